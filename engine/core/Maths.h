@@ -1,7 +1,6 @@
 #pragma once
 // Vector, quaternion and scalar helpers on glm, with one fixed definition of each
 // rounding and clamping rule so every run computes the same floats.
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

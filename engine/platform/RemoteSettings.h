@@ -1,0 +1,44 @@
+#pragma once
+// Remote settings: string values by key with defaults, and a completion event that
+// fires once per run (also when nothing could be fetched).
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace engine {
+
+class IRemoteSettings {
+ public:
+  using CompletionHandler = std::function<void(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse)>;
+  virtual ~IRemoteSettings() = default;
+  virtual std::string GetString(const std::string& key, const std::string& defaultValue) const = 0;
+  // Handlers subscribed after completion are not called retroactively.
+  virtual void SubscribeCompleted(CompletionHandler handler) = 0;
+  // Gives the service a chance to complete; the frame loop calls it every frame.
+  virtual void Update() = 0;
+  virtual bool HasCompleted() const = 0;
+};
+
+// Reads "remote-settings.json" (a flat object of string values) from a folder when it is
+// present, so a designer can change remote tables without a build; otherwise answers the
+// defaults. Completes on the first Update after creation.
+class LocalRemoteSettings : public IRemoteSettings {
+ public:
+  explicit LocalRemoteSettings(std::filesystem::path folder);
+  std::string GetString(const std::string& key, const std::string& defaultValue) const override;
+  void SubscribeCompleted(CompletionHandler handler) override;
+  void Update() override;
+  bool HasCompleted() const override { return completed_; }
+  // For tests and tools: set a value as if the service had delivered it.
+  void SetValue(const std::string& key, const std::string& value) { values_[key] = value; }
+
+ private:
+  std::filesystem::path folder_;
+  std::map<std::string, std::string> values_;
+  std::vector<CompletionHandler> handlers_;
+  bool loadedFromFile_ = false;
+  bool completed_ = false;
+};
+
+}  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // The one declaration of a record's fields, shared by the binary object-graph
-// codec, the JSON form and test equality.
+// codec (Nrbf.h), the JSON form (JsonFields.h) and test equality (FieldsEqual.h).
 //
 //   struct GDTowerItem {
 //     static constexpr const char* ClassName = "GDTowerItem";
@@ -13,14 +13,26 @@
 //   };
 //
 // Field types: int32_t, int64_t, float, double, bool, uint8_t, std::string, enums
-// (int32-based; name them with a free function `const char* NrbfEnumName(E)` found by
-// ADL), nested records by value, std::optional<Record> for a nullable reference,
-// std::vector of any of these. A derived record calls its base's Fields after its own
-// (the order .NET writes them), passing the base class name:
+// (int32-based), nested records by value (a null reference reads as a default record),
+// std::optional<Record> for a nullable reference, and std::vector of any of these
+// except another vector. Fields is non-const; writers cast constness away and never
+// modify the record.
+//
+// Enums: give the enum its .NET type name with a free function found by ADL,
+//   constexpr const char* NrbfEnumName(GDLEType) { return "GDLEType"; }
+// and it is written the way .NET writes an enum field (an inline value of that class
+// with one member "value__"). Without the function it is written as a plain int32.
+//
+// A derived record lists its own fields first, then calls Base with its base class
+// (the order .NET writes them; the base's public fields keep their plain names):
 //   template <class V> void Fields(V& v) { v("Own", Own); v.Base("LEBase", static_cast<LEBase&>(*this)); }
 #include <concepts>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -29,5 +41,38 @@ inline constexpr AsArrayTag AsArray{};
 
 template <class T>
 concept FieldRecord = requires { { T::ClassName } -> std::convertible_to<const char*>; };
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(E e) { { NrbfEnumName(e) } -> std::convertible_to<const char*>; };
+
+template <class T>
+concept FieldScalar = std::same_as<T, int32_t> || std::same_as<T, int64_t> || std::same_as<T, float> ||
+                      std::same_as<T, double> || std::same_as<T, bool> || std::same_as<T, uint8_t> ||
+                      std::same_as<T, std::string> || std::is_enum_v<T>;
+
+template <class T>
+struct IsOptionalRecord : std::false_type {};
+template <FieldRecord R>
+struct IsOptionalRecord<std::optional<R>> : std::true_type {};
+
+template <class T>
+concept FieldElement = FieldScalar<T> || FieldRecord<T> || IsOptionalRecord<T>::value;
+
+template <class T>
+struct IsFieldVector : std::false_type {};
+template <FieldElement E>
+struct IsFieldVector<std::vector<E>> : std::true_type {};
+
+template <class T>
+concept FieldValue = FieldElement<T> || IsFieldVector<T>::value;
+
+// Name of an enum type as written into files.
+template <class E>
+const char* EnumTypeName() {
+  if constexpr (NamedEnum<E>)
+    return NrbfEnumName(E{});
+  else
+    return nullptr;
+}
 
 }  // namespace engine

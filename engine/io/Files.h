@@ -1,0 +1,40 @@
+#pragma once
+// Whole-file reads, existence checks and atomic writes.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Reads the whole file; nullopt (and a logged reason) when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path);
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
+
+// Reads a packaged file given in the "jar:file://<package>!/assets/<name>" form.
+// Blocks until the data is there, like the platform request it stands for.
+std::optional<std::vector<uint8_t>> ReadPackageFile(std::string_view url);
+
+// True when a regular file (or anything but a missing entry) is at the path.
+bool Exists(const std::filesystem::path& path);
+
+struct AtomicWriteOptions {
+  // Keep the file being replaced as "<name>.bak" (one generation).
+  bool keepBackup = true;
+};
+
+// Writes the bytes to a temporary file in the target's folder, flushes and fsyncs it,
+// then renames it over the target (and fsyncs the folder). On any failure the temporary
+// file is removed, the old target is left as it was, and false is returned.
+bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                     const AtomicWriteOptions& options = {});
+bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text,
+                         const AtomicWriteOptions& options = {});
+
+// The backup name WriteFileAtomic uses for a target.
+std::filesystem::path BackupPathFor(const std::filesystem::path& path);
+
+}  // namespace engine

@@ -357,9 +357,11 @@ struct ReadVisitor {
   std::string prefix;  // "Base+" while inside a base class
   bool ok = true;
 
-  int32_t FindMember(std::string_view name) const {
-    int32_t i = meta.Find(name);
-    if (i < 0 && !prefix.empty()) i = meta.Find(prefix + std::string(name));
+  int32_t hint = 0;
+  int32_t FindMember(std::string_view name) {
+    int32_t i = meta.Find(name, hint);
+    if (i < 0 && !prefix.empty()) i = meta.Find(prefix + std::string(name), hint);
+    if (i >= 0) hint = i + 1;
     return i;
   }
   template <class F>
@@ -428,7 +430,7 @@ bool Binder::BindValue(const Value& v, F& out, std::string_view where) {
     if (v.kind == Value::Kind::Null) {
       out.clear();
     } else if (v.kind == Value::Kind::Text) {
-      out = v.text;
+      out = graph.texts[static_cast<size_t>(v.ref)];
     } else if (v.kind == Value::Kind::Object && graph.At(v.ref).kind == Object::Kind::String) {
       out = graph.At(v.ref).text;
     } else {

@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/codec/NrbfFormat.h"
@@ -24,9 +23,8 @@ struct Value {
     int64_t i;
     uint64_t u;
     double d;      // Float (single, widened) and Double
-    int32_t ref;   // Object: object id while parsing, object index after
+    int32_t ref;   // Object: object id while parsing, object index after; Text: index into Graph::texts
   };
-  std::string text;  // Text: Char, Decimal, DateTime/TimeSpan as text (rare in game data)
   Value() : i(0) {}
 };
 
@@ -38,9 +36,9 @@ struct ClassMeta {
   std::vector<std::string> classNames;    // for Class and SystemClass members
   int32_t library = 0;                    // 0 for system classes
   bool system = false;
-  // Member index by name, built on first lookup.
-  mutable std::unordered_map<std::string_view, int32_t> index;
-  int32_t Find(std::string_view member) const;
+  // Index of a member by name, or -1. Looks at `hint` first (members are usually
+  // visited in the order they were written).
+  int32_t Find(std::string_view member, int32_t hint = 0) const;
 };
 
 struct Object {
@@ -61,6 +59,7 @@ class Graph {
   std::vector<ClassMeta> classes;
   std::vector<Object> objects;
   std::vector<Value> values;
+  std::vector<std::string> texts;      // Char and Decimal values
   std::vector<std::string> libraries;  // names of the BinaryLibrary records seen
   int32_t root = -1;                   // object index of the root
 

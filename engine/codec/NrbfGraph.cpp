@@ -1,0 +1,491 @@
+#include "engine/codec/NrbfGraph.h"
+
+#include <cstring>
+#include <unordered_map>
+
+namespace engine::nrbf {
+
+int32_t ClassMeta::Find(std::string_view member, int32_t hint) const {
+  const auto n = static_cast<int32_t>(members.size());
+  if (hint >= 0 && hint < n && members[static_cast<size_t>(hint)] == member) return hint;
+  for (int32_t i = 0; i < n; ++i)
+    if (members[static_cast<size_t>(i)] == member) return i;
+  return -1;
+}
+
+std::string_view Graph::ShortName(std::string_view className) {
+  if (className.find('[') != std::string_view::npos) return className;
+  const size_t dot = className.rfind('.');
+  return dot == std::string_view::npos ? className : className.substr(dot + 1);
+}
+
+bool Graph::IsList(const Object& o) const {
+  if (o.kind != Object::Kind::Class) return false;
+  const ClassMeta& m = Meta(o);
+  return m.name.rfind("System.Collections.Generic.List`1", 0) == 0 && m.Find("_items") >= 0 && m.Find("_size") >= 0;
+}
+
+bool Graph::IsEnumValue(const Object& o) const {
+  if (o.kind != Object::Kind::Class) return false;
+  const ClassMeta& m = Meta(o);
+  return m.members.size() == 1 && m.members[0] == "value__";
+}
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+class Parser {
+ public:
+  Parser(std::span<const uint8_t> bytes, Graph& g)
+      : in_(bytes), g_(g), valueBudget_(bytes.size() * 4 + 4096) {}
+
+  bool Run(std::string* error) {
+    const bool ok = Stream();
+    if (!ok && error) *error = "nrbf: " + err_;
+    return ok;
+  }
+
+ private:
+  std::span<const uint8_t> in_;
+  size_t pos_ = 0;
+  Graph& g_;
+  std::string err_;
+  size_t valueBudget_;
+  int depth_ = 0;
+  std::unordered_map<int32_t, int32_t> objects_;  // object id -> index
+  std::unordered_map<int32_t, int32_t> metas_;    // id of the record that carried metadata -> class index
+
+  size_t Left() const { return in_.size() - pos_; }
+
+  bool Fail(const std::string& what) {
+    if (err_.empty()) err_ = what + " at offset " + std::to_string(pos_);
+    return false;
+  }
+  bool Truncated() { return Fail("truncated data"); }
+
+  bool Bytes(void* p, size_t n) {
+    if (Left() < n) return Truncated();
+    std::memcpy(p, in_.data() + pos_, n);
+    pos_ += n;
+    return true;
+  }
+  bool U8(uint8_t& v) { return Bytes(&v, 1); }
+  bool I32(int32_t& v) { return Bytes(&v, 4); }
+  bool Count(int32_t& v, size_t minBytesEach, const char* what) {
+    if (!I32(v)) return false;
+    if (v < 0) return Fail(std::string("negative ") + what + " " + std::to_string(v));
+    if (minBytesEach && static_cast<uint64_t>(v) * minBytesEach > Left())
+      return Fail(std::string(what) + " " + std::to_string(v) + " exceeds the remaining data");
+    return true;
+  }
+
+  bool Lps(std::string& s) {
+    uint32_t len = 0;
+    for (int shift = 0;; shift += 7) {
+      uint8_t b = 0;
+      if (!U8(b)) return false;
+      if (shift == 28 && (b & 0xf0)) return Fail("bad string length");
+      len |= static_cast<uint32_t>(b & 0x7f) << shift;
+      if (!(b & 0x80)) break;
+    }
+    if (len > Left()) return Fail("string length " + std::to_string(len) + " exceeds the remaining data");
+    s.assign(reinterpret_cast<const char*>(in_.data() + pos_), len);
+    pos_ += len;
+    return true;
+  }
+
+  bool ReserveValues(size_t n, uint32_t& first) {
+    if (n > valueBudget_) return Fail("too many values for the size of the data");
+    valueBudget_ -= n;
+    first = static_cast<uint32_t>(g_.values.size());
+    g_.values.resize(g_.values.size() + n);
+    return true;
+  }
+
+  bool NewObject(int32_t id, Object::Kind kind, int32_t& index) {
+    if (!objects_.emplace(id, static_cast<int32_t>(g_.objects.size())).second)
+      return Fail("object id " + std::to_string(id) + " defined twice");
+    index = static_cast<int32_t>(g_.objects.size());
+    g_.objects.emplace_back();
+    g_.objects.back().id = id;
+    g_.objects.back().kind = kind;
+    return true;
+  }
+
+  // ------------------------------------------------------------ primitives
+  bool Primitive(PrimitiveType p, Value& v) {
+    v = Value();
+    v.primitive = p;
+    auto fixed = [&](auto tmp, Value::Kind kind) {
+      if (!Bytes(&tmp, sizeof tmp)) return false;
+      v.kind = kind;
+      using T = decltype(tmp);
+      if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
+        v.d = static_cast<double>(tmp);
+      else if constexpr (std::is_same_v<T, uint64_t>)
+        v.u = tmp;
+      else
+        v.i = static_cast<int64_t>(tmp);
+      return true;
+    };
+    switch (p) {
+      case PrimitiveType::Boolean: {
+        uint8_t b = 0;
+        if (!U8(b)) return false;
+        v.kind = Value::Kind::Bool;
+        v.b = b != 0;
+        return true;
+      }
+      case PrimitiveType::Byte: return fixed(uint8_t{}, Value::Kind::Int);
+      case PrimitiveType::SByte: return fixed(int8_t{}, Value::Kind::Int);
+      case PrimitiveType::Int16: return fixed(int16_t{}, Value::Kind::Int);
+      case PrimitiveType::UInt16: return fixed(uint16_t{}, Value::Kind::Int);
+      case PrimitiveType::Int32: return fixed(int32_t{}, Value::Kind::Int);
+      case PrimitiveType::UInt32: return fixed(uint32_t{}, Value::Kind::Int);
+      case PrimitiveType::Int64:
+      case PrimitiveType::TimeSpan:
+      case PrimitiveType::DateTime: return fixed(int64_t{}, Value::Kind::Int);
+      case PrimitiveType::UInt64: return fixed(uint64_t{}, Value::Kind::UInt);
+      case PrimitiveType::Single: return fixed(float{}, Value::Kind::Float);
+      case PrimitiveType::Double: return fixed(double{}, Value::Kind::Double);
+      case PrimitiveType::Null: v.kind = Value::Kind::Null; return true;
+      case PrimitiveType::Char: {
+        uint8_t lead = 0;
+        if (!U8(lead)) return false;
+        const size_t extra = lead < 0x80 ? 0 : lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : 1;
+        if (Left() < extra) return Truncated();
+        std::string s(1, static_cast<char>(lead));
+        s.append(reinterpret_cast<const char*>(in_.data() + pos_), extra);
+        pos_ += extra;
+        return Text(std::move(s), v);
+      }
+      case PrimitiveType::Decimal:
+      case PrimitiveType::String: {
+        std::string s;
+        if (!Lps(s)) return false;
+        return Text(std::move(s), v);
+      }
+      default: return Fail("unknown primitive type " + std::to_string(static_cast<int>(p)));
+    }
+  }
+  bool Text(std::string s, Value& v) {
+    v.kind = Value::Kind::Text;
+    v.ref = static_cast<int32_t>(g_.texts.size());
+    g_.texts.push_back(std::move(s));
+    return true;
+  }
+  static size_t PrimitiveSize(PrimitiveType p) {
+    switch (p) {
+      case PrimitiveType::Int16:
+      case PrimitiveType::UInt16: return 2;
+      case PrimitiveType::Int32:
+      case PrimitiveType::UInt32:
+      case PrimitiveType::Single: return 4;
+      case PrimitiveType::Int64:
+      case PrimitiveType::UInt64:
+      case PrimitiveType::Double:
+      case PrimitiveType::TimeSpan:
+      case PrimitiveType::DateTime: return 8;
+      default: return 1;  // at least one byte each
+    }
+  }
+  bool PrimitiveCode(PrimitiveType& p) {
+    uint8_t b = 0;
+    if (!U8(b)) return false;
+    p = static_cast<PrimitiveType>(b);
+    if (b == 0 || b == 4 || b > 18) return Fail("unknown primitive type " + std::to_string(b));
+    return true;
+  }
+
+  // ------------------------------------------------------------ stream
+  bool Stream() {
+    uint8_t type = 0;
+    if (!U8(type)) return false;
+    if (type != static_cast<uint8_t>(RecordType::SerializedStreamHeader)) return Fail("not a serialization header");
+    int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
+    if (!I32(rootId) || !I32(headerId) || !I32(major) || !I32(minor)) return false;
+    if (major != 1) return Fail("unsupported format version " + std::to_string(major));
+    for (;;) {
+      const size_t at = pos_;
+      if (!U8(type)) return Fail("no message end");
+      if (type == static_cast<uint8_t>(RecordType::MessageEnd)) break;
+      if (type == static_cast<uint8_t>(RecordType::BinaryLibrary)) {
+        if (!Library()) return false;
+        continue;
+      }
+      pos_ = at;
+      Value v;
+      if (!Record(v, false)) return false;
+      if (v.kind != Value::Kind::Object || v.primitive != PrimitiveType::None || !definedHere_)
+        return Fail("a top-level record that is not an object");
+    }
+    // Links by id become links by index; every id must exist.
+    for (Value& v : g_.values) {
+      if (v.kind != Value::Kind::Object) continue;
+      auto it = objects_.find(v.ref);
+      if (it == objects_.end()) return Fail("reference to undefined object " + std::to_string(v.ref));
+      v.ref = it->second;
+    }
+    auto root = objects_.find(rootId);
+    if (root == objects_.end()) return Fail("root object " + std::to_string(rootId) + " not found");
+    g_.root = root->second;
+    return true;
+  }
+
+  bool Library() {
+    int32_t id = 0;
+    std::string name;
+    if (!I32(id) || !Lps(name)) return false;
+    g_.libraries.push_back(std::move(name));
+    return true;
+  }
+
+  bool definedHere_ = false;  // the last Record call defined an object (not a reference)
+
+  // Reads one record in a value position. Object records define their object and
+  // yield a link to it. `inArray` allows null runs, returned through nullRun_.
+  int32_t nullRun_ = 0;
+  bool Record(Value& v, bool inArray) {
+    if (++depth_ > kMaxDepth) return Fail("objects nested too deeply");
+    const bool ok = RecordBody(v, inArray);
+    --depth_;
+    return ok;
+  }
+  bool RecordBody(Value& v, bool inArray) {
+    v = Value();
+    definedHere_ = false;
+    nullRun_ = 0;
+    uint8_t type = 0;
+    for (;;) {
+      if (!U8(type)) return false;
+      if (type != static_cast<uint8_t>(RecordType::BinaryLibrary)) break;
+      if (!Library()) return false;
+    }
+    int32_t id = 0;
+    switch (static_cast<RecordType>(type)) {
+      case RecordType::ClassWithId: {
+        int32_t metaId = 0;
+        if (!I32(id) || !I32(metaId)) return false;
+        auto it = metas_.find(metaId);
+        if (it == metas_.end()) return Fail("class metadata " + std::to_string(metaId) + " not found");
+        return ClassValues(id, it->second, v);
+      }
+      case RecordType::SystemClassWithMembers:
+      case RecordType::ClassWithMembers:
+      case RecordType::SystemClassWithMembersAndTypes:
+      case RecordType::ClassWithMembersAndTypes: {
+        const auto rt = static_cast<RecordType>(type);
+        const bool system = rt == RecordType::SystemClassWithMembers || rt == RecordType::SystemClassWithMembersAndTypes;
+        const bool typed = rt == RecordType::ClassWithMembersAndTypes || rt == RecordType::SystemClassWithMembersAndTypes;
+        int32_t meta = 0;
+        if (!ClassInfo(id, system, typed, meta)) return false;
+        return ClassValues(id, meta, v);
+      }
+      case RecordType::BinaryObjectString: {
+        std::string s;
+        if (!I32(id) || !Lps(s)) return false;
+        int32_t index = 0;
+        if (!NewObject(id, Object::Kind::String, index)) return false;
+        g_.objects[static_cast<size_t>(index)].text = std::move(s);
+        return Link(id, v);
+      }
+      case RecordType::ArraySinglePrimitive: {
+        int32_t length = 0;
+        PrimitiveType p{};
+        if (!I32(id) || !Count(length, 0, "array length") || !PrimitiveCode(p)) return false;
+        return PrimitiveArray(id, length, p, v);
+      }
+      case RecordType::ArraySingleObject:
+      case RecordType::ArraySingleString: {
+        int32_t length = 0;
+        if (!I32(id) || !Count(length, 0, "array length")) return false;
+        const BinaryType et = static_cast<RecordType>(type) == RecordType::ArraySingleString ? BinaryType::String
+                                                                                             : BinaryType::Object;
+        return RecordArray(id, length, et, {}, v);
+      }
+      case RecordType::BinaryArray: return BinaryArrayRecord(v);
+      case RecordType::MemberPrimitiveTyped: {
+        PrimitiveType p{};
+        return PrimitiveCode(p) && Primitive(p, v);
+      }
+      case RecordType::MemberReference: {
+        if (!I32(id)) return false;
+        v.kind = Value::Kind::Object;
+        v.ref = id;
+        return true;
+      }
+      case RecordType::ObjectNull: return true;
+      case RecordType::ObjectNullMultiple256:
+      case RecordType::ObjectNullMultiple: {
+        if (!inArray) return Fail("null run outside an array");
+        if (static_cast<RecordType>(type) == RecordType::ObjectNullMultiple256) {
+          uint8_t n = 0;
+          if (!U8(n)) return false;
+          nullRun_ = n;
+        } else if (!Count(nullRun_, 0, "null count")) {
+          return false;
+        }
+        return true;
+      }
+      case RecordType::MethodCall:
+      case RecordType::MethodReturn: --pos_; return Fail("unsupported record type " + std::to_string(type));
+      default: --pos_; return Fail("unknown record type " + std::to_string(type));
+    }
+  }
+
+  bool Link(int32_t id, Value& v) {
+    v = Value();
+    v.kind = Value::Kind::Object;
+    v.ref = id;
+    definedHere_ = true;
+    return true;
+  }
+
+  bool ClassInfo(int32_t& id, bool system, bool typed, int32_t& metaIndex) {
+    ClassMeta m;
+    m.system = system;
+    int32_t count = 0;
+    if (!I32(id) || !Lps(m.name) || !Count(count, 1, "member count")) return false;
+    m.members.resize(static_cast<size_t>(count));
+    for (std::string& name : m.members)
+      if (!Lps(name)) return false;
+    m.types.assign(static_cast<size_t>(count), BinaryType::Object);
+    m.primitives.assign(static_cast<size_t>(count), PrimitiveType::None);
+    m.classNames.resize(static_cast<size_t>(count));
+    if (typed) {
+      if (Left() < static_cast<size_t>(count)) return Truncated();
+      for (auto& t : m.types) {
+        uint8_t b = 0;
+        U8(b);
+        if (b > 7) return Fail("unknown member type " + std::to_string(b));
+        t = static_cast<BinaryType>(b);
+      }
+      for (size_t i = 0; i < m.types.size(); ++i) {
+        if (!TypeInfo(m.types[i], m.primitives[i], m.classNames[i])) return false;
+      }
+    }
+    if (!system && !I32(m.library)) return false;
+    metaIndex = static_cast<int32_t>(g_.classes.size());
+    g_.classes.push_back(std::move(m));
+    metas_[id] = metaIndex;
+    return true;
+  }
+
+  bool TypeInfo(BinaryType t, PrimitiveType& p, std::string& className) {
+    switch (t) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray:
+        if (!PrimitiveCode(p)) return false;
+        if (t == BinaryType::Primitive && p == PrimitiveType::String) return Fail("string as a raw primitive member");
+        return true;
+      case BinaryType::SystemClass: return Lps(className);
+      case BinaryType::Class: {
+        int32_t lib = 0;
+        return Lps(className) && I32(lib);
+      }
+      default: return true;
+    }
+  }
+
+  bool ClassValues(int32_t id, int32_t metaIndex, Value& v) {
+    int32_t index = 0;
+    if (!NewObject(id, Object::Kind::Class, index)) return false;
+    const size_t count = g_.classes[static_cast<size_t>(metaIndex)].members.size();
+    uint32_t first = 0;
+    if (!ReserveValues(count, first)) return false;
+    g_.objects[static_cast<size_t>(index)].meta = metaIndex;
+    g_.objects[static_cast<size_t>(index)].first = first;
+    g_.objects[static_cast<size_t>(index)].count = static_cast<uint32_t>(count);
+    for (size_t i = 0; i < count; ++i) {
+      const ClassMeta& m = g_.classes[static_cast<size_t>(metaIndex)];
+      Value mv;
+      if (m.types[i] == BinaryType::Primitive) {
+        if (!Primitive(m.primitives[i], mv)) return false;
+      } else if (!Record(mv, false)) {
+        return false;
+      }
+      g_.values[first + i] = mv;
+    }
+    return Link(id, v);
+  }
+
+  bool PrimitiveArray(int32_t id, int32_t length, PrimitiveType p, Value& v) {
+    if (static_cast<uint64_t>(length) * PrimitiveSize(p) > Left())
+      return Fail("array length " + std::to_string(length) + " exceeds the remaining data");
+    int32_t index = 0;
+    uint32_t first = 0;
+    if (!NewObject(id, Object::Kind::Array, index) || !ReserveValues(static_cast<size_t>(length), first)) return false;
+    Object& o = g_.objects[static_cast<size_t>(index)];
+    o.first = first;
+    o.count = static_cast<uint32_t>(length);
+    o.elementType = BinaryType::Primitive;
+    o.elementPrimitive = p;
+    for (int32_t i = 0; i < length; ++i) {
+      Value ev;
+      if (!Primitive(p, ev)) return false;
+      g_.values[first + static_cast<uint32_t>(i)] = ev;
+    }
+    return Link(id, v);
+  }
+
+  bool RecordArray(int32_t id, int32_t length, BinaryType et, std::string elementClass, Value& v) {
+    int32_t index = 0;
+    uint32_t first = 0;
+    if (!NewObject(id, Object::Kind::Array, index) || !ReserveValues(static_cast<size_t>(length), first)) return false;
+    {
+      Object& o = g_.objects[static_cast<size_t>(index)];
+      o.first = first;
+      o.count = static_cast<uint32_t>(length);
+      o.elementType = et;
+      o.elementClass = std::move(elementClass);
+    }
+    for (int32_t i = 0; i < length;) {
+      Value ev;
+      if (!Record(ev, true)) return false;
+      if (nullRun_ > 0) {
+        if (nullRun_ > length - i) return Fail("null run past the end of the array");
+        i += nullRun_;  // the reserved slots are already null
+        continue;
+      }
+      g_.values[first + static_cast<uint32_t>(i)] = ev;
+      ++i;
+    }
+    return Link(id, v);
+  }
+
+  bool BinaryArrayRecord(Value& v) {
+    int32_t id = 0, rank = 0;
+    uint8_t kind = 0, et = 0;
+    if (!I32(id) || !U8(kind) || !I32(rank)) return false;
+    if (kind > 5) return Fail("unknown array kind " + std::to_string(kind));
+    if (rank != 1) return Fail("arrays of rank " + std::to_string(rank) + " are not supported");
+    int32_t length = 0;
+    if (!Count(length, 0, "array length")) return false;
+    const auto ak = static_cast<BinaryArrayType>(kind);
+    if (ak == BinaryArrayType::SingleOffset || ak == BinaryArrayType::JaggedOffset ||
+        ak == BinaryArrayType::RectangularOffset) {
+      int32_t lower = 0;
+      if (!I32(lower)) return false;
+    }
+    if (!U8(et)) return false;
+    if (et > 7) return Fail("unknown element type " + std::to_string(et));
+    PrimitiveType p{};
+    std::string className;
+    if (!TypeInfo(static_cast<BinaryType>(et), p, className)) return false;
+    if (static_cast<BinaryType>(et) == BinaryType::Primitive) return PrimitiveArray(id, length, p, v);
+    return RecordArray(id, length, static_cast<BinaryType>(et), std::move(className), v);
+  }
+};
+
+}  // namespace
+
+bool Parse(std::span<const uint8_t> bytes, Graph& graph, std::string* error) {
+  graph = Graph();
+  Parser parser(bytes, graph);
+  if (parser.Run(error)) return true;
+  graph = Graph();
+  return false;
+}
+
+}  // namespace engine::nrbf

@@ -1,0 +1,156 @@
+#include "engine/io/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+bool WriteAll(int fd, const uint8_t* p, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    LogError("Cannot open " + path.string() + ": " + Reason());
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    LogError("Not a readable file: " + path.string());
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  uint8_t buf[65536];
+  for (;;) {
+    const ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      LogError("Cannot read " + path.string() + ": " + Reason());
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (r == 0) break;
+    bytes.insert(bytes.end(), buf, buf + r);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::optional<std::string> ReadTextFile(const fs::path& path) {
+  auto bytes = ReadFile(path);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::optional<std::vector<uint8_t>> ReadPackageFile(std::string_view url) {
+  const auto path = ResolvePackageUrl(url);
+  if (!path) return std::nullopt;
+  return ReadFile(*path);
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+fs::path BackupPathFor(const fs::path& path) {
+  fs::path b = path;
+  b += ".bak";
+  return b;
+}
+
+bool WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, const AtomicWriteOptions& options) {
+  static std::atomic<unsigned> serial{0};
+  const fs::path folder = path.parent_path();
+  fs::path temp = path;
+  temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(serial++);
+
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    LogError("Cannot write " + path.string() + ": " + Reason());
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  std::string why = ok ? "" : Reason();
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    why = Reason();
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    why = Reason();
+  }
+  if (!ok) {
+    LogError("Cannot write " + path.string() + ": " + why);
+    ::unlink(temp.c_str());
+    return false;
+  }
+
+  // Keep the previous generation: a hard link leaves the target in place until the
+  // rename replaces it, so there is no moment without a file at the target path.
+  std::error_code ec;
+  if (options.keepBackup && fs::is_regular_file(path, ec)) {
+    const fs::path backup = BackupPathFor(path);
+    fs::path backupTemp = backup;
+    backupTemp += ".tmp" + std::to_string(::getpid());
+    ::unlink(backupTemp.c_str());
+    if (::link(path.c_str(), backupTemp.c_str()) == 0) {
+      if (::rename(backupTemp.c_str(), backup.c_str()) != 0) ::unlink(backupTemp.c_str());
+    } else {
+      fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
+    }
+  }
+
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    LogError("Cannot replace " + path.string() + ": " + Reason());
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}
+
+bool WriteTextFileAtomic(const fs::path& path, std::string_view text, const AtomicWriteOptions& options) {
+  return WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), options);
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/render/Shaders.h"
+
+namespace engine::Shaders {
+
+// Uniforms named like material properties ("_Color", "_Damage", ...) are filled
+// from the material, else from the global shader parameters. "ug_" uniforms are
+// the renderer's own. "_X_ST" holds texture X's scale (xy) and offset (zw).
+
+const char* MeshVertex() {
+  return R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 ug_Model;
+uniform mat4 ug_ViewProj;
+uniform mat3 ug_NormalMatrix;
+uniform vec4 _MainTex_ST;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec2 v_rawUv;
+out vec4 v_color;
+void main() {
+  vec4 world = ug_Model * vec4(a_position, 1.0);
+  v_worldPos = world.xyz;
+  v_normal = normalize(ug_NormalMatrix * a_normal);
+  vec4 st = _MainTex_ST;
+  if (st.x == 0.0 && st.y == 0.0) st = vec4(1.0, 1.0, st.zw);
+  v_uv = a_uv * st.xy + st.zw;
+  v_rawUv = a_uv;
+  v_color = a_color;
+  gl_Position = ug_ViewProj * world;
+}
+)";
+}
+
+namespace {
+
+const char* kLit = R"(#version 300 es
+precision highp float;
+in vec3 v_worldPos; in vec3 v_normal; in vec2 v_uv; in vec2 v_rawUv; in vec4 v_color;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+uniform float _Powerup;
+uniform vec3 ug_LightDir;
+uniform vec3 ug_CameraPos;
+uniform vec4 ug_LightColor;
+uniform vec4 ug_Ambient;
+out vec4 fragColor;
+void main() {
+  vec4 base = texture(_MainTex, v_uv) * _Color * v_color;
+  vec3 n = normalize(v_normal);
+  float diff = max(dot(n, -ug_LightDir), 0.0);
+  float wrap = diff * 0.8 + 0.2 * (dot(n, -ug_LightDir) * 0.5 + 0.5);
+  vec3 view = normalize(ug_CameraPos - v_worldPos);
+  float rim = pow(1.0 - max(dot(n, view), 0.0), 3.0);
+  vec3 lit = base.rgb * (ug_Ambient.rgb + ug_LightColor.rgb * wrap) + rim * 0.25 * base.rgb;
+  lit += _EmissionColor.rgb + _Powerup * vec3(0.35, 0.3, 0.1) * rim * 3.0;
+  fragColor = vec4(lit, base.a);
+}
+)";
+
+const char* kBark = R"(#version 300 es
+precision highp float;
+in vec3 v_worldPos; in vec3 v_normal; in vec2 v_uv; in vec2 v_rawUv; in vec4 v_color;
+uniform vec4 _Color;
+uniform float _Damage;
+uniform vec3 ug_LightDir;
+uniform vec4 ug_LightColor;
+uniform vec4 ug_Ambient;
+out vec4 fragColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+  vec2 i = floor(p); vec2 f = fract(p); f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
+}
+void main() {
+  // Grooves run up the trunk: stretch the noise along v.
+  vec2 p = vec2(v_rawUv.x * 48.0, v_worldPos.y * 0.35);
+  float n = noise(p + vec2(noise(p * 0.5) * 2.0, 0.0)) * 0.65 + noise(p * 3.1) * 0.35;
+  float groove = smoothstep(0.25, 0.55, n);
+  vec3 dark = vec3(0.23, 0.14, 0.08);
+  vec3 light = vec3(0.55, 0.38, 0.22);
+  vec3 bark = mix(dark, light, groove) * _Color.rgb;
+  // Damage: the bark dries and glowing cracks open.
+  float dmg = clamp(_Damage, 0.0, 1.0);
+  float crack = smoothstep(0.04, 0.0, abs(noise(p * vec2(0.6, 2.0)) - 0.5)) * step(1.0 - dmg, noise(p * 0.3 + 7.0));
+  bark = mix(bark, bark * vec3(0.55, 0.5, 0.5), dmg * 0.6);
+  vec3 nrm = normalize(v_normal);
+  float diff = max(dot(nrm, -ug_LightDir), 0.0) * 0.75 + 0.25;
+  vec3 lit = bark * (ug_Ambient.rgb + ug_LightColor.rgb * diff) + crack * vec3(1.0, 0.35, 0.1) * dmg;
+  fragColor = vec4(lit, 1.0);
+}
+)";
+
+const char* kPath = R"(#version 300 es
+precision highp float;
+in vec3 v_worldPos; in vec3 v_normal; in vec2 v_uv; in vec2 v_rawUv; in vec4 v_color;
+uniform vec4 _TintColor;
+uniform float _Reveal;
+uniform float _CLTime;
+out vec4 fragColor;
+void main() {
+  // Revealed from the start of the strip (u = 0) to _Reveal, with a bright front.
+  float shown = 1.0 - smoothstep(_Reveal - 0.02, _Reveal, v_rawUv.x);
+  float across = 1.0 - abs(v_rawUv.y * 2.0 - 1.0);
+  float core = smoothstep(0.0, 0.6, across);
+  float flow = 0.75 + 0.25 * sin((v_rawUv.x * 40.0 - _CLTime * 4.0));
+  float front = smoothstep(0.06, 0.0, abs(v_rawUv.x - _Reveal)) * step(0.001, _Reveal);
+  vec3 c = _TintColor.rgb * (core * flow + front * 1.5);
+  fragColor = vec4(c, clamp(core * shown * _TintColor.a + front * 0.5, 0.0, 1.0) * v_color.a);
+}
+)";
+
+const char* kUnlit = R"(#version 300 es
+precision highp float;
+in vec3 v_worldPos; in vec3 v_normal; in vec2 v_uv; in vec2 v_rawUv; in vec4 v_color;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_uv) * _Color * v_color; }
+)";
+
+const char* kParticle = R"(#version 300 es
+precision highp float;
+in vec3 v_worldPos; in vec3 v_normal; in vec2 v_uv; in vec2 v_rawUv; in vec4 v_color;
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() {
+  float d = length(v_rawUv * 2.0 - 1.0);
+  float a = smoothstep(1.0, 0.2, d);
+  fragColor = vec4(_Color.rgb * v_color.rgb, _Color.a * v_color.a * a);
+}
+)";
+
+}  // namespace
+
+const char* Fragment(ShaderKind kind) {
+  switch (kind) {
+    case ShaderKind::Lit: return kLit;
+    case ShaderKind::Bark: return kBark;
+    case ShaderKind::Path: return kPath;
+    case ShaderKind::Unlit: return kUnlit;
+    case ShaderKind::Particle: return kParticle;
+    case ShaderKind::Count: break;
+  }
+  return kUnlit;
+}
+
+const char* UIVertex() {
+  return R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 ug_ScreenSize;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = vec4(a_position / ug_ScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+const char* UIFragment() {
+  return R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D ug_Texture;
+uniform int ug_AlphaTexture;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(ug_Texture, v_uv);
+  fragColor = ug_AlphaTexture != 0 ? vec4(v_color.rgb, v_color.a * t.r) : v_color * t;
+}
+)";
+}
+
+}  // namespace engine::Shaders

@@ -1,0 +1,12 @@
+#pragma once
+// GLSL ES 3.00 sources of the built-in shader kinds.
+#include "engine/render/Shader.h"
+
+namespace engine::Shaders {
+
+const char* MeshVertex();
+const char* Fragment(ShaderKind kind);
+const char* UIVertex();
+const char* UIFragment();
+
+}  // namespace engine::Shaders

@@ -1,0 +1,145 @@
+// Offscreen GL frames of procedural meshes: the trunk must sit in the centre,
+// lit, with coloured models around it; materials and globals must reach the shader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/GlesRenderDevice.h"
+#include "engine/render/OffscreenSurface.h"
+#include "engine/render/ProceduralMesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenCapture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 180, H = 320;
+
+struct Px {
+  int r, g, b;
+};
+
+Px At(const std::vector<uint8_t>& rgba, int x, int y) {
+  size_t i = (static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+std::filesystem::path ShotDir() { return std::filesystem::path(UG_BINARY_DIR) / "shots"; }
+
+class MeshRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface = OffscreenSurface::Create(W, H);
+    if (!surface) GTEST_SKIP() << "no GL ES context";
+    device = std::make_unique<GlesRenderDevice>();
+    ASSERT_TRUE(device->ok());
+    RenderDevice::SetCurrent(device.get());
+    camera.SetPixelSize(W, H);
+    camera.position = {0, 6, -16};
+    camera.LookAt({0, 5, 0});
+  }
+  void TearDown() override {
+    RenderDevice::SetCurrent(nullptr);
+    device.reset();
+    surface.reset();
+  }
+
+  std::vector<uint8_t> Draw(std::span<const DrawCall> calls, RenderTexture* target = nullptr) {
+    device->BeginPass(W, H, target);
+    device->Clear(true, true, {0.1f, 0.12f, 0.16f, 1});
+    device->DrawMeshes(camera, calls);
+    device->EndPass();
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(device->ReadPixels(W, H, rgba));
+    return rgba;
+  }
+
+  std::unique_ptr<OffscreenSurface> surface;
+  std::unique_ptr<GlesRenderDevice> device;
+  Camera camera;
+};
+
+TEST_F(MeshRender, TrunkInTheCentreWithColouredModelsAround) {
+  Mesh trunk = ProceduralMesh::Cylinder(3.0f, 12.0f, 48, 4);
+  Mesh ball = ProceduralMesh::Sphere(0.8f);
+  Mesh box = ProceduralMesh::Box({1.2f, 1.2f, 1.2f});
+  Mesh cone = ProceduralMesh::Cone(0.7f, 1.6f);
+  Material bark(ShaderKind::Bark);
+  Material red, blue, green;
+  red.setColor({0.9f, 0.15f, 0.1f, 1});
+  blue.setColor({0.15f, 0.3f, 0.95f, 1});
+  green.setColor({0.2f, 0.85f, 0.25f, 1});
+  const DrawCall calls[] = {
+      {&trunk, &bark, Matrix4(1.0f)},
+      {&ball, &red, glm::translate(Matrix4(1.0f), Vector3(-4.3f, 2.0f, -1.0f))},
+      {&box, &blue, glm::translate(Matrix4(1.0f), Vector3(3.9f, 4.0f, -1.0f))},
+      {&cone, &green, glm::translate(Matrix4(1.0f), Vector3(0.0f, 9.0f, -3.6f))},
+  };
+  auto rgba = Draw(calls);
+  ScreenCapture::WritePng(ShotDir() / "meshes.png", W, H, rgba);
+
+  Px centre = At(rgba, W / 2, H / 2);
+  EXPECT_GT(centre.r, centre.b + 15) << "bark brown in the centre";
+  Px sky = At(rgba, 5, H - 5);
+  EXPECT_NEAR(sky.r, 26, 3);
+  // The red ball is left of the trunk (screen left = world -X).
+  Vector3 s = camera.WorldToScreenPoint({-4.3f, 2.0f, -1.0f});
+  Px ballPx = At(rgba, static_cast<int>(s.x), static_cast<int>(s.y));
+  EXPECT_GT(ballPx.r, 2 * ballPx.g) << s.x << "," << s.y;
+  Vector3 b = camera.WorldToScreenPoint({3.9f, 4.0f, -1.0f});
+  EXPECT_GT(b.x, W / 2.0f);
+  Px boxPx = At(rgba, static_cast<int>(b.x), static_cast<int>(b.y));
+  EXPECT_GT(boxPx.b, 2 * boxPx.r);
+}
+
+TEST_F(MeshRender, GlobalDamageAndMaterialParametersReachTheShader) {
+  Mesh strip = ProceduralMesh::Box({6, 6, 0.1f});
+  Material path(ShaderKind::Path);
+  path.blend = BlendMode::Additive;
+  path.SetColor(Shader::PropertyToID("_TintColor"), {0.2f, 1.0f, 0.3f, 1});
+  const DrawCall calls[] = {{&strip, &path, glm::translate(Matrix4(1.0f), Vector3(0, 5, 0))}};
+  path.SetFloat("_Reveal", 0.0f);
+  auto hidden = Draw(calls);
+  path.SetFloat("_Reveal", 1.0f);
+  auto shown = Draw(calls);
+  Vector3 c = camera.WorldToScreenPoint({0, 5, 0});
+  EXPECT_LT(At(hidden, int(c.x), int(c.y)).g, 60);
+  EXPECT_GT(At(shown, int(c.x), int(c.y)).g, 120);
+
+  // A global float falls through to every material without its own value.
+  Mesh trunk = ProceduralMesh::Cylinder(3.0f, 12.0f, 48, 4);
+  Material bark(ShaderKind::Bark);
+  const DrawCall trunkCall[] = {{&trunk, &bark, Matrix4(1.0f)}};
+  Shader::SetGlobalFloat("_Damage", 0.0f);
+  auto healthy = Draw(trunkCall);
+  Shader::SetGlobalFloat("_Damage", 1.0f);
+  auto damaged = Draw(trunkCall);
+  ScreenCapture::WritePng(ShotDir() / "trunk_damaged.png", W, H, damaged);
+  Shader::SetGlobalFloat("_Damage", 0.0f);
+  EXPECT_NE(healthy, damaged);
+}
+
+TEST_F(MeshRender, RenderTextureAndCaptureToSprite) {
+  Mesh ball = ProceduralMesh::Sphere(2.0f);
+  Material red;
+  red.setColor({1, 0, 0, 1});
+  const DrawCall calls[] = {{&ball, &red, glm::translate(Matrix4(1.0f), Vector3(0, 5, 0))}};
+  RenderTexture target(W, H);
+  Draw(calls, &target);
+  ASSERT_TRUE(target.Resolve(*device));
+  Color mid = target.texture()->GetPixel(W / 2, H / 2);
+  EXPECT_GT(mid.r, 0.3f);
+  EXPECT_LT(mid.g, 0.1f);
+
+  auto sprite = ScreenCapture::CaptureToSprite(*device, W, H);
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->rect, Vector4(0, 0, W, H));
+  EXPECT_EQ(sprite->pivot, Vector2(0.5f, 0.5f));
+  EXPECT_TRUE(sprite->texture->mipmaps);
+  EXPECT_EQ(sprite->texture->GetPixel(0, 0).a, 1.0f);
+}
+
+}  // namespace

@@ -128,7 +128,7 @@ std::string GeneralFloat(double value, int significant) {
   if (d.digits.empty()) return "0";
   std::string out = value < 0 ? "-" : "";
   int exponent = d.point - 1;
-  if (exponent >= significant || exponent < -5) {
+  if (exponent >= significant || exponent < -4) {
     out += d.digits[0];
     if (d.digits.size() > 1) out += "." + d.digits.substr(1);
     char buf[16];

@@ -1,0 +1,25 @@
+#include "game/localisation/TextInitialiser.h"
+
+#include "game/localisation/LanguageFiles.h"
+
+namespace ug {
+
+TextInitialiser::TextInitialiser(ILocalisedLabel& label) : label_(label) {
+  std::string text = TrimText(label_.GetLabelText());
+  if (!text.empty() && text[0] == '~') key = std::move(text);
+  token_ = LocalisationManager::AddLanguageChanged([this](const FontAsset& font) { Apply(font); });
+}
+
+TextInitialiser::~TextInitialiser() { LocalisationManager::RemoveLanguageChanged(token_); }
+
+void TextInitialiser::Start() { Apply(LocalisationManager::CurrentFont()); }
+
+void TextInitialiser::ReInitliaseText() { Apply(LocalisationManager::CurrentFont()); }
+
+void TextInitialiser::Apply(const FontAsset& font) {
+  if (key.empty()) return;
+  label_.SetLabelFont(font);
+  label_.SetLabelText(LocalisationManager::Text(key));
+}
+
+}  // namespace ug

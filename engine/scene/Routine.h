@@ -190,10 +190,11 @@ class RoutineScheduler {
 
   const FrameClock& clock_;
   std::vector<std::unique_ptr<RoutineState>> states_;
+  std::vector<std::unique_ptr<RoutineState>> dead_;
   std::vector<std::unique_ptr<RoutineState>> spare_;
   uint64_t nextId_ = 1;
+  int64_t endOfFramePassFrame_ = -1;
   int resumeDepth_ = 0;
-  bool inEndOfFrame_ = false;
   bool needsSweep_ = false;
 };
 

@@ -45,6 +45,7 @@ class Scene {
   int buildIndex_;
   bool loaded_ = false;
   bool unloading_ = false;
+  bool building_ = false;
   std::vector<GameObject*> roots_;
 };
 

@@ -43,6 +43,8 @@ class World {
   GameObject* CreateTemplate(std::string name);
   GameObject* FindTemplate(std::string_view name) const;
   GameObject* Instantiate(const GameObject& source, Transform* parent);
+  GameObject* Instantiate(const GameObject& source, const Vector3& position, const Quaternion& rotation,
+                          Transform* parent);
   void Destroy(GameObject* object);
   void Destroy(Component* component);
   void DontDestroyOnLoad(GameObject* object);
@@ -83,6 +85,7 @@ class World {
   void SyncComponent(Component& component);
   void RefreshActivation(GameObject& object);
   void Reparent(GameObject& object, Transform* parent, bool worldPositionStays);
+  void SetRootSiblingIndex(GameObject& object, int index);
 
  private:
   struct SceneEntry {
@@ -91,31 +94,37 @@ class World {
     SceneBuilder builder;
   };
   struct PendingLoad {
-    const SceneEntry* entry;
+    size_t entry;  // index in the registry
     LoadSceneMode mode;
     AsyncOperation* op;  // null for LoadScene
   };
 
   GameObject* NewObject(std::string name);
+  Scene& EnsureActiveScene();
+  Scene* CreationScene();
   void Attach(GameObject& object, Scene* scene, Transform* parent);
-  void MoveToScene(GameObject& object, Scene* scene);
+  void SetSceneTree(GameObject& object, Scene* scene);
   void NotifyTree(GameObject& object);
-  void SyncTree(GameObject& object);
   void SetActiveFlags(GameObject& object, bool parentActive);
-  void QueueDestroy(GameObject& object);
+  GameObject* CloneTree(const GameObject& source, CloneContext& context, bool isRoot);
+  GameObject* InstantiateImpl(const GameObject& source, Transform* parent, const Vector3* position,
+                              const Quaternion* rotation);
   void ProcessDestroys();
   void DestroyTreeNow(GameObject& object);
+  void MarkDying(GameObject& object);
   void DisableTree(GameObject& object);
   void DestroyCallbacksTree(GameObject& object);
+  void Detach(GameObject& object);
   void DeleteTree(GameObject& object);
+  void ForgetComponent(Component& component);
   void DestroyComponentNow(Component& component);
   void CompactUpdateList();
   void ProcessLoads();
-  Scene* BuildScene(const SceneEntry& entry, LoadSceneMode mode);
+  void BuildScene(size_t entryIndex, LoadSceneMode mode);
   void UnloadSceneNow(Scene& scene);
   const SceneEntry* FindEntry(std::string_view name) const;
-  bool SuspendedFor(const GameObject& object) const;
-  GameObject* FindIn(const Scene& scene, std::string_view name, bool byTag) const;
+  static bool SuspendedFor(const GameObject& object);
+  GameObject* FindInTree(GameObject& object, std::string_view key, bool byTag) const;
 
   FrameClock clock_;
   RoutineScheduler routines_{clock_};
@@ -132,6 +141,7 @@ class World {
   Scene* buildingScene_ = nullptr;
   std::vector<SceneEntry> registry_;
   std::vector<PendingLoad> pendingLoads_;
+  std::vector<std::string> pendingUnloads_;
   std::vector<std::unique_ptr<AsyncOperation>> operations_;
   bool updateListDirty_ = false;
   bool tearingDown_ = false;

@@ -1,0 +1,124 @@
+// gdtool: the data tool. Dumps and packs hashed object files, encodes and decodes
+// compressed number strings, and checks and builds the content folder.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/gdtool/Roots.h"
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "game/data/GDCompressStringData.h"
+#include "tools/ContentBuild.h"
+#include "tools/ContentCheck.h"
+#include "tools/HashedFile.h"
+#include "tools/RootRegistry.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage:\n"
+               "  gdtool dump FILE\n"
+               "  gdtool pack --root CLASS IN.json OUT.bin\n"
+               "  gdtool csiab encode PAYLOAD\n"
+               "  gdtool csiab decode STRING\n"
+               "  gdtool check CONTENT_DIR\n"
+               "  gdtool build CONTENT_DIR ASSETS_DIR\n");
+  return 2;
+}
+
+int ReportProblems(const std::vector<std::string>& problems) {
+  for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+  if (!problems.empty()) std::fprintf(stderr, "%zu problem(s)\n", problems.size());
+  return problems.empty() ? 0 : 1;
+}
+
+int Dump(const std::string& file) {
+  std::string error;
+  auto out = ug::tools::DumpHashedFile(file, &error);
+  if (!out) {
+    std::fprintf(stderr, "gdtool dump: %s\n", error.c_str());
+    return 1;
+  }
+  std::cout << out->dump(2) << "\n";
+  return 0;
+}
+
+int Pack(const std::string& rootClass, const std::string& in, const std::string& out) {
+  const ug::tools::RootType* root = ug::tools::FindRoot(rootClass);
+  if (!root) {
+    std::string known;
+    for (const auto& n : ug::tools::RootNames()) known += " " + n;
+    std::fprintf(stderr, "gdtool pack: unknown root class %s (known:%s)\n", rootClass.c_str(), known.c_str());
+    return 1;
+  }
+  auto text = engine::ReadTextFile(in);
+  if (!text) {
+    std::fprintf(stderr, "gdtool pack: cannot read %s\n", in.c_str());
+    return 1;
+  }
+  json j = json::parse(*text, nullptr, false);
+  if (j.is_discarded()) {
+    std::fprintf(stderr, "gdtool pack: %s is not valid JSON\n", in.c_str());
+    return 1;
+  }
+  // Accept both the dump form ({"file", "digestOk", "root"}) and a bare root.
+  if (j.is_object() && j.contains("root") && j.contains("digestOk")) j = j["root"];
+  std::vector<std::string> problems;
+  std::vector<uint8_t> body;
+  if (!root->pack(j, body, problems)) {
+    for (auto& p : problems) p = in + ": " + p;
+    return ReportProblems(problems);
+  }
+  std::string error;
+  if (!ug::tools::WriteHashedFile(out, body, &error)) {
+    std::fprintf(stderr, "gdtool pack: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int Csiab(const std::string& mode, const std::string& text) {
+  if (mode == "encode") {
+    std::string encoded;
+    ug::GDCompressStringData::CSI_To_CSIABHCB64(text, encoded);
+    std::cout << encoded << "\n";
+    return 0;
+  }
+  if (mode == "decode") {
+    std::optional<std::vector<uint8_t>> payload;
+    const bool ok = ug::GDCompressStringData::CSIABHCB64_To_CSIAB(text, payload);
+    json out = json::object();
+    out["digestOk"] = ok && payload.has_value();
+    out["payload"] = payload ? json(std::string(payload->begin(), payload->end())) : json(nullptr);
+    std::cout << out.dump() << "\n";
+    return payload ? (ok ? 0 : 1) : 1;
+  }
+  return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage();
+  ug::gdtool::RegisterAllRoots();
+  const std::string& cmd = args[0];
+  if (cmd == "dump" && args.size() == 2) return Dump(args[1]);
+  if (cmd == "pack" && args.size() == 5 && args[1] == "--root") return Pack(args[2], args[3], args[4]);
+  if (cmd == "csiab" && args.size() == 3) return Csiab(args[1], args[2]);
+  if (cmd == "check" && args.size() == 2) {
+    std::vector<std::string> problems;
+    ug::tools::CheckContentDir(args[1], problems);
+    return ReportProblems(problems);
+  }
+  if (cmd == "build" && args.size() == 3) {
+    std::vector<std::string> problems;
+    ug::tools::BuildContent(args[1], args[2], problems);
+    return ReportProblems(problems);
+  }
+  return Usage();
+}

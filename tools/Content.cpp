@@ -1,0 +1,97 @@
+#include "tools/Content.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "engine/io/Files.h"
+#include "tools/ContentJson.h"
+
+namespace ug::tools {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+bool ReadJson(const fs::path& root, const std::string& rel, json& out, std::vector<std::string>& problems) {
+  const fs::path path = root / rel;
+  if (!fs::exists(path)) {
+    problems.push_back(rel + ": missing");
+    return false;
+  }
+  auto text = engine::ReadTextFile(path);
+  if (!text) {
+    problems.push_back(rel + ": cannot be read");
+    return false;
+  }
+  out = json::parse(*text, nullptr, false, true);
+  if (out.is_discarded()) {
+    problems.push_back(rel + ": not valid JSON");
+    return false;
+  }
+  return true;
+}
+
+template <class T>
+void LoadRecord(const fs::path& root, const std::string& rel, Sourced<T>& out, std::vector<std::string>& problems) {
+  out.file = rel;
+  json j;
+  if (!ReadJson(root, rel, j, problems)) return;
+  RecordFromContent(j, out.data, rel, problems);
+}
+
+std::vector<std::string> JsonFilesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return names;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+bool LoadContent(const fs::path& dir, Content& out, std::vector<std::string>& problems) {
+  const size_t before = problems.size();
+  out = Content{};
+  out.root = dir;
+  if (!fs::is_directory(dir)) {
+    problems.push_back(dir.string() + ": not a content folder");
+    return false;
+  }
+  LoadRecord(dir, "tables/tower.json", out.towers, problems);
+  LoadRecord(dir, "tables/creature.json", out.creatures, problems);
+  LoadRecord(dir, "tables/lantern.json", out.lanterns, problems);
+  LoadRecord(dir, "tables/combo.json", out.combos, problems);
+
+  static const std::regex kPackName("lp\\d{4}\\.json");
+  for (const auto& name : JsonFilesIn(dir / "levels")) {
+    if (!std::regex_match(name, kPackName)) {
+      problems.push_back("levels/" + name + ": pack files are named lpNNNN.json");
+      continue;
+    }
+    Sourced<GDLevelPack> pack;
+    LoadRecord(dir, "levels/" + name, pack, problems);
+    out.packs.push_back(std::move(pack));
+  }
+  for (const auto& name : JsonFilesIn(dir / "levels" / "events")) {
+    const std::string rel = "levels/events/" + name;
+    Sourced<GDLEPack> events;
+    events.file = rel;
+    json j;
+    if (ReadJson(dir, rel, j, problems)) EventPackFromJson(j, events.data, rel, problems);
+    out.events[fs::path(name).replace_extension(".bin").string()] = std::move(events);
+  }
+
+  LoadRecord(dir, std::string("catalogues/") + GDAssetPrefab::ResourcePath + ".json", out.prefabs, problems);
+  LoadRecord(dir, std::string("catalogues/") + GDAssetSprite::ResourcePath + ".json", out.sprites, problems);
+  LoadRecord(dir, std::string("catalogues/") + GDAssetAudio::ResourcePath + ".json", out.audio, problems);
+  LoadRecord(dir, std::string("catalogues/") + GDAssetVideo::ResourcePath + ".json", out.video, problems);
+  // Curve sets start empty here: the authored list replaces the new-catalogue default.
+  out.curves.data.AssetList.clear();
+  LoadRecord(dir, std::string("catalogues/") + GDAssetAnimCurveData::ResourcePath + ".json", out.curves, problems);
+  return problems.size() == before;
+}
+
+}  // namespace ug::tools

@@ -1,0 +1,34 @@
+#pragma once
+// Validation of the authored content: every key and id referenced exists, every
+// NextId names an event or ends its chain with -1, no event type without
+// behaviour, no duplicate ids, slots of the right kind, the fixed keys the game
+// names itself. Each problem reads "<file>: <record>: <what>".
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/Content.h"
+
+namespace ug::tools {
+
+// Checks loaded content; returns true when nothing was found.
+bool CheckContent(const Content& content, std::vector<std::string>& problems);
+
+// Loads and checks a content folder, level scenes included.
+bool CheckContentDir(const std::filesystem::path& dir, std::vector<std::string>& problems);
+
+// Keys the game asks the catalogues for by name.
+struct FixedAssetKeys {
+  static const std::vector<std::string>& Prefabs();
+  static const std::vector<std::string>& Sprites();
+  static const std::vector<std::string>& Audio();
+  // Curve set key with the number of curves and floats its user reads.
+  struct CurveSet {
+    const char* key;
+    int curves;
+    int floats;
+  };
+  static const std::vector<CurveSet>& CurveSets();
+};
+
+}  // namespace ug::tools

@@ -1,0 +1,36 @@
+#pragma once
+// Hashed object files for the data tool: an MS-NRBF body followed by the SHA-256
+// of that body. Reading reports the digest status instead of refusing the data.
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/codec/Nrbf.h"
+
+namespace ug::tools {
+
+// Appends the digest and writes the file atomically (no backup); creates folders.
+bool WriteHashedFile(const std::filesystem::path& path, std::span<const uint8_t> body, std::string* error);
+
+template <engine::FieldRecord T>
+bool WriteRecordFile(const std::filesystem::path& path, const T& root, std::string* error) {
+  const std::vector<uint8_t> body = engine::nrbf::Write(root);
+  return WriteHashedFile(path, body, error);
+}
+
+struct HashedFileJson {
+  bool digestOk = false;
+  nlohmann::json root;
+};
+
+// Reads any hashed object file as JSON ({"$class": ..., fields...}).
+std::optional<HashedFileJson> ReadHashedFileJson(const std::filesystem::path& path, std::string* error);
+
+// The dump form: {"file": ..., "digestOk": ..., "root": {...}}.
+std::optional<nlohmann::json> DumpHashedFile(const std::filesystem::path& path, std::string* error);
+
+}  // namespace ug::tools

@@ -25,9 +25,13 @@ class Event {
   Event() = default;
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
+  Event(Event&&) noexcept = default;  // never while invoking
+  Event& operator=(Event&&) noexcept = default;
 
   EventHandle Add(Handler handler) {
-    if (!handler) return 0;
+    if (!handler) {
+      return 0;
+    }
     auto e = std::make_shared<Entry>();
     e->id = ++lastId_;
     e->fn = std::move(handler);
@@ -41,7 +45,9 @@ class Event {
     for (size_t i = 0; i < entries_.size(); ++i) {
       if (entries_[i]->id == handle && entries_[i]->alive) {
         entries_[i]->alive = false;
-        if (invoking_ == 0) entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (invoking_ == 0) {
+          entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
         return true;
       }
     }
@@ -55,20 +61,30 @@ class Event {
     for (size_t i = 0; i < count && i < entries_.size(); ++i) {
       // Hold the entry so the handler stays alive even if it removes itself.
       std::shared_ptr<Entry> e = entries_[i];
-      if (e->alive) e->fn(args...);
+      if (e->alive) {
+        e->fn(args...);
+      }
     }
-    if (--invoking_ == 0) Compact();
+    if (--invoking_ == 0) {
+      Compact();
+    }
   }
   void operator()(Args... args) { Invoke(args...); }
 
   void Clear() {
-    for (auto& e : entries_) e->alive = false;
-    if (invoking_ == 0) entries_.clear();
+    for (auto& e : entries_) {
+      e->alive = false;
+    }
+    if (invoking_ == 0) {
+      entries_.clear();
+    }
   }
 
   size_t Count() const {
     size_t n = 0;
-    for (const auto& e : entries_) n += e->alive ? 1 : 0;
+    for (const auto& e : entries_) {
+      n += e->alive ? 1 : 0;
+    }
     return n;
   }
   bool Empty() const { return Count() == 0; }

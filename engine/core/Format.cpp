@@ -17,14 +17,22 @@ struct NumberFormat {
 
 NumberFormat ParseFormat(std::string_view f) {
   NumberFormat nf;
-  if (f.empty()) return nf;
+  if (f.empty()) {
+    return nf;
+  }
   char c = f[0];
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (c >= 'a' && c <= 'z') {
+    c = static_cast<char>(c - 'a' + 'A');
+  }
   nf.letter = c;
-  if (c != 'N' && c != 'F' && c != 'D' && c != 'G') nf.valid = false;
+  if (c != 'N' && c != 'F' && c != 'D' && c != 'G') {
+    nf.valid = false;
+  }
   if (f.size() > 1) {
     int p = 0;
-    if (f.size() > 3) nf.valid = false;  // at most two precision digits
+    if (f.size() > 3) {
+      nf.valid = false;  // at most two precision digits
+    }
     for (size_t i = 1; i < f.size(); ++i) {
       if (f[i] < '0' || f[i] > '9') {
         nf.valid = false;
@@ -47,7 +55,9 @@ std::string Group(const std::string& digits) {
   size_t n = digits.size();
   out.reserve(n + n / 3);
   for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+    if (i > 0 && (n - i) % 3 == 0) {
+      out.push_back(',');
+    }
     out.push_back(digits[i]);
   }
   return out;
@@ -68,17 +78,26 @@ struct Decimal {
 
 Decimal ToDecimal(double value, int significant) {
   Decimal d;
-  if (value == 0.0) return d;
+  if (value == 0.0) {
+    return d;
+  }
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
   // buf = "d.ddddde+XX"
   std::string s(buf);
   size_t e = s.find('e');
-  for (size_t i = 0; i < e; ++i)
-    if (s[i] != '.') d.digits.push_back(s[i]);
+  for (size_t i = 0; i < e; ++i) {
+    if (s[i] != '.') {
+      d.digits.push_back(s[i]);
+    }
+  }
   d.point = std::atoi(s.c_str() + e + 1) + 1;
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits.empty()) d.point = 0;
+  while (!d.digits.empty() && d.digits.back() == '0') {
+    d.digits.pop_back();
+  }
+  if (d.digits.empty()) {
+    d.point = 0;
+  }
   return d;
 }
 
@@ -93,7 +112,9 @@ void FixedDigits(Decimal d, int decimals, std::string& intPart, std::string& fra
     d.digits.resize(static_cast<size_t>(keep));
     if (up) {
       int i = keep - 1;
-      while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') d.digits[static_cast<size_t>(i--)] = '0';
+      while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') {
+        d.digits[static_cast<size_t>(i--)] = '0';
+      }
       if (i >= 0) {
         ++d.digits[static_cast<size_t>(i)];
       } else {
@@ -104,33 +125,51 @@ void FixedDigits(Decimal d, int decimals, std::string& intPart, std::string& fra
   }
   intPart.clear();
   fracPart.clear();
-  for (int i = 0; i < d.point; ++i)
+  for (int i = 0; i < d.point; ++i) {
     intPart.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0');
-  if (intPart.empty()) intPart = "0";
+  }
+  if (intPart.empty()) {
+    intPart = "0";
+  }
   for (int i = 0; i < decimals; ++i) {
     int idx = d.point + i;
-    fracPart.push_back(idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(idx)] : '0');
+    fracPart.push_back(
+        idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(idx)] : '0');
   }
 }
 
 bool AllZero(const std::string& a, const std::string& b) {
-  for (char c : a)
-    if (c != '0') return false;
-  for (char c : b)
-    if (c != '0') return false;
+  for (char c : a) {
+    if (c != '0') {
+      return false;
+    }
+  }
+  for (char c : b) {
+    if (c != '0') {
+      return false;
+    }
+  }
   return true;
 }
 
 std::string GeneralFloat(double value, int significant) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  if (std::isnan(value)) {
+    return "NaN";
+  }
+  if (std::isinf(value)) {
+    return value > 0 ? "Infinity" : "-Infinity";
+  }
   Decimal d = ToDecimal(value, significant);
-  if (d.digits.empty()) return "0";
+  if (d.digits.empty()) {
+    return "0";
+  }
   std::string out = value < 0 ? "-" : "";
   int exponent = d.point - 1;
   if (exponent >= significant || exponent < -4) {
     out += d.digits[0];
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) {
+      out += "." + d.digits.substr(1);
+    }
     char buf[16];
     std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return out + buf;
@@ -138,7 +177,9 @@ std::string GeneralFloat(double value, int significant) {
   std::string intPart, fracPart;
   FixedDigits(d, std::max(0, static_cast<int>(d.digits.size()) - d.point), intPart, fracPart);
   out += intPart;
-  if (!fracPart.empty()) out += "." + fracPart;
+  if (!fracPart.empty()) {
+    out += "." + fracPart;
+  }
   return out;
 }
 
@@ -148,14 +189,20 @@ std::string FormatFloating(std::string_view format, double value, int significan
     LogBadFormat(format, typeName);
     return GeneralFloat(value, significant);
   }
-  if (nf.letter == 'G') return GeneralFloat(value, nf.precision > 0 ? std::min(nf.precision, significant) : significant);
-  if (std::isnan(value) || std::isinf(value)) return GeneralFloat(value, significant);
+  if (nf.letter == 'G') {
+    return GeneralFloat(value, nf.precision > 0 ? std::min(nf.precision, significant) : significant);
+  }
+  if (std::isnan(value) || std::isinf(value)) {
+    return GeneralFloat(value, significant);
+  }
   int decimals = nf.precision >= 0 ? nf.precision : 2;
   std::string intPart, fracPart;
   FixedDigits(ToDecimal(value, significant), decimals, intPart, fracPart);
   std::string out = (value < 0 && !AllZero(intPart, fracPart)) ? "-" : "";
   out += nf.letter == 'N' ? Group(intPart) : intPart;
-  if (decimals > 0) out += "." + fracPart;
+  if (decimals > 0) {
+    out += "." + fracPart;
+  }
   return out;
 }
 
@@ -164,7 +211,8 @@ std::string FormatFloating(std::string_view format, double value, int significan
 std::string Format(std::string_view format, int64_t value) {
   NumberFormat nf = ParseFormat(format);
   bool negative = value < 0;
-  uint64_t magnitude = negative ? static_cast<uint64_t>(0) - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  uint64_t magnitude =
+      negative ? static_cast<uint64_t>(0) - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   std::string digits = UnsignedDigits(magnitude);
   std::string sign = negative ? "-" : "";
   if (!nf.valid) {
@@ -173,14 +221,17 @@ std::string Format(std::string_view format, int64_t value) {
   }
   switch (nf.letter) {
     case 'D':
-      if (nf.precision > static_cast<int>(digits.size()))
+      if (nf.precision > static_cast<int>(digits.size())) {
         digits.insert(0, static_cast<size_t>(nf.precision) - digits.size(), '0');
+      }
       return sign + digits;
     case 'N':
     case 'F': {
       int decimals = nf.precision >= 0 ? nf.precision : 2;
       std::string out = sign + (nf.letter == 'N' ? Group(digits) : digits);
-      if (decimals > 0) out += "." + std::string(static_cast<size_t>(decimals), '0');
+      if (decimals > 0) {
+        out += "." + std::string(static_cast<size_t>(decimals), '0');
+      }
       return out;
     }
     default:
@@ -188,19 +239,28 @@ std::string Format(std::string_view format, int64_t value) {
   }
 }
 
-std::string Format(std::string_view format, int32_t value) { return Format(format, static_cast<int64_t>(value)); }
+std::string Format(std::string_view format, int32_t value) {
+  return Format(format, static_cast<int64_t>(value));
+}
 std::string Format(std::string_view format, float value) {
   return FormatFloating(format, static_cast<double>(value), 7, "a float");
 }
-std::string Format(std::string_view format, double value) { return FormatFloating(format, value, 15, "a double"); }
+std::string Format(std::string_view format, double value) {
+  return FormatFloating(format, value, 15, "a double");
+}
 
 std::string FormatArg::ToString(std::string_view format) const {
   switch (kind_) {
-    case Kind::Int: return Format(format, i_);
-    case Kind::Float: return Format(format, static_cast<float>(d_));
-    case Kind::Double: return Format(format, d_);
-    case Kind::Bool: return i_ ? "True" : "False";
-    case Kind::Text: return std::string(s_);
+    case Kind::Int:
+      return Format(format, i_);
+    case Kind::Float:
+      return Format(format, static_cast<float>(d_));
+    case Kind::Double:
+      return Format(format, d_);
+    case Kind::Bool:
+      return i_ ? "True" : "False";
+    case Kind::Text:
+      return std::string(s_);
   }
   return {};
 }
@@ -216,24 +276,34 @@ struct Placeholder {
 bool ParsePlaceholder(std::string_view body, Placeholder& p) {
   size_t i = 0;
   auto skipSpaces = [&] {
-    while (i < body.size() && body[i] == ' ') ++i;
+    while (i < body.size() && body[i] == ' ') {
+      ++i;
+    }
   };
   auto readNumber = [&](size_t& out) {
     size_t start = i;
     out = 0;
-    while (i < body.size() && body[i] >= '0' && body[i] <= '9' && i - start < 7) out = out * 10 + (body[i++] - '0');
+    while (i < body.size() && body[i] >= '0' && body[i] <= '9' && i - start < 7) {
+      out = out * 10 + (body[i++] - '0');
+    }
     return i > start && !(i < body.size() && body[i] >= '0' && body[i] <= '9');
   };
   skipSpaces();
-  if (!readNumber(p.index)) return false;
+  if (!readNumber(p.index)) {
+    return false;
+  }
   skipSpaces();
   if (i < body.size() && body[i] == ',') {
     ++i;
     skipSpaces();
     bool left = i < body.size() && body[i] == '-';
-    if (left) ++i;
+    if (left) {
+      ++i;
+    }
     size_t width = 0;
-    if (!readNumber(width)) return false;
+    if (!readNumber(width)) {
+      return false;
+    }
     p.alignment = left ? -static_cast<int>(width) : static_cast<int>(width);
     skipSpaces();
   }
@@ -268,8 +338,8 @@ std::string StringFormatArgs(std::string_view composite, std::span<const FormatA
       std::string_view whole = composite.substr(i, close - i + 1);
       Placeholder p;
       if (!ParsePlaceholder(composite.substr(i + 1, close - i - 1), p)) {
-        LogError("StringFormat: malformed placeholder " + std::string(whole) + " in \"" + std::string(composite) +
-                 "\"");
+        LogError("StringFormat: malformed placeholder " + std::string(whole) + " in \"" +
+                 std::string(composite) + "\"");
         out.append(whole);
       } else if (p.index >= args.size()) {
         LogError("StringFormat: index " + std::to_string(p.index) + " out of range (" +
@@ -280,12 +350,15 @@ std::string StringFormatArgs(std::string_view composite, std::span<const FormatA
         // Width counts characters, not UTF-8 bytes.
         size_t width = static_cast<size_t>(std::abs(p.alignment));
         size_t chars = 0;
-        for (char ch : text) chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
+        for (char ch : text) {
+          chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
+        }
         if (chars < width) {
-          if (p.alignment > 0)
+          if (p.alignment > 0) {
             text.insert(0, width - chars, ' ');
-          else
+          } else {
             text.append(width - chars, ' ');
+          }
         }
         out += text;
       }

@@ -38,6 +38,9 @@ class FormatArg {
   FormatArg(long v) : kind_(Kind::Int), i_(v) {}
   FormatArg(long long v) : kind_(Kind::Int), i_(v) {}
   FormatArg(unsigned v) : kind_(Kind::Int), i_(v) {}
+  // Values above the int64 range are clamped to its maximum.
+  FormatArg(unsigned long v) : kind_(Kind::Int), i_(Clamp64(v)) {}
+  FormatArg(unsigned long long v) : kind_(Kind::Int), i_(Clamp64(v)) {}
   FormatArg(float v) : kind_(Kind::Float), d_(v) {}
   FormatArg(double v) : kind_(Kind::Double), d_(v) {}
   FormatArg(bool v) : kind_(Kind::Bool), i_(v ? 1 : 0) {}
@@ -50,6 +53,9 @@ class FormatArg {
   std::string ToString(std::string_view format) const;
 
  private:
+  static int64_t Clamp64(unsigned long long v) {
+    return v > static_cast<unsigned long long>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(v);
+  }
   Kind kind_;
   int64_t i_ = 0;
   double d_ = 0;

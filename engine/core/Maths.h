@@ -115,10 +115,14 @@ float Dot(const Vector2& a, const Vector2& b);
 float Magnitude(const Vector2& v);
 float SqrMagnitude(const Vector2& v);
 float Distance(const Vector2& a, const Vector2& b);
-Vector2 Normalized(const Vector2& v);  // zero stays zero
+Vector2 Normalized(const Vector2& v);                       // zero stays zero
 Vector2 Lerp(const Vector2& a, const Vector2& b, float t);  // t clamped
 Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistance);
 }  // namespace Vec2
+
+namespace Vec4 {
+Vector4 Lerp(const Vector4& a, const Vector4& b, float t);  // t clamped; also for Color
+}  // namespace Vec4
 
 // Quaternion helpers. Composition is q1 * q2 = "rotate by q2, then by q1".
 namespace Quat {

@@ -58,7 +58,9 @@ class OrderedMap {
   template <class... A>
   std::pair<iterator, bool> try_emplace(const K& key, A&&... args) {
     auto it = index_.find(key);
-    if (it != index_.end()) return {entries_.begin() + static_cast<std::ptrdiff_t>(it->second), false};
+    if (it != index_.end()) {
+      return {entries_.begin() + static_cast<std::ptrdiff_t>(it->second), false};
+    }
     index_.emplace(key, entries_.size());
     entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                           std::forward_as_tuple(std::forward<A>(args)...));
@@ -75,11 +77,15 @@ class OrderedMap {
   // Removes the key; returns the number of entries removed (0 or 1).
   size_t erase(const K& key) {
     auto it = index_.find(key);
-    if (it == index_.end()) return 0;
+    if (it == index_.end()) {
+      return 0;
+    }
     size_t pos = it->second;
     index_.erase(it);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
-    for (size_t i = pos; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+    for (size_t i = pos; i < entries_.size(); ++i) {
+      index_[entries_[i].first] = i;
+    }
     return 1;
   }
   // Removes the entry at it; returns the iterator to the entry after it.

@@ -48,14 +48,19 @@ class Pcg32 {
   float Value() { return static_cast<float>(NextUInt() >> 8) * (1.0f / 16777216.0f); }
 
   float Range(float a, float b) { return a + (b - a) * Value(); }
+  float Range(double a, double b) { return Range(static_cast<float>(a), static_cast<float>(b)); }
 
   int Range(int a, int b) {
     float u = Value();
-    if (b <= a) return a;
+    if (b <= a) {
+      return a;
+    }
     // The product in double is exact for spans below 2^29 and never reaches the span.
     int64_t span = static_cast<int64_t>(b) - a;
     int64_t k = static_cast<int64_t>(static_cast<double>(u) * static_cast<double>(span));
-    if (k >= span) k = span - 1;
+    if (k >= span) {
+      k = span - 1;
+    }
     return static_cast<int>(a + k);
   }
 
@@ -92,6 +97,7 @@ class Random {
   static void Seed(uint64_t seed, uint64_t stream = Pcg32::DefaultStream) { Generator().Seed(seed, stream); }
   static float Value() { return Generator().Value(); }
   static float Range(float a, float b) { return Generator().Range(a, b); }
+  static float Range(double a, double b) { return Generator().Range(a, b); }
   static int Range(int a, int b) { return Generator().Range(a, b); }
   static Vector2 InsideUnitCircle() { return Generator().InsideUnitCircle(); }
   static Pcg32& Generator();

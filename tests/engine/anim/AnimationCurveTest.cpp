@@ -11,7 +11,11 @@ using engine::WrapMode;
 TEST(AnimationCurve, HermiteSegmentsScaleTangentsByTheKeyInterval) {
   // Hand-computed at the middle of a 2 s segment from 0 to 1 (s = 0.5: h00 = h01 = 0.5,
   // h10 = 0.125, h11 = -0.125; tangents are multiplied by dt = 2).
-  struct Case { Keyframe a, b; float t, want; const char* what; };
+  struct Case {
+    Keyframe a, b;
+    float t, want;
+    const char* what;
+  };
   const Case cases[] = {
       {{0, 0, 0, 1}, {2, 1, 0, 0}, 1.0f, 0.75f, "out slope 1"},
       {{0, 0, 0, 0}, {2, 1, 2, 0}, 1.0f, 0.0f, "in slope 2"},
@@ -30,9 +34,13 @@ TEST(AnimationCurve, HermiteSegmentsScaleTangentsByTheKeyInterval) {
 
 TEST(AnimationCurve, FactoriesAndSegmentChoice) {
   AnimationCurve line = AnimationCurve::Linear(0, 0, 2, 10);
-  for (float t : {0.0f, 0.3f, 1.0f, 1.7f, 2.0f}) EXPECT_NEAR(line.Evaluate(t), 5.0f * t, 1e-5f) << t;
+  for (float t : {0.0f, 0.3f, 1.0f, 1.7f, 2.0f}) {
+    EXPECT_NEAR(line.Evaluate(t), 5.0f * t, 1e-5f) << t;
+  }
   EXPECT_FLOAT_EQ(AnimationCurve::EaseInOut(0, 0, 1, 1).Evaluate(0.25f), 0.15625f);
-  for (float t : {-1.0f, 0.5f, 3.0f}) EXPECT_EQ(AnimationCurve::Constant(0, 1, 3).Evaluate(t), 3.0f);
+  for (float t : {-1.0f, 0.5f, 3.0f}) {
+    EXPECT_EQ(AnimationCurve::Constant(0, 1, 3).Evaluate(t), 3.0f);
+  }
   EXPECT_EQ(AnimationCurve().Evaluate(1), 0.0f);
   EXPECT_EQ(AnimationCurve({Keyframe(1, 7)}).Evaluate(-5), 7.0f);
 
@@ -54,14 +62,17 @@ TEST(AnimationCurve, InfiniteTangentsHoldTheValue) {
 }
 
 TEST(AnimationCurve, WrapModesOutsideTheKeys) {
-  struct Case { WrapMode pre, post; float t, want; };
+  struct Case {
+    WrapMode pre, post;
+    float t, want;
+  };
   const Case cases[] = {
       {WrapMode::Clamp, WrapMode::Clamp, 5.0f, 3.0f},     {WrapMode::Clamp, WrapMode::Clamp, -5.0f, 1.0f},
       {WrapMode::Clamp, WrapMode::Loop, 3.5f, 1.5f},      {WrapMode::Clamp, WrapMode::Loop, 6.0f, 2.0f},
       {WrapMode::Clamp, WrapMode::PingPong, 3.5f, 2.5f},  {WrapMode::Clamp, WrapMode::PingPong, 5.5f, 1.5f},
-      {WrapMode::Clamp, WrapMode::PingPong, 6.5f, 2.5f},
-      {WrapMode::Loop, WrapMode::Clamp, 0.5f, 2.5f},      {WrapMode::PingPong, WrapMode::Clamp, 0.5f, 1.5f},
-      {WrapMode::Loop, WrapMode::Clamp, -3.5f, 2.5f},     {WrapMode::PingPong, WrapMode::Clamp, -1.5f, 2.5f},
+      {WrapMode::Clamp, WrapMode::PingPong, 6.5f, 2.5f},  {WrapMode::Loop, WrapMode::Clamp, 0.5f, 2.5f},
+      {WrapMode::PingPong, WrapMode::Clamp, 0.5f, 1.5f},  {WrapMode::Loop, WrapMode::Clamp, -3.5f, 2.5f},
+      {WrapMode::PingPong, WrapMode::Clamp, -1.5f, 2.5f},
   };
   for (const Case& c : cases) {
     // A straight line from (1, 1) to (3, 3), so each wrapped time reads back directly.

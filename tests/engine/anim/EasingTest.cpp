@@ -20,7 +20,12 @@ TEST(Easing, EveryCurveRunsFromStartToEnd) {
 
 TEST(Easing, KnownMidpointsAndIndexOrder) {
   const float sqrtHalf = std::sqrt(0.5f), sqrt3Quarter = std::sqrt(0.75f);
-  struct Case { int index; EaseType type; const char* name; float t, want; };
+  struct Case {
+    int index;
+    EaseType type;
+    const char* name;
+    float t, want;
+  };
   const Case cases[] = {
       {0, EaseType::EaseInQuad, "EaseInQuad", 0.5f, 0.25f},
       {1, EaseType::EaseOutQuad, "EaseOutQuad", 0.5f, 0.75f},
@@ -66,7 +71,9 @@ TEST(Easing, KnownMidpointsAndIndexOrder) {
 
 TEST(Easing, SpringOvershootsThenSettlesAndUnknownIndexIsLinear) {
   float peak = 0;
-  for (int i = 0; i <= 100; ++i) peak = std::max(peak, Ease(EaseType::Spring, 0, 1, i / 100.0f));
+  for (int i = 0; i <= 100; ++i) {
+    peak = std::max(peak, Ease(EaseType::Spring, 0, 1, i / 100.0f));
+  }
   EXPECT_GT(peak, 1.05f);
   EXPECT_FLOAT_EQ(Ease(static_cast<EaseType>(99), 0, 4, 0.25f), 1.0f);
   EXPECT_FLOAT_EQ(Ease(static_cast<EaseType>(-1), 0, 4, 0.75f), 3.0f);

@@ -34,9 +34,11 @@ TEST(Event, ChangesDuringInvokeAreSafe) {
   EventHandle self = 0, later = 0;
   e += [&] {
     calls.push_back("a");
-    e.Remove(later);                                       // removed: not called in this invoke
-    e.Add([&] { calls.push_back("new"); });                // added: first called by the next invoke
-    for (int i = 0; i < 64; ++i) e.Add([] {});             // force the list to grow while a handler runs
+    e.Remove(later);                         // removed: not called in this invoke
+    e.Add([&] { calls.push_back("new"); });  // added: first called by the next invoke
+    for (int i = 0; i < 64; ++i) {
+      e.Add([] {});  // force the list to grow while a handler runs
+    }
   };
   self = e.Add([&] {
     std::string captured = "self";  // the handler's own state must survive its removal
@@ -57,7 +59,9 @@ TEST(Event, ClearAndNestedInvoke) {
   std::vector<int> calls;
   e += [&](int n) {
     calls.push_back(n);
-    if (n == 1) e.Invoke(2);  // nested: runs the whole current list
+    if (n == 1) {
+      e.Invoke(2);  // nested: runs the whole current list
+    }
   };
   e += [&](int n) { calls.push_back(10 + n); };
   e.Invoke(1);

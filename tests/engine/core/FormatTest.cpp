@@ -10,45 +10,74 @@
 using namespace engine;
 
 TEST(Format, Integers) {
-  struct Case { const char* format; int64_t value; const char* want; };
+  struct Case {
+    const char* format;
+    int64_t value;
+    const char* want;
+  };
   const Case cases[] = {
-      {"N0", 0, "0"},          {"N0", 999, "999"},
-      {"N0", 1000, "1,000"},   {"N0", 1234567, "1,234,567"},
-      {"N0", -1234, "-1,234"}, {"N0", LLONG_MIN, "-9,223,372,036,854,775,808"},
+      {"N0", 0, "0"},           {"N0", 999, "999"},
+      {"N0", 1000, "1,000"},    {"N0", 1234567, "1,234,567"},
+      {"N0", -1234, "-1,234"},  {"N0", LLONG_MIN, "-9,223,372,036,854,775,808"},
       {"N2", 1234, "1,234.00"}, {"N", 5, "5.00"},
-      {"F0", 42, "42"},        {"F1", 5, "5.0"},
-      {"D2", 5, "05"},         {"D2", -5, "-05"},
-      {"D2", 123, "123"},      {"D2", 0, "00"},
-      {"D5", -42, "-00042"},   {"D", 42, "42"},
-      {"d3", 7, "007"},        {"", -17, "-17"},
+      {"F0", 42, "42"},         {"F1", 5, "5.0"},
+      {"D2", 5, "05"},          {"D2", -5, "-05"},
+      {"D2", 123, "123"},       {"D2", 0, "00"},
+      {"D5", -42, "-00042"},    {"D", 42, "42"},
+      {"d3", 7, "007"},         {"", -17, "-17"},
       {"G", 12, "12"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Format(c.format, c.value), c.want) << c.format << " " << c.value;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Format(c.format, c.value), c.want) << c.format << " " << c.value;
+  }
   EXPECT_EQ(Format("D2", int32_t{-3}), "-03");
 }
 
 TEST(Format, FloatsRoundHalfAwayFromZero) {
-  struct Case { const char* format; double value; bool single; const char* want; };
+  struct Case {
+    const char* format;
+    double value;
+    bool single;
+    const char* want;
+  };
   const Case cases[] = {
-      {"F0", 2.5, false, "3"},          {"F0", 3.5, false, "4"},
-      {"F0", -2.5, false, "-3"},        {"F0", 0.5, false, "1"},
-      {"F0", 0.49, false, "0"},         {"F1", 1.25, false, "1.3"},
-      {"F1", 1.24, false, "1.2"},       {"F2", 2.675, false, "2.68"},
-      {"F2", 0.125, true, "0.13"},      {"F2", 1.005, true, "1.01"},
-      {"F1", -0.04, false, "0.0"},      {"F0", -0.4, true, "0"},
-      {"F1", 9.96, false, "10.0"},      {"F3", 123.456, true, "123.456"},
-      {"F3", 0.1, true, "0.100"},       {"F2", 0.001, false, "0.00"},
-      {"F0", 1e10, false, "10000000000"}, {"F1", 99.95, true, "100.0"},
-      {"N0", 1234.5, true, "1,235"},    {"N0", 1234.4, false, "1,234"},
-      {"N2", 1234567.891, false, "1,234,567.89"}, {"N0", -999.5, false, "-1,000"},
-      {"N1", 0.05, false, "0.1"},       {"F", 3.14159, false, "3.14"},
+      {"F0", 2.5, false, "3"},
+      {"F0", 3.5, false, "4"},
+      {"F0", -2.5, false, "-3"},
+      {"F0", 0.5, false, "1"},
+      {"F0", 0.49, false, "0"},
+      {"F1", 1.25, false, "1.3"},
+      {"F1", 1.24, false, "1.2"},
+      {"F2", 2.675, false, "2.68"},
+      {"F2", 0.125, true, "0.13"},
+      {"F2", 1.005, true, "1.01"},
+      {"F1", -0.04, false, "0.0"},
+      {"F0", -0.4, true, "0"},
+      {"F1", 9.96, false, "10.0"},
+      {"F3", 123.456, true, "123.456"},
+      {"F3", 0.1, true, "0.100"},
+      {"F2", 0.001, false, "0.00"},
+      {"F0", 1e10, false, "10000000000"},
+      {"F1", 99.95, true, "100.0"},
+      {"N0", 1234.5, true, "1,235"},
+      {"N0", 1234.4, false, "1,234"},
+      {"N2", 1234567.891, false, "1,234,567.89"},
+      {"N0", -999.5, false, "-1,000"},
+      {"N1", 0.05, false, "0.1"},
+      {"F", 3.14159, false, "3.14"},
       // Default text: 7 significant digits for floats, 15 for doubles.
-      {"", 0.1, true, "0.1"},           {"", 1.0 / 3.0, true, "0.3333333"},
-      {"", 1.0 / 3.0, false, "0.333333333333333"}, {"", 100.0, true, "100"},
-      {"", -0.0, false, "0"},           {"", 2.5, false, "2.5"},
-      {"", 1e20, false, "1E+20"},       {"", 0.00001, false, "1E-05"},
-      {"", 0.0001, false, "0.0001"},    {"", 12345678.0, true, "1.234568E+07"},
-      {"", 1234567.0, true, "1234567"}, {"G", -1.5, true, "-1.5"},
+      {"", 0.1, true, "0.1"},
+      {"", 1.0 / 3.0, true, "0.3333333"},
+      {"", 1.0 / 3.0, false, "0.333333333333333"},
+      {"", 100.0, true, "100"},
+      {"", -0.0, false, "0"},
+      {"", 2.5, false, "2.5"},
+      {"", 1e20, false, "1E+20"},
+      {"", 0.00001, false, "1E-05"},
+      {"", 0.0001, false, "0.0001"},
+      {"", 12345678.0, true, "1.234568E+07"},
+      {"", 1234567.0, true, "1234567"},
+      {"G", -1.5, true, "-1.5"},
   };
   for (const Case& c : cases) {
     std::string got = c.single ? Format(c.format, static_cast<float>(c.value)) : Format(c.format, c.value);
@@ -70,7 +99,9 @@ TEST(Format, UnknownFormatsLogAndFallBack) {
 
 TEST(StringFormat, Composite) {
   LogCapture log;
-  struct Case { std::string got, want; };
+  struct Case {
+    std::string got, want;
+  };
   const Case cases[] = {
       {StringFormat("{0} and {1:D2} {0,5:F0} {2}", 3.6f, 7, "end"), "3.6 and 07     4 end"},
       {StringFormat("[{0,-5}|{0,5}]", "ab"), "[ab   |   ab]"},
@@ -86,23 +117,33 @@ TEST(StringFormat, Composite) {
       {StringFormat("{ 0 , 3 :F1}", 2.0), "2.0"},
       {StringFormat("no placeholders"), "no placeholders"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.got, c.want);
+  }
   EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST(StringFormat, BadPlaceholdersLogAndStayAsWritten) {
-  struct Case { std::string got, want; };
+  struct Case {
+    std::string got, want;
+  };
   LogCapture log;
   const Case cases[] = {
-      {StringFormat("{0} {3}", 1), "1 {3}"},
-      {StringFormat("{x} {0}", 1), "{x} 1"},
-      {StringFormat("{0,} {0}", 1), "{0,} 1"},
-      {StringFormat("tail {0", 1), "tail {0"},
-      {StringFormat("a } b", 1), "a } b"},
-      {StringFormat("{0}"), "{0}"},
+      {StringFormat("{0} {3}", 1), "1 {3}"},   {StringFormat("{x} {0}", 1), "{x} 1"},
+      {StringFormat("{0,} {0}", 1), "{0,} 1"}, {StringFormat("tail {0", 1), "tail {0"},
+      {StringFormat("a } b", 1), "a } b"},     {StringFormat("{0}"), "{0}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.got, c.want);
+  }
   EXPECT_EQ(log.Entries().size(), 6u);
   EXPECT_TRUE(log.Has("StringFormat: index 3 out of range (1 arguments) in \"{0} {3}\""));
-  for (const LogEntry& e : log.Entries()) EXPECT_EQ(e.level, LogLevel::Error);
+  for (const LogEntry& e : log.Entries()) {
+    EXPECT_EQ(e.level, LogLevel::Error);
+  }
+}
+
+TEST(StringFormat, TakesEveryIntegerWidth) {
+  EXPECT_EQ(StringFormat("{0} {1} {2} {3}", size_t{12}, uint64_t{1} << 63, short{-3}, 'A' + 0),
+            "12 9223372036854775807 -3 65");
 }

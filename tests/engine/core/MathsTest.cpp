@@ -15,7 +15,9 @@ void ExpectVec(const Vector3& actual, const Vector3& expected, float tol = 1e-5f
 }  // namespace
 
 TEST(Mathf, ClampLetsMinWinWhenMinExceedsMax) {
-  struct Case { float v, lo, hi, want; };
+  struct Case {
+    float v, lo, hi, want;
+  };
   for (Case c : {Case{5, 0, 10, 5}, Case{-1, 0, 10, 0}, Case{11, 0, 10, 10}, Case{5, 10, 0, 10},
                  Case{-5, 10, 0, 10}, Case{50, 10, 0, 10}}) {
     EXPECT_EQ(Mathf::Clamp(c.v, c.lo, c.hi), c.want) << c.v << " in " << c.lo << ".." << c.hi;
@@ -26,10 +28,13 @@ TEST(Mathf, ClampLetsMinWinWhenMinExceedsMax) {
 }
 
 TEST(Mathf, RoundsHalfToEven) {
-  struct Case { float v; int want; };
+  struct Case {
+    float v;
+    int want;
+  };
   for (Case c : {Case{0.5f, 0}, Case{1.5f, 2}, Case{2.5f, 2}, Case{3.5f, 4}, Case{-0.5f, 0}, Case{-1.5f, -2},
-                 Case{-2.5f, -2}, Case{2.4999f, 2}, Case{2.5001f, 3}, Case{-2.6f, -3}, Case{4194304.5f, 4194304},
-                 Case{4194305.5f, 4194306}, Case{7.0f, 7}}) {
+                 Case{-2.5f, -2}, Case{2.4999f, 2}, Case{2.5001f, 3}, Case{-2.6f, -3},
+                 Case{4194304.5f, 4194304}, Case{4194305.5f, 4194306}, Case{7.0f, 7}}) {
     EXPECT_EQ(Mathf::RoundToInt(c.v), c.want) << c.v;
     EXPECT_EQ(Mathf::Round(c.v), static_cast<float>(c.want)) << c.v;
   }
@@ -47,7 +52,9 @@ TEST(Mathf, InterpolationAndWrapping) {
   EXPECT_EQ(Mathf::InverseLerp(2, 4, 3), 0.5f);
   EXPECT_EQ(Mathf::InverseLerp(2, 4, 9), 1.0f);
 
-  struct Case { float t, length, repeat, pingPong; };
+  struct Case {
+    float t, length, repeat, pingPong;
+  };
   for (Case c : {Case{1, 3, 1, 1}, Case{4, 3, 1, 2}, Case{7, 3, 1, 1}, Case{-1, 3, 2, 1}, Case{6, 3, 0, 0},
                  Case{3, 3, 0, 3}, Case{4.5f, 3, 1.5f, 1.5f}}) {
     EXPECT_FLOAT_EQ(Mathf::Repeat(c.t, c.length), c.repeat) << c.t;
@@ -116,7 +123,11 @@ TEST(Vec3, Helpers) {
 
 // The engine is left-handed, Y up, +Z forward: these pin the turn directions.
 TEST(Quat, RotationsFollowTheLeftHandedYUpConvention) {
-  struct Case { Quaternion q; Vector3 v, want; const char* what; };
+  struct Case {
+    Quaternion q;
+    Vector3 v, want;
+    const char* what;
+  };
   const Case cases[] = {
       {Quat::AngleAxis(90, Vec3::Up), Vec3::Forward, Vec3::Right, "yaw right"},
       {Quat::AngleAxis(90, Vec3::Right), Vec3::Forward, Vec3::Down, "pitch down"},
@@ -149,8 +160,10 @@ TEST(Quat, RotationsFollowTheLeftHandedYUpConvention) {
 
 TEST(Quat, InterpolationTakesTheShortArc) {
   Quaternion a = Quat::Identity, b = Quat::AngleAxis(90, Vec3::Up);
-  ExpectVec(Quat::Rotate(Quat::Slerp(a, b, 0.5f), Vec3::Forward), Quat::Rotate(Quat::AngleAxis(45, Vec3::Up), Vec3::Forward));
-  ExpectVec(Quat::Rotate(Quat::Slerp(a, -b, 0.5f), Vec3::Forward), Quat::Rotate(Quat::AngleAxis(45, Vec3::Up), Vec3::Forward));
+  ExpectVec(Quat::Rotate(Quat::Slerp(a, b, 0.5f), Vec3::Forward),
+            Quat::Rotate(Quat::AngleAxis(45, Vec3::Up), Vec3::Forward));
+  ExpectVec(Quat::Rotate(Quat::Slerp(a, -b, 0.5f), Vec3::Forward),
+            Quat::Rotate(Quat::AngleAxis(45, Vec3::Up), Vec3::Forward));
   ExpectVec(Quat::Rotate(Quat::Slerp(a, b, 2.0f), Vec3::Forward), Vec3::Right);  // t clamped
   Quaternion l = Quat::Lerp(a, b, 0.5f);
   EXPECT_NEAR(Quat::Dot(l, l), 1.0f, 1e-6f);

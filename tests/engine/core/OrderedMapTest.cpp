@@ -11,7 +11,9 @@ namespace {
 
 std::vector<std::string> Keys(const OrderedMap<std::string, int>& m) {
   std::vector<std::string> keys;
-  for (const auto& [k, v] : m) keys.push_back(k);
+  for (const auto& [k, v] : m) {
+    keys.push_back(k);
+  }
   return keys;
 }
 
@@ -20,7 +22,9 @@ std::vector<std::string> Keys(const OrderedMap<std::string, int>& m) {
 TEST(OrderedMap, IteratesInInsertionOrder) {
   OrderedMap<std::string, int> m;
   const std::vector<std::string> order = {"zeta", "alpha", "mid", "beta", "omega", "a", "z"};
-  for (size_t i = 0; i < order.size(); ++i) m[order[i]] = static_cast<int>(i);
+  for (size_t i = 0; i < order.size(); ++i) {
+    m[order[i]] = static_cast<int>(i);
+  }
   EXPECT_EQ(Keys(m), order);
   EXPECT_EQ(m.size(), order.size());
 
@@ -37,13 +41,17 @@ TEST(OrderedMap, IteratesInInsertionOrder) {
 
 TEST(OrderedMap, EraseKeepsOrderAndLookups) {
   OrderedMap<std::string, int> m;
-  for (const char* k : {"c", "a", "d", "b", "e"}) m[k] = k[0];
+  for (const char* k : {"c", "a", "d", "b", "e"}) {
+    m[k] = static_cast<unsigned char>(k[0]);
+  }
   EXPECT_EQ(m.erase("a"), 1u);
   EXPECT_EQ(m.erase("a"), 0u);
   auto next = m.erase(m.find("d"));
   EXPECT_EQ(next->first, "b");
   EXPECT_EQ(Keys(m), (std::vector<std::string>{"c", "b", "e"}));
-  for (const char* k : {"c", "b", "e"}) EXPECT_EQ(m.find(k)->second, k[0]) << k;
+  for (const char* k : {"c", "b", "e"}) {
+    EXPECT_EQ(m.find(k)->second, static_cast<unsigned char>(k[0])) << k;
+  }
   m["a"] = 1;  // a re-added key goes to the end
   EXPECT_EQ(Keys(m), (std::vector<std::string>{"c", "b", "e", "a"}));
   m.clear();

@@ -8,8 +8,9 @@ using namespace engine;
 
 TEST(Pcg32, MatchesTheReferenceSequence) {
   Pcg32 rng(42, 54);
-  for (uint32_t want : {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu})
+  for (uint32_t want : {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu}) {
     EXPECT_EQ(rng.NextUInt(), want);
+  }
 }
 
 TEST(Pcg32, DrawsAreDefinedFromTheTop24Bits) {
@@ -56,7 +57,10 @@ TEST(Pcg32, InsideUnitCircleStaysInTheDisc) {
 }
 
 TEST(StringHash32, IsFnv1a) {
-  struct Case { const char* text; uint32_t want; };
+  struct Case {
+    const char* text;
+    uint32_t want;
+  };
   for (Case c : {Case{"", 0x811c9dc5u}, Case{"a", 0xe40c292cu}, Case{"foobar", 0xbf9cf968u}}) {
     EXPECT_EQ(StringHash32(c.text), c.want) << c.text;
   }

@@ -3,13 +3,9 @@
 // from the engine's wall clock.
 #include <cstdint>
 
-namespace ug {
+#include "game/core/TimeConstant.h"
 
-struct TimeConstant {
-  static constexpr int64_t OneDayInSec = 86400;
-  static constexpr int64_t OneHourInSec = 3600;
-  static constexpr int64_t OneMinInSec = 60;
-};
+namespace ug {
 
 class PDClock {
  public:

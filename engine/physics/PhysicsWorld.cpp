@@ -1,0 +1,457 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsListener.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+PhysicsWorld* g_current = nullptr;
+PhysicsWorld* g_fallback = nullptr;
+
+bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+
+// Sphere against an axis-aligned box, for the cheap first test of OverlapSphere.
+bool SphereTouchesBounds(const Vector3& c, float r, const Bounds& b) { return b.SqrDistance(c) <= r * r; }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+  for (uint32_t& m : collisionMatrix_) m = LayerMask::Everything;
+  if (!g_current || g_current == g_fallback) g_current = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Proxy& p : proxies_) p.collider->world_ = nullptr;
+  for (Rigidbody* b : bodies_) b->world_ = nullptr;
+  if (g_current == this) g_current = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+  if (g_current) return *g_current;
+  // Kept for the life of the process: colliders made without a world of their own.
+  if (!g_fallback) g_fallback = new PhysicsWorld();
+  g_current = g_fallback;
+  return *g_fallback;
+}
+
+void PhysicsWorld::MakeCurrent() { g_current = this; }
+
+// ------------------------------------------------------------------ matrix
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (!ValidLayer(a) || !ValidLayer(b)) return;
+  if (ignore) {
+    collisionMatrix_[a] &= ~LayerMask::Of(b);
+    collisionMatrix_[b] &= ~LayerMask::Of(a);
+  } else {
+    collisionMatrix_[a] |= LayerMask::Of(b);
+    collisionMatrix_[b] |= LayerMask::Of(a);
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  if (!ValidLayer(a) || !ValidLayer(b)) return true;
+  return (collisionMatrix_[a] & LayerMask::Of(b)) == 0;
+}
+
+uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const {
+  return ValidLayer(layer) ? collisionMatrix_[layer] : 0u;
+}
+
+// ------------------------------------------------------------------ registration
+
+void PhysicsWorld::Register(Collider& c) {
+  if (c.world_ == this) return;
+  if (c.world_) c.world_->Unregister(c);
+  Proxy p;
+  p.collider = &c;
+  p.id = c.id_;
+  SyncProxy(p);
+  auto it = std::lower_bound(proxies_.begin(), proxies_.end(), p.id,
+                             [](const Proxy& x, uint64_t id) { return x.id < id; });
+  proxies_.insert(it, p);
+  c.world_ = this;
+}
+
+void PhysicsWorld::Unregister(Collider& c, bool notify) {
+  if (c.world_ != this) return;
+  auto it = std::lower_bound(proxies_.begin(), proxies_.end(), c.id_,
+                             [](const Proxy& x, uint64_t id) { return x.id < id; });
+  if (it != proxies_.end() && it->collider == &c) proxies_.erase(it);
+  c.world_ = nullptr;
+  // End the collider's pairs now, one at a time: listeners may disable more colliders.
+  for (;;) {
+    auto found = std::find_if(contacts_.begin(), contacts_.end(),
+                              [&](const Contact& k) { return k.a == &c || k.b == &c; });
+    if (found == contacts_.end()) break;
+    Contact ended = *found;
+    contacts_.erase(found);
+    if (notify && ended.notified) Deliver(EventKind::Exit, ended);
+  }
+}
+
+void PhysicsWorld::Register(Rigidbody& b) {
+  if (b.world_ == this) return;
+  if (b.world_) b.world_->Unregister(b);
+  auto it = std::lower_bound(bodies_.begin(), bodies_.end(), b.id_,
+                             [](const Rigidbody* x, uint64_t id) { return x->id_ < id; });
+  bodies_.insert(it, &b);
+  b.world_ = this;
+}
+
+void PhysicsWorld::Unregister(Rigidbody& b) {
+  if (b.world_ != this) return;
+  auto it = std::find(bodies_.begin(), bodies_.end(), &b);
+  if (it != bodies_.end()) bodies_.erase(it);
+  b.world_ = nullptr;
+}
+
+// ------------------------------------------------------------------ step
+
+void PhysicsWorld::SyncProxy(Proxy& p) const {
+  Collider& c = *p.collider;
+  p.shape = c.worldShape();
+  p.bounds = ShapeBounds(p.shape);
+  p.body = c.attachedRigidbody();
+  p.layer = c.layer();
+  p.trigger = c.isTrigger;
+  p.detect = !p.body || p.body->detectCollisions;
+}
+
+void PhysicsWorld::SyncTransforms() {
+  for (Proxy& p : proxies_) SyncProxy(p);
+}
+
+void PhysicsWorld::Integrate(float dt) {
+  for (Rigidbody* b : bodies_) {
+    if (b->isKinematic) {
+      b->force_ = Vector3(0);
+      b->impulse_ = Vector3(0);
+      continue;
+    }
+    Vector3 accel = b->force_ + (b->useGravity ? gravity : Vector3(0));
+    b->velocity += b->impulse_ + accel * dt;
+    if (b->drag > 0) b->velocity /= 1.0f + b->drag * dt;
+    b->force_ = Vector3(0);
+    b->impulse_ = Vector3(0);
+    Transform& t = b->transform();
+    t.SetPosition(t.position() + b->velocity * dt);
+  }
+}
+
+void PhysicsWorld::FindPairs() {
+  next_.clear();
+  const size_t n = proxies_.size();
+  sweep_.resize(n);
+  for (size_t i = 0; i < n; ++i) sweep_[i] = static_cast<uint32_t>(i);
+  std::sort(sweep_.begin(), sweep_.end(), [this](uint32_t x, uint32_t y) {
+    float ax = proxies_[x].bounds.min().x, bx = proxies_[y].bounds.min().x;
+    return ax < bx || (ax == bx && x < y);
+  });
+  for (size_t si = 0; si < n; ++si) {
+    const Proxy& pa = proxies_[sweep_[si]];
+    if (!pa.detect || !ValidLayer(pa.layer)) continue;
+    const Vector3 amin = pa.bounds.min(), amax = pa.bounds.max();
+    for (size_t sj = si + 1; sj < n; ++sj) {
+      const Proxy& pb = proxies_[sweep_[sj]];
+      const Vector3 bmin = pb.bounds.min();
+      if (bmin.x > amax.x) break;
+      if (!pb.detect || !ValidLayer(pb.layer)) continue;
+      const Vector3 bmax = pb.bounds.max();
+      if (bmin.y > amax.y || bmax.y < amin.y || bmin.z > amax.z || bmax.z < amin.z) continue;
+      if (!pa.body && !pb.body) continue;  // two static colliders never report
+      if (pa.body == pb.body) continue;    // parts of one body
+      if ((collisionMatrix_[pa.layer] & LayerMask::Of(pb.layer)) == 0) continue;
+      // Order the pair by id so the normal runs from b (higher id) towards a (lower id).
+      const Proxy& lo = pa.id < pb.id ? pa : pb;
+      const Proxy& hi = pa.id < pb.id ? pb : pa;
+      Contact c;
+      if (!ShapesOverlap(lo.shape, hi.shape, &c.shape)) continue;
+      c.idA = lo.id;
+      c.idB = hi.id;
+      c.a = lo.collider;
+      c.b = hi.collider;
+      c.trigger = lo.trigger || hi.trigger;
+      next_.push_back(c);
+    }
+  }
+  std::sort(next_.begin(), next_.end(),
+            [](const Contact& x, const Contact& y) { return KeyLess(x.idA, x.idB, y.idA, y.idB); });
+}
+
+void PhysicsWorld::Resolve(const Contact& c) {
+  if (c.trigger || c.shape.depth <= 0) return;
+  Rigidbody* ba = c.a->attachedRigidbody();
+  Rigidbody* bb = c.b->attachedRigidbody();
+  bool da = ba && !ba->isKinematic;
+  bool db = bb && !bb->isKinematic;
+  if (!da && !db) return;
+  const Vector3 n = c.shape.normal;
+  float share = (da && db) ? 0.5f : 1.0f;
+  if (da) {
+    Transform& t = ba->transform();
+    t.SetPosition(t.position() + n * (c.shape.depth * share));
+    float into = Vec3::Dot(ba->velocity, n);
+    if (into < 0) ba->velocity -= n * into;
+  }
+  if (db) {
+    Transform& t = bb->transform();
+    t.SetPosition(t.position() - n * (c.shape.depth * share));
+    float into = Vec3::Dot(bb->velocity, n);
+    if (into > 0) bb->velocity -= n * into;
+  }
+}
+
+void PhysicsWorld::Simulate(float dt) {
+  ++steps_;
+  if (dt > 0) Integrate(dt);
+  SyncTransforms();
+  FindPairs();
+  for (const Contact& c : next_) Resolve(c);
+
+  // Merge the old and new pair lists (both in key order) into events.
+  events_.clear();
+  size_t i = 0, j = 0;
+  while (i < contacts_.size() || j < next_.size()) {
+    if (j == next_.size() ||
+        (i < contacts_.size() && KeyLess(contacts_[i].idA, contacts_[i].idB, next_[j].idA, next_[j].idB))) {
+      events_.push_back({EventKind::Exit, contacts_[i]});
+      ++i;
+    } else if (i == contacts_.size() ||
+               KeyLess(next_[j].idA, next_[j].idB, contacts_[i].idA, contacts_[i].idB)) {
+      events_.push_back({EventKind::Enter, next_[j]});
+      ++j;
+    } else {
+      // The same pair; a pair that changed between trigger and solid starts afresh.
+      if (contacts_[i].trigger == next_[j].trigger) {
+        next_[j].notified = contacts_[i].notified;
+        events_.push_back({EventKind::Stay, next_[j]});
+      } else {
+        events_.push_back({EventKind::Exit, contacts_[i]});
+        events_.push_back({EventKind::Enter, next_[j]});
+      }
+      ++i;
+      ++j;
+    }
+  }
+  contacts_.swap(next_);
+  Dispatch();
+}
+
+PhysicsWorld::Contact* PhysicsWorld::FindContact(uint64_t idA, uint64_t idB) {
+  auto it = std::lower_bound(contacts_.begin(), contacts_.end(), std::pair(idA, idB),
+                             [](const Contact& k, const std::pair<uint64_t, uint64_t>& key) {
+                               return KeyLess(k.idA, k.idB, key.first, key.second);
+                             });
+  if (it == contacts_.end() || it->idA != idA || it->idB != idB) return nullptr;
+  return &*it;
+}
+
+void PhysicsWorld::Dispatch() {
+  // Listeners may enable or disable colliders while this runs: a pair that has been
+  // ended in the meantime is skipped (its exit, if due, was sent when it ended).
+  for (size_t k = 0; k < events_.size(); ++k) {
+    Event e = events_[k];
+    if (e.kind != EventKind::Exit) {
+      Contact* live = FindContact(e.contact.idA, e.contact.idB);
+      if (!live) continue;
+      if (e.kind == EventKind::Enter) {
+        live->notified = true;
+      } else if (!live->notified) {
+        continue;
+      }
+    } else if (!e.contact.notified) {
+      continue;
+    }
+    Deliver(e.kind, e.contact);
+  }
+  events_.clear();
+}
+
+namespace {
+
+template <class F>
+void ForListeners(GameObject& go, F&& call) {
+  if (!go.activeInHierarchy()) return;
+  const auto& comps = go.components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* l = dynamic_cast<PhysicsListener*>(c)) call(*l);
+  }
+}
+
+template <class F>
+void ForSide(Collider& self, F&& call) {
+  GameObject& go = self.gameObject();
+  ForListeners(go, call);
+  Rigidbody* body = self.attachedRigidbody();
+  if (body && &body->gameObject() != &go) ForListeners(body->gameObject(), call);
+}
+
+}  // namespace
+
+void PhysicsWorld::Deliver(EventKind kind, const Contact& c) {
+  Collider& a = *c.a;
+  Collider& b = *c.b;
+  if (c.trigger) {
+    auto send = [kind](Collider& other) {
+      return [kind, &other](PhysicsListener& l) {
+        if (kind == EventKind::Enter) l.OnTriggerEnter(other);
+        else if (kind == EventKind::Stay) l.OnTriggerStay(other);
+        else l.OnTriggerExit(other);
+      };
+    };
+    ForSide(a, send(b));
+    ForSide(b, send(a));
+    return;
+  }
+  Rigidbody* ra = a.attachedRigidbody();
+  Rigidbody* rb = b.attachedRigidbody();
+  Vector3 va = ra ? ra->velocity : Vector3(0);
+  Vector3 vb = rb ? rb->velocity : Vector3(0);
+  bool hasPoint = kind != EventKind::Exit;
+  auto make = [&](Collider& other, Rigidbody* otherBody, const Vector3& normal, const Vector3& rel) {
+    Collision col;
+    col.collider = &other;
+    col.rigidbody = otherBody;
+    if (hasPoint) {
+      col.point = c.shape.point;
+      col.normal = normal;
+      col.separation = -c.shape.depth;
+    }
+    col.relativeVelocity = rel;
+    return col;
+  };
+  auto send = [kind](const Collision& col) {
+    return [kind, &col](PhysicsListener& l) {
+      if (kind == EventKind::Enter) l.OnCollisionEnter(col);
+      else if (kind == EventKind::Stay) l.OnCollisionStay(col);
+      else l.OnCollisionExit(col);
+    };
+  };
+  Collision forA = make(b, rb, c.shape.normal, vb - va);
+  Collision forB = make(a, ra, -c.shape.normal, va - vb);
+  ForSide(a, send(forA));
+  ForSide(b, send(forB));
+}
+
+// ------------------------------------------------------------------ queries
+
+bool PhysicsWorld::AcceptsQuery(const Proxy& p, uint32_t layerMask, QueryTriggerInteraction triggers) const {
+  int layer = autoSyncTransforms ? p.collider->layer() : p.layer;
+  if (!LayerMask::Contains(layerMask, layer)) return false;
+  bool trigger = autoSyncTransforms ? p.collider->isTrigger : p.trigger;
+  if (trigger) {
+    if (triggers == QueryTriggerInteraction::Ignore) return false;
+    if (triggers == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
+  }
+  return true;
+}
+
+const WorldShape& PhysicsWorld::QueryShape(const Proxy& p, WorldShape& scratch) const {
+  if (!autoSyncTransforms) return p.shape;
+  scratch = p.collider->worldShape();
+  return scratch;
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                           QueryTriggerInteraction triggers) const {
+  if (!(maxDistance >= 0)) return false;
+  float best = maxDistance;
+  const Proxy* bestProxy = nullptr;
+  Vector3 bestNormal(0);
+  Vector2 bestUv(0);
+  WorldShape scratch;
+  for (const Proxy& p : proxies_) {
+    if (!AcceptsQuery(p, layerMask, triggers)) continue;
+    const WorldShape& s = QueryShape(p, scratch);
+    float entry;
+    if (!ShapeBounds(s).IntersectRay(ray, entry) || entry > best) continue;
+    float d;
+    Vector3 n;
+    Vector2 uv;
+    if (!ShapeRaycast(s, ray, best, d, n, uv)) continue;
+    if (bestProxy && d >= best) continue;  // ties keep the lower id
+    best = d;
+    bestProxy = &p;
+    bestNormal = n;
+    bestUv = uv;
+  }
+  if (!bestProxy) return false;
+  hit.collider = bestProxy->collider;
+  hit.rigidbody = bestProxy->collider->attachedRigidbody();
+  hit.distance = best;
+  hit.point = ray.GetPoint(best);
+  hit.normal = bestNormal;
+  hit.textureCoord = bestUv;
+  return true;
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask) const {
+  RaycastHit hit;
+  return Raycast(ray, hit, maxDistance, layerMask);
+}
+
+int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::span<Collider*> results,
+                                uint32_t layerMask, QueryTriggerInteraction triggers) const {
+  if (results.empty() || !(radius >= 0)) return 0;
+  const WorldShape probe = WorldShape::Sphere(centre, radius);
+  WorldShape scratch;
+  int count = 0;
+  for (const Proxy& p : proxies_) {
+    if (!AcceptsQuery(p, layerMask, triggers)) continue;
+    const WorldShape& s = QueryShape(p, scratch);
+    if (!SphereTouchesBounds(centre, radius, ShapeBounds(s))) continue;
+    if (!ShapesOverlap(probe, s)) continue;
+    results[static_cast<size_t>(count++)] = p.collider;
+    if (static_cast<size_t>(count) == results.size()) break;
+  }
+  return count;
+}
+
+bool PhysicsWorld::CheckSphere(const Vector3& centre, float radius, uint32_t layerMask,
+                               QueryTriggerInteraction triggers) const {
+  Collider* one[1];
+  return OverlapSphere(centre, radius, one, layerMask, triggers) > 0;
+}
+
+// ------------------------------------------------------------------ facade
+
+void RegisterPhysicsComponents() {
+  ComponentRegistry::Register<SphereCollider>();
+  ComponentRegistry::Register<CapsuleCollider>();
+  ComponentRegistry::Register<BoxCollider>();
+  ComponentRegistry::Register<CylinderCollider>();
+  ComponentRegistry::Register<Rigidbody>();
+}
+
+Vector3 Physics::gravity() { return PhysicsWorld::Current().gravity; }
+void Physics::SetGravity(const Vector3& g) { PhysicsWorld::Current().gravity = g; }
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  PhysicsWorld::Current().IgnoreLayerCollision(a, b, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int a, int b) { return PhysicsWorld::Current().GetIgnoreLayerCollision(a, b); }
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+  return PhysicsWorld::Current().Raycast(ray, hit, maxDistance, layerMask, triggers);
+}
+int Physics::OverlapSphere(const Vector3& centre, float radius, std::span<Collider*> results, uint32_t layerMask,
+                           QueryTriggerInteraction triggers) {
+  return PhysicsWorld::Current().OverlapSphere(centre, radius, results, layerMask, triggers);
+}
+bool Physics::CheckSphere(const Vector3& centre, float radius, uint32_t layerMask) {
+  return PhysicsWorld::Current().CheckSphere(centre, radius, layerMask);
+}
+void Physics::Simulate(float dt) { PhysicsWorld::Current().Simulate(dt); }
+void Physics::SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }
+
+}  // namespace engine

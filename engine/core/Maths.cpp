@@ -1,6 +1,7 @@
 #include "engine/core/Maths.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -84,8 +85,24 @@ float Round(float value) {
   return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
 
+namespace {
+// A whole float to int without undefined behaviour: out-of-range values saturate, NaN gives 0.
+int ToInt(float whole) {
+  if (std::isnan(whole)) {
+    return 0;
+  }
+  if (whole >= 2147483648.0f) {
+    return INT_MAX;
+  }
+  if (whole < -2147483648.0f) {
+    return INT_MIN;
+  }
+  return static_cast<int>(whole);
+}
+}  // namespace
+
 int RoundToInt(float value) {
-  return static_cast<int>(Round(value));
+  return ToInt(Round(value));
 }
 float Floor(float value) {
   return std::floor(value);
@@ -94,10 +111,10 @@ float Ceil(float value) {
   return std::ceil(value);
 }
 int FloorToInt(float value) {
-  return static_cast<int>(std::floor(value));
+  return ToInt(std::floor(value));
 }
 int CeilToInt(float value) {
-  return static_cast<int>(std::ceil(value));
+  return ToInt(std::ceil(value));
 }
 float Sign(float value) {
   return value >= 0.0f ? 1.0f : -1.0f;

@@ -51,7 +51,8 @@ float MoveTowards(float current, float target, float maxDelta);
 bool Approximately(float a, float b);
 // Shortest signed difference target - current in degrees, in -180..180.
 float DeltaAngle(float current, float target);
-// Nearest integer, halves to even (0.5 -> 0, 1.5 -> 2, -2.5 -> -2).
+// Nearest integer, halves to even (0.5 -> 0, 1.5 -> 2, -2.5 -> -2). The ...ToInt forms
+// saturate outside the int range and give 0 for NaN.
 float Round(float value);
 int RoundToInt(float value);
 float Floor(float value);

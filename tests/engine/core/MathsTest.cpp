@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "engine/core/Maths.h"
 
 using namespace engine;
@@ -41,6 +44,9 @@ TEST(Mathf, RoundsHalfToEven) {
   EXPECT_EQ(Mathf::FloorToInt(-0.5f), -1);
   EXPECT_EQ(Mathf::CeilToInt(-0.5f), 0);
   EXPECT_EQ(Mathf::CeilToInt(1.01f), 2);
+  EXPECT_EQ(Mathf::RoundToInt(3e9f), INT_MAX);
+  EXPECT_EQ(Mathf::FloorToInt(-3e9f), INT_MIN);
+  EXPECT_EQ(Mathf::RoundToInt(std::nanf("")), 0);
 }
 
 TEST(Mathf, InterpolationAndWrapping) {

@@ -1,0 +1,51 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL ES 3.0 context (GL calls through libepoxy).
+// Until the renderer draws, each frame is cleared to a calm dark green.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Maths.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // False, with the reason in `error`, when no display or no GLES 3 context can be had.
+  bool Open(const std::string& title, int width, int height, std::string* error);
+  void Close();
+  bool isOpen() const { return window_ != nullptr; }
+
+  // Handles pending events. False once the player asked to quit (window closed or Escape).
+  bool PollEvents();
+  // Every event goes to these first (input, UI).
+  void AddEventListener(std::function<void(const SDL_Event&)> listener) { listeners_.push_back(std::move(listener)); }
+  // Called with true/false when the window gains or loses focus.
+  std::function<void(bool)> onFocusChanged;
+
+  void SetClearColor(const Color& c) { clearColor_ = c; }
+  void Clear();
+  void Present();
+  int drawableWidth() const;
+  int drawableHeight() const;
+  // Seconds since the previous call (the first call gives 0), from the performance counter.
+  double MeasureFrameSeconds();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool ownsVideo_ = false;
+  unsigned long long lastCounter_ = 0;
+  Color clearColor_{0.08f, 0.20f, 0.13f, 1.0f};
+  std::vector<std::function<void(const SDL_Event&)>> listeners_;
+};
+
+}  // namespace engine

@@ -45,7 +45,10 @@ namespace {
 template <class T>
 bool ReadTable(const std::string& url, T& out, bool& heeecked) {
   T loaded;
-  if (!GDLoader::LoadGameData(url, loaded)) return false;
+  if (!GDLoader::LoadGameData(url, loaded)) {
+    out = T{};  // no stale table from an earlier load
+    return false;
+  }
   if (!GDLoader::IsHashMatched()) {
     engine::LogWarning("Game data digest mismatch: " + url);
     heeecked = true;

@@ -303,8 +303,13 @@ void Writer::Array(int32_t id, const std::vector<E>& items, int32_t capacity) {
       else
         Element(e);
     }
-    nulls += capacity - n;
-    if (nulls) w.NullRun(nulls);
+    if constexpr (std::is_enum_v<E>) {
+      // Enums are values: spare capacity holds zeros, as .NET leaves it.
+      for (int32_t i = n; i < capacity; ++i) Member<E, false>(E{});
+    } else {
+      nulls += capacity - n;
+      if (nulls) w.NullRun(nulls);
+    }
   }
 }
 

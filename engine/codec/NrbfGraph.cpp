@@ -38,7 +38,12 @@ constexpr int kMaxDepth = 64;
 class Parser {
  public:
   Parser(std::span<const uint8_t> bytes, Graph& g)
-      : in_(bytes), g_(g), valueBudget_(bytes.size() * 4 + 4096) {}
+      : in_(bytes), g_(g), valueBudget_(bytes.size() * 4 + 4096) {
+    // Typical streams hold about one value per 3 bytes and one object per 12.
+    g_.values.reserve(bytes.size() / 3 + 16);
+    g_.objects.reserve(bytes.size() / 12 + 16);
+    objects_.reserve(bytes.size() / 12 + 16);
+  }
 
   bool Run(std::string* error) {
     const bool ok = Stream();
@@ -208,7 +213,8 @@ class Parser {
     if (major != 1) return Fail("unsupported format version " + std::to_string(major));
     for (;;) {
       const size_t at = pos_;
-      if (!U8(type)) return Fail("no message end");
+      if (Left() == 0) return Fail("no message end");
+      U8(type);
       if (type == static_cast<uint8_t>(RecordType::MessageEnd)) break;
       if (type == static_cast<uint8_t>(RecordType::BinaryLibrary)) {
         if (!Library()) return false;

@@ -1,6 +1,93 @@
-#include "engine/core/Log.h"
+// Ula's Grove: runs the frame loop over a scene, in a window or headless.
+#include <cstdio>
+#include <string>
 
-int main() {
-  engine::LogInfo("Ula's Grove: nothing to run yet");
+#include "engine/app/FrameLoop.h"
+#include "engine/app/LaunchOptions.h"
+#include "engine/app/SdlWindow.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+constexpr int64_t DefaultHeadlessFrames = 600;
+
+// Scenes the game can open so far.
+void RegisterScenes(engine::World& world) {
+  world.RegisterScene("Empty", [](engine::Scene&) {});
+}
+
+// Options parsed but served by parts of the game that are not in yet.
+void ReportUnservedOptions(const engine::LaunchOptions& o) {
+  for (const char* flag : {"--data-dir", "--package", "--seed", "--level", "--bot", "--record", "--replay",
+                           "--screenshot"}) {
+    if (o.Has(flag)) std::fprintf(stderr, "ulasgrove: %s is not available yet; ignored\n", flag);
+  }
+}
+
+void PrintSummary(const char* mode, const std::string& scene, const engine::FrameLoop& loop,
+                  const engine::World& world) {
+  std::printf("ulasgrove: %s run of scene %s: %lld frames, %.2f s simulated, %lld fixed steps\n", mode, scene.c_str(),
+              static_cast<long long>(loop.framesRun()), world.clock().time(),
+              static_cast<long long>(loop.fixedStepsRun()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const engine::LaunchParse parsed = engine::ParseLaunchOptions(argc, argv);
+  if (!parsed.options) {
+    std::fprintf(stderr, "ulasgrove: %s\n%s", parsed.error.c_str(), engine::LaunchUsage());
+    return 2;
+  }
+  const engine::LaunchOptions& options = *parsed.options;
+  if (options.help) {
+    std::printf("%s", engine::LaunchUsage());
+    return 0;
+  }
+  ReportUnservedOptions(options);
+
+  engine::World world;
+  world.MakeCurrent();
+  RegisterScenes(world);
+  const std::string scene = options.scene.empty() ? "Empty" : options.scene;
+  if (!world.IsRegistered(scene)) {
+    std::fprintf(stderr, "ulasgrove: unknown scene '%s'\n", scene.c_str());
+    return 2;
+  }
+  world.LoadScene(scene);
+  world.EndFrame();  // the scene is in before the first frame
+
+  engine::FrameLoop loop(world);
+  engine::FrameLoop::SetCurrent(&loop);
+
+  bool headless = options.headless;
+  engine::SdlWindow window;
+  if (!headless) {
+    std::string why;
+    if (!window.Open("Ula's Grove", options.windowWidth, options.windowHeight, &why)) {
+      std::fprintf(stderr, "ulasgrove: %s; running headless instead\n", why.c_str());
+      headless = true;
+    }
+  }
+
+  if (headless) {
+    loop.RunFrames(options.frames >= 0 ? options.frames : DefaultHeadlessFrames);
+    PrintSummary("headless", scene, loop, world);
+    engine::FrameLoop::SetCurrent(nullptr);
+    return 0;
+  }
+
+  window.onFocusChanged = [&](bool focus) { world.SendApplicationFocus(focus); };
+  loop.AddRenderHook([&] { window.Clear(); });
+  window.MeasureFrameSeconds();
+  while (window.PollEvents()) {
+    if (options.frames >= 0 && loop.framesRun() >= options.frames) break;
+    loop.RunFrame(window.MeasureFrameSeconds());
+    window.Present();
+  }
+  PrintSummary("window", scene, loop, world);
+  engine::FrameLoop::SetCurrent(nullptr);
+  window.Close();
   return 0;
 }

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <string>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 
 SdlWindow::~SdlWindow() { Close(); }
@@ -26,7 +30,9 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) return fail(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
-  SDL_GL_SetSwapInterval(1);  // vsync where the driver offers it
+  vsync_ = SDL_GL_SetSwapInterval(1) == 0;  // vsync where the driver offers it
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  LogInfo(std::string("Window: video driver ") + SDL_GetCurrentVideoDriver() + ", " + (version ? version : "GL"));
   return true;
 }
 
@@ -37,6 +43,7 @@ void SdlWindow::Close() {
   window_ = nullptr;
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   ownsVideo_ = false;
+  vsync_ = false;
 }
 
 bool SdlWindow::PollEvents() {
@@ -62,7 +69,18 @@ void SdlWindow::Clear() {
 }
 
 void SdlWindow::Present() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  SDL_GL_SwapWindow(window_);
+  // Some drivers accept vsync and still return at once: hold the frame to the target
+  // rate instead of spinning.
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const unsigned long long now = SDL_GetPerformanceCounter();
+  if (lastPresent_ != 0) {
+    const double spent = static_cast<double>(now - lastPresent_) / freq;
+    const double left = targetFrameSeconds_ - spent;
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+  }
+  lastPresent_ = SDL_GetPerformanceCounter();
 }
 
 int SdlWindow::drawableWidth() const {

@@ -32,6 +32,9 @@ class SdlWindow {
   std::function<void(bool)> onFocusChanged;
 
   void SetClearColor(const Color& c) { clearColor_ = c; }
+  // Frames never run faster than this (default 60 per second; 0 lifts the limit).
+  void SetTargetFrameRate(int fps) { targetFrameSeconds_ = fps > 0 ? 1.0 / fps : 0.0; }
+  bool vsync() const { return vsync_; }
   void Clear();
   void Present();
   int drawableWidth() const;
@@ -43,7 +46,10 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool ownsVideo_ = false;
+  bool vsync_ = false;
   unsigned long long lastCounter_ = 0;
+  unsigned long long lastPresent_ = 0;
+  double targetFrameSeconds_ = 1.0 / 60.0;
   Color clearColor_{0.08f, 0.20f, 0.13f, 1.0f};
   std::vector<std::function<void(const SDL_Event&)>> listeners_;
 };

@@ -1,0 +1,128 @@
+// Data and package folders, package URLs, whole-file reads and atomic writes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
+#include "tests/support/TempDir.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+}  // namespace
+
+TEST(Paths, DataFolderFollowsOverrideThenXdgThenHome) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "";
+  setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
+  EXPECT_EQ(DataFolder(), fs::path("/tmp/xdg-test/UlasGrove"));
+  for (const char* ignored : {"relative/ignored", ""}) {
+    setenv("XDG_DATA_HOME", ignored, 1);
+    EXPECT_EQ(DataFolder(), fs::path(std::getenv("HOME")) / ".local/share/UlasGrove") << ignored;
+  }
+  SetDataFolder("/tmp/explicit");
+  EXPECT_EQ(DataFolder(), fs::path("/tmp/explicit"));
+  SetDataFolder({});
+  if (oldXdg)
+    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+}
+
+TEST(Paths, PackageFolderDefaultsToTheExecutablesFolder) {
+  EXPECT_EQ(PackageFolder(), fs::read_symlink("/proc/self/exe").parent_path());
+  SetPackageFolder("/opt/pkg");
+  EXPECT_EQ(PackageUrl("Level/lp1000.bin"), "jar:file:///opt/pkg!/assets/Level/lp1000.bin");
+  SetPackageFolder({});
+}
+
+TEST(Paths, PackageUrlsMapIntoTheAssetsFolderOnly) {
+  struct Case { const char* url; const char* path; };  // path null: refused
+  for (const Case c : {
+           Case{"jar:file:///opt/pkg!/assets/tower.bin", "/opt/pkg/assets/tower.bin"},
+           Case{"jar:file:///opt/pkg!/assets/Level/lp1000.bin", "/opt/pkg/assets/Level/lp1000.bin"},
+           Case{"jar:file:///opt/p!k!/assets/x.bin", "/opt/p!k/assets/x.bin"},
+           Case{"jar:file:///opt/pkg!/assets/../secret", nullptr},
+           Case{"jar:file:///opt/pkg!/assets/Level/../../x", nullptr},
+           Case{"jar:file:///opt/pkg!/assets//etc/passwd", nullptr},
+           Case{"jar:file:///opt/pkg!/assets/", nullptr},
+           Case{"jar:file:///opt/pkg!/assets/a\\..\\b", nullptr},
+           Case{"file:///opt/pkg!/assets/tower.bin", nullptr},
+           Case{"jar:file:///opt/pkg/assets/tower.bin", nullptr},
+       }) {
+    const auto p = ResolvePackageUrl(c.url);
+    if (c.path) {
+      ASSERT_TRUE(p) << c.url;
+      EXPECT_EQ(*p, fs::path(c.path)) << c.url;
+    } else {
+      EXPECT_FALSE(p) << c.url;
+    }
+  }
+}
+
+TEST(Files, ReadsPackageAndPlainFiles) {
+  ugtest::TempDir dir;
+  fs::create_directories(dir / "assets/Level");
+  ugtest::WriteText(dir / "assets/Level/lp.bin", "pack");
+  SetPackageFolder(dir.Path());
+  const auto bytes = ReadPackageFile(PackageUrl("Level/lp.bin"));
+  SetPackageFolder({});
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes, Bytes("pack"));
+  EXPECT_TRUE(Exists(dir / "assets/Level/lp.bin"));
+  EXPECT_FALSE(Exists(dir / "missing"));
+  LogCapture log;
+  EXPECT_FALSE(ReadFile(dir / "missing"));
+  EXPECT_FALSE(ReadFile(dir.Path()));  // a folder is not a file
+  EXPECT_EQ(ReadTextFile(dir / "assets/Level/lp.bin"), "pack");
+}
+
+TEST(Files, AtomicWriteReplacesAndKeepsOneBackup) {
+  ugtest::TempDir dir;
+  const fs::path f = dir / "pddata.bin";
+  ASSERT_TRUE(WriteFileAtomic(f, Bytes("one")));
+  EXPECT_FALSE(Exists(BackupPathFor(f)));
+  ASSERT_TRUE(WriteFileAtomic(f, Bytes("two")));
+  ASSERT_TRUE(WriteFileAtomic(f, Bytes("three")));
+  EXPECT_EQ(ugtest::ReadText(f), "three");
+  EXPECT_EQ(ugtest::ReadText(BackupPathFor(f)), "two");
+  ASSERT_TRUE(WriteFileAtomic(f, Bytes("")));
+  EXPECT_EQ(ugtest::ReadText(f), "");
+  // Only the target and its backup remain: no temporary files left behind.
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++entries;
+  EXPECT_EQ(entries, 2u);
+}
+
+TEST(Files, FailedAtomicWriteLeavesTheOldFile) {
+  ugtest::TempDir dir;
+  LogCapture log;
+  // The target is a folder: the final rename fails.
+  fs::create_directories(dir / "taken/inside");
+  EXPECT_FALSE(WriteFileAtomic(dir / "taken", Bytes("x")));
+  EXPECT_TRUE(fs::is_directory(dir / "taken/inside"));
+  // The folder does not exist.
+  EXPECT_FALSE(WriteFileAtomic(dir / "nofolder/file", Bytes("x")));
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++entries;
+  EXPECT_EQ(entries, 1u);  // no temporary file left
+
+  // A read-only folder (root ignores permissions, so only without it).
+  if (::geteuid() != 0) {
+    const fs::path ro = dir / "ro";
+    fs::create_directories(ro);
+    ASSERT_TRUE(WriteFileAtomic(ro / "settings.sav", Bytes("old")));
+    ::chmod(ro.c_str(), 0555);
+    EXPECT_FALSE(WriteFileAtomic(ro / "settings.sav", Bytes("new")));
+    ::chmod(ro.c_str(), 0755);
+    EXPECT_EQ(ugtest::ReadText(ro / "settings.sav"), "old");
+  }
+  EXPECT_TRUE(log.HasPart("Cannot"));
+}

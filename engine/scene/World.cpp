@@ -241,6 +241,8 @@ void World::DontDestroyOnLoad(GameObject* object) {
   if (object->scene_) EraseValue(object->scene_->roots_, object);
   persistent_->roots_.push_back(object);
   SetSceneTree(*object, persistent_.get());
+  // Out of a scene still being built: it wakes now rather than with that scene.
+  RefreshActivation(*object);
 }
 
 GameObject* World::FindInTree(GameObject& object, std::string_view key, bool byTag) const {

@@ -1,0 +1,179 @@
+#include "engine/ui/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kAtlasSize = 1024;
+
+FT_Library Library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) LogError("FreeType could not start");
+    return l;
+  }();
+  return lib;
+}
+}  // namespace
+
+struct Font::Face {
+  FT_Face face = nullptr;
+  int currentSize = 0;
+  ~Face() {
+    if (face) FT_Done_Face(face);
+  }
+  void Size(int px) {
+    if (px != currentSize) {
+      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
+      currentSize = px;
+    }
+  }
+};
+
+std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, int faceIndex) {
+  FT_Library lib = Library();
+  if (!lib) return nullptr;
+  auto face = std::make_unique<Face>();
+  if (FT_New_Face(lib, file.string().c_str(), faceIndex, &face->face) != 0) {
+    LogWarning("Font not found: " + file.string());
+    return nullptr;
+  }
+  std::shared_ptr<Font> font(new Font());
+  font->face_ = std::move(face);
+  font->name_ = file.filename().string();
+  font->atlas_ = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize);
+  font->atlas_->alphaOnly = true;
+  // One white texel at (0, 0) for untextured quads drawn in the same batch.
+  font->atlas_->SetPixel(0, 0, Color(1.0f));
+  return font;
+}
+
+Font::~Font() = default;
+
+bool Font::HasCharacter(char32_t c) const { return FT_Get_Char_Index(face_->face, c) != 0; }
+
+const Glyph* Font::GetGlyph(char32_t c, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 256);
+  const uint64_t key = (static_cast<uint64_t>(c) << 16) | static_cast<uint64_t>(pixelSize);
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return &it->second;
+
+  Glyph g;
+  FT_UInt index = FT_Get_Char_Index(face_->face, c);
+  face_->Size(pixelSize);
+  if (index == 0 || FT_Load_Glyph(face_->face, index, FT_LOAD_RENDER) != 0) {
+    g.present = false;
+    g.advance = static_cast<float>(pixelSize) * 0.5f;
+    return &glyphs_.emplace(key, g).first->second;
+  }
+  FT_GlyphSlot slot = face_->face->glyph;
+  const FT_Bitmap& bm = slot->bitmap;
+  const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+  if (shelfX_ + w + 1 > kAtlasSize) {
+    shelfX_ = 1;
+    shelfY_ += shelfHeight_ + 1;
+    shelfHeight_ = 0;
+  }
+  if (shelfY_ + h + 1 > kAtlasSize) {
+    LogWarning("Font atlas full: " + name_);
+    return nullptr;
+  }
+  // Atlas rows run bottom-up; FreeType rows run top-down.
+  auto& px = atlas_->Pixels();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t v = bm.buffer[y * bm.pitch + x];
+      int ax = shelfX_ + x, ay = shelfY_ + (h - 1 - y);
+      size_t i = (static_cast<size_t>(ay) * kAtlasSize + static_cast<size_t>(ax)) * 4;
+      px[i] = px[i + 1] = px[i + 2] = px[i + 3] = v;
+    }
+  }
+  const float inv = 1.0f / kAtlasSize;
+  g.uv = {static_cast<float>(shelfX_) * inv, static_cast<float>(shelfY_) * inv, static_cast<float>(shelfX_ + w) * inv,
+          static_cast<float>(shelfY_ + h) * inv};
+  g.size = {static_cast<float>(w), static_cast<float>(h)};
+  g.bearing = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top)};
+  g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+  g.present = true;
+  shelfX_ += w + 1;
+  shelfHeight_ = std::max(shelfHeight_, h);
+  atlas_->MarkChanged();
+  return &glyphs_.emplace(key, g).first->second;
+}
+
+float Font::Ascender(int pixelSize) const {
+  return static_cast<float>(face_->face->ascender) * static_cast<float>(pixelSize) /
+         static_cast<float>(face_->face->units_per_EM);
+}
+
+float Font::Descender(int pixelSize) const {
+  return static_cast<float>(face_->face->descender) * static_cast<float>(pixelSize) /
+         static_cast<float>(face_->face->units_per_EM);
+}
+
+float Font::LineHeight(int pixelSize) const {
+  return static_cast<float>(face_->face->height) * static_cast<float>(pixelSize) /
+         static_cast<float>(face_->face->units_per_EM);
+}
+
+FontLibrary& FontLibrary::Instance() {
+  static FontLibrary lib;
+  return lib;
+}
+
+void FontLibrary::SetLanguageFont(const std::string& language, std::shared_ptr<Font> font) {
+  if (font) fonts_[language] = std::move(font);
+}
+
+void FontLibrary::LoadDefaults() {
+  if (defaultsTried_) return;
+  defaultsTried_ = true;
+  auto latin = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  auto cjk = Font::Load("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+  if (latin && !fonts_.count("en")) fonts_["en"] = latin;
+  if (cjk) {
+    for (const char* lang : {"ja", "ko", "zh-Hans", "zh-Hant"}) {
+      if (!fonts_.count(lang)) fonts_[lang] = cjk;
+    }
+    if (!fonts_.count("en") && !latin) fonts_["en"] = cjk;
+  }
+  if (fonts_.empty()) LogError("No font could be loaded; labels draw nothing");
+}
+
+Font* FontLibrary::Primary() {
+  LoadDefaults();
+  auto it = fonts_.find(active_);
+  if (it != fonts_.end()) return it->second.get();
+  it = fonts_.find("en");
+  if (it != fonts_.end()) return it->second.get();
+  return fonts_.empty() ? nullptr : fonts_.begin()->second.get();
+}
+
+Font* FontLibrary::FontFor(char32_t c) {
+  Font* primary = Primary();
+  if (!primary || primary->HasCharacter(c)) return primary;
+  // Stable order: try the languages in a fixed sequence.
+  for (const char* lang : {"en", "ja", "ko", "zh-Hans", "zh-Hant"}) {
+    auto it = fonts_.find(lang);
+    if (it != fonts_.end() && it->second->HasCharacter(c)) return it->second.get();
+  }
+  for (auto& [lang, font] : fonts_) {
+    if (font->HasCharacter(c)) return font.get();
+  }
+  return primary;
+}
+
+void FontLibrary::Clear() {
+  fonts_.clear();
+  defaultsTried_ = false;
+  active_ = "en";
+}
+
+}  // namespace engine

@@ -17,19 +17,21 @@ Vector3 CylinderGridLayout::OutwardNormal(float column, int columns) {
   return Vector3(static_cast<float>(std::sin(a)), 0.0f, static_cast<float>(std::cos(a)));
 }
 
-Vector3 CylinderGridLayout::SurfacePoint(float radius, float baseY, float height, int rows, float column, float row,
-                                         int columns) {
+Vector3 CylinderGridLayout::SurfacePoint(float radius, float baseY, float height, int rows, float column,
+                                         float row, int columns) {
   const Vector3 n = OutwardNormal(column, columns);
   const float y = baseY + row * (height / static_cast<float>(rows));
   return Vector3(n.x * radius, y, n.z * radius);
 }
 
-void CylinderGridLayout::Lay(CylinderNavGrid& grid, float radius, float baseY, float height, int columns, int rows) {
+void CylinderGridLayout::Lay(CylinderNavGrid& grid, float radius, float baseY, float height, int columns,
+                             int rows) {
   grid.Allocate(columns, rows);
   for (CylinderNavNode& node : grid.navNodes) {
     const int c = node.nodeId % grid.columns;
     const int r = node.nodeId / grid.columns;
-    node.position = SurfacePoint(radius, baseY, height, grid.rows, static_cast<float>(c), static_cast<float>(r), grid.columns);
+    node.position = SurfacePoint(radius, baseY, height, grid.rows, static_cast<float>(c),
+                                 static_cast<float>(r), grid.columns);
     node.normal = OutwardNormal(static_cast<float>(c), grid.columns);
     node.nodeType = NodeType_NORMAL;
   }
@@ -45,7 +47,8 @@ void CylinderGridLayout::BakeDistances(CylinderNavGrid& grid) {
     node.ResetDistance();
     for (int dir = 0; dir < 8; ++dir) {
       const CylinderNavNode* next = grid.Node(grid.NextNodeIdByDir(dir, node.nodeId));
-      node.distanceTo[static_cast<size_t>(dir)] = next != nullptr ? glm::length(next->position - node.position) : DISTANCE_NONE;
+      node.distanceTo[static_cast<size_t>(dir)] =
+          next != nullptr ? glm::length(next->position - node.position) : DISTANCE_NONE;
     }
     if (node.distanceTo[DIR_E] >= 0.0f) {
       columnSum += node.distanceTo[DIR_E];

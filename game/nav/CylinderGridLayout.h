@@ -9,8 +9,8 @@
 namespace ug {
 
 struct CylinderGridLayout {
-  static engine::Vector3 SurfacePoint(float radius, float baseY, float height, int rows, float column, float row,
-                                      int columns);
+  static engine::Vector3 SurfacePoint(float radius, float baseY, float height, int rows, float column,
+                                      float row, int columns);
   static engine::Vector3 OutwardNormal(float column, int columns);
 
   // Fresh nodes (all NodeType_NORMAL) with positions, normals and baked distances.

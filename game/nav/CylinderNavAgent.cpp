@@ -14,14 +14,19 @@ using engine::Vector3;
 
 namespace {
 
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Clamp01(float v) {
+  return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 // Linear quaternion blend along the shorter arc, normalised.
 Quaternion LerpQuat(const Quaternion& a, const Quaternion& b, float t) {
   t = Clamp01(t);
   Quaternion bb = glm::dot(a, b) < 0.0f ? -b : b;
-  Quaternion r(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t);
+  Quaternion r(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
+               a.z + (bb.z - a.z) * t);
   const float len = glm::length(r);
   return len > 0.0f ? r / len : a;
 }
@@ -109,7 +114,8 @@ int CylinderNavAgent::GetDistance(const CylinderNavNode& nodeA, const CylinderNa
 }
 
 bool CylinderNavAgent::PathFinding3(const Vector3& srcPos, const Vector3& srcNorm, const Vector3& dstPos,
-                                    const Vector3& dstNorm, const Vector2& sGIdHint, const Vector2& dGIdHint) {
+                                    const Vector3& dstNorm, const Vector2& sGIdHint,
+                                    const Vector2& dGIdHint) {
   actualSrcNode.position = srcPos;
   actualSrcNode.normal = srcNorm;
   actualDstNode.position = dstPos;
@@ -185,7 +191,8 @@ void CylinderNavAgent::RetracePath3(CylinderNavNode* startNode, CylinderNavNode*
     if (i != 1 && i != count - 1 && theGrid != nullptr) {
       const int dir = theGrid->DirToNodes(a.nodeId, b.nodeId);
       // Only a baked neighbour distance is used; anything else keeps the straight line.
-      if (dir >= 0 && a.distanceTo[static_cast<size_t>(dir)] >= 0.0f) len = a.distanceTo[static_cast<size_t>(dir)];
+      if (dir >= 0 && a.distanceTo[static_cast<size_t>(dir)] >= 0.0f)
+        len = a.distanceTo[static_cast<size_t>(dir)];
     }
     cummulativeSegmentLength.push_back(totalPathDistance);
     totalPathDistance += len;
@@ -214,7 +221,8 @@ void CylinderNavAgent::GetReadyToMove() {
   SetAnimMovement(1.0f);
 }
 
-float CylinderNavAgent::MoveForward(float distThisFrame, float travelledDist, int& segmentIdx, float& locF) const {
+float CylinderNavAgent::MoveForward(float distThisFrame, float travelledDist, int& segmentIdx,
+                                    float& locF) const {
   const float d = std::clamp(travelledDist + distThisFrame, 0.0f, std::max(totalPathDistance, 0.0f));
   segmentIdx = SegmentIndex(d, 0);
   if (segmentIdx < 0 || segmentIdx >= static_cast<int>(segmentLength.size())) {
@@ -235,7 +243,8 @@ int CylinderNavAgent::SegmentIndex(float distance, int hint) const {
   if (distance >= totalPathDistance) return std::max(last, 0);
   if (last < hint) return 0;
   int result = hint;
-  for (int i = hint; i <= last && distance > cummulativeSegmentLength[static_cast<size_t>(i)]; ++i) result = i;
+  for (int i = hint; i <= last && distance > cummulativeSegmentLength[static_cast<size_t>(i)]; ++i)
+    result = i;
   return result;
 }
 
@@ -243,16 +252,16 @@ int CylinderNavAgent::GetPathNodeIndex(int idx) const {
   return std::clamp(idx, 0, std::max(static_cast<int>(pathNodes.size()) - 1, 0));
 }
 
-Vector3 CylinderNavAgent::GetCatmullRomPosition(float t, const Vector3& p0, const Vector3& p1, const Vector3& p2,
-                                                const Vector3& p3) {
+Vector3 CylinderNavAgent::GetCatmullRomPosition(float t, const Vector3& p0, const Vector3& p1,
+                                                const Vector3& p2, const Vector3& p3) {
   const float t2 = t * t;
   const float t3 = t2 * t;
   return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
                  (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
 }
 
-Vector3 CylinderNavAgent::GetCatmullRomDerivative(float t, const Vector3& p0, const Vector3& p1, const Vector3& p2,
-                                                  const Vector3& p3) {
+Vector3 CylinderNavAgent::GetCatmullRomDerivative(float t, const Vector3& p0, const Vector3& p1,
+                                                  const Vector3& p2, const Vector3& p3) {
   return (-0.5f * p0 + 0.5f * p2) + (p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3) * (2.0f * t) +
          (-0.5f * p0 + 1.5f * p1 - 1.5f * p2 + 0.5f * p3) * (3.0f * t * t);
 }
@@ -286,8 +295,9 @@ void CylinderNavAgent::UpdateMovement_CatmullRom() {
   const CylinderNavNode& p3 = PathEntry(segmentIndex + 2);
   if (p2.nodeId != -1) nextNodeId = p2.nodeId;
   position = GetCatmullRomPosition(localF, p0.position, p1.position, p2.position, p3.position);
-  rotation = FacingOrCurrent(GetCatmullRomDerivative(localF, p0.position, p1.position, p2.position, p3.position),
-                             glm::mix(p1.normal, p2.normal, localF));
+  rotation =
+      FacingOrCurrent(GetCatmullRomDerivative(localF, p0.position, p1.position, p2.position, p3.position),
+                      glm::mix(p1.normal, p2.normal, localF));
   isMoving = travelledDistance < totalPathDistance;
 }
 
@@ -350,7 +360,8 @@ void CylinderNavAgent::UpdateLocation_Linear() {
   }
 }
 
-void CylinderNavAgent::UpdatePathIndicator_CatmullRom(int nodeCount, const std::vector<CylinderNavNode*>& path,
+void CylinderNavAgent::UpdatePathIndicator_CatmullRom(int nodeCount,
+                                                      const std::vector<CylinderNavNode*>& path,
                                                       float totalDist) {
   if (lineRenderer == nullptr || path.empty()) return;
   const int n = nodeCount * NodeCountMultiplier;
@@ -365,8 +376,8 @@ void CylinderNavAgent::UpdatePathIndicator_CatmullRom(int nodeCount, const std::
     const auto entry = [&](int idx) -> const CylinderNavNode& {
       return *path[static_cast<size_t>(std::clamp(idx, 0, static_cast<int>(path.size()) - 1))];
     };
-    const Vector3 p = GetCatmullRomPosition(f, entry(s - 1).position, entry(s).position, entry(s + 1).position,
-                                            entry(s + 2).position);
+    const Vector3 p = GetCatmullRomPosition(f, entry(s - 1).position, entry(s).position,
+                                            entry(s + 1).position, entry(s + 2).position);
     const Vector3 up = glm::mix(entry(s).normal, entry(s + 1).normal, f);
     lineRenderer->SetPosition(n - 1 - j, p + up * 0.1f);
   }

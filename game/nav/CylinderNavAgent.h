@@ -59,9 +59,9 @@ class CylinderNavAgent {
   bool PathFindingLinear(const engine::Vector3& srcPos, const engine::Vector3& srcNorm,
                          const engine::Vector3& dstPos, const engine::Vector3& dstNorm,
                          const engine::Vector2& sGIdHint, const engine::Vector2& dGIdHint);
-  bool PathFinding3(const engine::Vector3& srcPos, const engine::Vector3& srcNorm, const engine::Vector3& dstPos,
-                    const engine::Vector3& dstNorm, const engine::Vector2& sGIdHint,
-                    const engine::Vector2& dGIdHint);
+  bool PathFinding3(const engine::Vector3& srcPos, const engine::Vector3& srcNorm,
+                    const engine::Vector3& dstPos, const engine::Vector3& dstNorm,
+                    const engine::Vector2& sGIdHint, const engine::Vector2& dGIdHint);
   void RetracePath3(CylinderNavNode* startNode, CylinderNavNode* endNode, CylinderNavNode* actSNode,
                     CylinderNavNode* actDNode);
   int GetDistance(const CylinderNavNode& nodeA, const CylinderNavNode& nodeB) const;
@@ -91,15 +91,19 @@ class CylinderNavAgent {
   int GetPathNodeIndex(int idx) const;
   static engine::Vector3 GetCatmullRomPosition(float t, const engine::Vector3& p0, const engine::Vector3& p1,
                                                const engine::Vector3& p2, const engine::Vector3& p3);
-  static engine::Vector3 GetCatmullRomDerivative(float t, const engine::Vector3& p0, const engine::Vector3& p1,
-                                                 const engine::Vector3& p2, const engine::Vector3& p3);
-  void UpdatePathIndicator_CatmullRom(int nodeCount, const std::vector<CylinderNavNode*>& path, float totalDist);
+  static engine::Vector3 GetCatmullRomDerivative(float t, const engine::Vector3& p0,
+                                                 const engine::Vector3& p1, const engine::Vector3& p2,
+                                                 const engine::Vector3& p3);
+  void UpdatePathIndicator_CatmullRom(int nodeCount, const std::vector<CylinderNavNode*>& path,
+                                      float totalDist);
 
  private:
   void UpdateMovement_CatmullRom();
   void UpdateLocation_Linear();
   void SetAnimMovement(float value);
-  const CylinderNavNode& PathEntry(int idx) const { return *pathNodes[static_cast<size_t>(GetPathNodeIndex(idx))]; }
+  const CylinderNavNode& PathEntry(int idx) const {
+    return *pathNodes[static_cast<size_t>(GetPathNodeIndex(idx))];
+  }
   // Facing along `forward` with `up`, or the current rotation when forward is degenerate.
   engine::Quaternion FacingOrCurrent(const engine::Vector3& forward, const engine::Vector3& up) const;
 

@@ -57,7 +57,9 @@ const CylinderNavNode* CylinderNavGrid::Node(int nodeId) const {
   return const_cast<CylinderNavGrid*>(this)->Node(nodeId);
 }
 
-CylinderNavNode* CylinderNavGrid::Node(const Vector2& gridId) { return Node(GridIdToNodeId(gridId)); }
+CylinderNavNode* CylinderNavGrid::Node(const Vector2& gridId) {
+  return Node(GridIdToNodeId(gridId));
+}
 
 CylinderNavNode* CylinderNavGrid::Node(const Vector2& gridId, int dir) {
   Vector2 next;
@@ -125,15 +127,36 @@ bool CylinderNavGrid::NextSubGridByDir(int dir, float delta, const Vector2& grid
   Vector2 g = gridId;
   Vector2 s = subGrid;
   switch (dir) {
-    case DIR_N: s.y += delta; break;
-    case DIR_NE: s.x -= delta; s.y += delta; break;
-    case DIR_E: s.x -= delta; break;
-    case DIR_SE: s.x -= delta; s.y -= delta; break;
-    case DIR_S: s.y -= delta; break;
-    case DIR_SW: s.x += delta; s.y -= delta; break;
-    case DIR_W: s.x += delta; break;
-    case DIR_NW: s.x += delta; s.y += delta; break;
-    default: break;
+    case DIR_N:
+      s.y += delta;
+      break;
+    case DIR_NE:
+      s.x -= delta;
+      s.y += delta;
+      break;
+    case DIR_E:
+      s.x -= delta;
+      break;
+    case DIR_SE:
+      s.x -= delta;
+      s.y -= delta;
+      break;
+    case DIR_S:
+      s.y -= delta;
+      break;
+    case DIR_SW:
+      s.x += delta;
+      s.y -= delta;
+      break;
+    case DIR_W:
+      s.x += delta;
+      break;
+    case DIR_NW:
+      s.x += delta;
+      s.y += delta;
+      break;
+    default:
+      break;
   }
   if (s.y > 1.0f) {
     if (g.y + 1.0f < static_cast<float>(rows)) {
@@ -215,12 +238,15 @@ bool CylinderNavGrid::IsWalkable(const Vector2& uv) const {
   return n != nullptr && n->nodeType == NodeType_NORMAL;
 }
 
-bool CylinderNavGrid::NearestGridId(const Vector3& worldPos, const Vector3& normToGrid, Vector2& gridId) const {
+bool CylinderNavGrid::NearestGridId(const Vector3& worldPos, const Vector3& normToGrid,
+                                    Vector2& gridId) const {
   gridId = Vector2(-1.0f, -1.0f);
   if (trunkCollider == nullptr) return false;
   Vector2 uv;
-  if (!trunkCollider->Raycast(worldPos - normToGrid, normToGrid, 5.0f, TrunkColliderLayerMask, uv)) return false;
-  gridId = Vector2(RoundHalfEven(uv.x * static_cast<float>(columns)), RoundHalfEven(uv.y * static_cast<float>(rows)));
+  if (!trunkCollider->Raycast(worldPos - normToGrid, normToGrid, 5.0f, TrunkColliderLayerMask, uv))
+    return false;
+  gridId = Vector2(RoundHalfEven(uv.x * static_cast<float>(columns)),
+                   RoundHalfEven(uv.y * static_cast<float>(rows)));
   return true;
 }
 

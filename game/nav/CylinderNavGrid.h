@@ -56,8 +56,8 @@ class CylinderNavGrid {
   engine::Vector2 DirectionToNodeId(int srcNodeId, int dstNodeId) const;
 
   // Grid-coordinate helpers; these count DIR_E toward the lower column.
-  bool SubGridPositionAndNormal(const engine::Vector2& grid, const engine::Vector2& subGrid, engine::Vector3& pos,
-                                engine::Vector3& norm) const;
+  bool SubGridPositionAndNormal(const engine::Vector2& grid, const engine::Vector2& subGrid,
+                                engine::Vector3& pos, engine::Vector3& norm) const;
   bool NextSubGridByDir(int dir, float delta, const engine::Vector2& gridId, const engine::Vector2& subGrid,
                         engine::Vector2& outGrid, engine::Vector2& outSub) const;
   bool NextGridIdByDir(int dir, const engine::Vector2& gridId, engine::Vector2& outId) const;

@@ -10,7 +10,8 @@ namespace ug {
 
 class CylinderNavNodeHeap {
  public:
-  explicit CylinderNavNodeHeap(int maxHeapSize) : items(static_cast<size_t>(maxHeapSize > 0 ? maxHeapSize : 0)) {}
+  explicit CylinderNavNodeHeap(int maxHeapSize)
+      : items(static_cast<size_t>(maxHeapSize > 0 ? maxHeapSize : 0)) {}
 
   void Add(CylinderNavNode* item);
   CylinderNavNode* RemoveFirst();

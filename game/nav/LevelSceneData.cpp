@@ -25,8 +25,12 @@ double Short(float v) {
   return std::strtod(buf, nullptr);
 }
 
-Json V3(const Vector3& v) { return Json::array({Short(v.x), Short(v.y), Short(v.z)}); }
-Json V2(const Vector2& v) { return Json::array({Short(v.x), Short(v.y)}); }
+Json V3(const Vector3& v) {
+  return Json::array({Short(v.x), Short(v.y), Short(v.z)});
+}
+Json V2(const Vector2& v) {
+  return Json::array({Short(v.x), Short(v.y)});
+}
 
 Json LinearToJson(const Vantor::VNTLinearSpline& s) {
   Json cps = Json::array();
@@ -37,7 +41,9 @@ Json LinearToJson(const Vantor::VNTLinearSpline& s) {
                    {"StartLength", Short(cp.StartLength)},
                    {"LocalLength", Short(cp.LocalLength)}});
   }
-  return {{"totalLength", Short(s.TotalLength())}, {"lengthIntervalStep", Short(s.LengthIntervalStep())}, {"CPList", cps}};
+  return {{"totalLength", Short(s.TotalLength())},
+          {"lengthIntervalStep", Short(s.LengthIntervalStep())},
+          {"CPList", cps}};
 }
 
 Json WeightedToJson(const Vantor::VNTLinearSplineW& s) {
@@ -52,7 +58,9 @@ Json WeightedToJson(const Vantor::VNTLinearSplineW& s) {
                    {"StartLength", Short(cp.StartLength)},
                    {"LocalLength", Short(cp.LocalLength)}});
   }
-  return {{"totalLength", Short(s.TotalLength())}, {"lengthIntervalStep", Short(s.LengthIntervalStep())}, {"CPList", cps}};
+  return {{"totalLength", Short(s.TotalLength())},
+          {"lengthIntervalStep", Short(s.LengthIntervalStep())},
+          {"CPList", cps}};
 }
 
 // ---- reading: every accessor checks its type and reports the path of the bad item ----
@@ -107,7 +115,8 @@ struct Reader {
   bool Floats(const Json& obj, const char* key, float* out, size_t n, const std::string& where) {
     const Json* j = Member(obj, key, where);
     if (j == nullptr) return false;
-    if (!j->is_array() || j->size() != n) return Fail(where + "." + key, "needs " + std::to_string(n) + " numbers");
+    if (!j->is_array() || j->size() != n)
+      return Fail(where + "." + key, "needs " + std::to_string(n) + " numbers");
     for (size_t i = 0; i < n; ++i) {
       if (!(*j)[i].is_number()) return Fail(where + "." + key, "needs " + std::to_string(n) + " numbers");
       out[i] = (*j)[i].get<float>();
@@ -138,7 +147,8 @@ struct Reader {
 
   bool Linear(const Json& obj, Vantor::VNTLinearSpline& s, const std::string& where) {
     float total = 0, step = 0;
-    if (!Float(obj, "totalLength", total, where) || !Float(obj, "lengthIntervalStep", step, where)) return false;
+    if (!Float(obj, "totalLength", total, where) || !Float(obj, "lengthIntervalStep", step, where))
+      return false;
     const Json* cps = Array(obj, "CPList", where);
     if (cps == nullptr) return false;
     s.CPList.clear();
@@ -158,7 +168,8 @@ struct Reader {
 
   bool Weighted(const Json& obj, Vantor::VNTLinearSplineW& s, const std::string& where) {
     float total = 0, step = 0;
-    if (!Float(obj, "totalLength", total, where) || !Float(obj, "lengthIntervalStep", step, where)) return false;
+    if (!Float(obj, "totalLength", total, where) || !Float(obj, "lengthIntervalStep", step, where))
+      return false;
     const Json* cps = Array(obj, "CPList", where);
     if (cps == nullptr) return false;
     s.CPList.clear();
@@ -180,7 +191,8 @@ struct Reader {
   bool Grid(const Json& obj, CylinderNavGrid& g, const std::string& where) {
     int columns = 0, rows = 0;
     if (!Int(obj, "columns", columns, where) || !Int(obj, "rows", rows, where)) return false;
-    if (columns < 1 || rows < 1 || columns > 4096 || rows > 4096) return Fail(where, "grid size out of range");
+    if (columns < 1 || rows < 1 || columns > 4096 || rows > 4096)
+      return Fail(where, "grid size out of range");
     g.Allocate(columns, rows);
     if (!Float(obj, "minHeight", g.minHeight, where) || !Float(obj, "maxHeight", g.maxHeight, where) ||
         !Float(obj, "avgColumnDistance", g.avgColumnDistance, where) ||
@@ -195,13 +207,16 @@ struct Reader {
     if (pos->size() != 3 * n || nor->size() != 3 * n || typ->size() != n || dis->size() != 8 * n)
       return Fail(where, "node lists do not match " + std::to_string(columns) + " x " + std::to_string(rows));
     for (size_t i = 0; i < 3 * n; ++i)
-      if (!(*pos)[i].is_number() || !(*nor)[i].is_number()) return Fail(where, "node position or normal not a number");
+      if (!(*pos)[i].is_number() || !(*nor)[i].is_number())
+        return Fail(where, "node position or normal not a number");
     for (size_t i = 0; i < 8 * n; ++i)
       if (!(*dis)[i].is_number()) return Fail(where, "node distance not a number");
     for (size_t i = 0; i < n; ++i) {
       CylinderNavNode& node = g.navNodes[i];
-      node.position = Vector3((*pos)[3 * i].get<float>(), (*pos)[3 * i + 1].get<float>(), (*pos)[3 * i + 2].get<float>());
-      node.normal = Vector3((*nor)[3 * i].get<float>(), (*nor)[3 * i + 1].get<float>(), (*nor)[3 * i + 2].get<float>());
+      node.position =
+          Vector3((*pos)[3 * i].get<float>(), (*pos)[3 * i + 1].get<float>(), (*pos)[3 * i + 2].get<float>());
+      node.normal =
+          Vector3((*nor)[3 * i].get<float>(), (*nor)[3 * i + 1].get<float>(), (*nor)[3 * i + 2].get<float>());
       if (!(*typ)[i].is_number_integer()) return Fail(where, "node type not an integer");
       node.nodeType = (*typ)[i].get<int>();
       for (size_t d = 0; d < 8; ++d) node.distanceTo[d] = (*dis)[8 * i + d].get<float>();
@@ -222,7 +237,8 @@ std::string WriteLevelSceneData(const LevelSceneData& d) {
   Json root;
   root["Version"] = LevelSceneData::FormatVersion;
   root["SceneName"] = d.SceneName;
-  root["Trunk"] = {{"Radius", Short(d.Trunk.Radius)}, {"Height", Short(d.Trunk.Height)}, {"BaseY", Short(d.Trunk.BaseY)}};
+  root["Trunk"] = {
+      {"Radius", Short(d.Trunk.Radius)}, {"Height", Short(d.Trunk.Height)}, {"BaseY", Short(d.Trunk.BaseY)}};
 
   const CylinderNavGrid& g = d.Grid;
   Json pos = Json::array(), nor = Json::array(), typ = Json::array(), dis = Json::array();
@@ -258,7 +274,9 @@ std::string WriteLevelSceneData(const LevelSceneData& d) {
 
   Json paths = Json::array();
   for (const LevelSceneCreaturePath& cp : d.CreaturePaths)
-    paths.push_back({{"Name", cp.Name}, {"Spline", WeightedToJson(cp.Spline)}, {"CameraPath", LinearToJson(cp.CameraPath)}});
+    paths.push_back({{"Name", cp.Name},
+                     {"Spline", WeightedToJson(cp.Spline)},
+                     {"CameraPath", LinearToJson(cp.CameraPath)}});
   root["CreaturePaths"] = paths;
   root["CenterLine"] = LinearToJson(d.CenterLine);
 
@@ -309,8 +327,8 @@ bool ParseLevelSceneData(std::string_view text, LevelSceneData& out, std::string
   bool ok = r.String(root, "SceneName", d.SceneName, "scene");
   if (ok) {
     const Json* t = r.Member(root, "Trunk", "scene");
-    ok = t != nullptr && r.Float(*t, "Radius", d.Trunk.Radius, "Trunk") && r.Float(*t, "Height", d.Trunk.Height, "Trunk") &&
-         r.Float(*t, "BaseY", d.Trunk.BaseY, "Trunk");
+    ok = t != nullptr && r.Float(*t, "Radius", d.Trunk.Radius, "Trunk") &&
+         r.Float(*t, "Height", d.Trunk.Height, "Trunk") && r.Float(*t, "BaseY", d.Trunk.BaseY, "Trunk");
   }
   if (ok) {
     const Json* g = r.Member(root, "Grid", "scene");
@@ -320,9 +338,12 @@ bool ParseLevelSceneData(std::string_view text, LevelSceneData& out, std::string
     const Json* p = r.Member(root, "PathSettings", "scene");
     CylinderGridPlacementGroupPath& s = d.PathSettings;
     int method = 1;
-    ok = p != nullptr && r.Int(*p, "Method", method, "PathSettings") && r.Float(*p, "SegmentSize", s.SegmentSize, "PathSettings") &&
-         r.Int(*p, "MinSegment", s.MinSegment, "PathSettings") && r.Float(*p, "DotValueScale", s.DotValueScale, "PathSettings") &&
-         r.Float(*p, "CFP_UpOffset", s.CFP_UpOffset, "PathSettings") && r.Int(*p, "CFP_CPCount", s.CFP_CPCount, "PathSettings") &&
+    ok = p != nullptr && r.Int(*p, "Method", method, "PathSettings") &&
+         r.Float(*p, "SegmentSize", s.SegmentSize, "PathSettings") &&
+         r.Int(*p, "MinSegment", s.MinSegment, "PathSettings") &&
+         r.Float(*p, "DotValueScale", s.DotValueScale, "PathSettings") &&
+         r.Float(*p, "CFP_UpOffset", s.CFP_UpOffset, "PathSettings") &&
+         r.Int(*p, "CFP_CPCount", s.CFP_CPCount, "PathSettings") &&
          r.Float(*p, "CFP_TargetSpeed", s.CFP_TargetSpeed, "PathSettings") &&
          r.Float(*p, "CFP_FollowSpeed", s.CFP_FollowSpeed, "PathSettings") &&
          r.Float(*p, "CFP_FollowTFOffset", s.CFP_FollowTFOffset, "PathSettings") &&
@@ -341,7 +362,8 @@ bool ParseLevelSceneData(std::string_view text, LevelSceneData& out, std::string
       const Json* spline = nullptr;
       const Json* camera = nullptr;
       ok = r.String(pj, "Name", cp.Name, w) && (spline = r.Member(pj, "Spline", w)) != nullptr &&
-           r.Weighted(*spline, cp.Spline, w + ".Spline") && (camera = r.Member(pj, "CameraPath", w)) != nullptr &&
+           r.Weighted(*spline, cp.Spline, w + ".Spline") &&
+           (camera = r.Member(pj, "CameraPath", w)) != nullptr &&
            r.Linear(*camera, cp.CameraPath, w + ".CameraPath");
       if (ok) d.CreaturePaths.push_back(std::move(cp));
     }
@@ -363,9 +385,10 @@ bool ParseLevelSceneData(std::string_view text, LevelSceneData& out, std::string
         const std::string ws = w + ".Spots[" + std::to_string(k) + "]";
         const Json& sj = (*spots)[k];
         LevelSceneSpot s;
-        ok = r.String(sj, "Id", s.Id, ws) && r.Bool(sj, "OnGrid", s.OnGrid, ws) && r.Vec2(sj, "GridId", s.GridId, ws) &&
-             r.Vec2(sj, "SubGrid", s.SubGrid, ws) && r.Float(sj, "normalOffset", s.normalOffset, ws) &&
-             r.Vec3(sj, "Position", s.Position, ws) && r.Vec3(sj, "Normal", s.Normal, ws);
+        ok = r.String(sj, "Id", s.Id, ws) && r.Bool(sj, "OnGrid", s.OnGrid, ws) &&
+             r.Vec2(sj, "GridId", s.GridId, ws) && r.Vec2(sj, "SubGrid", s.SubGrid, ws) &&
+             r.Float(sj, "normalOffset", s.normalOffset, ws) && r.Vec3(sj, "Position", s.Position, ws) &&
+             r.Vec3(sj, "Normal", s.Normal, ws);
         if (ok) grp.Spots.push_back(std::move(s));
       }
       if (ok) d.TowerGroups.push_back(std::move(grp));

@@ -12,7 +12,8 @@ class NavPathLine {
   int PositionCount() const { return positionCount; }
   void SetPositionCount(int count) {
     positionCount = count < 0 ? 0 : count;
-    if (static_cast<int>(positions.size()) < positionCount) positions.resize(static_cast<size_t>(positionCount));
+    if (static_cast<int>(positions.size()) < positionCount)
+      positions.resize(static_cast<size_t>(positionCount));
   }
   void SetPosition(int idx, const engine::Vector3& p) {
     if (idx >= 0 && idx < positionCount) positions[static_cast<size_t>(idx)] = p;

@@ -21,8 +21,8 @@ class CylinderTrunkRaycaster final : public TrunkRaycaster {
  public:
   CylinderTrunkRaycaster(float radius, float baseY, float height)
       : radius_(radius), baseY_(baseY), height_(height) {}
-  bool Raycast(const engine::Vector3& origin, const engine::Vector3& direction, float maxDistance, int layerMask,
-               engine::Vector2& uvOut) const override;
+  bool Raycast(const engine::Vector3& origin, const engine::Vector3& direction, float maxDistance,
+               int layerMask, engine::Vector2& uvOut) const override;
 
  private:
   float radius_;

@@ -32,8 +32,9 @@ void VNTDevSpline::CalculateLength() {
   totalLength = 0.0f;
   for (int k = 0; k < Count(); ++k) {
     VNTDevSplineCP& cp = GetCP(k);
-    cp.Length = VNTSplineUtil::CalculateLengthSlow(GetCPClamp(k - 1).Position, GetCPClamp(k).Position,
-                                                   GetCPClamp(k + 1).Position, GetCPClamp(k + 2).Position, 20);
+    cp.Length =
+        VNTSplineUtil::CalculateLengthSlow(GetCPClamp(k - 1).Position, GetCPClamp(k).Position,
+                                           GetCPClamp(k + 1).Position, GetCPClamp(k + 2).Position, 20);
     totalLength += cp.Length;
   }
 }
@@ -97,7 +98,9 @@ void VNTDevSpline::InterpolateSlow(float distance, bool calcNorm, Vector3& pos, 
   float aheadWidth = 0.0f;
   Sample(distance + 0.1f, ahead, aheadNorm, aheadWidth);
   tan = VNTSplineUtil::SafeNormalize(ahead - pos);
-  if (calcNorm) norm = VNTSplineUtil::SafeNormalize(glm::cross(tan, VNTSplineUtil::SafeNormalize(glm::cross(kWorldUp, tan))));
+  if (calcNorm)
+    norm = VNTSplineUtil::SafeNormalize(
+        glm::cross(tan, VNTSplineUtil::SafeNormalize(glm::cross(kWorldUp, tan))));
 }
 
 void VNTDevSpline::InterpolateSlow(float distance, bool calcNorm, Vector3& pos, Vector3& norm,
@@ -113,7 +116,9 @@ void VNTDevSpline::InterpolateSlow(float thisDistance, float nextDistance, bool 
   Vector3 ahead, aheadNorm;
   Sample(nextDistance, ahead, aheadNorm, width);
   tan = VNTSplineUtil::SafeNormalize(ahead - pos);
-  if (calcNorm) norm = VNTSplineUtil::SafeNormalize(glm::cross(tan, VNTSplineUtil::SafeNormalize(glm::cross(kWorldUp, tan))));
+  if (calcNorm)
+    norm = VNTSplineUtil::SafeNormalize(
+        glm::cross(tan, VNTSplineUtil::SafeNormalize(glm::cross(kWorldUp, tan))));
 }
 
 Vector3 VNTDevSpline::NearestPoint(const Vector3& srcPoint) const {

@@ -6,7 +6,9 @@ namespace ug::Vantor {
 
 namespace {
 
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+float Clamp01(float v) {
+  return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
 
 // Fraction of the way from a to b that the projection of p lies at (0 when a == b).
 float ProjectFraction(const engine::Vector3& p, const engine::Vector3& a, const engine::Vector3& b) {

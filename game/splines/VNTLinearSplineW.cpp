@@ -5,7 +5,9 @@
 namespace ug::Vantor {
 
 namespace {
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+float Clamp01(float v) {
+  return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
 }  // namespace
 
 const VNTLinearSplineWCP& VNTLinearSplineW::GetCPClamp(int idx) const {

@@ -19,8 +19,8 @@ Vector3 VNTSplineUtil::CalculateTangentSlow(const Vector3& a, const Vector3& b, 
   return SafeNormalize(CatmullRom(a, b, c, d, t + delta) - CatmullRom(a, b, c, d, t));
 }
 
-float VNTSplineUtil::CalculateLengthSlow(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
-                                         int resolution) {
+float VNTSplineUtil::CalculateLengthSlow(const Vector3& a, const Vector3& b, const Vector3& c,
+                                         const Vector3& d, int resolution) {
   if (resolution <= 0) return 0.0f;
   float length = 0.0f;
   Vector3 prev = CatmullRom(a, b, c, d, 0.0f);

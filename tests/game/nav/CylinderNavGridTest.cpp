@@ -33,9 +33,9 @@ TEST(CylinderNavGrid, NodeStepsWrapAtTheSeamButNotAtTopAndBottom) {
     int dir, from, to;
   };
   const Case cases[] = {
-      {DIR_E, 9, 0},    {DIR_NE, 9, 10},  {DIR_W, 0, 9},    {DIR_SW, 10, 9}, {DIR_S, 5, -1},
-      {DIR_N, 195, -1}, {DIR_NW, 0, 19},  {DIR_SE, 19, 0},  {DIR_N, 0, 10},  {DIR_E, 4, 5},
-      {8, 4, -1},       {-1, 4, -1},      {DIR_N, -1, -1},  {DIR_E, 200, -1},
+      {DIR_E, 9, 0},    {DIR_NE, 9, 10}, {DIR_W, 0, 9},   {DIR_SW, 10, 9},  {DIR_S, 5, -1},
+      {DIR_N, 195, -1}, {DIR_NW, 0, 19}, {DIR_SE, 19, 0}, {DIR_N, 0, 10},   {DIR_E, 4, 5},
+      {8, 4, -1},       {-1, 4, -1},     {DIR_N, -1, -1}, {DIR_E, 200, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(g.NextNodeIdByDir(c.dir, c.from), c.to) << "dir " << c.dir << " from " << c.from;
@@ -61,7 +61,8 @@ TEST(CylinderNavGrid, GridIdLookupsRejectIdsOffTheGrid) {
     Vector2 gid;
     int id;
   };
-  const Case cases[] = {{{0, 0}, 0}, {{9, 19}, 199}, {{3, 2}, 23}, {{10, 0}, -1}, {{0, 20}, -1}, {{-1, 0}, -1}, {{0, -1}, -1}};
+  const Case cases[] = {{{0, 0}, 0},   {{9, 19}, 199}, {{3, 2}, 23}, {{10, 0}, -1},
+                        {{0, 20}, -1}, {{-1, 0}, -1},  {{0, -1}, -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(g.GridIdToNodeId(c.gid), c.id);
     EXPECT_EQ(g.Node(c.gid) == nullptr, c.id < 0);
@@ -117,13 +118,13 @@ TEST(CylinderNavGrid, GridCoordinateHelpers) {
     Vector2 grid, sub, outGrid, outSub;
   };
   const Sub subs[] = {
-      {DIR_N, 0.5f, {3, 4}, {0.2f, 0.7f}, {3, 5}, {0.2f, 0}},     // row carry up
-      {DIR_S, 0.5f, {3, 4}, {0.2f, 0.3f}, {3, 3}, {0.2f, 1}},     // row carry down
-      {DIR_N, 0.5f, {3, 19}, {0.2f, 0.7f}, {3, 19}, {0.2f, 1}},   // no row above
-      {DIR_S, 0.5f, {3, 0}, {0.2f, 0.3f}, {3, 0}, {0.2f, 0}},     // no row below
-      {DIR_E, 0.5f, {0, 4}, {0.2f, 0.5f}, {9, 4}, {1, 0.5f}},     // column carry wraps down
-      {DIR_W, 0.5f, {9, 4}, {0.7f, 0.5f}, {0, 4}, {0, 0.5f}},     // column carry wraps up
-      {DIR_NW, 0.5f, {9, 4}, {0.7f, 0.7f}, {0, 5}, {0, 0}},       // both carries
+      {DIR_N, 0.5f, {3, 4}, {0.2f, 0.7f}, {3, 5}, {0.2f, 0}},    // row carry up
+      {DIR_S, 0.5f, {3, 4}, {0.2f, 0.3f}, {3, 3}, {0.2f, 1}},    // row carry down
+      {DIR_N, 0.5f, {3, 19}, {0.2f, 0.7f}, {3, 19}, {0.2f, 1}},  // no row above
+      {DIR_S, 0.5f, {3, 0}, {0.2f, 0.3f}, {3, 0}, {0.2f, 0}},    // no row below
+      {DIR_E, 0.5f, {0, 4}, {0.2f, 0.5f}, {9, 4}, {1, 0.5f}},    // column carry wraps down
+      {DIR_W, 0.5f, {9, 4}, {0.7f, 0.5f}, {0, 4}, {0, 0.5f}},    // column carry wraps up
+      {DIR_NW, 0.5f, {9, 4}, {0.7f, 0.7f}, {0, 5}, {0, 0}},      // both carries
   };
   for (const Sub& s : subs) {
     Vector2 og, os;
@@ -163,8 +164,8 @@ TEST(CylinderNavGrid, TextureCoordinatesMapToNearestNodes) {
   struct Case {
     Vector2 uv, gid;
   };
-  const Case cases[] = {{{1.0f, 0.0f}, {0, 0}},   {{0.5f, 2.0f}, {5, 19}}, {{0.14f, 0.5f}, {1, 10}},
-                        {{0.25f, 0.0f}, {2, 0}},  {{0.96f, 0.0f}, {0, 0}}, {{0.0f, -1.0f}, {0, 0}}};
+  const Case cases[] = {{{1.0f, 0.0f}, {0, 0}},  {{0.5f, 2.0f}, {5, 19}}, {{0.14f, 0.5f}, {1, 10}},
+                        {{0.25f, 0.0f}, {2, 0}}, {{0.96f, 0.0f}, {0, 0}}, {{0.0f, -1.0f}, {0, 0}}};
   for (const Case& c : cases) {
     Vector2 gid;
     EXPECT_TRUE(g.NearestGridId(c.uv, gid));

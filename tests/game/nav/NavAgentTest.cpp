@@ -46,7 +46,9 @@ struct AgentFixture {
 };
 
 const MoveType kBothTypes[] = {MoveType::CatmullRom, MoveType::LinearOffset};
-const char* Name(MoveType t) { return t == MoveType::CatmullRom ? "CatmullRom" : "LinearOffset"; }
+const char* Name(MoveType t) {
+  return t == MoveType::CatmullRom ? "CatmullRom" : "LinearOffset";
+}
 
 }  // namespace
 
@@ -70,7 +72,8 @@ TEST(CylinderNavAgent, WalksToADistantSpotAndArrivesInBothModes) {
     ASSERT_TRUE(f.grid.SubGridPositionAndNormal({1, 9}, {0.3f, 0.6f}, dst, nrm));
     ASSERT_TRUE(f.agent.SetDestinationByGridAndPosition({1, 9}, dst, nrm));
     EXPECT_EQ(f.anim.movement, 1.0f);
-    EXPECT_EQ(f.line.PositionCount(), static_cast<int>(f.agent.GetPath().size()) * CylinderNavAgent::NodeCountMultiplier);
+    EXPECT_EQ(f.line.PositionCount(),
+              static_cast<int>(f.agent.GetPath().size()) * CylinderNavAgent::NodeCountMultiplier);
     const int steps = f.Walk();
     ASSERT_GT(steps, 0);
     EXPECT_LT(glm::length(f.agent.position - dst), type == MoveType::CatmullRom ? 1e-5f : 0.011f);
@@ -84,7 +87,8 @@ TEST(CylinderNavAgent, WalksToADistantSpotAndArrivesInBothModes) {
     EXPECT_EQ(f.anim.movement, 0.0f);
     EXPECT_EQ(f.line.PositionCount(), 0);
     const Vector2 cell = f.grid.NodeIdToGridId(f.agent.NextNodeId());
-    ASSERT_TRUE(f.agent.SetDestinationByGridAndPosition(cell, f.At(cell.x, cell.y).position, f.At(cell.x, cell.y).normal));
+    ASSERT_TRUE(f.agent.SetDestinationByGridAndPosition(cell, f.At(cell.x, cell.y).position,
+                                                        f.At(cell.x, cell.y).normal));
     EXPECT_EQ(f.agent.GetPath().size(), 2u);
     EXPECT_EQ(f.line.PositionCount(), 0);  // a hop draws no indicator
     ASSERT_GT(f.Walk(), 0);
@@ -99,7 +103,8 @@ TEST(CylinderNavAgent, IndicatorRunsFromTheDestinationBackToTheAgent) {
   const int n = f.line.PositionCount();
   ASSERT_EQ(n, 5 * CylinderNavAgent::NodeCountMultiplier);
   // Index 0 is the destination, lifted 0.1 off the bark.
-  EXPECT_NEAR(glm::length(f.line.GetPosition(0) - (f.At(2, 6).position + f.At(2, 6).normal * 0.1f)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(f.line.GetPosition(0) - (f.At(2, 6).position + f.At(2, 6).normal * 0.1f)), 0.0f,
+              1e-4f);
   EXPECT_GT(f.line.GetPosition(0).y, f.line.GetPosition(n - 1).y);
 }
 
@@ -203,7 +208,8 @@ TEST(CylinderNavAgent, SegmentIndexAndMoveForward) {
     float d;
     int seg;
   };
-  const Case cases[] = {{-1, 0}, {0, 0}, {0.25f, 0}, {0.5f, 0}, {0.75f, 1}, {1.0f, 1}, {1.2f, 2}, {1.5f, 2}, {9, 2}};
+  const Case cases[] = {{-1, 0},   {0, 0},    {0.25f, 0}, {0.5f, 0}, {0.75f, 1},
+                        {1.0f, 1}, {1.2f, 2}, {1.5f, 2},  {9, 2}};
   for (const Case& c : cases) EXPECT_EQ(f.agent.SegmentIndex(c.d, 0), c.seg) << c.d;
   int s = -1;
   float lf = -1;

@@ -109,7 +109,8 @@ TEST(PathSearch, RoutesOverTheLattice) {
     EXPECT_TRUE(f.agent.IsMoving());
     // Every grid entry is walkable and each step is a neighbour step.
     const auto& path = f.agent.GetPath();
-    for (size_t i = 2; i < path.size(); ++i) EXPECT_GE(f.grid.DirToNodes(path[i - 1]->nodeId, path[i]->nodeId), 0);
+    for (size_t i = 2; i < path.size(); ++i)
+      EXPECT_GE(f.grid.DirToNodes(path[i - 1]->nodeId, path[i]->nodeId), 0);
   }
 }
 
@@ -138,7 +139,9 @@ TEST(PathSearch, UnreachableGoalFailsAndKeepsThePreviousPath) {
   const Case cases[] = {
       {"goal is NBLOCK", {{5, 10}}, NodeType_NBLOCK},
       {"goal is UNWALKABLE", {{5, 10}}, NodeType_UNWALKABLE},
-      {"goal walled off", {{4, 9}, {5, 9}, {6, 9}, {4, 10}, {6, 10}, {4, 11}, {5, 11}, {6, 11}}, NodeType_UNWALKABLE},
+      {"goal walled off",
+       {{4, 9}, {5, 9}, {6, 9}, {4, 10}, {6, 10}, {4, 11}, {5, 11}, {6, 11}},
+       NodeType_UNWALKABLE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

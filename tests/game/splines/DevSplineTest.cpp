@@ -76,8 +76,8 @@ TEST(VNTDevSpline, LengthsTangentsAndSamplingAlongTheCurve) {
   };
   // Segment 1 has four distinct evenly spaced neighbours, so it is the straight line;
   // the end segments repeat their end points and bulge.
-  const Case cases[] = {{-1, {0, 1, 0}},          {0, {0, 1, 0}},       {0.25f, {0, 1.21875f, 0}},
-                        {0.5f, {0, 1.5f, 0}},     {0.75f, {0, 1.75f, 0}}, {1.5f, {0, 2.5f, 0}},
+  const Case cases[] = {{-1, {0, 1, 0}},      {0, {0, 1, 0}},         {0.25f, {0, 1.21875f, 0}},
+                        {0.5f, {0, 1.5f, 0}}, {0.75f, {0, 1.75f, 0}}, {1.5f, {0, 2.5f, 0}},
                         {100, {0, 2.5f, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);

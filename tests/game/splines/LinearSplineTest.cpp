@@ -45,13 +45,13 @@ TEST(VNTLinearSplineW, InterpolateAlongAndAcrossThePath) {
     float result;
   };
   const Case cases[] = {
-      {{0, 10}, {0, 0, 10}, 1},      // the end itself
-      {{0.7f, 12}, {0, 0, 10}, 1},   // beyond the end: end point, no sideways blend
-      {{0, -2}, {0, 0, 0}, 0},       // before the start: point 0's blend
-      {{0, 2}, {0, 0, 2}, 0.2f},     // inside segment 0
-      {{0.5f, 7}, {0.5f, 0, 7}, 0.7f},    // halfway to the right edge
-      {{-1.5f, 7}, {-1, 0, 7}, 0.7f},     // clamped onto the left edge
-      {{1, 4}, {1, 0, 4}, 0.4f},          // exactly on a point's StartLength
+      {{0, 10}, {0, 0, 10}, 1},         // the end itself
+      {{0.7f, 12}, {0, 0, 10}, 1},      // beyond the end: end point, no sideways blend
+      {{0, -2}, {0, 0, 0}, 0},          // before the start: point 0's blend
+      {{0, 2}, {0, 0, 2}, 0.2f},        // inside segment 0
+      {{0.5f, 7}, {0.5f, 0, 7}, 0.7f},  // halfway to the right edge
+      {{-1.5f, 7}, {-1, 0, 7}, 0.7f},   // clamped onto the left edge
+      {{1, 4}, {1, 0, 4}, 0.4f},        // exactly on a point's StartLength
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "tf=(" << c.tf.x << ", " << c.tf.y << ")");
@@ -79,8 +79,8 @@ TEST(VNTLinearSpline, FindCPIndexScansFromItsGuessBothWays) {
     float tfy;
     int idx;
   };
-  const Case cases[] = {{-1, 0}, {0, 0}, {0.5f, 0}, {1, 1}, {1.5f, 1}, {2, 2}, {5, 2}, {8.99f, 2},
-                        {9, 3},  {9.5f, 3}, {10, 4}, {11, 4}};
+  const Case cases[] = {{-1, 0}, {0, 0},     {0.5f, 0}, {1, 1},    {1.5f, 1}, {2, 2},
+                        {5, 2},  {8.99f, 2}, {9, 3},    {9.5f, 3}, {10, 4},   {11, 4}};
   for (const Case& c : cases) EXPECT_EQ(s.FindCPIndex(c.tfy), c.idx) << "tfy=" << c.tfy;
   EXPECT_EQ(s.EndCPIndex(), 4);
   EXPECT_EQ(s.LastCPIndex(), 3);

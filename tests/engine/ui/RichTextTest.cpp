@@ -1,0 +1,103 @@
+// Rich-text tags, the visible-character limit and line layout with real fonts.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RichText.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(RichText, TagsSetColourSizeSubscriptAndSprites) {
+  auto chars = RichText::Parse("a<color=yellow>b</color><size=-10>c</size><sprite=5><sub>d</sub><color=#FF000080>e",
+                               Color(1), 30);
+  ASSERT_EQ(chars.size(), 6u);
+  EXPECT_EQ(chars[0].color, Color(1, 1, 1, 1));
+  EXPECT_EQ(chars[1].code, U'b');
+  EXPECT_EQ(chars[1].color, Color(1, 1, 0, 1));
+  EXPECT_EQ(chars[2].size, 20.0f);
+  EXPECT_EQ(chars[3].sprite, 5);
+  EXPECT_EQ(chars[3].size, 30.0f);
+  EXPECT_TRUE(chars[4].sub);
+  EXPECT_FALSE(chars[5].sub);
+  EXPECT_NEAR(chars[5].color.a, 128 / 255.0f, 1e-6);
+}
+
+TEST(RichText, NestingPopsBackAndBadTagsStayAsText) {
+  struct Case {
+    const char* in;
+    const char* plain;
+  };
+  const Case cases[] = {
+      {"<b>bold</b>", "<b>bold</b>"},
+      {"<color=nocolour>x", "<color=nocolour>x"},
+      {"<size=abc>x", "<size=abc>x"},
+      {"a < b > c", "a < b > c"},
+      {"unclosed <color=red", "unclosed <color=red"},
+      {"</color></size></sub>x", "x"},
+      {"<sprite=\"2\"> 1,000", "\xEF\xBF\xBC 1,000"},
+      {"line<br>break", "line\nbreak"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RichText::StripTags(c.in), c.plain) << c.in;
+  auto chars = RichText::Parse("<size=50><size=150%>a</size>b</size>c", Color(1), 20);
+  EXPECT_EQ(chars[0].size, 30.0f);
+  EXPECT_EQ(chars[1].size, 50.0f);
+  EXPECT_EQ(chars[2].size, 20.0f);
+}
+
+TEST(RichText, MalformedUtf8BecomesReplacementCharacters) {
+  std::u32string s = RichText::DecodeUtf8("a\xC3(\xE6\x97\xA5\xFF");
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[1], U'\uFFFD');
+  EXPECT_EQ(s[3], U'\u65E5');
+  EXPECT_EQ(s[4], U'\uFFFD');
+}
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!FontLibrary::Instance().Primary()) GTEST_SKIP() << "no fonts installed";
+  }
+  TextLayout Lay(const char* text, float width, int limit = -1) {
+    TextSettings st;
+    st.width = width;
+    st.height = 200;
+    st.maxVisibleCharacters = limit;
+    return RichText::Layout(RichText::Parse(text, Color(1), 20), st, FontLibrary::Instance(), nullptr);
+  }
+};
+
+TEST_F(TextLayoutTest, WrapsAtWordsAndCjkCharacters) {
+  EXPECT_EQ(Lay("hello world", 1000).lineCount, 1);
+  TextLayout wrapped = Lay("hello world", 70);
+  EXPECT_EQ(wrapped.lineCount, 2);
+  // The second line starts at the left edge with "world".
+  float minX = 1e9f;
+  for (const PlacedGlyph& g : wrapped.glyphs) {
+    if (g.charIndex >= 6) minX = std::min(minX, g.min.x);
+  }
+  EXPECT_LT(minX, 5);
+  EXPECT_GE(Lay("日本語のテキストです", 60).lineCount, 3);
+  EXPECT_EQ(Lay("a\nb\nc", 1000).lineCount, 3);
+}
+
+TEST_F(TextLayoutTest, VisibleLimitHidesLaterCharactersWithoutReflowing) {
+  TextLayout all = Lay("Welcome to the grove", 1000);
+  TextLayout some = Lay("Welcome to the grove", 1000, 7);
+  EXPECT_EQ(some.characterCount, 20);
+  ASSERT_EQ(some.glyphs.size(), 7u);  // "Welcome"
+  for (size_t i = 0; i < some.glyphs.size(); ++i) EXPECT_EQ(some.glyphs[i].min, all.glyphs[i].min);
+  EXPECT_EQ(Lay("abc", 1000, 0).glyphs.size(), 0u);
+}
+
+TEST_F(TextLayoutTest, CjkFallsBackToAFontThatHasTheCharacters) {
+  FontLibrary& lib = FontLibrary::Instance();
+  lib.SetActiveLanguage("en");
+  Font* f = lib.FontFor(U'\u4E2D');
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->HasCharacter(U'\u4E2D'));
+  EXPECT_EQ(Lay("中文 한국어 日本語", 1000).glyphs.size(), 8u);
+}
+
+}  // namespace

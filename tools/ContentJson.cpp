@@ -1,5 +1,6 @@
 #include "tools/ContentJson.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -33,13 +34,12 @@ const NameTable kRewardType{{"None", 0}, {"PaperGold", 1}, {"Energy", 2}, {"Lant
 const NameTable kTag{{"Manual", 0},       {"Tower", 1},   {"Projectile", 2},  {"Creature", 3}, {"CreatureProp", 4},
                      {"Lantern", 5},      {"TalkingHead", 6}, {"Music", 7}, {"Sound", 8}};
 
-// Which fields may carry names. SpecialType is only named on lanterns and combos
-// (towers use plain numbers), which the caller tells by the record's other fields.
-const NameTable* TableFor(const std::string& field, const json& owner) {
+// Which fields may carry names.
+const NameTable* TableFor(const std::string& field) {
   if (field == "ElementalType" || field == "ElementType") return &kElemental;
   if (field == "Ability1" || field == "Ability2") return &kAbility;
   if (field == "UpgradeRequiredType") return &kUpgrade;
-  if (field == "SpecialType" && (owner.contains("ElementLevel") || owner.contains("Slots"))) return &kLanternSpecial;
+  if (field == "SpecialType") return &kLanternSpecial;  // towers write theirs as numbers
   if (field == "Type") return &kPackType;
   if (field == "RewardCondition") return &kRewardCondition;
   if (field == "RewardType") return &kRewardType;
@@ -66,7 +66,7 @@ json Resolve(const json& in, const std::string& where, std::vector<std::string>&
       continue;
     }
     if (value.is_string()) {
-      if (const NameTable* table = TableFor(key, in)) {
+      if (const NameTable* table = TableFor(key)) {
         auto found = table->find(value.get<std::string>());
         if (found != table->end()) out[key] = found->second;
         else problems.push_back(where + ": " + key + ": unknown name \"" + value.get<std::string>() + "\"");
@@ -173,6 +173,7 @@ bool EventFromJson(const json& j, GDLEItem& out, const std::string& where, std::
   RawList(j, "lFloat", item.lFloat, label, problems);
   RawList(j, "lString", item.lString, label, problems);
 
+  std::set<std::string> named;
   static const std::set<std::string> kPlain{"Id",    "NextId", "DurationToNextId", "GType",   "lBool",
                                             "lInt",  "lFloat", "lString",          "Note"};
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -191,6 +192,7 @@ bool EventFromJson(const json& j, GDLEItem& out, const std::string& where, std::
       problems.push_back(label + ": \"" + key + "\" is not a slot of this event type");
       continue;
     }
+    named.insert(key);
     const json& v = it.value();
     if (!SlotValueFits(slot->list, v)) {
       problems.push_back(label + ": " + key + " must be " + KindName(slot->list) + ", found " + v.dump());
@@ -202,6 +204,20 @@ bool EventFromJson(const json& j, GDLEItem& out, const std::string& where, std::
       case 'F': item.SetF(slot->index, v.get<float>()); break;
       default: item.SetS(slot->index, v.get<std::string>()); break;
     }
+  }
+  // Every slot the type reads must be given, by name or through its whole list.
+  const int sentences = item.GType == GDLEType::DIALOG_TalkingHead && item.lInt.size() > 1
+                            ? std::clamp(item.lInt[DIALOG_TalkingHead::I_Count], 0, 4)
+                            : 4;
+  for (const auto& slot : GDLETypeInfo::Slots(item.GType)) {
+    if (named.count(slot.name)) continue;
+    const char* raw = slot.list == 'B' ? "lBool" : slot.list == 'I' ? "lInt" : slot.list == 'F' ? "lFloat" : "lString";
+    if (j.contains(raw)) continue;
+    if (item.GType == GDLEType::DIALOG_TalkingHead) {
+      const int k = slot.list == 'I' ? slot.index - DIALOG_TalkingHead::I_THIdx1 : slot.list == 'S' ? slot.index / 2 : -1;
+      if (k >= sentences) continue;  // sentences past I_Count are not read
+    }
+    problems.push_back(label + ": slot " + slot.name + " missing");
   }
   out = std::move(item);
   return problems.size() == before;
@@ -216,12 +232,13 @@ json EventToJson(const GDLEItem& item) {
   else j["GType"] = static_cast<int32_t>(item.GType);
 
   const auto slots = GDLETypeInfo::Slots(item.GType);
-  // A list is written slot by slot when its named slots cover it, else whole.
+  // A list is written slot by slot when it holds exactly its named slots (a talking
+  // head may stop after its last sentence), else whole, so the form reads back the same.
   auto covered = [&](char list, size_t size) {
     size_t named = 0;
     for (const auto& s : slots)
       if (s.list == list) named = std::max(named, static_cast<size_t>(s.index) + 1);
-    return size <= named;
+    return item.GType == GDLEType::DIALOG_TalkingHead ? size <= named : size == named;
   };
   const bool boolsNamed = covered('B', item.lBool.size());
   const bool intsNamed = !UsesCreatures(item.GType) && covered('I', item.lInt.size());

@@ -2,6 +2,7 @@
 // compressed number strings, and checks and builds the content folder.
 #include <cstdio>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,12 @@ int Usage() {
   return 2;
 }
 
+// Prints each problem once, in the order found; non-zero when there was one.
 int ReportProblems(const std::vector<std::string>& problems) {
-  for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
-  if (!problems.empty()) std::fprintf(stderr, "%zu problem(s)\n", problems.size());
+  std::set<std::string> seen;
+  for (const auto& p : problems)
+    if (seen.insert(p).second) std::fprintf(stderr, "%s\n", p.c_str());
+  if (!seen.empty()) std::fprintf(stderr, "%zu problem(s)\n", seen.size());
   return problems.empty() ? 0 : 1;
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+// The game bar of a level: mana, trunk health, wave count and the next-wave panel
+// with its speed buttons. It keeps what it shows (values, label texts, pulse sizes,
+// which buttons are up) so the level's tests and scripted players can read it.
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace ug {
+
+class LEManager;
+
+class HUD_Game : public engine::Component {
+ public:
+  static constexpr const char* ClassName = "HUD_Game";
+
+  // Shown score = score, shown mana = 0, shown trunk = trunk; the mana and wave
+  // count arguments are not used (the bar counts up to the runner's values).
+  void Init(float trunk, float score, float mana, int waveTotalCount);
+  void UpdateMana();
+  void SetManaFontSize(float v);
+  void UpdateScore();
+  void UpdateTrunkHP();
+  void SetWaveStats(int waveStarted, int waveTotal);
+  void SetNextButtonPanel(bool gameIsPaused, bool dialogIsUp, bool waveAnnounceIsOn, bool gameIsSpedUp);
+
+  bool IsVisible() const { return isVisible; }
+  void SetVisible(bool visible) { isVisible = visible; }
+
+  // One frame of the bar against the runner's values (Update calls it).
+  void ManualUpdate(const LEManager& runner, float unscaledDeltaTime);
+  void Update() override;
+
+  // ---- shown state ----
+  bool isVisible = false;
+  float currentScore = 0;
+  float currentMana = 0;
+  float currentTrunkHP = 0;
+  bool updateManaNow = false;
+  float manaFontSizeCDT = 0, manaFontSize = 1;
+  float waveFontSizeCDT = 0, waveFontSize = 1;
+  float updateScoreTimer = 0;
+  std::string ManaDisplay;
+  std::string WaveDisplay;
+  std::string TrunkHPDisplay;
+  std::string ScoreDisplay;
+  float manaLabelScale = 1, waveLabelScale = 1;
+  bool nextButtonPanelActive = false;
+  bool nextWaveButtonShown = false;
+  bool speedUpButtonShown = false;
+  bool speedNormButtonShown = false;
+
+ private:
+  bool trunkCounting_ = false;
+  float trunkTarget_ = 0, trunkFloor_ = 0, trunkStep_ = 0;
+};
+
+}  // namespace ug

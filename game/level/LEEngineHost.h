@@ -1,0 +1,95 @@
+#pragma once
+// What the level runner asks of the engine core: the long-lived managers, game
+// speed and pause, audio mix states, scene changes, analytics and the device.
+// GameEngine provides one; LELocalHost is a complete local one that drives the
+// engine clock directly (headless runs and tests).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ug {
+
+class GDManager;
+class PDManager;
+class WeaponSystem;
+class GameSettings;
+struct GDAssetPrefab;
+struct GDAssetAudio;
+
+class LEEngineHost {
+ public:
+  virtual ~LEEngineHost() = default;
+
+  virtual GDManager* GetGDManager() = 0;
+  virtual PDManager* GetPDManager() = 0;
+  virtual WeaponSystem* GetWeaponSystem() = 0;        // may be null
+  virtual const GDAssetPrefab* GetPrefabCatalogue() = 0;  // may be null
+  virtual const GDAssetAudio* GetAudioCatalogue() = 0;    // may be null
+  virtual GameSettings* GetSettings() = 0;            // may be null
+  // Folder name of the current language's voice clips ("EN").
+  virtual std::string GetLanguageDirectoryPrefix() = 0;
+
+  // Un-pause and normal speed.
+  virtual void LevelIsReady() = 0;
+  // Game time stops while either flag is set.
+  virtual void PauseGame(bool isPause, bool isTalkHeadUp) = 0;
+  virtual void SetGameSpeed_Normal() = 0;
+  virtual void SetGameSpeed_Fast() = 0;
+  virtual void EnableVoiceOverSnapshoot() = 0;
+  virtual void DisableVoiceOverSnapshoot() = 0;
+  virtual void RestartLevel() = 0;
+  virtual void LoadMainMenu() = 0;
+  virtual void LoadNextLevel() = 0;
+  virtual void Vibrate() = 0;
+
+  // Analytics progression events.
+  virtual void AnalyticsLevelStart(int32_t packId, int32_t levelId) = 0;
+  virtual void AnalyticsLevelEnd(bool won, int32_t packId, int32_t levelId, int32_t totalScore) = 0;
+
+  // The host in force (a process-wide LELocalHost over the managers' instances
+  // unless one was set).
+  static LEEngineHost& Current();
+  // Null restores the default.
+  static void SetCurrent(LEEngineHost* host);
+};
+
+// A local host: managers given explicitly (or their instances), speed through the
+// engine clock's time scale, the audio mix state and scene requests recorded.
+class LELocalHost : public LEEngineHost {
+ public:
+  GDManager* gd = nullptr;  // null: GDManager::instance
+  PDManager* pd = nullptr;  // null: PDManager::instance
+  WeaponSystem* weapons = nullptr;
+  const GDAssetPrefab* prefabs = nullptr;
+  const GDAssetAudio* audio = nullptr;
+  GameSettings* settings = nullptr;
+  std::string languageDirPrefix = "EN";
+
+  float gameSpeedScale = 1.0f;
+  std::string mixState = "MSNormal";
+  std::vector<std::string> sceneRequests;  // "RestartLevel", "LoadMainMenu", "LoadNextLevel"
+  int vibrations = 0;
+  std::vector<std::string> analytics;  // "start:1000:1", "complete:1000:1:3120", "fail:..."
+
+  GDManager* GetGDManager() override;
+  PDManager* GetPDManager() override;
+  WeaponSystem* GetWeaponSystem() override { return weapons; }
+  const GDAssetPrefab* GetPrefabCatalogue() override { return prefabs; }
+  const GDAssetAudio* GetAudioCatalogue() override { return audio; }
+  GameSettings* GetSettings() override { return settings; }
+  std::string GetLanguageDirectoryPrefix() override { return languageDirPrefix; }
+  void LevelIsReady() override;
+  void PauseGame(bool isPause, bool isTalkHeadUp) override;
+  void SetGameSpeed_Normal() override;
+  void SetGameSpeed_Fast() override;
+  void EnableVoiceOverSnapshoot() override { mixState = "MSVoiceOverOn"; }
+  void DisableVoiceOverSnapshoot() override { mixState = "MSVoiceOverOff"; }
+  void RestartLevel() override { sceneRequests.emplace_back("RestartLevel"); }
+  void LoadMainMenu() override { sceneRequests.emplace_back("LoadMainMenu"); }
+  void LoadNextLevel() override { sceneRequests.emplace_back("LoadNextLevel"); }
+  void Vibrate() override { ++vibrations; }
+  void AnalyticsLevelStart(int32_t packId, int32_t levelId) override;
+  void AnalyticsLevelEnd(bool won, int32_t packId, int32_t levelId, int32_t totalScore) override;
+};
+
+}  // namespace ug

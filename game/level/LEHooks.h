@@ -1,0 +1,147 @@
+#pragma once
+// What the level runner asks of the level's other objects. Creatures, towers,
+// placement spots, pools, the avatar, the camera and some event families live in
+// their own folders; each implements the narrow interface here that the runner
+// needs, and registers itself with the runner (see LEManager::Attach*). The runner
+// never depends on their full classes.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Maths.h"
+#include "engine/core/OrderedMap.h"
+#include "game/data/GDTypes.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace ug {
+
+struct GDCreatureItem;
+struct GDTowerItem;
+class CylinderNavGrid;
+class LE;
+
+// A creature as the runner sees it (CreatureBase implements it).
+class LECreatureHooks {
+ public:
+  virtual ~LECreatureHooks() = default;
+  // The creature's table record (HP, Points, Damage, ElementalType); null before use.
+  virtual const GDCreatureItem* GetCreatureData() const = 0;
+  // True while the creature is in its Active state.
+  virtual bool IsStateActive() const = 0;
+  virtual engine::Vector3 GetPosition() const = 0;
+  virtual void SetCurse(float hp) = 0;
+};
+
+// A tower as the runner sees it (TowerBase implements it).
+class LETowerHooks {
+ public:
+  virtual ~LETowerHooks() = default;
+  // Forget the creature as a target.
+  virtual void CreatureKilled(LECreatureHooks* cb) = 0;
+};
+
+// A tower placement spot (TowerPlacement implements it).
+class LESpotHooks {
+ public:
+  virtual ~LESpotHooks() = default;
+  virtual void OccupiedByAvatar(bool occupied) = 0;
+  virtual void BuildTower(LETowerHooks* tower, const GDTowerItem& wd) = 0;
+  virtual void UpgradeTower(const GDTowerItem& wd) = 0;
+  virtual void BoostTower() = 0;
+  virtual void SellTower() = 0;
+};
+
+// The level's object pools (LEManagerPool implements it).
+class LEPoolService {
+ public:
+  virtual ~LEPoolService() = default;
+  virtual void PreloadTower(int count) = 0;
+  virtual void PreloadBullet(int count) = 0;
+  // Creature template key -> count measured over the standard waves, in first-seen order.
+  virtual void PreloadCreature(const engine::OrderedMap<std::string, int32_t>& counts) = 0;
+  virtual void PreloadDamageTextSS(int count) = 0;
+  virtual int GetTotalCreaturePool() const = 0;
+  // A free tower of the template, or null.
+  virtual LETowerHooks* GetFreeTower(const std::string& prefabKey) = 0;
+  virtual void ForEachActiveTower(const std::function<void(LETowerHooks&)>& visit) = 0;
+  virtual void ForEachActiveCreature(const std::function<void(LECreatureHooks&)>& visit) = 0;
+  // The pool's own object and the bullets' parent (hidden during cutscenes); may be null.
+  virtual engine::GameObject* PoolObject() = 0;
+  virtual engine::GameObject* BulletPoolObject() = 0;
+};
+
+// The heroine (PlayerAvatarController implements it).
+class LEAvatarService {
+ public:
+  virtual ~LEAvatarService() = default;
+  virtual void LevelInitialise(CylinderNavGrid* grid) = 0;
+  virtual void ShowOnScene() = 0;
+  virtual void HideFromScene() = 0;
+  virtual void GotoTowerPlacement(LESpotHooks* tp) = 0;
+  virtual float GetCummulativeDistanceTravelled() const = 0;
+  // The spot the avatar stands on or walks to, or null.
+  virtual LESpotHooks* GetCurrentTowerPlacement() const = 0;
+};
+
+// The camera focus on the runner's object (CylinderCameraFocus implements it).
+class LECameraFocusHooks {
+ public:
+  virtual ~LECameraFocusHooks() = default;
+  virtual void SetCylinderCamera(engine::GameObject* camera) = 0;
+  virtual void SetFocusPoint(const engine::Vector3& pos, bool animate) = 0;
+};
+
+// The shaker of the level's camera (CameraShake implements it).
+class LECameraShakeHooks {
+ public:
+  virtual ~LECameraShakeHooks() = default;
+  virtual void ApplyShake(float power01) = 0;
+};
+
+// A wave event (LE_WaveBase implements it).
+class LEWaveHooks {
+ public:
+  virtual ~LEWaveHooks() = default;
+  // Standard waves at load: add the wave's creature counts per template key to the
+  // level's counts and store its HP and point totals.
+  virtual void MeasureCreatures(engine::OrderedMap<std::string, int32_t>& levelCounts) = 0;
+  virtual float GetCreatureHPScore() const = 0;
+  virtual float GetCreaturePointScore() const = 0;
+  virtual int32_t GetPathId() const = 0;
+};
+
+// A wave announcer (LE_WaveAnnouncer implements it).
+class LEAnnouncerHooks {
+ public:
+  virtual ~LEAnnouncerHooks() = default;
+  virtual int32_t GetWaveIndex() const = 0;
+  virtual void SetWaveIndex(int32_t index) = 0;
+  virtual void AddWave(LE* wave) = 0;
+  // Called after the waves are added (fills the path list).
+  virtual void UpdateWaveInfo() = 0;
+  // The next-wave button: finish.
+  virtual void OnContinue() = 0;
+};
+
+// A cutscene event (LE_Cutscene implements it).
+class LECutsceneHooks {
+ public:
+  virtual ~LECutsceneHooks() = default;
+  virtual void DismissCutscene() = 0;
+  virtual void FadeOutCutscene() = 0;
+};
+
+// An item unlock event shown on the reward screen (LE_ItemUnlock implements it).
+class LEUnlockHooks {
+ public:
+  virtual ~LEUnlockHooks() = default;
+  virtual ItemUnlockType GetItemType() const = 0;
+  virtual int32_t GetItemId() const = 0;
+  // The amount for Gold and Paper unlocks.
+  virtual int32_t GetItemValue() const = 0;
+};
+
+}  // namespace ug

@@ -1,0 +1,270 @@
+#pragma once
+// The level runner: the one LEManager of a level scene. It sets the level up on its
+// first frame, runs the script (LEManagerList) every frame until the level is won or
+// lost, writes the result to player data and opens the end screen. It is also the
+// hub of the level's shared state: trunk health, mana, score, the three random
+// generators, ambience/music/heartbeat/voice audio, creature path colours, the
+// next-wave panel with pause and speed, cutscene hiding and the system objects.
+//
+// Other objects of the level reach it through Instance() and the static accessors
+// (List, Pool, HUD, Score, LevelInfo, Avatar); pools, the avatar, the camera focus
+// and the camera shaker register themselves with the Attach* calls (LEHooks.h).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Maths.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Component.h"
+#include "game/level/LEAudioChannel.h"
+#include "game/level/LEHooks.h"
+#include "game/level/LEManagerList.h"
+#include "game/level/LEManagerScore.h"
+
+namespace engine {
+class GameObject;
+class Collider;
+}  // namespace engine
+
+namespace ug {
+
+class LESpecificData;
+class LEManagerHUD;
+class LEManagerPool;
+class PlayerAvatarController;
+class LevelStatusInfo;
+class LEEngineHost;
+struct PDLevelItem;
+namespace Vantor {
+struct VNTLinearSplineW;
+}
+
+enum class AudioFadeMode : int32_t { Nothing = 0, FadeDown = 1, FadeUp = 2, FadeDownThenUp = 3 };
+
+class LEManager : public engine::Component {
+ public:
+  static constexpr int CBForPhysicsMaxSize = 20;
+  static constexpr int MaxPathCount = 5;
+  static constexpr uint32_t CreatureLayerMask = 512;
+  static constexpr int DamageTextCount = 36;
+
+  LEManager();
+  ~LEManager() override;
+
+  // ---- static access ----
+  static LEManager* Instance() { return instance_; }
+  static LEManagerList* List();
+  static LEManagerPool* Pool();
+  static LEPoolService* PoolService();
+  static LEManagerHUD* HUD();
+  static LEManagerScore* Score();
+  static LevelStatusInfo* LevelInfo();
+  static PlayerAvatarController* Avatar();
+  static LEAvatarService* AvatarService();
+  static engine::GameObject* AvatarDestPFX();
+  static engine::GameObject* TowerRange();
+  static engine::GameObject* TowerRangeGhost();
+
+  // ---- registration of companions (called by them, before the first frame) ----
+  template <class P>
+  void AttachPool(P* pool) {
+    lemPoolTyped = pool;
+    lemPool = pool;
+  }
+  template <class A>
+  void AttachAvatar(A* avatar) {
+    avatarTyped = avatar;
+    avatarService = avatar;
+  }
+  void AttachCameraFocus(LECameraFocusHooks* focus) { cylinderCameraFocus = focus; }
+  void AttachHUD(LEManagerHUD* hud) { lemHUD = hud; }
+  // The engine core this runner talks to (default: LEEngineHost::Current()).
+  void SetHost(LEEngineHost* host) { host_ = host; }
+  LEEngineHost& Host() const;
+
+  // ---- lifecycle ----
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  // The set-up of the first frame (Start runs it).
+  void InitialiseAfterStart();
+  bool IsInitialised() const { return initialised_; }
+
+  // ---- script ----
+  bool StartLE(int32_t id) { return lemList->StartLE(id); }
+  void LevelHasBeenDefeated();
+  void LevelHasBeenVictoried();
+  void SaveProgressionData(bool hasWon);
+  void UpdateStatsAndScore(bool hasWon);
+  void UpdatePDLevelItemIfBetter(PDLevelItem& pdli, LevelStatusInfo& lsi);
+  bool IsLevelCompleted() const { return levelCompleted; }
+  static int32_t ScaleGoldRewardWithStar(int32_t value, int32_t starCount);
+  static int32_t ScalePaperRewardWithStar(int32_t value, int32_t starCount);
+
+  // ---- creatures, trunk and mana ----
+  void CreatureWin(LECreatureHooks* cb);
+  void CreatureLose(LECreatureHooks* cb);
+  void AddManaFromCreatureDefeat(float mana);
+  // A mana change by the player's actions (build, sell, move-here reward, unlocks).
+  void AddMana(float delta);
+  void TrunkTakeDamage(float damage);
+  void ShakeCamera(float damage);
+  void StartHeartbeat(float duration, float volScale, float pitch);
+  void UpdateTrunkVisual();
+  float GetTrunkHP01() const { return trunkHPRatio; }
+  bool IsManaRegenActive() const { return manaRegenActive; }
+  void SetManaRegenActive(bool b) { manaRegenActive = b; }
+  void OnCurse();
+
+  // ---- level values and random numbers ----
+  void InitLevel(float hp, float hpMax, float mana, float manaRegen, const std::string& seedStr, bool hAvatar);
+  float MechanicRandom(float max);
+  float MechanicRandom(float min, float max);
+  float WaveRandom(float min, float variance);
+  int WaveRandom(int range);
+  int TPMoveHereRandom(int range);
+  uint32_t LevelSeed() const { return levelSeed; }
+
+  // ---- range queries ----
+  bool IsCreatureInRange(const LECreatureHooks* cb, const engine::Vector3& pos, float range) const;
+  // Creatures whose colliders overlap the sphere, at most CBForPhysicsMaxSize; the
+  // reused array's remaining entries are null.
+  const std::array<LECreatureHooks*, CBForPhysicsMaxSize>& CreatureWithinRange(const engine::Vector3& pos,
+                                                                                float range);
+
+  // ---- effects and system objects ----
+  void SpawnImpactForward(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal);
+  void SpawnImpactUp(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal);
+  engine::GameObject* BulletImpact(int i) const;
+  void ShowDestinationIndicator(const engine::Vector3& pos, const engine::Vector3& normal);
+  void HideDestinationIndicator();
+  bool IsDestinationIndicatorOn() const { return destinationOn_; }
+  int ImpactEmitCount(int i) const { return impactEmits_[static_cast<size_t>(i)]; }
+  void LoadSystemPrefab();
+  bool HasAvatar() const { return hasAvatar; }
+  void MarkAvatarAsMoved() { movedAvatarToPosition = true; }
+  bool OnPathInitMoveAvatarToPosition(LESpotHooks* tp);
+  bool MoveCameraToPosition(const Vantor::VNTLinearSplineW& spline);
+  bool IsInCutscene() const { return isInCutscene; }
+
+  // ---- creature path colours ----
+  int PathIdToPathIndex(int32_t pathId) const;
+  int RegisterPathIndex(int32_t pathId);
+  engine::Color GetPathColorByIndex(int index) const;
+
+  // ---- HUD bridge: next-wave panel, pause and speed ----
+  void NotifyWaveStarted(int waveStarted, int totalCount);
+  void OnNextWaveButton();
+  void OnSpeedUpButton();
+  void OnSpeedNormButton();
+  void SpeedNormalIfSpedUp();
+  void OnGamePause();
+  void OnGameResume();
+  void OnTalkingHeadWithPause(bool b);
+  void ShowNextButtonPanel();
+  void ShowNextButtonPanelNow(bool show);
+  bool GetNextButtonPanelVisibility() const { return showNextButtonAndWaveIndicator; }
+  void SetNextButtonPanelVisibility(bool b);
+  // The announcer waiting for the next-wave button.
+  void SetWaitingAnnouncer(LEAnnouncerHooks* announcer) { hackyWaveAnnouncer = announcer; }
+  void SetWaveAnnounceIsUp(bool b) { waveAnnounceIsUp = b; }
+
+  // ---- audio ----
+  void LoadAudio(const std::string& key);
+  void PlayTrack(int trackId, int clipIdx);
+  void StopTrack(int trackId);
+  bool IsTrackPlaying(int trackId) const;
+  void PlayVO(const LEAudioClip& clip, bool isPausedVO);
+  void StopVO(bool isPausedVO);
+  bool IsVOPlaying() const { return AudioVO.IsPlaying(); }
+  LEAudioChannel* Track(int trackId);
+
+  // ---- cutscenes ----
+  void HideForCutscene();
+  void ShowForCutscene();
+  void NotifyScenicAnimCompleted();
+  void NotifyCutsceneFadeOut();
+  void NotifyCutsceneAnimCompleted();
+  void AnimateVCamBackToCCCam();
+
+  // ---- scene-set values ----
+  LESpecificData* LevelSpecificData = nullptr;
+  LEAudioChannel AudioAmbient, AudioMusic, AudioHeartBeat, AudioVO;
+  engine::GameObject* SystemPrefabParent = nullptr;
+  engine::GameObject* ForceShaderReload = nullptr;
+  std::vector<engine::Color> CreaturePathColorList;
+  // Level event file used when the level status has no catalogue entry and the
+  // scene data names none.
+  std::string instantLEFilename;
+
+  // ---- tunables (defaults at creation) ----
+  float TrunkHP = -1;
+  float TrunkMaxHP = 10;
+  float SpiritMana = 20;
+  float SpiritManaRegen = 0.5f;
+  float trunkHPRatio = 1;
+  bool showNextButtonAndWaveIndicator = true;
+
+  // ---- state ----
+  float tempScore = 0;
+  bool hasAvatar = false;
+  bool levelCompleted = false;
+  float levelPlaytime = 0;
+  bool manaRegenActive = false;
+  LEAnnouncerHooks* hackyWaveAnnouncer = nullptr;
+  std::string directoryPrefixVO;
+  std::string directoryPrefixMusic;
+  std::vector<LEAudioClip> musicClipList;
+  int activePathCount = 0;
+  std::array<int32_t, MaxPathCount> orderedPathIndex{};
+  LECameraFocusHooks* cylinderCameraFocus = nullptr;
+  AudioFadeMode fadeModeAmbient = AudioFadeMode::Nothing;
+  AudioFadeMode fadeModeMusic = AudioFadeMode::Nothing;
+  float fadeTimerAmbient = 0, fadeTimerMusic = 0;
+  int nextAmbientClipIdx = 0, nextMusicClipIdx = 0;
+  bool enableHeartbeat = false;
+  float fadeTimerHeartbeat = 0, fadeDurationHeartbeat = 0, volumeScaleHeartbeat = 1;
+  bool isPaused = false, dialogIsUp = false, waveAnnounceIsUp = false, gameIsSpedUp = false;
+  bool movedAvatarToPosition = false, movedCameraToPosition = false;
+  engine::GameObject* theAvatar = nullptr;
+  engine::GameObject* avatarDestinationIndicator = nullptr;
+  std::array<engine::GameObject*, 3> bulletImpact{};
+  engine::GameObject* towerRangeIndicator = nullptr;
+  engine::GameObject* towerRangeIndicatorGhost = nullptr;
+  engine::Pcg32 waveRNG, mechanicRNG, genericRNG;
+  uint32_t levelSeed = 0;
+  LevelStatusInfo* levelStatusInfo = nullptr;
+  std::unique_ptr<LEManagerList> lemList;
+  LEManagerPool* lemPoolTyped = nullptr;
+  LEPoolService* lemPool = nullptr;
+  LEManagerHUD* lemHUD = nullptr;
+  std::unique_ptr<LEManagerScore> lemScore;
+  bool isInCutscene = false;
+  std::array<LECreatureHooks*, CBForPhysicsMaxSize> cbForPhysicsOverlap{};
+  PlayerAvatarController* avatarTyped = nullptr;
+  LEAvatarService* avatarService = nullptr;
+  // Frames the runner has stepped since set-up, and the frame the level ended on (-1).
+  int64_t framesStepped = 0;
+  int64_t completedFrame = -1;
+  // Called once when the level ends (the headless runner prints its result).
+  std::function<void(bool hasWon)> onLevelCompleted;
+
+ private:
+  void StepFade(LEAudioChannel& source, AudioFadeMode& mode, float& timer, int nextClip);
+  void StepHeartbeat(float unscaledDt);
+  void LevelEnded(bool hasWon);
+  engine::Routine ForceShaderReloadRoutine();
+
+  static LEManager* instance_;
+  LEEngineHost* host_ = nullptr;
+  bool initialised_ = false;
+  bool destinationOn_ = false;
+  std::array<int, 3> impactEmits_{};
+  std::array<engine::Collider*, CBForPhysicsMaxSize> overlapColliders_{};
+};
+
+}  // namespace ug

@@ -7,6 +7,8 @@
 #include "engine/app/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "game/core/GameBoot.h"
+#include "game/core/GameEngine.h"
 
 namespace {
 
@@ -19,8 +21,7 @@ void RegisterScenes(engine::World& world) {
 
 // Options parsed but served by parts of the game that are not in yet.
 void ReportUnservedOptions(const engine::LaunchOptions& o) {
-  for (const char* flag : {"--data-dir", "--package", "--seed", "--level", "--bot", "--record", "--replay",
-                           "--screenshot"}) {
+  for (const char* flag : {"--seed", "--level", "--bot", "--record", "--replay", "--screenshot"}) {
     if (o.Has(flag)) std::fprintf(stderr, "ulasgrove: %s is not available yet; ignored\n", flag);
   }
 }
@@ -47,19 +48,36 @@ int main(int argc, char** argv) {
   }
   ReportUnservedOptions(options);
 
+  ug::BootOptions boot;
+  boot.dataDir = options.dataDir;
+  boot.packageDir = options.package;
+#ifdef UG_DEFAULT_PACKAGE_DIR
+  if (boot.packageDir.empty()) boot.packageDir = UG_DEFAULT_PACKAGE_DIR;
+#endif
+  boot.headless = options.headless;
+  ug::DesktopPlatform platform(boot);
+
   engine::World world;
   world.MakeCurrent();
+  ug::GameBoot::Prepare(world, boot);
   RegisterScenes(world);
-  const std::string scene = options.scene.empty() ? "Empty" : options.scene;
+  const std::string scene = options.scene.empty() ? "01MainMenu" : options.scene;
   if (!world.IsRegistered(scene)) {
     std::fprintf(stderr, "ulasgrove: unknown scene '%s'\n", scene.c_str());
     return 2;
   }
-  world.LoadScene(scene);
-  world.EndFrame();  // the scene is in before the first frame
 
   engine::FrameLoop loop(world);
   engine::FrameLoop::SetCurrent(&loop);
+  ug::GameBoot::AttachToLoop(loop, platform);
+  std::string startupError;
+  if (!ug::GameBoot::Start(loop, &startupError)) {
+    std::fprintf(stderr, "ulasgrove: cannot start: %s\n", startupError.c_str());
+    engine::FrameLoop::SetCurrent(nullptr);
+    return 3;
+  }
+  ug::GameEngine::Instance()->LoadScene(scene);
+  world.EndFrame();
 
   bool headless = options.headless;
   engine::SdlWindow window;
@@ -79,6 +97,7 @@ int main(int argc, char** argv) {
   }
 
   window.onFocusChanged = [&](bool focus) { world.SendApplicationFocus(focus); };
+  window.onPauseChanged = [&](bool paused) { world.SendApplicationPause(paused); };
   loop.AddRenderHook([&] { window.Clear(); });
   window.MeasureFrameSeconds();
   while (window.PollEvents()) {

@@ -53,9 +53,12 @@ bool SdlWindow::PollEvents() {
     for (auto& l : listeners_) l(e);
     if (e.type == SDL_QUIT) keepGoing = false;
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) keepGoing = false;
-    if (e.type == SDL_WINDOWEVENT && onFocusChanged) {
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) onFocusChanged(true);
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) onFocusChanged(false);
+    if (e.type == SDL_WINDOWEVENT) {
+      const auto ev = e.window.event;
+      if (onFocusChanged && ev == SDL_WINDOWEVENT_FOCUS_GAINED) onFocusChanged(true);
+      if (onFocusChanged && ev == SDL_WINDOWEVENT_FOCUS_LOST) onFocusChanged(false);
+      if (onPauseChanged && ev == SDL_WINDOWEVENT_MINIMIZED) onPauseChanged(true);
+      if (onPauseChanged && ev == SDL_WINDOWEVENT_RESTORED) onPauseChanged(false);
     }
   }
   return keepGoing;

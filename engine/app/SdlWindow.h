@@ -30,6 +30,8 @@ class SdlWindow {
   void AddEventListener(std::function<void(const SDL_Event&)> listener) { listeners_.push_back(std::move(listener)); }
   // Called with true/false when the window gains or loses focus.
   std::function<void(bool)> onFocusChanged;
+  // Called with true when the window is minimised and false when it is restored.
+  std::function<void(bool)> onPauseChanged;
 
   void SetClearColor(const Color& c) { clearColor_ = c; }
   // Frames never run faster than this (default 60 per second; 0 lifts the limit).

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/scene/Routine.h"
@@ -45,6 +46,12 @@ class CloneContext {
   std::unordered_map<const void*, GameObject*> objects_;
   std::unordered_map<const void*, Component*> components_;
 };
+
+// Whether Instantiate copies a T through its copy constructor. Specialise to false for
+// a type that only looks copyable (a std::vector of std::unique_ptr, say) and override
+// Component::Clone for it instead.
+template <class T>
+inline constexpr bool CopyClone = std::is_copy_constructible_v<T>;
 
 class Component {
  public:

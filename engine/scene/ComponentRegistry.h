@@ -59,7 +59,7 @@ void ComponentRegistry::Register(const char* name) {
   e.type = typeid(T);
   e.create = []() -> std::unique_ptr<Component> {
     auto c = std::make_unique<T>();
-    if constexpr (std::is_copy_constructible_v<T>) c->cloner_ = &Component::CopyAs<T>;
+    if constexpr (CopyClone<T>) c->cloner_ = &Component::CopyAs<T>;
     return c;
   };
   if constexpr (requires(T& t, JsonFieldReader& r) { t.Fields(r); }) {

@@ -102,7 +102,9 @@ void Destroy(GameObject* object);
 void Destroy(Component* component);
 // An independent deep copy of `source` (any object tree; typically an inactive
 // template) under `parent`, or at the root of the active scene. The copy keeps the
-// source's local position, rotation and scale and each object's activeSelf.
+// source's local position, rotation and scale and each object's activeSelf; its root
+// is named after the source with "(Clone)" appended. Its components wake (Awake,
+// OnEnable) once the whole copy is in place.
 GameObject* Instantiate(const GameObject& source, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject& source, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
@@ -119,7 +121,7 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = owned.get();
-  if constexpr (std::is_copy_constructible_v<T>) raw->cloner_ = &Component::CopyAs<T>;
+  if constexpr (CopyClone<T>) raw->cloner_ = &Component::CopyAs<T>;
   AddComponentInstance(std::move(owned));
   return raw;
 }

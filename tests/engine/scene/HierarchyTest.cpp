@@ -203,6 +203,37 @@ TEST(Instantiate, CopiesAreIndependentDeepCopies) {
   EXPECT_EQ(parent->childCount(), 0);
 }
 
+// Looks copyable to the type system but is not: copied through its own Clone.
+struct Owning : Component {
+  std::vector<std::unique_ptr<int>> items;
+  std::unique_ptr<Component> Clone() const override {
+    auto c = std::make_unique<Owning>();
+    for (const auto& i : items) c->items.push_back(std::make_unique<int>(*i));
+    return c;
+  }
+};
+struct Uncopyable : Component {
+  std::unique_ptr<int> p;
+};
+}  // namespace
+template <>
+inline constexpr bool CopyClone<Owning> = false;
+namespace {
+
+TEST(Instantiate, UsesCloneOverridesAndSkipsComponentsThatCannotBeCopied) {
+  World world;
+  GameObject* src = world.CreateTemplate("Bag");
+  src->AddComponent<Owning>()->items.push_back(std::make_unique<int>(3));
+  src->AddComponent<Uncopyable>();
+  LogCapture log;
+  GameObject* copy = Instantiate(*src);
+  ASSERT_NE(copy->GetComponent<Owning>(), nullptr);
+  EXPECT_EQ(*copy->GetComponent<Owning>()->items.at(0), 3);
+  EXPECT_NE(copy->GetComponent<Owning>()->items[0].get(), src->GetComponent<Owning>()->items[0].get());
+  EXPECT_EQ(copy->GetComponent<Uncopyable>(), nullptr);
+  EXPECT_TRUE(log.Has("Instantiate: a component of 'Bag' can't be copied"));
+}
+
 struct Killer : Component {
   GameObject* victim = nullptr;
   bool seenAfterDestroy = false;

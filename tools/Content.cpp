@@ -84,6 +84,16 @@ bool LoadContent(const fs::path& dir, Content& out, std::vector<std::string>& pr
     out.events[fs::path(name).replace_extension(".bin").string()] = std::move(events);
   }
 
+  for (const auto& name : JsonFilesIn(dir / "scenes")) {
+    json scene;
+    std::vector<std::string> ignored;  // the scene baker reports broken scene files
+    std::string sceneName = fs::path(name).stem().string();
+    if (ReadJson(dir, "scenes/" + name, scene, ignored) && scene.is_object() && scene.contains("SceneName") &&
+        scene["SceneName"].is_string())
+      sceneName = scene["SceneName"].get<std::string>();
+    out.sceneNames.insert(sceneName);
+  }
+
   LoadRecord(dir, std::string("catalogues/") + GDAssetPrefab::ResourcePath + ".json", out.prefabs, problems);
   LoadRecord(dir, std::string("catalogues/") + GDAssetSprite::ResourcePath + ".json", out.sprites, problems);
   LoadRecord(dir, std::string("catalogues/") + GDAssetAudio::ResourcePath + ".json", out.audio, problems);

@@ -6,6 +6,7 @@
 //   catalogues/GDAPrefab.json GDASprite.json GDAAudio.json GDAVideo.json GDAAnimCurveData.json
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct Content {
   Sourced<GDAssetAudio> audio;
   Sourced<GDAssetVideo> video;
   Sourced<GDAssetAnimCurveData> curves;
+  std::set<std::string> sceneNames;  // scenes/*.json by their "SceneName" (file name without it)
 };
 
 // Reads every source; a file that is missing or does not parse is a problem.

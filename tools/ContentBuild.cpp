@@ -4,11 +4,7 @@
 #include "tools/ContentCheck.h"
 #include "tools/HashedFile.h"
 
-// The level scene baker is called once its implementation has landed.
-#if __has_include("tools/nav/LevelSceneBaker.h") && __has_include("tools/nav/LevelSceneBaker.cpp")
 #include "tools/nav/LevelSceneBaker.h"
-#define UG_HAVE_SCENE_BAKER 1
-#endif
 
 namespace ug::tools {
 
@@ -29,9 +25,7 @@ bool BuildContent(const fs::path& contentDir, const fs::path& assetsDir, std::ve
   Content content;
   LoadContent(contentDir, content, problems);
   CheckContent(content, problems);
-#ifdef UG_HAVE_SCENE_BAKER
   CheckLevelScenes(contentDir, problems);
-#endif
   if (problems.size() != before) return false;
 
   Emit(assetsDir, "tower.bin", content.towers.data, problems);
@@ -47,12 +41,8 @@ bool BuildContent(const fs::path& contentDir, const fs::path& assetsDir, std::ve
   Emit(assetsDir, std::string(GDAssetVideo::ResourcePath) + ".bin", content.video.data, problems);
   Emit(assetsDir, std::string(GDAssetAnimCurveData::ResourcePath) + ".bin", content.curves.data, problems);
 
-#ifdef UG_HAVE_SCENE_BAKER
+  // Trunk grid, creature paths and placement spots of every level scene.
   BuildLevelScenes(contentDir, assetsDir, problems);
-#else
-  // Level scenes (grid, creature paths, spots) are baked here once
-  // tools/nav/LevelSceneBaker.h exists.
-#endif
   return problems.size() == before;
 }
 

@@ -8,11 +8,7 @@
 #include "game/data/GDManager.h"
 #include "game/data/GDTypes.h"
 
-// The level scene baker is called once its implementation has landed.
-#if __has_include("tools/nav/LevelSceneBaker.h") && __has_include("tools/nav/LevelSceneBaker.cpp")
 #include "tools/nav/LevelSceneBaker.h"
-#define UG_HAVE_SCENE_BAKER 1
-#endif
 
 namespace ug::tools {
 
@@ -256,6 +252,8 @@ class Checker {
         if (!levelIds.insert(level.Id).second) Problem(p.file, lrec, "duplicate level id");
         if (level.ParentId != pack.Id) Problem(p.file, lrec, "ParentId " + Str(level.ParentId) + " is not its pack");
         if (level.SceneName.empty()) Problem(p.file, lrec, "SceneName missing");
+        else if (!c_.sceneNames.empty() && !c_.sceneNames.count(level.SceneName))
+          Problem(p.file, lrec, "SceneName \"" + level.SceneName + "\" has no source in scenes");
         if (!c_.events.count(level.LEFilename))
           Problem(p.file, lrec, "LEFilename \"" + level.LEFilename + "\" has no source in levels/events");
         if (level.EnergyRequired < 0) Problem(p.file, lrec, "EnergyRequired below 0");
@@ -406,11 +404,7 @@ bool CheckContentDir(const std::filesystem::path& dir, std::vector<std::string>&
   Content content;
   LoadContent(dir, content, problems);
   CheckContent(content, problems);
-#ifdef UG_HAVE_SCENE_BAKER
   CheckLevelScenes(dir, problems);
-#else
-  // Level scenes are checked here once tools/nav/LevelSceneBaker.h exists.
-#endif
   return problems.size() == before;
 }
 

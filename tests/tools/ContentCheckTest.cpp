@@ -118,6 +118,9 @@ const BadCase kCases[] = {
          }
      },
      "curve set \"DamageText\": needs 3 curves, has 2"},
+    {"level scene without a source",
+     [](auto& f) { f["scenes/S2.json"] = {{"SceneName", "S2"}}; },
+     "levels/lp1000.json: level 1000:1: SceneName \"S1\" has no source in scenes"},
     {"broken JSON", [](auto& f) { f["tables/lantern.json"] = "not an object"; }, "tables/lantern.json: $: expected an object"},
 };
 

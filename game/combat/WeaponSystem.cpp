@@ -159,11 +159,13 @@ bool WeaponSystem::MatchLanternsWithLanternComboItem(const Slots& equiped, int /
 
 // Walks one list; the first combo whose total allows it and that passes the subset test
 // wins. With `chain2`, a win is followed by two-lantern matches on the remainder.
-bool WeaponSystem::Match(const std::vector<GDLanternComboItem>* list, const Slots& slots, int total, int count,
+bool WeaponSystem::Match(const LanternComboList* list, const Slots& slots, int total, int count,
                          bool chain2) {
   if (!list) return false;
   Slots rest{};
-  for (const GDLanternComboItem& combo : *list) {
+  for (const GDLanternComboItem* item : *list) {
+    if (!item) continue;
+    const GDLanternComboItem& combo = *item;
     if (total < combo.TotalLanternId) continue;
     if (!MatchLanternsWithLanternComboItem(slots, total, count, combo, rest)) continue;
     WeaponCombine(wsNewSpecialCombo, combo);

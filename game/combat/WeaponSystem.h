@@ -9,11 +9,12 @@
 #include "game/data/GDCreature.h"
 #include "game/data/GDLantern.h"
 #include "game/data/GDTower.h"
+#include "game/data/GDTypes.h"
 #include "game/data/GDWeaponStruct.h"
 
 namespace ug {
 
-enum class LanternSpecialType : int32_t { None = 0, ManaRegen = 100, TowerPlus1 = 101, ManaBoost = 102 };
+
 
 // Stat-vector arithmetic: the eight float stats; the special fields are left alone.
 void WeaponReset(GDWeaponStruct& ws);
@@ -21,11 +22,12 @@ void WeaponCombine(GDWeaponStruct& ws, const GDWeaponStruct& other);
 void WeaponSubstract(GDWeaponStruct& ws, const GDWeaponStruct& other);
 
 // The lantern-combo tables, by number of used slots (two to five), each in file order.
+using LanternComboList = std::vector<const GDLanternComboItem*>;
 struct LanternComboLists {
-  const std::vector<GDLanternComboItem>* two = nullptr;
-  const std::vector<GDLanternComboItem>* three = nullptr;
-  const std::vector<GDLanternComboItem>* four = nullptr;
-  const std::vector<GDLanternComboItem>* five = nullptr;
+  const LanternComboList* two = nullptr;
+  const LanternComboList* three = nullptr;
+  const LanternComboList* four = nullptr;
+  const LanternComboList* five = nullptr;
 };
 
 class WeaponSystem {
@@ -84,7 +86,7 @@ class WeaponSystem {
   void Calculate_2_LanternCombo();
   bool CalculateNewSpecialCombo();
   void Calculate_4_All();
-  bool Match(const std::vector<GDLanternComboItem>* list, const Slots& slots, int total, int count, bool chain2);
+  bool Match(const LanternComboList* list, const Slots& slots, int total, int count, bool chain2);
   bool Match5(const Slots& s, int total, int n);
   bool Match4(const Slots& s, int total, int n);
   bool Match3(const Slots& s, int total, int n);

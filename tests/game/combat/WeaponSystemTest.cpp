@@ -25,6 +25,7 @@ GDLanternComboItem Combo(int id, std::vector<int32_t> ids, float damagePercent, 
 struct WeaponFixture : ::testing::Test {
   std::map<int, GDLanternItem> owned;
   std::vector<GDLanternComboItem> two, three, four, five;
+  LanternComboList l2, l3, l4, l5;
   WeaponSystem ws;
 
   void SetUp() override {
@@ -35,9 +36,17 @@ struct WeaponFixture : ::testing::Test {
       l.Damage = 1;
       owned[id] = l;
     }
-    ws.SetComboLists({&two, &three, &four, &five});
+    ws.SetComboLists({&l2, &l3, &l4, &l5});
+  }
+  static void Point(const std::vector<GDLanternComboItem>& from, LanternComboList& to) {
+    to.clear();
+    for (const auto& c : from) to.push_back(&c);
   }
   void Equip(WeaponSystem::Slots ids) {
+    Point(two, l2);
+    Point(three, l3);
+    Point(four, l4);
+    Point(five, l5);
     ws.InitFromSlots(ids, [&](int32_t id) -> const GDLanternItem* {
       auto it = owned.find(id);
       return it == owned.end() ? nullptr : &it->second;

@@ -1,0 +1,91 @@
+#include "game/core/GameBoot.h"
+
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/time/WallClock.h"
+#include "game/core/GameEngine.h"
+#include "game/services/AdManager.h"
+#include "game/services/GameEngineAnalytic.h"
+
+namespace ug {
+
+DesktopPlatform::DesktopPlatform(const BootOptions& options) {
+  if (!options.dataDir.empty()) engine::SetDataFolder(options.dataDir);
+  if (!options.packageDir.empty()) engine::SetPackageFolder(options.packageDir);
+  const auto data = engine::DataFolder();
+  engine::CreateFolder(data);
+  remote_ = std::make_unique<engine::LocalRemoteSettings>(data);
+  notifications_ = std::make_unique<engine::DesktopNotifications>(data, !options.headless);
+  // Headless runs watch their simulated videos at once.
+  engine::LocalAdOptions ad;
+  ad.videoSeconds = options.headless ? 0.0f : 5.0f;
+  ads_ = std::make_unique<engine::LocalAdService>(ad);
+  analytics_ = std::make_unique<engine::JsonlAnalytics>(data / "analytics.jsonl");
+  engine::PlatformServices& p = engine::Platform();
+  p.remoteSettings = remote_.get();
+  p.notifications = notifications_.get();
+  p.ads = ads_.get();
+  p.analytics = analytics_.get();
+  p.device = engine::QueryDeviceInfo(data, options.appVersion, "Ula's Grove");
+  // The ad network key is a deployment setting; the local service accepts any.
+  if (const char* key = std::getenv("UG_AD_APP_KEY")) AdManager::appKey = key;
+}
+
+DesktopPlatform::~DesktopPlatform() {
+  engine::PlatformServices& p = engine::Platform();
+  p.remoteSettings = nullptr;
+  p.notifications = nullptr;
+  p.ads = nullptr;
+  p.analytics = nullptr;
+  AdManager::ResetForTests();
+}
+
+void GameBoot::Prepare(engine::World& world, const BootOptions& options) {
+  (void)options;
+  world.RegisterScene(
+      SplashScene,
+      [](engine::Scene&) {
+        engine::World& w = *engine::World::Current();
+        engine::GameObject* root = w.CreateGameObject("GameEngine");
+        root->AddComponent<GameEngineInitialiser>();
+        root->AddComponent<GameEngineEffects>();
+      },
+      0);
+  // The menu scenes are filled in by the menu layer; until then they are empty rooms.
+  if (!world.IsRegistered("01MainMenu")) world.RegisterScene("01MainMenu", [](engine::Scene&) {}, 1);
+  if (!world.IsRegistered("02LevelSelect")) world.RegisterScene("02LevelSelect", [](engine::Scene&) {}, 2);
+}
+
+void GameBoot::AttachToLoop(engine::FrameLoop& loop, DesktopPlatform& platform) {
+  loop.AddAudioHook([&platform](float unscaled) {
+    platform.RemoteSettings().Update();
+    platform.Ads().Update(unscaled);
+    platform.Notifications().Poll(engine::WallClock::EngineSecondsNow());
+  });
+}
+
+bool GameBoot::Start(engine::FrameLoop& loop, std::string* error) {
+  engine::World& world = loop.world();
+  if (!world.LoadScene(SplashScene)) {
+    if (error) *error = "no start-up scene";
+    return false;
+  }
+  world.EndFrame();
+  GameEngineAnalytic::Start();
+  // The engine object is created when the root wakes and starts up before its first frame.
+  for (int i = 0; i < 3; ++i) {
+    GameEngine* ge = GameEngine::Instance();
+    if (ge && ge->IsInitialised()) return true;
+    if (ge && !ge->StartupError().empty()) break;
+    loop.RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);
+  }
+  GameEngine* ge = GameEngine::Instance();
+  if (ge && ge->IsInitialised()) return true;
+  if (error) *error = ge ? ge->StartupError() : "the engine object was not created";
+  return false;
+}
+
+}  // namespace ug

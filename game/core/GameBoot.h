@@ -1,0 +1,56 @@
+#pragma once
+// Brings the game up inside a world: folders, platform backends, the scenes the game
+// opens, and the start-up root that creates the engine object.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+class World;
+class FrameLoop;
+}
+
+namespace ug {
+
+struct BootOptions {
+  std::filesystem::path dataDir;     // empty: the default writable folder
+  std::filesystem::path packageDir;  // empty: the default package folder
+  bool headless = true;
+  std::string appVersion = "1.0.0";
+};
+
+// The local platform backends of a desktop run, installed into engine::Platform().
+class DesktopPlatform {
+ public:
+  explicit DesktopPlatform(const BootOptions& options);
+  ~DesktopPlatform();
+  DesktopPlatform(const DesktopPlatform&) = delete;
+  DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+  engine::LocalRemoteSettings& RemoteSettings() { return *remote_; }
+  engine::LocalAdService& Ads() { return *ads_; }
+  engine::DesktopNotifications& Notifications() { return *notifications_; }
+
+ private:
+  std::unique_ptr<engine::LocalRemoteSettings> remote_;
+  std::unique_ptr<engine::DesktopNotifications> notifications_;
+  std::unique_ptr<engine::LocalAdService> ads_;
+  std::unique_ptr<engine::JsonlAnalytics> analytics_;
+};
+
+class GameBoot {
+ public:
+  static constexpr const char* SplashScene = "00Splash";
+
+  // Sets the folders and registers the game's scenes with the world.
+  static void Prepare(engine::World& world, const BootOptions& options);
+  // Hooks the platform services into the frame loop (remote settings, video, notifications).
+  static void AttachToLoop(engine::FrameLoop& loop, DesktopPlatform& platform);
+  // Loads the splash scene and runs frames until the engine has started (or failed).
+  // Returns false with `error` set when static game data could not be read.
+  static bool Start(engine::FrameLoop& loop, std::string* error);
+};
+
+}  // namespace ug

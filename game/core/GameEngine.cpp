@@ -1,0 +1,423 @@
+#include "game/core/GameEngine.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Maths.h"
+#include "engine/io/Paths.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/World.h"
+#include "engine/time/FrameClock.h"
+#include "game/core/GameSettings.h"
+#include "game/data/GDCompressStringData.h"
+#include "game/data/GDDefaults.h"
+#include "game/data/GDLoader.h"
+#include "game/data/GDManager.h"
+#include "game/localisation/LocalisationManager.h"
+#include "game/player/PDManager.h"
+#include "game/services/AdManager.h"
+
+namespace ug {
+
+GameEngine* GameEngine::_instance = nullptr;
+std::mutex GameEngine::_lock;
+bool GameEngineInitialiser::_hasBeenCreatedHack = false;
+std::function<void(const char*, float)> GameEngineEffects::SetGlobalFloat;
+
+namespace {
+
+GameEngineHost& HostStorage() {
+  static GameEngineHost host;
+  return host;
+}
+
+engine::World* CurrentWorld() { return engine::World::Current(); }
+
+void SetTimeScale(float scale) {
+  if (engine::World* w = CurrentWorld()) w->clock().SetTimeScale(scale);
+}
+
+constexpr int32_t StoryPackId = 1000;
+
+}  // namespace
+
+// ---------------------------------------------------------------- initialiser
+
+void GameEngineInitialiser::Awake() {
+  if (_hasBeenCreatedHack) {
+    engine::LogWarning("GameEngine GO has been created before!! Please run from splash screen.");
+    world().Destroy(&gameObject());
+    return;
+  }
+  world().DontDestroyOnLoad(&gameObject());
+  GameEngine::CreateInstance(&gameObject());
+  _hasBeenCreatedHack = true;
+}
+
+void GameEngineInitialiser::Start() {
+  if (GameEngine* ge = GameEngine::Instance(); ge && ge->engineGO == &gameObject()) ge->AfterInitialise();
+}
+
+void GameEngineInitialiser::OnApplicationFocus(bool hasFocus) {
+  GameEngine* ge = GameEngine::Instance();
+  if (!ge || !ge->IsInitialised()) return;
+  if (hasFocus) {
+    ge->ResumeApplication();
+  } else {
+    ge->LeaveApplication();
+  }
+}
+
+void GameEngineInitialiser::OnApplicationPause(bool paused) { AdManager::OnApplicationPause(paused); }
+
+namespace {
+
+engine::Routine WatchAdRoutine(std::function<void(bool)> callback) {
+  co_await engine::NextFrame{};
+  co_await engine::NextFrame{};
+  AdManager::ShowRewardVideo(std::move(callback));
+}
+
+}  // namespace
+
+void GameEngineInitialiser::WatchAd(std::function<void(bool)> callback) {
+  if (GameEngine* ge = GameEngine::Instance()) ge->Host().blendMixState ? ge->Host().blendMixState(MSAdsOn, 0) : void();
+  StartRoutine(WatchAdRoutine(std::move(callback)));
+}
+
+// ---------------------------------------------------------------- effects
+
+void GameEngineEffects::Update() {
+  internalTime += engine::Time::deltaTime();
+  CLTime = engine::Mathf::Repeat(internalTime, CLTimeMax);
+  CPTime = engine::Mathf::PingPong(internalTime, CPTimeMax);
+  CLTimeTower = engine::Mathf::Repeat(internalTime, CLTimeTowerMax);
+  CLTimeTP = engine::Mathf::Repeat(internalTime, CLTimeTPMax);
+  CLTimeTrail = engine::Mathf::Repeat(internalTime, CLTimeTrailMax);
+  CLTimeHeart = engine::Mathf::Repeat(internalTime, CLTimeHeartMax);
+  if (!SetGlobalFloat) return;
+  SetGlobalFloat("_CLTime", CLTime);
+  SetGlobalFloat("_CPTime", CPTime);
+  SetGlobalFloat("_CLTowerTime", CLTimeTower);
+  SetGlobalFloat("_CLTPTime", CLTimeTP);
+  SetGlobalFloat("_CLTrailTime", CLTimeTrail);
+  SetGlobalFloat("_CLHeart", CLTimeHeart);
+}
+
+// ---------------------------------------------------------------- creation
+
+void GameEngine::SetHost(GameEngineHost host) { HostStorage() = std::move(host); }
+GameEngineHost& GameEngine::Host() { return HostStorage(); }
+
+GameEngine::GameEngine(engine::GameObject* root) {
+  if (_instance) {
+    engine::LogError(
+        " GameEngine() has already been instantiated!! This shouldn't happen before this point. There might be 2 "
+        "created.");
+  }
+  gameSpeedScale = 1.0f;
+  hasBeenInitialised = false;
+  engineGO = root;
+  _instance = this;
+  if (Host().screenMode) AppStartResolution = Host().screenMode();
+  appliedResolution = AppStartResolution;
+}
+
+bool GameEngine::CreateInstance(engine::GameObject* root) {
+  if (_instance) return false;
+  std::lock_guard<std::mutex> guard(_lock);
+  if (_instance) return false;
+  new GameEngine(root);  // registers itself as _instance; lives until the process ends
+  return true;
+}
+
+void GameEngine::DestroyInstanceForTests() {
+  std::lock_guard<std::mutex> guard(_lock);
+  delete _instance;
+  _instance = nullptr;
+  GameEngineInitialiser::ResetForTests();
+}
+
+// ---------------------------------------------------------------- start-up
+
+bool GameEngine::LoadAssetCatalogues() {
+  bool ok = true;
+  auto load = [&](auto& catalogue) {
+    using T = std::remove_reference_t<decltype(catalogue)>;
+    const std::string file = std::string(T::ResourcePath) + ".bin";
+    if (!GDLoader::LoadGameData(engine::PackageUrl(file), catalogue)) {
+      engine::LogError("Asset catalogue " + file + " could not be read");
+      ok = false;
+      return;
+    }
+    catalogue.UpdateInternalData();
+  };
+  load(theGDAPrefab);
+  load(theGDASprite);
+  load(theGDAAudio);
+  load(theGDAVideo);
+  load(theGDAAnimCurveData);
+  return ok;
+}
+
+void GameEngine::ApplyMixerVolumes() {
+  if (Host().setMixerParameter && theSettings) theSettings->SetMasterMixer(Host().setMixerParameter);
+}
+
+bool GameEngine::AfterInitialise() {
+  if (hasBeenInitialised) return true;
+  engine::LogInfo("GameEngine: start-up");
+
+  // 1. The initialiser on the persistent root.
+  theInitialiser = engineGO ? engineGO->GetComponent<GameEngineInitialiser>() : nullptr;
+
+  // 2. Static game data, reading remote values cached at this moment.
+  engine::IRemoteSettings* remote = engine::Platform().remoteSettings;
+  GDRemoteStringGetter getter = GDDefaultRemoteStrings();
+  if (remote) {
+    getter = [remote](const std::string& key, const std::string& def) { return remote->GetString(key, def); };
+  }
+  theGDManager = GDManager::Create(getter);
+  if (!theGDManager || !theGDManager->Load()) {
+    startupError_ = "The game data in " + engine::PackageFolder().string() +
+                    " is missing or unreadable; reinstall the game or rebuild its package.";
+    engine::LogError("GameEngine: " + startupError_);
+    return false;
+  }
+  engine::LogInfo("GameEngine: game data loaded");
+
+  // 3. Asset catalogues (a missing one leaves its lookups empty; callers skip unknown keys).
+  LoadAssetCatalogues();
+  engine::LogInfo("GameEngine: asset catalogues loaded");
+
+  // 4-5. Curve presets are read by their users from GDAAnimCurveData; the input
+  // dispatcher is added to the root by the level layer and starts disabled.
+  inputEnabled = false;
+
+  // 6. Settings, applying the volumes.
+  theSettings = std::make_unique<GameSettings>(engine::DataFolder(), Host().appVersion);
+  ApplyMixerVolumes();
+  theSettings->SetQualityApplier([this](int32_t q) { SetBatteryNQuality(q); });
+  theSettings->Load();
+  engine::LogInfo("GameEngine: settings loaded");
+
+  // 7. Localisation: nothing is loaded on the very first start (the splash asks).
+  theLocalisation = std::make_unique<LocalisationManager>(DefaultLanguageList(), DefaultCommonFont());
+  if (theSettings->TextIndex() >= 0) theLocalisation->LoadLocalisationData(theSettings->TextIndex(), theSettings->VoiceIndex());
+  engine::LogInfo("GameEngine: localisation ready");
+
+  // 8. Menu stack.
+  theMenuStack = std::make_unique<MenuNavigationStack>();
+
+  // 9. Player data: load, recover or start new.
+  thePDManager = std::make_unique<PDManager>(PDCatalogue::FromGDManager(), engine::DataFolder());
+  const bool hadSave = thePDManager->HasSave();
+  thePDManager->LoadOrCreate(StoryPackId);
+  engine::LogInfo(hadSave ? "GameEngine: save loaded" : "GameEngine: new save created");
+
+  // 10. Weapon system from the equipped lanterns.
+  theWeaponSystem = std::make_unique<WeaponSystem>();
+  theWeaponSystem->SetComboLists({&theGDManager->Get2ComboList(), &theGDManager->Get3ComboList(),
+                                  &theGDManager->Get4ComboList(), &theGDManager->Get5ComboList()});
+  WeaponSystem::Slots ids{-1, -1, -1, -1, -1};
+  PDPack& pd = thePDManager->GetData();
+  pd.Slot.GetLanterns(ids[0], ids[1], ids[2], ids[3], ids[4]);
+  theWeaponSystem->InitFromSlots(ids, [&pd](int32_t id) -> const GDLanternItem* {
+    PDGDLanternItem* l = pd.Lantern.GetLantern(id, false);
+    return l ? &l->gdActive : nullptr;
+  });
+  theWeaponSystem->CalculateLanternCombo();
+
+  // 11. Quality.
+  SetBatteryNQuality(theSettings->BatteryNQualityIndex());
+
+  // 12. Menu mode when started from one of the first three scenes.
+  if (engine::World* w = CurrentWorld(); w && w->activeScene()) {
+    const int index = w->BuildIndexOf(w->activeScene()->name());
+    if (index >= 0 && index <= 2) {
+      inputEnabled = false;
+      inMenu = true;
+    }
+  }
+
+  // 13. Remote settings completion.
+  if (remote) {
+    remote->SubscribeCompleted([this](bool updated, bool changed, int response) {
+      HandleRemoteSettingsUpdate(updated, changed, response);
+    });
+  }
+
+  // 14. Done.
+  hasBeenInitialised = true;
+  engine::LogInfo("GameEngine: start-up complete");
+  return true;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void GameEngine::LoadLevel(const GDLevelItem& item) {
+  BlendMix(theInitialiser ? theInitialiser->MSAdsOn : "MSAdsOn", 0.5f);
+  LoadScene(item.SceneName);
+  inMenu = false;
+  inputEnabled = true;
+}
+
+void GameEngine::LoadScene(const std::string& sceneName) {
+  if (engine::World* w = CurrentWorld()) {
+    if (!w->LoadScene(sceneName)) engine::LogError("GameEngine: no scene named " + sceneName);
+  }
+  SetGameSpeed(1.0f);
+}
+
+void GameEngine::LoadMenuScene(const char* name) {
+  LoadScene(name);
+  inMenu = true;
+  inputEnabled = false;
+}
+
+void GameEngine::LoadMainMenu() { LoadMenuScene("01MainMenu"); }
+void GameEngine::LoadLevelSelect() { LoadMenuScene("02LevelSelect"); }
+void GameEngine::LoadTranslatorScene() { LoadMenuScene("98TranslatorMenu"); }
+void GameEngine::LoadDeveloperScene() { LoadMenuScene("99DeveloperMenu"); }
+
+const GDLevelItem* GameEngine::GetNextLevel() const {
+  const GDLevelItem* current = theMenuStack ? theMenuStack->GetCurrentLevel() : nullptr;
+  if (!current || !theGDManager) return nullptr;
+  return theGDManager->GetNextLevel(*current);
+}
+
+void GameEngine::LoadNextLevel() {
+  const GDLevelItem* next = GetNextLevel();
+  if (!next) return;
+  theMenuStack->SetCurrentLevel(next);
+  LoadLevel(*next);
+}
+
+void GameEngine::RestartLevel() {
+  if (const GDLevelItem* current = theMenuStack ? theMenuStack->GetCurrentLevel() : nullptr) LoadLevel(*current);
+}
+
+// ---------------------------------------------------------------- speed, pause, mix
+
+void GameEngine::SetGameSpeed(float speed) {
+  gameSpeedScale = speed;
+  SetTimeScale(speed);
+}
+
+void GameEngine::BlendMix(const std::string& state, float seconds) {
+  if (Host().blendMixState) Host().blendMixState(state, seconds);
+}
+
+void GameEngine::PauseGame(bool isPause, bool isTalkHeadUp) {
+  const GameEngineInitialiser defaults;
+  const GameEngineInitialiser& mix = theInitialiser ? *theInitialiser : defaults;
+  if (isPause) {
+    SetTimeScale(0);
+    BlendMix(mix.MSPaused, 0.01f);
+  } else if (isTalkHeadUp) {
+    SetTimeScale(0);
+    BlendMix(mix.MSVoiceOverOn, 0.05f);
+  } else {
+    SetTimeScale(gameSpeedScale);
+    BlendMix(mix.MSNormal, 0.05f);
+  }
+}
+
+void GameEngine::LevelIsReady() {
+  PauseGame(false, false);
+  SetGameSpeed(1.0f);
+}
+
+void GameEngine::EnableMenuMainFadeSnapShoot() { BlendMix("MSAdsOn", 0.5f); }
+void GameEngine::EnableVoiceOverSnapshoot() { BlendMix("MSVoiceOverOn", 0.05f); }
+void GameEngine::DisableVoiceOverSnapshoot() { BlendMix("MSVoiceOverOff", 1.0f); }
+void GameEngine::EnableNormalGameSnapShoot() { BlendMix("MSNormal", 0.5f); }
+void GameEngine::EnablePauseGameSnapShoot() { BlendMix("MSPaused", 1.0f); }
+
+void GameEngine::WatchAd(std::function<void(bool)> callback) {
+  if (theInitialiser) {
+    theInitialiser->WatchAd(std::move(callback));
+  } else {
+    BlendMix("MSAdsOn", 0);
+    AdManager::ShowRewardVideo(std::move(callback));
+  }
+}
+
+// ---------------------------------------------------------------- focus and notifications
+
+void GameEngine::RegisterForNotification() {
+  if (auto* n = engine::Platform().notifications)
+    n->RegisterChannel(GameEngineInitialiser::AndroidNotificationChannel1, "Default Channel", 3,
+                       "Generic notifications");
+}
+
+void GameEngine::LeaveApplication() {
+  if (inMenu && thePDManager) thePDManager->Save();
+  if (!theSettings || !theSettings->CanUseNotification() || !thePDManager) return;
+  engine::INotifications* n = engine::Platform().notifications;
+  if (!n) return;
+  const int64_t now = TimeNowInSec();
+  PDPack& pd = thePDManager->GetData();
+  const int64_t d = pd.Energy.CalculateSecondsToFullRecharge();
+  if (d > 5) {
+    n->Schedule("Ula's Grove", LocalisationManager::Text("~AppEnergyRecharged"), now + d,
+                GameEngineInitialiser::AndroidNotificationChannel1);
+  }
+  if (pd.IsMenuVisible(MenuVisibilityType::PaperAndGold) && pd.DailyReward) {
+    const int64_t e = pd.DailyReward->CalculateSecondsToReward();
+    if (e > 5) {
+      n->Schedule("Ula's Grove", LocalisationManager::Text("~AppDRwdReady"), now + e,
+                  GameEngineInitialiser::AndroidNotificationChannel1);
+    }
+  }
+}
+
+void GameEngine::ResumeApplication() {
+  if (auto* n = engine::Platform().notifications) {
+    n->CancelAllScheduled();
+    n->CancelAllDisplayed();
+  }
+}
+
+// ---------------------------------------------------------------- quality, ads, tamper, remote
+
+void GameEngine::SetBatteryNQuality(int32_t q) {
+  const ScreenMode& s = AppStartResolution;
+  ScreenMode m{s.width, s.height, 60};
+  switch (q) {
+    case 0: m = {s.width / 3, s.height / 3, 60}; break;
+    case 1: m = {s.width / 2, s.height / 2, 60}; break;
+    case 2: m = {s.width, s.height, 60}; break;
+    default: m = {s.width, s.height, s.refreshRate}; break;
+  }
+  appliedResolution = m;
+  if (Host().setResolution) Host().setResolution(m.width, m.height, true, m.refreshRate);
+}
+
+void GameEngine::InitialiseAdManager() {
+  if (!theSettings) return;
+  const int32_t answer = theSettings->TargetAdIndex();
+  if (answer < 0) return;  // the targeted-adverts question has not been answered
+  AdManager::StartSDK(answer == 1, engine::Platform().device.uniqueId);
+}
+
+std::optional<engine::Color> GameEngine::CheckAndApplyHeeecked() const {
+  const bool a = theGDManager && theGDManager->heeecked;
+  const bool b = thePDManager && thePDManager->hasBeenHeecked;
+  if (!a && !b) return std::nullopt;
+  return engine::Color(a ? 1.0f : 0.0f, b ? 1.0f : 0.0f, 0.0f, 1.0f);
+}
+
+void GameEngine::HandleRemoteSettingsUpdate(bool wasUpdatedFromServer, bool settingsChanged, int /*response*/) {
+  remoteSettingUpdated = wasUpdatedFromServer;
+  remoteSettingChanged = settingsChanged;
+  engine::IRemoteSettings* remote = engine::Platform().remoteSettings;
+  const std::string encoded =
+      remote ? remote->GetString(RemoteSettingKeyValue::EOLRwdChances, EOLRwdChancesV) : std::string(EOLRwdChancesV);
+  std::optional<std::vector<uint8_t>> payload;
+  if (!GDCompressStringData::CSIABHCB64_To_CSIAB(encoded, payload) || !payload) return;
+  randomChanceCSIAB = payload;
+  if (theGDManager) theGDManager->GetRandomChancePack().Init(*payload);
+}
+
+}  // namespace ug

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "game/core/GameBoot.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameSettings.h"
+#include "game/player/PDManager.h"
+#include "tests/support/TempDir.h"
+
+using namespace ug;
+
+namespace {
+
+const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
+
+// One booted game in a fresh world and data folder.
+struct Booted {
+  BootOptions options;
+  std::unique_ptr<DesktopPlatform> platform;
+  engine::World world;
+  std::unique_ptr<engine::FrameLoop> loop;
+  std::string error;
+  bool ok = false;
+
+  Booted(const std::filesystem::path& data, const std::filesystem::path& package) {
+    options.dataDir = data;
+    options.packageDir = package;
+    platform = std::make_unique<DesktopPlatform>(options);
+    world.MakeCurrent();
+    GameBoot::Prepare(world, options);
+    loop = std::make_unique<engine::FrameLoop>(world);
+    GameBoot::AttachToLoop(*loop, *platform);
+    ok = GameBoot::Start(*loop, &error);
+  }
+  ~Booted() { GameEngine::DestroyInstanceForTests(); }
+};
+
+class GameEngineBoot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) GTEST_SKIP() << "package not built";
+  }
+  ugtest::TempDir data;
+};
+
+}  // namespace
+
+TEST_F(GameEngineBoot, StartsInOrderAndFindsTheSaveOnTheSecondRun) {
+  {
+    engine::LogCapture log;
+    Booted game(data.Path(), kPackage);
+    ASSERT_TRUE(game.ok) << game.error;
+    std::vector<std::string> steps;
+    for (const auto& e : log.Entries())
+      if (e.text.rfind("GameEngine: ", 0) == 0) steps.push_back(e.text);
+    EXPECT_EQ(steps, (std::vector<std::string>{"GameEngine: start-up", "GameEngine: game data loaded",
+                                               "GameEngine: asset catalogues loaded", "GameEngine: settings loaded",
+                                               "GameEngine: localisation ready", "GameEngine: new save created",
+                                               "GameEngine: start-up complete"}));
+    EXPECT_TRUE(GameEngine::Instance()->InMenu());  // the splash is build index 0
+    EXPECT_FALSE(GameEngine::Instance()->CheckAndApplyHeeecked().has_value());
+  }
+  engine::LogCapture log;
+  Booted again(data.Path(), kPackage);
+  ASSERT_TRUE(again.ok);
+  EXPECT_TRUE(log.Has("GameEngine: save loaded"));
+}
+
+TEST_F(GameEngineBoot, MissingGameDataGivesAClearErrorInsteadOfACrash) {
+  ugtest::TempDir emptyPackage;
+  engine::LogCapture log;
+  Booted game(data.Path(), emptyPackage.Path());
+  EXPECT_FALSE(game.ok);
+  EXPECT_NE(game.error.find("missing or unreadable"), std::string::npos) << game.error;
+  ASSERT_NE(GameEngine::Instance(), nullptr);
+  EXPECT_FALSE(GameEngine::Instance()->IsInitialised());
+}
+
+TEST_F(GameEngineBoot, SceneChangesResetSpeedAndFocusSavesOnlyInMenus) {
+  Booted game(data.Path(), kPackage);
+  ASSERT_TRUE(game.ok);
+  GameEngine& ge = *GameEngine::Instance();
+  ge.SetGameSpeed_Fast();
+  ge.PauseGame(true, false);
+  EXPECT_EQ(game.world.clock().timeScale(), 0.0f);
+  ge.LoadMainMenu();
+  EXPECT_EQ(ge.GetGameSpeed(), 1.0f);
+  EXPECT_EQ(game.world.clock().timeScale(), 1.0f);
+  EXPECT_TRUE(ge.InMenu());
+
+  const auto save = data.Path() / "pddata.bin";
+  std::filesystem::remove(save);
+  ge.inMenu = false;  // in a level: nothing is saved on focus loss
+  ge.LeaveApplication();
+  EXPECT_FALSE(std::filesystem::exists(save));
+  ge.inMenu = true;
+  ge.LeaveApplication();
+  EXPECT_TRUE(std::filesystem::exists(save));
+
+  // Energy is full on a new save and notifications are off by default: nothing scheduled.
+  EXPECT_TRUE(game.platform->Notifications().Pending().empty());
+}
+
+TEST_F(GameEngineBoot, QualityScalesFromTheStartResolution) {
+  Booted game(data.Path(), kPackage);
+  ASSERT_TRUE(game.ok);
+  GameEngine& ge = *GameEngine::Instance();
+  ge.AppStartResolution = {1080, 1920, 90};
+  const std::tuple<int, int, int, int> cases[] = {{0, 360, 640, 60}, {1, 540, 960, 60}, {2, 1080, 1920, 60},
+                                                  {7, 1080, 1920, 90}};
+  for (auto [q, w, h, r] : cases) {
+    ge.SetBatteryNQuality(q);
+    EXPECT_EQ(ge.appliedResolution.width, w) << q;
+    EXPECT_EQ(ge.appliedResolution.height, h) << q;
+    EXPECT_EQ(ge.appliedResolution.refreshRate, r) << q;
+  }
+}

@@ -17,10 +17,14 @@ void RenderDevice::SetCurrent(RenderDevice* device) { currentDevice = device; }
 
 NullRenderDevice::~NullRenderDevice() = default;
 
-void NullRenderDevice::BeginPass(int, int, RenderTexture* target) {
+void NullRenderDevice::BeginFrame() {
   calls_.clear();
   uiVertices_.clear();
   uiBatches_.clear();
+  passes_ = 0;
+}
+
+void NullRenderDevice::BeginPass(int, int, RenderTexture* target) {
   target_ = target;
   ++passes_;
 }

@@ -52,6 +52,8 @@ class RenderDevice {
   static void SetCurrent(RenderDevice* device);
 
   virtual bool IsNull() const = 0;
+  // Starts a frame (the null device forgets the previous frame's records here).
+  virtual void BeginFrame() {}
   // Starts drawing into `target`, or the window's back buffer when null.
   virtual void BeginPass(int width, int height, RenderTexture* target) = 0;
   virtual void Clear(bool color, bool depth, Color clearColor) = 0;
@@ -71,7 +73,7 @@ class RenderDevice {
   FrameStats stats_;
 };
 
-// Keeps the last pass's calls and geometry for inspection; draws nothing.
+// Keeps the last frame's calls and geometry for inspection; draws nothing.
 class NullRenderDevice : public RenderDevice {
  public:
   struct RecordedCall {
@@ -83,6 +85,7 @@ class NullRenderDevice : public RenderDevice {
 
   ~NullRenderDevice() override;
   bool IsNull() const override { return true; }
+  void BeginFrame() override;
   void BeginPass(int width, int height, RenderTexture* target) override;
   void Clear(bool color, bool depth, Color clearColor) override;
   void DrawMeshes(const Camera& camera, std::span<const DrawCall> calls) override;

@@ -2,12 +2,16 @@
 // line here (the save's PDPack is registered by the player data module).
 #include "app/gdtool/Roots.h"
 
+#include "game/localisation/GDString.h"
+#include "game/player/PDPack.h"
 #include "tools/RootRegistry.h"
 
 namespace ug::gdtool {
 
 void RegisterAllRoots() {
   tools::RegisterGameDataRoots();
+  tools::RegisterRootType<PDPack>();       // the save, pddata.bin
+  tools::RegisterRootType<GDStringPack>();  // language files
 }
 
 }  // namespace ug::gdtool

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/GDManager.h"
+#include "game/services/AdManager.h"
 
 namespace ug {
 
@@ -16,7 +17,7 @@ PDCatalogue PDCatalogue::FromGDManager() {
   c.lanternItem = [](int32_t id) -> const GDLanternItem* {
     return GDManager::instance ? GDManager::instance->GetLanternItemById(id) : nullptr;
   };
-  c.canShowRewardAds = [] { return false; };
+  c.canShowRewardAds = [] { return AdManager::CanShowRewardVideo(); };
   return c;
 }
 

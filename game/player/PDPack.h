@@ -24,7 +24,7 @@
 namespace ug {
 
 // What player data asks of the rest of the game: table records and the ad service.
-// The default reads GDManager::instance at each call and has no ad service.
+// The default reads GDManager::instance and the ad manager at each call.
 struct PDCatalogue {
   std::function<const GDLevelPack*(int32_t)> levelPack;
   std::function<const GDLanternItem*(int32_t)> lanternItem;

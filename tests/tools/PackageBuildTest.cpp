@@ -6,6 +6,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
+#include "game/data/GDAssetLoad.h"
 #include "game/data/GDManager.h"
 #include "tests/support/TempDir.h"
 #include "tools/Content.h"
@@ -64,6 +65,36 @@ TEST_F(PackageBuild, TheGameLoadsTheBuiltPackage) {
         for (const auto& level : pack.levelList)
           EXPECT_TRUE(fs::exists(dir_->Path() / "assets/Level" / level.LEFilename)) << level.LEFilename;
   }
+  engine::SetPackageFolder({});
+}
+
+TEST_F(PackageBuild, TheCataloguesHoldTheKeysTheGameAsksFor) {
+  ASSERT_TRUE(built_);
+  engine::SetPackageFolder(dir_->Path());
+  GDAssetPrefab prefabs;
+  GDAssetSprite sprites;
+  GDAssetAudio audio;
+  GDAssetVideo video;
+  GDAssetAnimCurveData curves;
+  EXPECT_TRUE(LoadAssetCatalogue(prefabs));
+  EXPECT_TRUE(LoadAssetCatalogue(sprites));
+  EXPECT_TRUE(LoadAssetCatalogue(audio));
+  EXPECT_TRUE(LoadAssetCatalogue(video));
+  EXPECT_TRUE(LoadAssetCatalogue(curves));
+  EXPECT_NE(prefabs.GetAsset("DamageTextSS"), nullptr);
+  EXPECT_NE(sprites.GetAsset("WPIUnknown"), nullptr);
+  EXPECT_NE(audio.GetAsset("novo"), nullptr);
+  ASSERT_TRUE(prefabs.GetAssetByTag(GDATag::Tower).has_value());
+  EXPECT_EQ(prefabs.GetAssetByTag(GDATag::Tower)->size(), 5u);
+  const AssetData_AnimCurveSet* chain = curves.GetAsset("ChainTower");
+  ASSERT_NE(chain, nullptr);
+  EXPECT_FLOAT_EQ(chain->GetFloat(0, 0), 1.2f);
+  EXPECT_FLOAT_EQ(chain->GetCurve(0)->Evaluate(0.5f), 0.5f);
+
+  engine::SetPackageFolder(dir_->Path() / "nowhere");
+  GDAssetSprite missing;
+  EXPECT_FALSE(LoadAssetCatalogue(missing));
+  EXPECT_EQ(missing.GetAsset("WPIUnknown"), nullptr);
   engine::SetPackageFolder({});
 }
 

@@ -21,6 +21,10 @@ namespace engine {
 // A float as the JSON number that prints as its shortest decimal form (0.1f -> 0.1).
 double FloatForJson(float f);
 
+// The text with every invalid UTF-8 sequence replaced by U+FFFD, so that any JSON built
+// from file data can be printed (nlohmann::json refuses to dump invalid UTF-8).
+std::string ValidUtf8(std::string_view text);
+
 namespace detail {
 
 template <class F>
@@ -44,7 +48,9 @@ nlohmann::json ValueToJson(const F& f) {
     return static_cast<int>(f);
   } else if constexpr (std::is_enum_v<F>) {
     return static_cast<int64_t>(f);
-  } else if constexpr (std::is_arithmetic_v<F> || std::is_same_v<F, std::string>) {
+  } else if constexpr (std::is_same_v<F, std::string>) {
+    return ValidUtf8(f);
+  } else if constexpr (std::is_arithmetic_v<F>) {
     return f;
   } else if constexpr (IsOptionalRecord<F>::value) {
     return f ? ValueToJson(*f) : nlohmann::json(nullptr);

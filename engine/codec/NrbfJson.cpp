@@ -115,7 +115,7 @@ class JsonBuilder {
       case Value::Kind::UInt: out = v.u; return true;
       case Value::Kind::Float: out = FloatForJson(static_cast<float>(v.d)); return true;
       case Value::Kind::Double: out = v.d; return true;
-      case Value::Kind::Text: out = g_.texts[static_cast<size_t>(v.ref)]; return true;
+      case Value::Kind::Text: out = ValidUtf8(g_.texts[static_cast<size_t>(v.ref)]); return true;
       case Value::Kind::Object: return Object(v.ref, out);
     }
     return true;
@@ -134,7 +134,7 @@ class JsonBuilder {
   bool Object(int32_t index, nlohmann::json& out) {
     const nrbf::Object& o = g_.At(index);
     if (o.kind == Object::Kind::String) {
-      out = o.text;
+      out = ValidUtf8(o.text);
       return true;
     }
     if (budget_ < 1 + o.count) return Fail("shared references expand the data too much");
@@ -179,9 +179,9 @@ class JsonBuilder {
       return Elements(arr, static_cast<size_t>(size), out);
     }
     out = nlohmann::json::object();
-    out["$class"] = m.system ? m.name : std::string(Graph::ShortName(m.name));
+    out["$class"] = ValidUtf8(m.system ? m.name : Graph::ShortName(m.name));
     for (size_t i = 0; i < members.size(); ++i) {
-      std::string key = m.members[i];
+      std::string key = ValidUtf8(m.members[i]);
       // Base-class members written as "Base+Field" keep their plain name when it is free.
       if (const size_t plus = key.find('+'); plus != std::string::npos && m.Find(key.substr(plus + 1)) < 0)
         key = key.substr(plus + 1);

@@ -3,6 +3,7 @@
 
 #include "engine/codec/FieldsEqual.h"
 #include "engine/codec/JsonFields.h"
+#include "engine/codec/Nrbf.h"
 #include "tests/engine/codec/SampleRecords.h"
 
 using namespace engine;
@@ -50,4 +51,15 @@ TEST(JsonFields, MissingFieldsKeepDefaults) {
   EXPECT_EQ(t.Level, 3);
   ASSERT_TRUE(t.Extra);
   EXPECT_EQ(t.Extra->Damage, 2);
+}
+
+TEST(JsonFields, InvalidUtf8FromFilesStillPrints) {
+  sample::GDBaseItem item;
+  item.BaseName = "ok\xff\xc3(\xe2\x9c\x93";  // bad byte, cut sequence, then a valid check mark
+  const std::string want = "\"ok\xEF\xBF\xBD\xEF\xBF\xBD(\xE2\x9C\x93\"";
+  EXPECT_EQ(ToJson(item)["BaseName"].dump(), want);
+  const auto dynamic = nrbf::ReadToJson(nrbf::Write(item), nullptr);
+  ASSERT_TRUE(dynamic);
+  EXPECT_EQ((*dynamic)["BaseName"].dump(), want);
+  EXPECT_EQ(ValidUtf8("\xed\xa0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // a surrogate is not text
 }

@@ -1,6 +1,7 @@
 #include "tools/HashedFile.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/codec/Digest.h"
 #include "engine/io/Files.h"
@@ -25,6 +26,48 @@ bool WriteHashedFile(const std::filesystem::path& path, std::span<const uint8_t>
   return true;
 }
 
+namespace {
+
+using Order = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+// Rebuilds the JSON form with each object's fields in the class's member order
+// ("$class" first), which is the records' declaration order.
+nlohmann::ordered_json Ordered(const nlohmann::json& j, const Order& order) {
+  if (j.is_array()) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const auto& e : j) out.push_back(Ordered(e, order));
+    return out;
+  }
+  if (!j.is_object()) return nlohmann::ordered_json(j);
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  auto cls = j.find("$class");
+  if (cls != j.end()) out["$class"] = *cls;
+  if (cls != j.end() && cls->is_string()) {
+    if (auto it = order.find(cls->get<std::string>()); it != order.end())
+      for (const auto& name : it->second)
+        if (auto f = j.find(name); f != j.end() && !out.contains(name)) out[name] = Ordered(*f, order);
+  }
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (!out.contains(it.key())) out[it.key()] = Ordered(it.value(), order);
+  return out;
+}
+
+Order MemberOrder(const engine::nrbf::Graph& graph) {
+  Order order;
+  for (const auto& meta : graph.classes) {
+    auto& names = order[std::string(engine::nrbf::Graph::ShortName(meta.name))];
+    if (!names.empty()) continue;
+    for (const auto& member : meta.members) {
+      const size_t plus = member.find('+');
+      names.push_back(plus == std::string::npos || meta.Find(member.substr(plus + 1)) >= 0 ? member
+                                                                                         : member.substr(plus + 1));
+    }
+  }
+  return order;
+}
+
+}  // namespace
+
 std::optional<HashedFileJson> ReadHashedFileJson(const std::filesystem::path& path, std::string* error) {
   auto bytes = engine::ReadFile(path);
   if (!bytes) {
@@ -40,21 +83,23 @@ std::optional<HashedFileJson> ReadHashedFileJson(const std::filesystem::path& pa
   const auto stored = all.last(32);
   const auto computed = engine::Sha256(body);
   std::string parseError;
-  auto root = engine::nrbf::ReadToJson(body, &parseError);
+  engine::nrbf::Graph graph;
+  std::optional<nlohmann::json> root;
+  if (engine::nrbf::Parse(body, graph, &parseError)) root = engine::nrbf::GraphToJson(graph, &parseError);
   if (!root) {
     if (error) *error = path.string() + ": " + parseError;
     return std::nullopt;
   }
   HashedFileJson out;
   out.digestOk = std::equal(computed.begin(), computed.end(), stored.begin(), stored.end());
-  out.root = std::move(*root);
+  out.root = Ordered(*root, MemberOrder(graph));
   return out;
 }
 
-std::optional<nlohmann::json> DumpHashedFile(const std::filesystem::path& path, std::string* error) {
+std::optional<nlohmann::ordered_json> DumpHashedFile(const std::filesystem::path& path, std::string* error) {
   auto read = ReadHashedFileJson(path, error);
   if (!read) return std::nullopt;
-  nlohmann::json out = nlohmann::json::object();
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
   out["file"] = path.string();
   out["digestOk"] = read->digestOk;
   out["root"] = std::move(read->root);

@@ -24,13 +24,13 @@ bool WriteRecordFile(const std::filesystem::path& path, const T& root, std::stri
 
 struct HashedFileJson {
   bool digestOk = false;
-  nlohmann::json root;
+  nlohmann::ordered_json root;  // fields in the order the file declares them
 };
 
 // Reads any hashed object file as JSON ({"$class": ..., fields...}).
 std::optional<HashedFileJson> ReadHashedFileJson(const std::filesystem::path& path, std::string* error);
 
 // The dump form: {"file": ..., "digestOk": ..., "root": {...}}.
-std::optional<nlohmann::json> DumpHashedFile(const std::filesystem::path& path, std::string* error);
+std::optional<nlohmann::ordered_json> DumpHashedFile(const std::filesystem::path& path, std::string* error);
 
 }  // namespace ug::tools

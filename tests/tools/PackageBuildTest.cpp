@@ -112,7 +112,7 @@ TEST_F(PackageBuild, EveryFileDumpsWithAGoodDigestAndPacksBackToTheSameBytes) {
     ASSERT_NE(root, nullptr) << cls;
     std::vector<uint8_t> body;
     std::vector<std::string> problems;
-    ASSERT_TRUE(root->pack((*dump)["root"], body, problems)) << file << ": " << (problems.empty() ? "" : problems[0]);
+    ASSERT_TRUE(root->pack(nlohmann::json((*dump)["root"]), body, problems)) << file << ": " << (problems.empty() ? "" : problems[0]);
     const fs::path again = dir_->Path() / "again.bin";
     ASSERT_TRUE(WriteHashedFile(again, body, &error)) << error;
     EXPECT_EQ(engine::ReadFile(again), engine::ReadFile(file)) << file;

@@ -1,0 +1,175 @@
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxChannels = 2;
+
+uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, static_cast<uint16_t>(v));
+  Put16(out, static_cast<uint16_t>(v >> 16));
+}
+
+std::shared_ptr<const AudioClip> Fail(const std::string& name, const std::string& why) {
+  LogError("Audio clip '" + name + "' could not be read: " + why);
+  return nullptr;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(std::clamp(channels, 1, kMaxChannels)),
+      frames_(static_cast<int64_t>(samples.size()) / std::clamp(channels, 1, kMaxChannels)),
+      data_(std::move(samples)) {
+  data_.resize(static_cast<size_t>(frames_ * channels_));
+}
+
+float AudioClip::Sample(int64_t frame, int channel) const {
+  if (frame < 0 || frame >= frames_) return 0.0f;
+  int c = channels_ == 1 ? 0 : std::min(channel, channels_ - 1);
+  return data_[static_cast<size_t>(frame * channels_ + c)];
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadWav(std::span<const uint8_t> bytes, std::string name) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    return Fail(name, "not a RIFF WAVE file");
+  const uint8_t* fmt = nullptr;
+  const uint8_t* data = nullptr;
+  size_t dataSize = 0;
+  size_t pos = 12;
+  while (pos + 8 <= bytes.size()) {
+    const uint8_t* chunk = bytes.data() + pos;
+    size_t size = U32(chunk + 4);
+    size_t avail = bytes.size() - pos - 8;
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && size <= avail) fmt = chunk + 8;
+    if (std::memcmp(chunk, "data", 4) == 0) {
+      data = chunk + 8;
+      dataSize = std::min(size, avail);  // a truncated file keeps what it has
+    }
+    if (size > avail) break;
+    pos += 8 + size + (size & 1);
+  }
+  if (!fmt) return Fail(name, "no format chunk");
+  if (!data) return Fail(name, "no data chunk");
+  uint16_t format = U16(fmt);
+  int channels = U16(fmt + 2);
+  int rate = static_cast<int>(U32(fmt + 4));
+  int bits = U16(fmt + 14);
+  if (format == 0xFFFE) format = U16(fmt + 24);  // extensible: the sub-format's first two bytes
+  if (channels < 1 || channels > 16) return Fail(name, "bad channel count " + std::to_string(channels));
+  if (rate < 1000 || rate > 384000) return Fail(name, "bad sample rate " + std::to_string(rate));
+  bool isFloat = format == 3;
+  if (!(format == 1 || (isFloat && bits == 32))) return Fail(name, "unsupported encoding " + std::to_string(format));
+  if (!isFloat && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return Fail(name, "unsupported sample size " + std::to_string(bits));
+  const size_t bytesPerSample = static_cast<size_t>(bits / 8);
+  const size_t frameBytes = bytesPerSample * static_cast<size_t>(channels);
+  const size_t frames = dataSize / frameBytes;
+  const int kept = std::min(channels, kMaxChannels);
+  std::vector<float> out;
+  out.reserve(frames * static_cast<size_t>(kept));
+  for (size_t f = 0; f < frames; ++f) {
+    for (int c = 0; c < kept; ++c) {
+      const uint8_t* s = data + f * frameBytes + static_cast<size_t>(c) * bytesPerSample;
+      float v = 0;
+      if (isFloat) {
+        uint32_t u = U32(s);
+        std::memcpy(&v, &u, 4);
+        if (!std::isfinite(v)) v = 0;
+      } else if (bits == 8) {
+        v = (static_cast<int>(s[0]) - 128) / 128.0f;
+      } else if (bits == 16) {
+        v = static_cast<int16_t>(U16(s)) / 32768.0f;
+      } else if (bits == 24) {
+        int32_t x = static_cast<int32_t>((s[0] << 8) | (s[1] << 16) | (static_cast<uint32_t>(s[2]) << 24)) >> 8;
+        v = x / 8388608.0f;
+      } else {
+        v = static_cast<float>(static_cast<int32_t>(U32(s)) / 2147483648.0);
+      }
+      out.push_back(v);
+    }
+  }
+  return std::make_shared<AudioClip>(std::move(name), rate, kept, std::move(out));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadOgg(std::span<const uint8_t> bytes, std::string name) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return Fail(name, "empty or too large");
+  int channels = 0, rate = 0;
+  short* pcm = nullptr;
+  int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &pcm);
+  if (frames < 0 || !pcm || channels < 1) {
+    std::free(pcm);
+    return Fail(name, "not a readable Ogg Vorbis stream");
+  }
+  const int kept = std::min(channels, kMaxChannels);
+  std::vector<float> out;
+  out.reserve(static_cast<size_t>(frames) * static_cast<size_t>(kept));
+  for (int f = 0; f < frames; ++f)
+    for (int c = 0; c < kept; ++c) out.push_back(pcm[static_cast<size_t>(f) * channels + c] / 32768.0f);
+  std::free(pcm);
+  return std::make_shared<AudioClip>(std::move(name), rate, kept, std::move(out));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail(path, "file not found");
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+  std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
+  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  std::string stem = name.substr(0, name.find_last_of('.'));
+  if (ext == ".ogg") return LoadOgg(bytes, stem);
+  if (ext == ".wav") return LoadWav(bytes, stem);
+  return Fail(path, "unknown file type");
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, float seconds, int sampleRate) {
+  size_t frames = static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate) + 0.5f);
+  return std::make_shared<AudioClip>(std::move(name), sampleRate, 1, std::vector<float>(frames, 0.0f));
+}
+
+std::vector<uint8_t> AudioClip::EncodeWav16() const {
+  std::vector<uint8_t> out;
+  uint32_t dataBytes = static_cast<uint32_t>(data_.size() * 2);
+  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  Put32(out, 36 + dataBytes);
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  Put32(out, 16);
+  Put16(out, 1);
+  Put16(out, static_cast<uint16_t>(channels_));
+  Put32(out, static_cast<uint32_t>(sampleRate_));
+  Put32(out, static_cast<uint32_t>(sampleRate_ * channels_ * 2));
+  Put16(out, static_cast<uint16_t>(channels_ * 2));
+  Put16(out, 16);
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  Put32(out, dataBytes);
+  for (float v : data_) {
+    float c = std::clamp(v, -1.0f, 1.0f);
+    Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lrint(c * 32767.0f))));
+  }
+  return out;
+}
+
+}  // namespace engine

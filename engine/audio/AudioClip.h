@@ -1,0 +1,45 @@
+#pragma once
+// A sound decoded to PCM: 32-bit float frames, interleaved, one or two channels.
+// Loaders survive any input: a clear log line and null instead of a clip.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+ public:
+  AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+
+  const std::string& name() const { return name_; }
+  int frequency() const { return sampleRate_; }
+  int channels() const { return channels_; }
+  int64_t samples() const { return frames_; }  // frames (one value per channel each)
+  float length() const { return sampleRate_ > 0 ? static_cast<float>(frames_) / sampleRate_ : 0.0f; }
+  const std::vector<float>& data() const { return data_; }
+  // The value of one channel at a frame (0 outside the clip); mono clips give the same
+  // value for both channels.
+  float Sample(int64_t frame, int channel) const;
+
+  // RIFF WAVE: integer PCM of 8, 16, 24 or 32 bits, or 32-bit float; extra channels
+  // beyond two are dropped.
+  static std::shared_ptr<const AudioClip> LoadWav(std::span<const uint8_t> bytes, std::string name);
+  static std::shared_ptr<const AudioClip> LoadOgg(std::span<const uint8_t> bytes, std::string name);
+  // By file extension (.wav, .ogg).
+  static std::shared_ptr<const AudioClip> LoadFile(const std::string& path);
+  // Silence of the given length (the placeholder for a missing voice).
+  static std::shared_ptr<const AudioClip> Silent(std::string name, float seconds, int sampleRate = 22050);
+  // 16-bit PCM WAV bytes of the clip (for tools and tests).
+  std::vector<uint8_t> EncodeWav16() const;
+
+ private:
+  std::string name_;
+  int sampleRate_;
+  int channels_;
+  int64_t frames_;
+  std::vector<float> data_;
+};
+
+}  // namespace engine

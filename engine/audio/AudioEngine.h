@@ -1,0 +1,77 @@
+#pragma once
+// The audio system: every enabled AudioSource, the listener (pause and volume), the
+// mixer whose groups the sources play into, and a backend. Update(unscaled seconds)
+// runs once per frame: mixer blends advance, then the backend says how many output
+// frames that time is worth and they are mixed (a device) or only counted (null).
+// Everything runs on the main thread.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+
+class AudioEngine {
+ public:
+  // With no backend, a null backend at 48 kHz. Becomes current when none is.
+  explicit AudioEngine(std::unique_ptr<AudioBackend> backend = nullptr);
+  ~AudioEngine();
+  AudioEngine(const AudioEngine&) = delete;
+  AudioEngine& operator=(const AudioEngine&) = delete;
+
+  static AudioEngine& Current();
+  void MakeCurrent();
+  // An SDL device (retrying with the dummy driver), or the null backend if that fails.
+  static std::unique_ptr<AudioBackend> CreateDeviceBackend();
+
+  AudioBackend& backend() { return *backend_; }
+  int sampleRate() const { return backend_->sampleRate(); }
+
+  // The mixer sources route to (not owned; null means every group gain is 1).
+  void SetMixer(AudioMixer* mixer) { mixer_ = mixer; }
+  AudioMixer* mixer() const { return mixer_; }
+
+  bool listenerPause = false;  // sources without ignoreListenerPause hold still
+  float listenerVolume = 1;
+
+  void Update(float unscaledSeconds);
+  // Runs Update on every frame of a frame loop (anything with AddAudioHook).
+  template <class Loop>
+  void AttachTo(Loop& loop) {
+    loop.AddAudioHook([this](float seconds) { Update(seconds); });
+  }
+
+  // Adds `frames` of every audible voice into interleaved stereo `out` (cleared first),
+  // advancing them. Advance moves them the same way without producing samples.
+  void Mix(float* out, int frames);
+  void Advance(int frames);
+
+  size_t sourceCount() const { return sources_.size(); }
+  void Register(AudioSource& source);
+  void Unregister(AudioSource& source);
+
+ private:
+  bool Held(const AudioSource& s) const { return listenerPause && !s.ignoreListenerPause; }
+  float SourceGain(const AudioSource& s) const;
+  double Step(const AudioSource& s, const AudioClip& clip) const;
+  void MixVoice(AudioSource::Voice& v, bool loop, double step, float gain, float* out, int frames);
+  static void AdvanceVoice(AudioSource::Voice& v, bool loop, double step, int frames);
+
+  std::unique_ptr<AudioBackend> backend_;
+  AudioMixer* mixer_ = nullptr;
+  std::vector<AudioSource*> sources_;  // creation-id order
+  std::vector<float> scratch_;
+};
+
+// The listener of the current audio engine, in the shape game code expects.
+struct AudioListener {
+  static bool pause();
+  static void SetPause(bool paused);
+  static float volume();
+  static void SetVolume(float v);
+};
+
+}  // namespace engine

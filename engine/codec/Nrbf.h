@@ -323,12 +323,14 @@ class Binder {
   // Records the first failure, prefixed with the path of members being bound.
   bool Fail(std::string_view text) {
     if (error.empty()) {
-      for (const std::string& p : path) error += p + " > ";
+      for (const auto& [cls, member] : path) error += std::string(cls) + "." + std::string(member) + " > ";
       error += text;
     }
     return false;
   }
-  std::vector<std::string> path;
+  // Class and member names being bound, for error messages (views into the graph and
+  // the records' literal names).
+  std::vector<std::pair<std::string_view, std::string_view>> path;
 
   template <class R>
   bool BindRecord(int32_t objectIndex, R& out);
@@ -375,7 +377,7 @@ struct ReadVisitor {
     const int32_t i = FindMember(name);
     if (i < 0) return;  // missing member keeps its default
     const Value& v = b.graph.values[obj.first + static_cast<uint32_t>(i)];
-    b.path.push_back(meta.name + "." + std::string(name));
+    b.path.emplace_back(meta.name, name);
     ok = b.BindValue(v, f, name);
     b.path.pop_back();
   }

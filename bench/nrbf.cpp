@@ -1,0 +1,124 @@
+// MS-NRBF speed on a generated table of about 1 MB: write, typed read and the JSON
+// view, in MB/s. When Mono is installed it also times BinaryFormatter reading the same
+// file and prints the ratio.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/codec/Nrbf.h"
+#include "engine/io/Files.h"
+#include "tests/engine/codec/SampleRecords.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+sample::GDTowerPack MakeTable() {
+  sample::GDTowerPack pack = sample::MakeSample();
+  const sample::GDTowerItem base = pack.towerList[1];
+  pack.towerList.clear();
+  for (int i = 0; i < 4000; ++i) {
+    sample::GDTowerItem t = base;
+    t.Id = 1000000 + i;
+    t.Level = i % 5 + 1;
+    t.Damage = 0.5f * static_cast<float>(i % 97);
+    t.SpriteKey = "tower_sprite_" + std::to_string(i);
+    t.Name = "Tower " + std::to_string(i % 40);  // repeats are written once
+    t.Kind = static_cast<sample::TowerKind>(i % 3);
+    t.Upgrades = {i, i + 1, i + 2, i + 3};
+    t.Tags = {"fire", "tag" + std::to_string(i % 13)};
+    pack.towerList.push_back(std::move(t));
+  }
+  return pack;
+}
+
+const sample::GDTowerPack& Table() {
+  static const sample::GDTowerPack t = MakeTable();
+  return t;
+}
+const std::vector<uint8_t>& TableBytes() {
+  static const std::vector<uint8_t> b = engine::nrbf::Write(Table());
+  return b;
+}
+
+void BM_NrbfWrite(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(engine::nrbf::Write(Table()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TableBytes().size()));
+}
+BENCHMARK(BM_NrbfWrite)->Unit(benchmark::kMillisecond);
+
+void BM_NrbfRead(benchmark::State& state) {
+  for (auto _ : state) {
+    sample::GDTowerPack out;
+    if (!engine::nrbf::Read(TableBytes(), out, nullptr)) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TableBytes().size()));
+}
+BENCHMARK(BM_NrbfRead)->Unit(benchmark::kMillisecond);
+
+void BM_NrbfReadToJson(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(engine::nrbf::ReadToJson(TableBytes(), nullptr));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TableBytes().size()));
+}
+BENCHMARK(BM_NrbfReadToJson)->Unit(benchmark::kMillisecond);
+
+bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+// Milliseconds per typed read of the table, best of a few runs.
+double OurReadMs() {
+  double best = 1e9;
+  for (int run = 0; run < 5; ++run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    sample::GDTowerPack out;
+    engine::nrbf::Read(TableBytes(), out, nullptr);
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return best;
+}
+
+void CompareWithMono() {
+  if (!Have("mcs") || !Have("mono")) {
+    std::printf("Mono comparison skipped: mcs or mono not installed\n");
+    return;
+  }
+  const fs::path source = fs::path(__FILE__).parent_path().parent_path() / "tests/engine/codec/conformance/Sample.cs";
+  const fs::path work = fs::temp_directory_path() / ("ug_bench_nrbf_" + std::to_string(::getpid()));
+  fs::create_directories(work);
+  const fs::path exe = work / "Sample.exe", table = work / "table.bin", out = work / "time.txt";
+  std::string cmd = "mcs -nologo -out:'" + exe.string() + "' '" + source.string() + "' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0 || !engine::WriteFileAtomic(table, TableBytes(), {false})) {
+    std::printf("Mono comparison skipped: could not build the reader\n");
+    fs::remove_all(work);
+    return;
+  }
+  cmd = "mono '" + exe.string() + "' time '" + table.string() + "' 5 >'" + out.string() + "' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  double monoMs = 0;
+  std::ifstream(out) >> monoMs;
+  fs::remove_all(work);
+  if (rc != 0 || monoMs <= 0) {
+    std::printf("Mono comparison failed (exit %d)\n", rc);
+    return;
+  }
+  const double ours = OurReadMs();
+  const double mb = static_cast<double>(TableBytes().size()) / (1024.0 * 1024.0);
+  std::printf("table %.2f MB: ours %.2f ms (%.0f MB/s), Mono BinaryFormatter %.2f ms (%.0f MB/s), Mono/ours %.1fx\n", mb,
+              ours, mb / (ours / 1000.0), monoMs, mb / (monoMs / 1000.0), monoMs / ours);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::printf("generated table: %zu bytes\n", TableBytes().size());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  CompareWithMono();
+  return 0;
+}

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "engine/io/Paths.h"
 #include "game/localisation/LanguageFiles.h"
 
 namespace ug {
@@ -61,6 +62,9 @@ std::vector<LanguageFileItem> DefaultLanguageList() {
   list.push_back({"lang_ko.bin", "ko", {cjk, 1}, {}});
   list.push_back({"lang_zhhans.bin", "zhhans", {cjk, 2}, {}});
   list.push_back({"lang_zhhant.bin", "zhhant", {cjk, 3}, {}});
+  // Voice-over clips sit in the package as assets/Voice/<dirPrefix>/<clip name>.ogg|.wav.
+  for (LanguageFileItem& item : list)
+    item.voAC = LocaliseVOAudioClips::FromFolder(engine::PackageFolder() / "assets" / "Voice" / item.dirPrefix);
   return list;
 }
 

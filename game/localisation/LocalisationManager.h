@@ -56,7 +56,8 @@ struct LanguageFileItem {
   LocaliseVOAudioClips voAC;
 };
 
-// The five languages, English first: file names, voice folders and fonts.
+// The five languages, English first: file names, voice folders and fonts, with the voice
+// catalogues found in the package folder in force.
 std::vector<LanguageFileItem> DefaultLanguageList();
 // A font face that renders every one of the five languages.
 FontAsset DefaultCommonFont();

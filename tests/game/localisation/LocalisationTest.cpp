@@ -197,3 +197,29 @@ TEST(TextFormat, OneNumberPlaceholders) {
 
 }  // namespace
 }  // namespace ug
+
+namespace ug {
+namespace {
+
+TEST(LocalisationFiles, VoiceCataloguesComeFromThePackage) {
+  ugtest::TempDir package;
+  fs::create_directories(package / "assets/Voice/ja");
+  for (const char* f : {"VO_Dlg_1000_1_1.ogg", "VO_Dlg_1000_1_2.wav", "notes.txt"})
+    ugtest::WriteText(package / "assets/Voice/ja" / f, "x");
+  engine::SetPackageFolder(package.Path());
+  LocalisationManager m(DefaultLanguageList(), DefaultCommonFont());
+  m.Start();
+  ASSERT_TRUE(m.ApplyLanguagePack(0, 1, nullptr) == false);  // nothing loaded yet: no voice
+  GDStringPack pack;
+  pack.StringList.push_back({"~T", "t"});
+  ASSERT_TRUE(m.ApplyLanguagePack(0, 1, &pack));  // English text, Japanese voice
+  ASSERT_NE(m.GetVO("VO_Dlg_1000_1_1"), nullptr);
+  EXPECT_EQ(fs::path(m.GetVO("VO_Dlg_1000_1_2")->path).filename(), "VO_Dlg_1000_1_2.wav");
+  EXPECT_EQ(m.GetVO("notes"), nullptr);
+  EXPECT_EQ(m.LanguageFile()[1].voAC.AssetList.size(), 2u);
+  EXPECT_TRUE(m.LanguageFile()[0].voAC.AssetList.empty());
+  engine::SetPackageFolder({});
+}
+
+}  // namespace
+}  // namespace ug

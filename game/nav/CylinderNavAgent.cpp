@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "game/nav/CylinderNavHelper.h"
 #include "game/splines/VNTSplineUtil.h"
 
 namespace ug {
@@ -50,6 +51,36 @@ void CylinderNavAgent::InitialiseForLevel(CylinderNavGrid* grid) {
   openSet = std::make_unique<CylinderNavNodeHeap>(theGrid->NodeCount());
   closedStamp.assign(static_cast<size_t>(theGrid->NodeCount()), 0u);
   searchStamp = 0;
+  BuildSearchTables();
+}
+
+void CylinderNavAgent::BuildSearchTables() {
+  const int n = theGrid->NodeCount();
+  const int columns = theGrid->columns;
+  neighbourIds.resize(static_cast<size_t>(n) * 8);
+  columnOf.resize(static_cast<size_t>(n));
+  rowOf.resize(static_cast<size_t>(n));
+  for (int id = 0; id < n; ++id) {
+    columnOf[static_cast<size_t>(id)] = id % columns;
+    rowOf[static_cast<size_t>(id)] = id / columns;
+    for (int dir = 0; dir < 8; ++dir)
+      neighbourIds[static_cast<size_t>(id) * 8 + static_cast<size_t>(dir)] =
+          theGrid->NextNodeIdByDir(dir, id);
+  }
+  for (int dir = 0; dir < 8; ++dir) {
+    int dc = std::abs(CylinderNavHelper::kColumnStep[dir]) % columns;
+    dc = std::min(dc, columns - dc);
+    const int dr = std::abs(CylinderNavHelper::kRowStep[dir]);
+    stepCost[dir] = 14 * std::min(dc, dr) + 10 * std::abs(dc - dr);
+  }
+}
+
+int CylinderNavAgent::Heuristic(int nodeA, int nodeB) const {
+  const int columns = theGrid->columns;
+  int dc = std::abs(columnOf[static_cast<size_t>(nodeA)] - columnOf[static_cast<size_t>(nodeB)]);
+  dc = std::min(dc, columns - dc);
+  const int dr = std::abs(rowOf[static_cast<size_t>(nodeA)] - rowOf[static_cast<size_t>(nodeB)]);
+  return 14 * std::min(dc, dr) + 10 * std::abs(dc - dr);
 }
 
 void CylinderNavAgent::SnapToLastNode() {
@@ -124,6 +155,7 @@ bool CylinderNavAgent::PathFinding3(const Vector3& srcPos, const Vector3& srcNor
   CylinderNavNode* start = theGrid->Node(sGIdHint);
   CylinderNavNode* goal = theGrid->Node(dGIdHint);
   if (start == nullptr) return false;
+  if (neighbourIds.size() != static_cast<size_t>(theGrid->NodeCount()) * 8) BuildSearchTables();
 
   openSet->Clear();
   if (++searchStamp == 0) {  // stamp wrapped: forget every old closed mark
@@ -137,16 +169,18 @@ bool CylinderNavAgent::PathFinding3(const Vector3& srcPos, const Vector3& srcNor
     CylinderNavNode* current = openSet->RemoveFirst();
     closedStamp[static_cast<size_t>(current->nodeId)] = searchStamp;
     if (current == goal) break;
+    const int32_t* next = &neighbourIds[static_cast<size_t>(current->nodeId) * 8];
     for (int dir = DIR_N; dir <= DIR_NW; ++dir) {
-      CylinderNavNode* neighbour = theGrid->Node(theGrid->NextNodeIdByDir(dir, current->nodeId));
-      if (neighbour == nullptr || neighbour->nodeType != NodeType_NORMAL ||
-          closedStamp[static_cast<size_t>(neighbour->nodeId)] == searchStamp)
+      const int nid = next[dir];
+      if (nid < 0) continue;
+      CylinderNavNode* neighbour = &theGrid->navNodes[static_cast<size_t>(nid)];
+      if (neighbour->nodeType != NodeType_NORMAL || closedStamp[static_cast<size_t>(nid)] == searchStamp)
         continue;
-      const int cost = current->gCost + GetDistance(*current, *neighbour);
+      const int cost = current->gCost + stepCost[dir];
       const bool open = openSet->Contains(neighbour);
       if (cost < neighbour->gCost || !open) {
         neighbour->gCost = cost;
-        neighbour->hCost = goal != nullptr ? GetDistance(*neighbour, *goal) : 0;
+        neighbour->hCost = goal != nullptr ? Heuristic(nid, goal->nodeId) : 0;
         neighbour->parentNode = current;
         if (open) {
           openSet->UpdateItem(neighbour);
@@ -189,7 +223,7 @@ void CylinderNavAgent::RetracePath3(CylinderNavNode* startNode, CylinderNavNode*
     const CylinderNavNode& b = *pathNodes[static_cast<size_t>(i)];
     float len = glm::length(b.position - a.position);
     if (i != 1 && i != count - 1 && theGrid != nullptr) {
-      const int dir = theGrid->DirToNodes(a.nodeId, b.nodeId);
+      const int dir = DirectionBetween(a.nodeId, b.nodeId);
       // Only a baked neighbour distance is used; anything else keeps the straight line.
       if (dir >= 0 && a.distanceTo[static_cast<size_t>(dir)] >= 0.0f)
         len = a.distanceTo[static_cast<size_t>(dir)];
@@ -200,6 +234,16 @@ void CylinderNavAgent::RetracePath3(CylinderNavNode* startNode, CylinderNavNode*
   }
   UpdatePathIndicator_CatmullRom(count, pathNodes, totalPathDistance);
   GetReadyToMove();
+}
+
+int CylinderNavAgent::DirectionBetween(int fromNodeId, int toNodeId) const {
+  // Same answer as the grid's DirToNodes, read from the neighbour table.
+  if (fromNodeId < 0 || toNodeId < 0 || static_cast<size_t>(fromNodeId) * 8 >= neighbourIds.size())
+    return theGrid->DirToNodes(fromNodeId, toNodeId);
+  const int32_t* next = &neighbourIds[static_cast<size_t>(fromNodeId) * 8];
+  for (int dir = 0; dir < 8; ++dir)
+    if (next[dir] == toNodeId) return dir;
+  return -1;
 }
 
 void CylinderNavAgent::StopMovement() {

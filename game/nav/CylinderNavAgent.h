@@ -117,6 +117,16 @@ class CylinderNavAgent {
   // Closed set: a node is closed when its stamp equals the current search's.
   std::vector<uint32_t> closedStamp;
   uint32_t searchStamp = 0;
+  // The grid's topology, tabled once per level so a search does no division:
+  // neighbour ids by direction (NextNodeIdByDir), column and row of each node,
+  // and the cost of one step in each direction (GetDistance of neighbours).
+  void BuildSearchTables();
+  int Heuristic(int nodeA, int nodeB) const;
+  int DirectionBetween(int fromNodeId, int toNodeId) const;
+  std::vector<int32_t> neighbourIds;
+  std::vector<int32_t> columnOf;
+  std::vector<int32_t> rowOf;
+  int stepCost[8] = {};
   std::vector<CylinderNavNode*> pathNodes;
   std::vector<float> segmentLength;
   std::vector<float> cummulativeSegmentLength;

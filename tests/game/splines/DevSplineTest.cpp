@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/splines/VNTDevSpline.h"
+#include "game/splines/VNTSplineGenerator.h"
 #include "game/splines/VNTSplineUtil.h"
 
 using engine::Vector3;

@@ -52,7 +52,7 @@ class HUD_Game : public engine::Component {
 
  private:
   bool trunkCounting_ = false;
-  float trunkTarget_ = 0, trunkFloor_ = 0, trunkStep_ = 0;
+  float trunkTarget_ = 0, trunkStep_ = 0;
 };
 
 }  // namespace ug

@@ -70,6 +70,7 @@ class LEManagerHUD : public engine::Component {
   bool towerMenuShown = false;
   int32_t towerIncludeMask = 0, towerExcludeMask = 0;
   bool pauseMenuShown = false;
+  int32_t pauseEnergyRequired = 0;  // restart price read when the pause menu opened
   bool towerCanvasVisible = true;
   bool menuCanvasVisible = false;
   bool endScreenShown = false;

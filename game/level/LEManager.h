@@ -252,6 +252,11 @@ class LEManager : public engine::Component {
   int64_t completedFrame = -1;
   // Called once when the level ends (the headless runner prints its result).
   std::function<void(bool hasWon)> onLevelCompleted;
+  // The position of the virtual camera that was last active, when one was (set by
+  // the camera rig); the cylinder camera animates back to it after a cutscene.
+  std::function<bool(engine::Vector3& position)> lastVirtualCameraPosition;
+  // The power of the last camera shake from a trunk hit (0 before any).
+  float lastShakePower = 0;
 
  private:
   void StepFade(LEAudioChannel& source, AudioFadeMode& mode, float& timer, int nextClip);
@@ -261,6 +266,7 @@ class LEManager : public engine::Component {
 
   static LEManager* instance_;
   LEEngineHost* host_ = nullptr;
+  std::unique_ptr<LevelStatusInfo> ownStatus_;  // used when there is no player data
   bool initialised_ = false;
   bool destinationOn_ = false;
   std::array<int, 3> impactEmits_{};

@@ -1,0 +1,68 @@
+#include "game/level/LEEngineHost.h"
+
+#include "engine/time/FrameClock.h"
+#include "game/data/GDManager.h"
+#include "game/player/PDManager.h"
+#include "game/services/GameEngineAnalytic.h"
+
+namespace ug {
+
+namespace {
+
+LEEngineHost* currentHost = nullptr;
+
+LELocalHost& DefaultHost() {
+  static LELocalHost host;
+  return host;
+}
+
+}  // namespace
+
+LEEngineHost& LEEngineHost::Current() { return currentHost ? *currentHost : DefaultHost(); }
+
+void LEEngineHost::SetCurrent(LEEngineHost* host) { currentHost = host; }
+
+GDManager* LELocalHost::GetGDManager() { return gd ? gd : GDManager::instance; }
+
+PDManager* LELocalHost::GetPDManager() { return pd ? pd : PDManager::instance; }
+
+void LELocalHost::LevelIsReady() {
+  PauseGame(false, false);
+  SetGameSpeed_Normal();
+}
+
+void LELocalHost::PauseGame(bool isPause, bool isTalkHeadUp) {
+  if (isPause) {
+    engine::Time::SetTimeScale(0);
+    mixState = "MSPaused";
+  } else if (isTalkHeadUp) {
+    engine::Time::SetTimeScale(0);
+    mixState = "MSVoiceOverOn";
+  } else {
+    engine::Time::SetTimeScale(gameSpeedScale);
+    mixState = "MSNormal";
+  }
+}
+
+void LELocalHost::SetGameSpeed_Normal() {
+  gameSpeedScale = 1.0f;
+  engine::Time::SetTimeScale(gameSpeedScale);
+}
+
+void LELocalHost::SetGameSpeed_Fast() {
+  gameSpeedScale = 2.0f;
+  engine::Time::SetTimeScale(gameSpeedScale);
+}
+
+void LELocalHost::AnalyticsLevelStart(int32_t packId, int32_t levelId) {
+  analytics.push_back("start:" + std::to_string(packId) + ":" + std::to_string(levelId));
+  GameEngineAnalytic::LevelStart(packId, levelId);
+}
+
+void LELocalHost::AnalyticsLevelEnd(bool won, int32_t packId, int32_t levelId, int32_t totalScore) {
+  analytics.push_back(std::string(won ? "complete:" : "fail:") + std::to_string(packId) + ":" +
+                      std::to_string(levelId) + ":" + std::to_string(totalScore));
+  GameEngineAnalytic::LevelEnd(won, packId, levelId, totalScore);
+}
+
+}  // namespace ug

@@ -1,0 +1,511 @@
+// The runner's services to the rest of the level: trunk health, mana, random
+// numbers, range queries, effects and system objects, path colours, the next-wave
+// panel with pause and speed, audio tracks and cutscene hiding.
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/time/FrameClock.h"
+#include "game/combat/WeaponSystem.h"
+#include "game/core/GameSettings.h"
+#include "game/data/GDAssetCatalogue.h"
+#include "game/data/GDCreature.h"
+#include "game/hud/HUD_Game.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEEngineHost.h"
+#include "game/level/LEManager.h"
+#include "game/level/LESpecificData.h"
+#include "game/player/LevelStatusInfo.h"
+#include "game/splines/VNTLinearSplineW.h"
+
+namespace ug {
+
+namespace {
+
+HUD_Game* GameBar(LEManagerHUD* hud) { return hud ? hud->hudGame : nullptr; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- creatures, trunk, mana
+
+void LEManager::CreatureWin(LECreatureHooks* cb) {
+  if (lemPool) lemPool->ForEachActiveTower([cb](LETowerHooks& t) { t.CreatureKilled(cb); });
+  const GDCreatureItem* data = cb ? cb->GetCreatureData() : nullptr;
+  if (data) TrunkTakeDamage(data->Damage);
+}
+
+void LEManager::CreatureLose(LECreatureHooks* cb) {
+  const GDCreatureItem* data = cb ? cb->GetCreatureData() : nullptr;
+  if (!levelCompleted && data && levelStatusInfo) {
+    levelStatusInfo->currPoint_CreatureHP += data->HP;
+    levelStatusInfo->currPoint_CreaturePoint += data->Points;
+  }
+  if (lemPool) lemPool->ForEachActiveTower([cb](LETowerHooks& t) { t.CreatureKilled(cb); });
+}
+
+void LEManager::AddManaFromCreatureDefeat(float mana) {
+  if (levelCompleted) return;
+  SpiritMana += mana;
+  if (HUD_Game* bar = GameBar(lemHUD)) {
+    bar->UpdateMana();
+    bar->SetManaFontSize(mana < 15 ? 1.5f : 2.5f);
+  }
+}
+
+void LEManager::AddMana(float delta) {
+  SpiritMana += delta;
+  if (HUD_Game* bar = GameBar(lemHUD)) bar->UpdateMana();
+}
+
+void LEManager::TrunkTakeDamage(float damage) {
+  if (levelCompleted) return;
+  TrunkHP = std::max(TrunkHP - damage, 0.0f);
+  trunkHPRatio = TrunkMaxHP != 0 ? std::clamp(TrunkHP / TrunkMaxHP, 0.0f, 1.0f) : 0.0f;
+  if (HUD_Game* bar = GameBar(lemHUD)) bar->UpdateTrunkHP();
+  UpdateTrunkVisual();
+  if (TrunkHP <= 0) LevelHasBeenDefeated();
+  ShakeCamera(damage);
+  StartHeartbeat(4.0f, 1.0f, 1.0f);
+}
+
+void LEManager::ShakeCamera(float damage) {
+  float power = 0.4f;
+  if (trunkHPRatio < 0.1f) {
+    power = 1.0f;
+  } else if (trunkHPRatio < 0.2f) {
+    power = 0.8f;
+  } else if (damage >= 5) {
+    power = 1.0f;
+  } else if (damage >= 2.5f) {
+    power = 0.7f;
+  }
+  lastShakePower = power;
+  GameSettings* settings = Host().GetSettings();
+  if (!settings || settings->Vibration()) Host().Vibrate();
+  if (LevelSpecificData && LevelSpecificData->TheCameraShaker) LevelSpecificData->TheCameraShaker->ApplyShake(power);
+}
+
+void LEManager::StartHeartbeat(float duration, float volScale, float pitch) {
+  fadeDurationHeartbeat = duration;
+  volumeScaleHeartbeat = volScale;
+  AudioHeartBeat.pitch = pitch;
+  if (enableHeartbeat) return;
+  fadeTimerHeartbeat = 0;
+  AudioHeartBeat.volume = 0;
+  AudioHeartBeat.Play();
+  enableHeartbeat = true;
+}
+
+void LEManager::StepHeartbeat(float unscaledDt) {
+  fadeTimerHeartbeat += unscaledDt;
+  const float t = fadeTimerHeartbeat;
+  if (t < 1) {
+    AudioHeartBeat.volume = std::clamp(2 * t, 0.0f, 1.0f) * volumeScaleHeartbeat;
+  } else if (t > fadeDurationHeartbeat) {
+    const float v = std::clamp(1 - (t - fadeDurationHeartbeat) / 4, 0.0f, 1.0f) * volumeScaleHeartbeat;
+    AudioHeartBeat.volume = v;
+    if (v <= 0) {
+      AudioHeartBeat.Stop();
+      enableHeartbeat = false;
+      fadeDurationHeartbeat = 0;
+    }
+  }
+}
+
+void LEManager::OnCurse() {
+  if (lemPool) lemPool->ForEachActiveCreature([](LECreatureHooks& c) { c.SetCurse(10); });
+}
+
+// ---------------------------------------------------------------- level values, random numbers
+
+void LEManager::InitLevel(float hp, float hpMax, float mana, float manaRegen, const std::string& seedStr,
+                          bool hAvatar) {
+  hasAvatar = hAvatar;
+  if (hp > -1) TrunkHP = hp;
+  if (hpMax > -1) TrunkMaxHP = hpMax;
+  if (mana > -1) SpiritMana = mana;
+  if (manaRegen > -1) {
+    SpiritManaRegen = manaRegen;
+    if (hasAvatar) {
+      if (const WeaponSystem* weapons = Host().GetWeaponSystem())
+        SpiritManaRegen += weapons->LanternSpecial_AdditionalManaRegen();
+    }
+  }
+  // One seed, three generators: each draws its own sequence from the same start.
+  levelSeed = engine::StringHash32(seedStr);
+  waveRNG = engine::Pcg32(levelSeed);
+  mechanicRNG = engine::Pcg32(levelSeed);
+  genericRNG = engine::Pcg32(levelSeed);
+  if (avatarService) {
+    if (hAvatar) {
+      avatarService->ShowOnScene();
+    } else {
+      avatarService->HideFromScene();
+    }
+  }
+}
+
+float LEManager::MechanicRandom(float max) { return mechanicRNG.Range(0.0f, max); }
+float LEManager::MechanicRandom(float min, float max) { return mechanicRNG.Range(min, max); }
+float LEManager::WaveRandom(float min, float variance) { return min + variance * waveRNG.Value(); }
+int LEManager::WaveRandom(int range) { return waveRNG.Range(0, range); }
+int LEManager::TPMoveHereRandom(int range) { return genericRNG.Range(0, range); }
+
+// ---------------------------------------------------------------- range queries
+
+bool LEManager::IsCreatureInRange(const LECreatureHooks* cb, const engine::Vector3& pos, float range) const {
+  if (!cb || !cb->IsStateActive()) return false;
+  const engine::Vector3 d = cb->GetPosition() - pos;
+  return engine::Vec3::Dot(d, d) < range * range;
+}
+
+const std::array<LECreatureHooks*, LEManager::CBForPhysicsMaxSize>& LEManager::CreatureWithinRange(
+    const engine::Vector3& pos, float range) {
+  cbForPhysicsOverlap.fill(nullptr);
+  overlapColliders_.fill(nullptr);
+  const int count = engine::Physics::OverlapSphere(pos, range, overlapColliders_, CreatureLayerMask);
+  int out = 0;
+  for (int i = 0; i < count && i < CBForPhysicsMaxSize; ++i) {
+    engine::Collider* c = overlapColliders_[static_cast<size_t>(i)];
+    if (!c) continue;
+    if (auto* cb = c->gameObject().GetComponentInParent<LECreatureHooks>(true))
+      cbForPhysicsOverlap[static_cast<size_t>(out++)] = cb;
+  }
+  return cbForPhysicsOverlap;
+}
+
+// ---------------------------------------------------------------- effects, system objects
+
+void LEManager::SpawnImpactForward(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal) {
+  engine::GameObject* fx = BulletImpact(impactIdx);
+  if (!fx) return;
+  fx->transform().SetPositionAndRotation(pos, engine::Quat::LookRotation(normal));
+  impactEmits_[static_cast<size_t>(impactIdx)] += 20;
+}
+
+void LEManager::SpawnImpactUp(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal) {
+  engine::GameObject* fx = BulletImpact(impactIdx);
+  if (!fx) return;
+  fx->transform().SetPositionAndRotation(pos, engine::Quat::FromToRotation(engine::Vec3::Up, normal));
+  impactEmits_[static_cast<size_t>(impactIdx)] += 1;
+}
+
+engine::GameObject* LEManager::BulletImpact(int i) const {
+  if (i < 0 || i >= static_cast<int>(bulletImpact.size())) return nullptr;
+  return bulletImpact[static_cast<size_t>(i)];
+}
+
+void LEManager::ShowDestinationIndicator(const engine::Vector3& pos, const engine::Vector3& normal) {
+  destinationOn_ = true;
+  if (!avatarDestinationIndicator) return;
+  avatarDestinationIndicator->transform().SetPositionAndRotation(pos,
+                                                                 engine::Quat::FromToRotation(engine::Vec3::Up, normal));
+}
+
+void LEManager::HideDestinationIndicator() { destinationOn_ = false; }
+
+void LEManager::LoadSystemPrefab() {
+  const GDAssetPrefab* catalogue = Host().GetPrefabCatalogue();
+  engine::Transform* parent = SystemPrefabParent ? &SystemPrefabParent->transform() : &transform();
+  // A key the catalogue lacks yields nothing; without a catalogue, or without a
+  // template for the key, a plain object still carries the placement.
+  auto make = [&](const char* key) -> engine::GameObject* {
+    std::string templateName = key;
+    if (catalogue) {
+      const std::string* path = catalogue->GetAsset(key);
+      if (!path) return nullptr;
+      templateName = *path;
+    }
+    engine::World& w = world();
+    engine::GameObject* source = w.FindTemplate(templateName);
+    if (!source) source = w.FindTemplate(key);
+    engine::GameObject* made = source ? engine::Instantiate(*source, parent) : w.CreateGameObject(key, parent);
+    if (made) made->SetName(key);
+    return made;
+  };
+  theAvatar = make("Ula");
+  towerRangeIndicator = make("TowerRange");
+  towerRangeIndicatorGhost = make("TowerRangeGhost");
+  bulletImpact[0] = make("BulletImpactPe");
+  bulletImpact[1] = make("BulletImpactCa");
+  bulletImpact[2] = make("BulletImpactCh");
+  avatarDestinationIndicator = make("AvatarDestination");
+  if (theAvatar && !avatarService) {
+    std::vector<engine::Component*> parts;
+    theAvatar->GetComponentsInChildren<engine::Component>(parts, true);
+    for (engine::Component* c : parts) {
+      if (auto* a = dynamic_cast<LEAvatarService*>(c)) {
+        avatarService = a;
+        break;
+      }
+    }
+  }
+}
+
+bool LEManager::OnPathInitMoveAvatarToPosition(LESpotHooks* tp) {
+  if (!hasAvatar) return movedAvatarToPosition;
+  if (movedAvatarToPosition) return true;
+  if (tp) tp->OccupiedByAvatar(true);
+  if (avatarService) avatarService->GotoTowerPlacement(tp);
+  movedAvatarToPosition = true;
+  return true;
+}
+
+bool LEManager::MoveCameraToPosition(const Vantor::VNTLinearSplineW& spline) {
+  if (movedCameraToPosition) return false;
+  movedCameraToPosition = true;
+  const int count = spline.CPCount();
+  if (count <= 0 || spline.CPCountIncludeLast() == 0) return true;
+  const int idx = std::clamp(static_cast<int>(0.95f * static_cast<float>(count)), 0,
+                             spline.CPCountIncludeLast() - 1);
+  if (cylinderCameraFocus) cylinderCameraFocus->SetFocusPoint(spline.GetCP(idx).Position, false);
+  return true;
+}
+
+// ---------------------------------------------------------------- path colours
+
+int LEManager::PathIdToPathIndex(int32_t pathId) const {
+  for (int i = 0; i < activePathCount; ++i) {
+    if (orderedPathIndex[static_cast<size_t>(i)] == pathId) return i;
+  }
+  return -1;
+}
+
+int LEManager::RegisterPathIndex(int32_t pathId) {
+  const int found = PathIdToPathIndex(pathId);
+  if (found >= 0) return found;
+  if (activePathCount >= MaxPathCount) {
+    engine::LogError("LEManager: more than five creature paths; path " + std::to_string(pathId) +
+                     " gets no colour");
+    return -1;
+  }
+  orderedPathIndex[static_cast<size_t>(activePathCount)] = pathId;
+  return activePathCount++;
+}
+
+engine::Color LEManager::GetPathColorByIndex(int index) const {
+  const engine::Color black(0, 0, 0, 1);
+  if (index < 0 || index >= activePathCount || index >= MaxPathCount) return black;
+  const std::vector<engine::Color>& list = LevelSpecificData && LevelSpecificData->OverridePathColor
+                                               ? LevelSpecificData->CreaturePathColorList
+                                               : CreaturePathColorList;
+  if (index >= static_cast<int>(list.size())) return black;
+  return list[static_cast<size_t>(index)];
+}
+
+// ---------------------------------------------------------------- next-wave panel, pause, speed
+
+void LEManager::NotifyWaveStarted(int waveStarted, int totalCount) {
+  if (HUD_Game* bar = GameBar(lemHUD)) bar->SetWaveStats(waveStarted, totalCount);
+}
+
+void LEManager::ShowNextButtonPanel() {
+  HUD_Game* bar = GameBar(lemHUD);
+  if (!bar) return;
+  if (showNextButtonAndWaveIndicator) {
+    bar->SetNextButtonPanel(isPaused, dialogIsUp, waveAnnounceIsUp, gameIsSpedUp);
+  } else {
+    bar->SetNextButtonPanel(true, false, false, false);
+  }
+}
+
+void LEManager::ShowNextButtonPanelNow(bool show) {
+  HUD_Game* bar = GameBar(lemHUD);
+  if (!bar) return;
+  if (show) {
+    bar->SetNextButtonPanel(isPaused, dialogIsUp, waveAnnounceIsUp, gameIsSpedUp);
+  } else {
+    bar->SetNextButtonPanel(true, false, false, false);
+  }
+}
+
+void LEManager::SetNextButtonPanelVisibility(bool b) {
+  showNextButtonAndWaveIndicator = b;
+  ShowNextButtonPanel();
+}
+
+void LEManager::OnNextWaveButton() {
+  if (hackyWaveAnnouncer) {
+    hackyWaveAnnouncer->OnContinue();
+    hackyWaveAnnouncer = nullptr;
+  }
+  waveAnnounceIsUp = false;
+  if (lemHUD) lemHUD->PlayNextWave();
+  ShowNextButtonPanel();
+}
+
+void LEManager::OnSpeedUpButton() {
+  gameIsSpedUp = true;
+  Host().SetGameSpeed_Fast();
+  ShowNextButtonPanel();
+}
+
+void LEManager::OnSpeedNormButton() {
+  gameIsSpedUp = false;
+  Host().SetGameSpeed_Normal();
+  ShowNextButtonPanel();
+}
+
+void LEManager::SpeedNormalIfSpedUp() {
+  if (gameIsSpedUp) OnSpeedNormButton();
+}
+
+void LEManager::OnGamePause() {
+  isPaused = true;
+  Host().PauseGame(true, dialogIsUp);
+  ShowNextButtonPanel();
+  if (lemHUD) lemHUD->MenuPause();
+}
+
+void LEManager::OnGameResume() {
+  isPaused = false;
+  Host().PauseGame(false, dialogIsUp);
+  ShowNextButtonPanel();
+  if (lemHUD) lemHUD->MenuResume();
+}
+
+void LEManager::OnTalkingHeadWithPause(bool b) {
+  dialogIsUp = b;
+  ShowNextButtonPanel();
+  Host().PauseGame(isPaused, dialogIsUp);
+}
+
+// ---------------------------------------------------------------- audio
+
+void LEManager::LoadAudio(const std::string& key) {
+  const GDAssetAudio* catalogue = Host().GetAudioCatalogue();
+  const std::string* path = catalogue ? catalogue->GetAsset(key) : nullptr;
+  if (!path) {
+    engine::LogWarning("LEManager: audio key not in the catalogue: " + key);
+    return;
+  }
+  musicClipList.push_back(LEAudioClip{key, *path, 0});
+}
+
+LEAudioChannel* LEManager::Track(int trackId) {
+  if (trackId == 0) return &AudioAmbient;
+  if (trackId == 1) return &AudioMusic;
+  return nullptr;
+}
+
+void LEManager::PlayTrack(int trackId, int clipIdx) {
+  LEAudioChannel* source = Track(trackId);
+  if (!source) return;
+  AudioFadeMode& mode = trackId == 0 ? fadeModeAmbient : fadeModeMusic;
+  float& timer = trackId == 0 ? fadeTimerAmbient : fadeTimerMusic;
+  if (source->IsPlaying()) {
+    mode = AudioFadeMode::FadeDownThenUp;
+    timer = -1;
+  } else {
+    mode = AudioFadeMode::FadeUp;
+    timer = 0;
+  }
+  (trackId == 0 ? nextAmbientClipIdx : nextMusicClipIdx) = clipIdx;
+}
+
+void LEManager::StopTrack(int trackId) {
+  LEAudioChannel* source = Track(trackId);
+  if (!source) return;
+  AudioFadeMode& mode = trackId == 0 ? fadeModeAmbient : fadeModeMusic;
+  float& timer = trackId == 0 ? fadeTimerAmbient : fadeTimerMusic;
+  if (source->IsPlaying()) {
+    mode = AudioFadeMode::FadeDown;
+    timer = -1;
+  } else {
+    mode = AudioFadeMode::Nothing;
+  }
+}
+
+bool LEManager::IsTrackPlaying(int trackId) const {
+  if (trackId == 0) return AudioAmbient.IsPlaying();
+  if (trackId == 1) return AudioMusic.IsPlaying();
+  return false;
+}
+
+void LEManager::StepFade(LEAudioChannel& source, AudioFadeMode& mode, float& timer, int nextClip) {
+  const float before = timer;
+  timer += engine::Time::fixedDeltaTime();
+  source.volume = std::clamp(timer * timer, 0.0f, 1.0f);
+  const bool crossedZero = before < 0 && timer >= 0;
+  switch (mode) {
+    case AudioFadeMode::FadeDown:
+      if (crossedZero) {
+        source.Stop();
+        mode = AudioFadeMode::Nothing;
+      }
+      break;
+    case AudioFadeMode::FadeDownThenUp:
+      if (crossedZero) {
+        source.Stop();
+        timer = 0;
+        mode = AudioFadeMode::FadeUp;
+      }
+      break;
+    case AudioFadeMode::FadeUp:
+      if (!source.IsPlaying() && nextClip >= 0 && nextClip < static_cast<int>(musicClipList.size()))
+        source.PlayClip(musicClipList[static_cast<size_t>(nextClip)]);
+      if (timer >= 1) mode = AudioFadeMode::Nothing;
+      break;
+    case AudioFadeMode::Nothing:
+      break;
+  }
+}
+
+void LEManager::PlayVO(const LEAudioClip& clip, bool isPausedVO) {
+  AudioVO.ignoreListenerPause = isPausedVO || AudioVO.ignoreListenerPause;
+  AudioVO.PlayClip(clip);
+  Host().EnableVoiceOverSnapshoot();
+}
+
+void LEManager::StopVO(bool isPausedVO) {
+  (void)isPausedVO;
+  if (AudioVO.IsPlaying()) AudioVO.Stop();
+  Host().DisableVoiceOverSnapshoot();
+}
+
+// ---------------------------------------------------------------- cutscenes
+
+void LEManager::HideForCutscene() {
+  isInCutscene = true;
+  if (lemPool) {
+    if (engine::GameObject* o = lemPool->BulletPoolObject()) o->SetActive(false);
+    if (engine::GameObject* o = lemPool->PoolObject()) o->SetActive(false);
+  }
+  if (SystemPrefabParent) SystemPrefabParent->SetActive(false);
+  if (lemHUD) lemHUD->gameObject().SetActive(false);
+}
+
+void LEManager::ShowForCutscene() {
+  if (lemPool) {
+    if (engine::GameObject* o = lemPool->BulletPoolObject()) o->SetActive(true);
+    if (engine::GameObject* o = lemPool->PoolObject()) o->SetActive(true);
+  }
+  if (SystemPrefabParent) SystemPrefabParent->SetActive(true);
+  if (lemHUD) lemHUD->gameObject().SetActive(true);
+  isInCutscene = false;
+}
+
+void LEManager::NotifyScenicAnimCompleted() {
+  if (LevelSpecificData && LevelSpecificData->TheCutscene) LevelSpecificData->TheCutscene->SetActive(false);
+  NotifyCutsceneAnimCompleted();
+}
+
+void LEManager::NotifyCutsceneAnimCompleted() {
+  if (LE* cutscene = lemList->GetActiveLECutscene()) cutscene->SetStatus(LEStatus::Finished);
+  lemList->SetActiveLECutscene(nullptr);
+  AnimateVCamBackToCCCam();
+}
+
+void LEManager::NotifyCutsceneFadeOut() { lemList->FadeOutLECutscene(); }
+
+void LEManager::AnimateVCamBackToCCCam() {
+  engine::LogDebug("============> LEManager.AnimateVCamBackToCCCam() : 111111 .<==== ");
+  engine::Vector3 pos;
+  if (lastVirtualCameraPosition && lastVirtualCameraPosition(pos) && cylinderCameraFocus)
+    cylinderCameraFocus->SetFocusPoint(pos, true);
+}
+
+}  // namespace ug

@@ -1,5 +1,5 @@
-// Root classes gdtool can pack. Modules with their own hashed object files add a
-// line here (the save's PDPack is registered by the player data module).
+// Root classes gdtool can pack (dump reads any file without them). A module with
+// its own hashed object files adds its root here with RegisterRootType<T>().
 #include "app/gdtool/Roots.h"
 
 #include "game/localisation/GDString.h"

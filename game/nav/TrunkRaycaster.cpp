@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/physics/PhysicsWorld.h"
+
 namespace ug {
 
 bool CylinderTrunkRaycaster::Raycast(const engine::Vector3& origin, const engine::Vector3& direction,
@@ -29,6 +31,15 @@ bool CylinderTrunkRaycaster::Raycast(const engine::Vector3& origin, const engine
     return true;
   }
   return false;
+}
+
+bool PhysicsTrunkRaycaster::Raycast(const engine::Vector3& origin, const engine::Vector3& direction,
+                                    float maxDistance, int layerMask, engine::Vector2& uvOut) const {
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(engine::Ray(origin, direction), hit, maxDistance, static_cast<uint32_t>(layerMask)))
+    return false;
+  uvOut = hit.textureCoord;
+  return true;
 }
 
 }  // namespace ug

@@ -30,4 +30,12 @@ class CylinderTrunkRaycaster final : public TrunkRaycaster {
   float height_;
 };
 
+// Asks the engine's physics world: the level's trunk colliders (cylinder colliders on
+// a layer inside the mask) report the texture coordinate at the hit.
+class PhysicsTrunkRaycaster final : public TrunkRaycaster {
+ public:
+  bool Raycast(const engine::Vector3& origin, const engine::Vector3& direction, float maxDistance, int layerMask,
+               engine::Vector2& uvOut) const override;
+};
+
 }  // namespace ug

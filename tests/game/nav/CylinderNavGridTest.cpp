@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/World.h"
 #include "game/nav/CylinderGridLayout.h"
 #include "game/nav/CylinderNavGrid.h"
 #include "game/nav/CylinderNavHelper.h"
@@ -198,4 +200,33 @@ TEST(CylinderGridLayout, BakedDistancesAndRanges) {
   EXPECT_NEAR(g.minHeight, 0.0f, 1e-6f);
   EXPECT_NEAR(g.maxHeight, 9.5f, 1e-5f);
   ExpectNear(g.navNodes[0].normal, Vector3(0, 0, 1));
+}
+
+TEST(CylinderNavGrid, WorldPointsMapThroughTheEnginesTrunkCollider) {
+  engine::World world;
+  engine::PhysicsWorld physics;
+  world.MakeCurrent();
+  physics.MakeCurrent();
+  engine::GameObject* trunk = engine::GameObject::Create("Trunk");
+  trunk->SetLayer(11);  // inside the trunk-collider mask 2048
+  auto* cyl = trunk->AddComponent<engine::CylinderCollider>();
+  cyl->radius = 1.0f;
+  cyl->height = 10.0f;
+
+  CylinderNavGrid g = MakeGrid();
+  const PhysicsTrunkRaycaster ray;
+  g.trunkCollider = &ray;
+  struct Case {
+    int c, r;
+  };
+  for (const Case k : {Case{3, 4}, Case{0, 0}, Case{9, 17}, Case{5, 10}}) {
+    const CylinderNavNode& n = *g.Node(Vector2(k.c, k.r));
+    Vector2 gid;
+    ASSERT_TRUE(g.NearestGridId(n.position + n.normal * 0.3f, -n.normal, gid));
+    EXPECT_EQ(gid, Vector2(k.c, k.r));
+  }
+  trunk->SetLayer(0);
+  Vector2 gid;
+  EXPECT_FALSE(g.NearestGridId(g.navNodes[0].position, -g.navNodes[0].normal, gid));
+  EXPECT_EQ(gid, Vector2(-1, -1));
 }

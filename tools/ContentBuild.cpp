@@ -4,6 +4,7 @@
 #include "tools/ContentCheck.h"
 #include "tools/HashedFile.h"
 
+#include "game/localisation/LanguageFiles.h"
 #include "tools/nav/LevelSceneBaker.h"
 
 namespace ug::tools {
@@ -26,6 +27,9 @@ bool BuildContent(const fs::path& contentDir, const fs::path& assetsDir, std::ve
   LoadContent(contentDir, content, problems);
   CheckContent(content, problems);
   CheckLevelScenes(contentDir, problems);
+  const bool hasStrings = fs::is_directory(contentDir / "strings");
+  const std::vector<std::string> textKeys = ContentTextKeys(content);
+  if (hasStrings) CheckLanguageSources(contentDir / "strings", textKeys, problems);
   if (problems.size() != before) return false;
 
   Emit(assetsDir, "tower.bin", content.towers.data, problems);
@@ -43,6 +47,8 @@ bool BuildContent(const fs::path& contentDir, const fs::path& assetsDir, std::ve
 
   // Trunk grid, creature paths and placement spots of every level scene.
   BuildLevelScenes(contentDir, assetsDir, problems);
+  // The five language files and their fonts.
+  if (hasStrings) BuildLanguageFiles(contentDir / "strings", assetsDir, problems, textKeys);
   return problems.size() == before;
 }
 

@@ -7,6 +7,7 @@
 #include "game/data/GDHelper.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTypes.h"
+#include "game/localisation/LanguageFiles.h"
 
 #include "tools/nav/LevelSceneBaker.h"
 
@@ -393,6 +394,38 @@ const std::vector<FixedAssetKeys::CurveSet>& FixedAssetKeys::CurveSets() {
   return sets;
 }
 
+std::vector<std::string> ContentTextKeys(const Content& content) {
+  std::vector<std::string> keys;
+  std::set<std::string> seen;
+  auto add = [&](const std::string& key) {
+    if (!key.empty() && seen.insert(key).second) keys.push_back(key);
+  };
+  for (const auto& t : content.towers.data.towerList) add(Str(t.Id));
+  for (const auto& c : content.creatures.data.creatureList) add(Str(c.Id));
+  for (const auto& l : content.lanterns.data.lanternList) add(Str(l.Id));
+  for (const auto& p : content.packs) {
+    add(p.data.TitleSKey);
+    add(p.data.DescSKey);
+    for (const auto& level : p.data.levelList) {
+      add(level.TitleSKey);
+      add(level.DescSKey);
+    }
+  }
+  for (const auto& [name, events] : content.events) {
+    for (const auto& e : events.data.eventList) {
+      if (e.GType == GDLEType::DIALOG_TalkingHead && e.lInt.size() > DIALOG_TalkingHead::I_Count) {
+        const int count = std::clamp(e.lInt[DIALOG_TalkingHead::I_Count], 0, 4);
+        for (int k = 0; k < count; ++k)
+          if (static_cast<size_t>(2 * k) < e.lString.size()) add(e.lString[2 * k]);
+      } else if (e.GType == GDLEType::DIALOG_Info) {
+        for (int slot : {DIALOG_Info::S_TextKey1, DIALOG_Info::S_TextKey2})
+          if (static_cast<size_t>(slot) < e.lString.size()) add(e.lString[slot]);
+      }
+    }
+  }
+  return keys;
+}
+
 bool CheckContent(const Content& content, std::vector<std::string>& problems) {
   const size_t before = problems.size();
   Checker(content, problems).Run();
@@ -405,6 +438,7 @@ bool CheckContentDir(const std::filesystem::path& dir, std::vector<std::string>&
   LoadContent(dir, content, problems);
   CheckContent(content, problems);
   CheckLevelScenes(dir, problems);
+  if (std::filesystem::is_directory(dir / "strings")) CheckLanguageSources(dir / "strings", ContentTextKeys(content), problems);
   return problems.size() == before;
 }
 

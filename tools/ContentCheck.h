@@ -14,7 +14,11 @@ namespace ug::tools {
 // Checks loaded content; returns true when nothing was found.
 bool CheckContent(const Content& content, std::vector<std::string>& problems);
 
-// Loads and checks a content folder, level scenes included.
+// The text keys the content names: tower, creature and lantern names by id, pack
+// and level titles and descriptions, dialogue and info texts. Each language defines them.
+std::vector<std::string> ContentTextKeys(const Content& content);
+
+// Loads and checks a content folder, level scenes and language sources included.
 bool CheckContentDir(const std::filesystem::path& dir, std::vector<std::string>& problems);
 
 // Keys the game asks the catalogues for by name.

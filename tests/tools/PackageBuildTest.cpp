@@ -8,6 +8,7 @@
 #include "engine/io/Paths.h"
 #include "game/data/GDAssetLoad.h"
 #include "game/data/GDManager.h"
+#include "game/localisation/GDString.h"
 #include "tests/support/TempDir.h"
 #include "tools/Content.h"
 #include "tools/ContentBuild.h"
@@ -24,6 +25,7 @@ class PackageBuild : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     RegisterGameDataRoots();
+    RegisterRootType<GDStringPack>();
     dir_ = new ugtest::TempDir();
     std::vector<std::string> problems;
     built_ = BuildContent(fs::path(UG_SOURCE_DIR) / "content", dir_->Path() / "assets", problems);

@@ -1,6 +1,8 @@
 #include "game/level/LEEngineHost.h"
 
 #include "engine/time/FrameClock.h"
+#include "game/core/GameEngine.h"
+#include "game/level/LEGameEngineHost.h"
 #include "game/data/GDManager.h"
 #include "game/player/PDManager.h"
 #include "game/services/GameEngineAnalytic.h"
@@ -18,7 +20,14 @@ LELocalHost& DefaultHost() {
 
 }  // namespace
 
-LEEngineHost& LEEngineHost::Current() { return currentHost ? *currentHost : DefaultHost(); }
+LEEngineHost& LEEngineHost::Current() {
+  if (currentHost) return *currentHost;
+  if (GameEngine::Instance()) {
+    static LEGameEngineHost engineHost;
+    return engineHost;
+  }
+  return DefaultHost();
+}
 
 void LEEngineHost::SetCurrent(LEEngineHost* host) { currentHost = host; }
 

@@ -46,8 +46,8 @@ class LEEngineHost {
   virtual void AnalyticsLevelStart(int32_t packId, int32_t levelId) = 0;
   virtual void AnalyticsLevelEnd(bool won, int32_t packId, int32_t levelId, int32_t totalScore) = 0;
 
-  // The host in force (a process-wide LELocalHost over the managers' instances
-  // unless one was set).
+  // The host in force: the one set, else GameEngine's when it exists, else a
+  // process-wide LELocalHost over the managers' instances.
   static LEEngineHost& Current();
   // Null restores the default.
   static void SetCurrent(LEEngineHost* host);

@@ -98,7 +98,14 @@ void LEManager::InitialiseAfterStart() {
 
   if (const GDLevelItem* item = levelStatusInfo->gdLevelItem) {
     host.AnalyticsLevelStart(item->ParentId, item->Id);
-    lemList->Load(item->LEFilename);
+    if (scriptOverride) {
+      lemList->InitialiseLE(*scriptOverride);
+    } else {
+      lemList->Load(item->LEFilename);
+    }
+  } else if (scriptOverride) {
+    lemList->InitialiseLE(*scriptOverride);
+    levelStatusInfo->Level = LevelType::Challenge;
   } else {
     std::string file = LevelSpecificData && !LevelSpecificData->instantLEFiilename.empty()
                            ? LevelSpecificData->instantLEFiilename

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,10 @@ class LEManager : public engine::Component {
   // Level event file used when the level status has no catalogue entry and the
   // scene data names none.
   std::string instantLEFilename;
+  // A script given directly instead of the level's event file (tools, tests).
+  std::optional<GDLEPack> scriptOverride;
+  // Replaces the start record's random seed text when not empty (--seed).
+  std::string seedOverride;
 
   // ---- tunables (defaults at creation) ----
   float TrunkHP = -1;

@@ -1,0 +1,31 @@
+#pragma once
+// The level runner's engine core when the game runs: forwards to GameEngine and the
+// managers it owns. LEEngineHost::Current() uses it whenever GameEngine exists.
+#include "game/level/LEEngineHost.h"
+
+namespace ug {
+
+class LEGameEngineHost : public LEEngineHost {
+ public:
+  GDManager* GetGDManager() override;
+  PDManager* GetPDManager() override;
+  WeaponSystem* GetWeaponSystem() override;
+  const GDAssetPrefab* GetPrefabCatalogue() override;
+  const GDAssetAudio* GetAudioCatalogue() override;
+  GameSettings* GetSettings() override;
+  std::string GetLanguageDirectoryPrefix() override;
+  void LevelIsReady() override;
+  void PauseGame(bool isPause, bool isTalkHeadUp) override;
+  void SetGameSpeed_Normal() override;
+  void SetGameSpeed_Fast() override;
+  void EnableVoiceOverSnapshoot() override;
+  void DisableVoiceOverSnapshoot() override;
+  void RestartLevel() override;
+  void LoadMainMenu() override;
+  void LoadNextLevel() override;
+  void Vibrate() override;
+  void AnalyticsLevelStart(int32_t packId, int32_t levelId) override;
+  void AnalyticsLevelEnd(bool won, int32_t packId, int32_t levelId, int32_t totalScore) override;
+};
+
+}  // namespace ug

@@ -1,0 +1,56 @@
+#pragma once
+// Builds a level scene from the level's baked scene data in the package
+// (Scenes/<SceneName>.json): the runner with its HUD and level data, the trunk, the
+// placement groups with their spots, the creature paths, the cameras, the cutscene
+// holder and the parent of the system objects. Other parts of the level (pools,
+// avatar, camera rig) add their objects through companions.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/nav/LevelSceneData.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+class World;
+}  // namespace engine
+
+namespace ug {
+
+class GDManager;
+class HUD_Game;
+class LEManager;
+class LEManagerHUD;
+class LESpecificData;
+
+struct LELevelSceneParts {
+  engine::GameObject* root = nullptr;  // carries the LEManager
+  LEManager* runner = nullptr;
+  LEManagerHUD* hud = nullptr;
+  HUD_Game* game = nullptr;
+  LESpecificData* data = nullptr;
+  engine::GameObject* systemParent = nullptr;
+};
+
+class LELevelScene {
+ public:
+  // Called for every level scene built, after the runner exists and before the scene
+  // wakes; companions add their own objects and components.
+  using Companion = std::function<void(LELevelSceneParts& parts)>;
+  static void AddCompanion(Companion companion);
+  static void ClearCompanionsForTests();
+
+  // Reads the baked data of `sceneName` from the package; a scene without baked data
+  // (logged) still gets a runner with empty geometry.
+  static LELevelSceneParts Build(const std::string& sceneName);
+  static LELevelSceneParts BuildFromData(std::shared_ptr<LevelSceneData> data);
+  // Loads Scenes/<sceneName>.json from the package, or null (logged).
+  static std::shared_ptr<LevelSceneData> LoadSceneData(const std::string& sceneName);
+
+  // Registers a builder for every level scene named by the catalogue's levels (each
+  // name once; names already registered are left alone). Returns the number added.
+  static int RegisterLevelScenes(engine::World& world, const GDManager& gd);
+};
+
+}  // namespace ug

@@ -68,7 +68,8 @@ void LevelStatusInfo::CalculateScore() {
   else if (total >= ScoreBase_B) Ranking = ScoreRanking::Rank_080;
   else if (total >= ScoreBase_C) Ranking = ScoreRanking::Rank_060;
   else Ranking = ScoreRanking::Rank_040;
-  const float r = h / H;
+  // Stars from the share of the trunk left; a zero total counts any health left as whole.
+  const float r = H > 0.0f ? h / H : (h > 0.0f ? 1.0f : 0.0f);
   starCount = r >= 1.0f ? 3 : r >= 0.75f ? 2 : r > 0.0f ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "game/data/GDLoader.h"
+#include "game/data/GDManager.h"
 #include "game/player/PDClock.h"
 #include "game/player/PDMigration.h"
 
@@ -154,6 +155,15 @@ bool PDManager::HasMetLevelItemRewardCondition(int32_t lvlPackId, int32_t lvlIte
 bool PDManager::HasMetLevelPackRewardCondition(int32_t lvlPackId) {
   const GDLevelPack* table = catalogue_.levelPack ? catalogue_.levelPack(lvlPackId) : nullptr;
   return LevelStatusInfo::HasMetLevelPackRewardCondition(table, pdData.GetLevelPack(lvlPackId));
+}
+
+bool PDManager::ClaimDailyReward() {
+  if (!GDManager::instance) return false;
+  const int32_t due = pdData.DailyReward ? pdData.DailyReward->RewardClaimed : 0;
+  const GDDailyRewardPack* schedule = GDManager::instance->GetDailyRewardPack(due);
+  if (!schedule || !pdData.ClaimDailyReward(*schedule)) return false;
+  Save();
+  return true;
 }
 
 void PDManager::Touched_LevelItem(int32_t levelPackId, int32_t levelItemId) {

@@ -52,6 +52,10 @@ class PDManager {
     return LevelStatusInfo::CheckLevelItemCompletionCriteria(gdli, pdli, rCond, rValue);
   }
 
+  // Claims the daily reward due now from the schedule in force for it, then saves.
+  // False when nothing can be claimed now.
+  bool ClaimDailyReward();
+
   void Touched_LevelItem(int32_t levelPackId, int32_t levelItemId);
   void Touched_LanternItem(int32_t lanternId);
   void Touched_EmakiTower(int32_t towerId);

@@ -35,6 +35,9 @@ TEST(LevelStatusInfo, ScoreRankAndStars) {
       // Halves round to even: round(2 x 0.75 = 1.5) = 2, round(6 x 0.75 = 4.5) = 4.
       {2, 10, 1, 10, 0, 0, 10, R::Rank_060, 1, 0},
       {6, 10, 4, 10, 0, 0, 40, R::Rank_080, 1, 0},
+      // A zero trunk total never divides: no health left is 0 stars, any is 3.
+      {0, 100, 0, 100, 0, 0, 2000, R::Rank_100, 0, 2000},
+      {0, 100, 5, 100, 0, 0, 2500, R::Rank_100, 3, 2000},
   };
   for (const ScoreCase& c : cases) {
     LevelStatusInfo s;

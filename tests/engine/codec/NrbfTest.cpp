@@ -6,6 +6,7 @@
 #include "engine/codec/FieldsEqual.h"
 #include "engine/codec/JsonFields.h"
 #include "engine/codec/Nrbf.h"
+#include "engine/codec/NrbfStream.h"
 #include "tests/engine/codec/SampleRecords.h"
 
 using namespace engine;
@@ -228,4 +229,60 @@ TEST(FieldsEqual, NamesTheFirstDifference) {
   b.bosses[0].BaseId = 1;  // a base-class field
   EXPECT_FALSE(FieldsEqual(a, b, &diff));
   EXPECT_EQ(diff, "GDTowerPack.bosses[0].BaseId: 77 != 1");
+}
+
+TEST(Nrbf, ReadsPrefixedBaseMembersAndUntypedRecords) {
+  // A derived class as .NET writes private base fields ("Base+Field"), and a second
+  // class record without member types whose values are typed primitive records.
+  nrbf::StreamWriter w("Writer");
+  w.Header(1);
+  w.LibraryOnce();
+  nrbf::MemberInfo armour{"Armour", nrbf::BinaryType::Primitive, nrbf::PrimitiveType::Single, "", false};
+  nrbf::MemberInfo baseId{"GDBaseItem+BaseId", nrbf::BinaryType::Primitive, nrbf::PrimitiveType::Int32, "", false};
+  nrbf::MemberInfo baseName{"GDBaseItem+BaseName", nrbf::BinaryType::Object, nrbf::PrimitiveType::None, "", false};
+  w.ClassRecord(1, "Game.GDBossItem", false, {armour, baseId, baseName});
+  w.F32(2.5f);
+  w.I32(31);
+  w.Reference(2);
+  // ClassWithMembers: names only, then each value as a record.
+  w.U8(static_cast<uint8_t>(nrbf::RecordType::ClassWithMembers));
+  w.I32(2);
+  w.Lps("GDWeaponMod");
+  w.I32(2);
+  w.Lps("Damage");
+  w.Lps("Range");
+  w.I32(2);
+  w.U8(static_cast<uint8_t>(nrbf::RecordType::MemberPrimitiveTyped));
+  w.U8(static_cast<uint8_t>(nrbf::PrimitiveType::Int16));
+  w.U8(0xfe);
+  w.U8(0xff);
+  w.U8(static_cast<uint8_t>(nrbf::RecordType::MemberPrimitiveTyped));
+  w.U8(static_cast<uint8_t>(nrbf::PrimitiveType::Double));
+  w.F64(0.5);
+  w.End();
+
+  sample::GDBossItem boss;
+  std::string error;
+  // The string slot holds a class: a clear type error.
+  EXPECT_FALSE(nrbf::Read(w.Bytes(), boss, &error));
+  EXPECT_EQ(error, "nrbf: Game.GDBossItem.BaseName > expected a string, found an object of class GDWeaponMod");
+
+  const auto json = nrbf::ReadToJson(w.Bytes(), &error);
+  ASSERT_TRUE(json) << error;
+  EXPECT_EQ(*json, nlohmann::json::parse(R"({"$class": "GDBossItem", "Armour": 2.5, "BaseId": 31,
+      "BaseName": {"$class": "GDWeaponMod", "Damage": -2, "Range": 0.5}})"));
+
+  // With a string in that slot the whole record reads, base fields by their prefixed names.
+  nrbf::StreamWriter w2("Writer");
+  w2.Header(w2.NewId());
+  w2.LibraryOnce();
+  w2.ClassRecord(1, "GDBossItem", false, {armour, baseId, baseName});
+  w2.F32(2.5f);
+  w2.I32(31);
+  w2.String("Thornback");
+  w2.End();
+  ASSERT_TRUE(nrbf::Read(w2.Bytes(), boss, &error)) << error;
+  EXPECT_EQ(boss.Armour, 2.5f);
+  EXPECT_EQ(boss.BaseId, 31);
+  EXPECT_EQ(boss.BaseName, "Thornback");
 }

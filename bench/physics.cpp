@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -14,6 +16,16 @@
 #include "engine/scene/World.h"
 
 using namespace engine;
+
+// Counts heap allocations, to show the steady-state step allocates nothing.
+static long g_allocations = 0;
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -41,8 +53,8 @@ int main() {
   GameObject* trunk = GameObject::Create("Trunk");
   trunk->SetLayer(11);
   auto* cyl = trunk->AddComponent<CylinderCollider>();
-  cyl->radius = 2;
-  cyl->height = 20;
+  cyl->SetRadius(2);
+  cyl->SetHeight(20);
 
   struct Mover {
     Transform* t;
@@ -52,7 +64,7 @@ int main() {
   for (int i = 0; i < 200; ++i) {
     GameObject* go = GameObject::Create("creature");
     go->SetLayer(9);
-    go->AddComponent<SphereCollider>()->radius = 0.1f;
+    go->AddComponent<SphereCollider>()->SetRadius(0.1f);
     go->AddComponent<Rigidbody>()->isKinematic = true;
     movers.push_back({&go->transform(), rng.Range(0.0f, 6.283f), rng.Range(0.0f, 20.0f), rng.Range(0.2f, 1.0f)});
   }
@@ -61,7 +73,7 @@ int main() {
     go->SetLayer(12);
     go->transform().SetPosition(OnTrunk(rng.Range(0.0f, 6.283f), rng.Range(0.0f, 20.0f), 2.1f));
     auto* c = go->AddComponent<SphereCollider>();
-    c->radius = 1.0f;
+    c->SetRadius(1.0f);
     c->isTrigger = true;
     go->AddComponent<Counter>()->events = &events;
   }
@@ -74,7 +86,9 @@ int main() {
   std::vector<double> micros;
   micros.reserve(steps);
   long found = 0;
+  long allocationsBefore = 0;
   for (int s = 0; s < warmup + steps; ++s) {
+    if (s == warmup) allocationsBefore = g_allocations;
     auto start = std::chrono::steady_clock::now();
     for (Mover& m : movers) {
       m.height += m.speed * dt;
@@ -90,6 +104,7 @@ int main() {
     auto end = std::chrono::steady_clock::now();
     if (s >= warmup) micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
+  long allocations = g_allocations - allocationsBefore;
   std::vector<double> sorted = micros;
   std::sort(sorted.begin(), sorted.end());
   double mean = 0;
@@ -99,5 +114,6 @@ int main() {
   std::printf("  median %.1f us/step, mean %.1f us/step, p95 %.1f us/step over %d steps\n", sorted[sorted.size() / 2],
               mean, sorted[sorted.size() * 95 / 100], steps);
   std::printf("  trigger events %ld, overlap results %ld, contacts now %zu\n", events, found, physics.contactCount());
+  std::printf("  heap allocations during the timed steps: %ld\n", allocations);
   return 0;
 }

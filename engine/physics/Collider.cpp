@@ -53,6 +53,10 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
   return true;
 }
 
+void Collider::ShapeChanged() {
+  if (world_) world_->Resync(*this);
+}
+
 void Collider::OnEnable() { PhysicsWorld::Current().Register(*this); }
 
 void Collider::OnDisable() {
@@ -63,33 +67,33 @@ WorldShape SphereCollider::worldShape() const {
   const Transform& t = transform();
   Vector3 s = t.lossyScale();
   float k = std::max(MaxAbs(s.x, s.y), std::abs(s.z));
-  return WorldShape::Sphere(t.TransformPoint(center), radius * k);
+  return WorldShape::Sphere(t.TransformPoint(center_), radius_ * k);
 }
 
 WorldShape CapsuleCollider::worldShape() const {
   const Transform& t = transform();
   Vector3 s = t.lossyScale();
-  int axis = std::clamp(direction, 0, 2);
+  int axis = std::clamp(direction_, 0, 2);
   float along = std::abs(s[axis]);
   float across = MaxAbs(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-  float r = radius * across;
-  float half = std::max(height * along * 0.5f - r, 0.0f);
+  float r = radius_ * across;
+  float half = std::max(height_ * along * 0.5f - r, 0.0f);
   Vector3 local(0);
   local[axis] = 1;
   Vector3 dir = t.rotation() * local;
-  Vector3 c = t.TransformPoint(center);
+  Vector3 c = t.TransformPoint(center_);
   return WorldShape::Capsule(c - dir * half, c + dir * half, r);
 }
 
 WorldShape BoxCollider::worldShape() const {
   const Transform& t = transform();
-  return WorldShape::Box(t.TransformPoint(center), glm::abs(size * t.lossyScale()) * 0.5f, t.rotation());
+  return WorldShape::Box(t.TransformPoint(center_), glm::abs(size_ * t.lossyScale()) * 0.5f, t.rotation());
 }
 
 WorldShape CylinderCollider::worldShape() const {
   const Transform& t = transform();
   Vector3 s = t.lossyScale();
-  return WorldShape::Cylinder(t.TransformPoint(center), radius * MaxAbs(s.x, s.z), height * std::abs(s.y),
+  return WorldShape::Cylinder(t.TransformPoint(center_), radius_ * MaxAbs(s.x, s.z), height_ * std::abs(s.y),
                               t.rotation());
 }
 

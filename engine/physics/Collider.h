@@ -5,6 +5,9 @@
 //
 // Each collider gets a creation id (copies get a fresh one); queries and notifications
 // are ordered by it, so the same scene gives the same order on every run.
+//
+// Shape parameters are set through setters so queries see a new radius or size at once;
+// a moved transform is seen from the next physics step (see PhysicsWorld).
 #include <cstdint>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -40,6 +43,8 @@ class Collider : public Component {
  protected:
   Collider();
   Collider(const Collider& other);
+  // Tells the world the shape parameters changed.
+  void ShapeChanged();
 
  private:
   friend class PhysicsWorld;
@@ -50,51 +55,75 @@ class Collider : public Component {
 class SphereCollider : public Collider {
  public:
   static constexpr const char* ClassName = "SphereCollider";
-  Vector3 center{0, 0, 0};
-  float radius = 0.5f;
+  const Vector3& center() const { return center_; }
+  void SetCenter(const Vector3& c) { center_ = c; ShapeChanged(); }
+  float radius() const { return radius_; }
+  void SetRadius(float r) { radius_ = r; ShapeChanged(); }
 
   // Radius scaled by the largest axis of the object's scale.
   WorldShape worldShape() const override;
   template <class V>
   void Fields(V& v) {
-    v("center", center);
-    v("radius", radius);
+    v("center", center_);
+    v("radius", radius_);
     v("isTrigger", isTrigger);
   }
+
+ private:
+  Vector3 center_{0, 0, 0};
+  float radius_ = 0.5f;
 };
 
 class CapsuleCollider : public Collider {
  public:
   static constexpr const char* ClassName = "CapsuleCollider";
-  Vector3 center{0, 0, 0};
-  float radius = 0.5f;
-  float height = 2.0f;  // total, both end caps included
-  int direction = 1;    // axis of the length: 0 X, 1 Y, 2 Z
+  const Vector3& center() const { return center_; }
+  void SetCenter(const Vector3& c) { center_ = c; ShapeChanged(); }
+  float radius() const { return radius_; }
+  void SetRadius(float r) { radius_ = r; ShapeChanged(); }
+  // Total length, both end caps included.
+  float height() const { return height_; }
+  void SetHeight(float h) { height_ = h; ShapeChanged(); }
+  // Axis of the length: 0 X, 1 Y, 2 Z.
+  int direction() const { return direction_; }
+  void SetDirection(int axis) { direction_ = axis; ShapeChanged(); }
 
   WorldShape worldShape() const override;
   template <class V>
   void Fields(V& v) {
-    v("center", center);
-    v("radius", radius);
-    v("height", height);
-    v("direction", direction);
+    v("center", center_);
+    v("radius", radius_);
+    v("height", height_);
+    v("direction", direction_);
     v("isTrigger", isTrigger);
   }
+
+ private:
+  Vector3 center_{0, 0, 0};
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int direction_ = 1;
 };
 
 class BoxCollider : public Collider {
  public:
   static constexpr const char* ClassName = "BoxCollider";
-  Vector3 center{0, 0, 0};
-  Vector3 size{1, 1, 1};
+  const Vector3& center() const { return center_; }
+  void SetCenter(const Vector3& c) { center_ = c; ShapeChanged(); }
+  const Vector3& size() const { return size_; }
+  void SetSize(const Vector3& s) { size_ = s; ShapeChanged(); }
 
   WorldShape worldShape() const override;
   template <class V>
   void Fields(V& v) {
-    v("center", center);
-    v("size", size);
+    v("center", center_);
+    v("size", size_);
     v("isTrigger", isTrigger);
   }
+
+ private:
+  Vector3 center_{0, 0, 0};
+  Vector3 size_{1, 1, 1};
 };
 
 // A solid vertical cylinder standing on `center` and rising along the object's up
@@ -104,18 +133,26 @@ class BoxCollider : public Collider {
 class CylinderCollider : public Collider {
  public:
   static constexpr const char* ClassName = "CylinderCollider";
-  Vector3 center{0, 0, 0};
-  float radius = 0.5f;
-  float height = 1.0f;
+  const Vector3& center() const { return center_; }
+  void SetCenter(const Vector3& c) { center_ = c; ShapeChanged(); }
+  float radius() const { return radius_; }
+  void SetRadius(float r) { radius_ = r; ShapeChanged(); }
+  float height() const { return height_; }
+  void SetHeight(float h) { height_ = h; ShapeChanged(); }
 
   WorldShape worldShape() const override;
   template <class V>
   void Fields(V& v) {
-    v("center", center);
-    v("radius", radius);
-    v("height", height);
+    v("center", center_);
+    v("radius", radius_);
+    v("height", height_);
     v("isTrigger", isTrigger);
   }
+
+ private:
+  Vector3 center_{0, 0, 0};
+  float radius_ = 0.5f;
+  float height_ = 1.0f;
 };
 
 }  // namespace engine

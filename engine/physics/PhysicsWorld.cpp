@@ -98,6 +98,13 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
   }
 }
 
+void PhysicsWorld::Resync(Collider& c) {
+  if (c.world_ != this) return;
+  auto it = std::lower_bound(proxies_.begin(), proxies_.end(), c.id_,
+                             [](const Proxy& x, uint64_t id) { return x.id < id; });
+  if (it != proxies_.end() && it->collider == &c) SyncProxy(*it);
+}
+
 void PhysicsWorld::Register(Rigidbody& b) {
   if (b.world_ == this) return;
   if (b.world_) b.world_->Unregister(b);
@@ -347,10 +354,10 @@ void PhysicsWorld::Deliver(EventKind kind, const Contact& c) {
 // ------------------------------------------------------------------ queries
 
 bool PhysicsWorld::AcceptsQuery(const Proxy& p, uint32_t layerMask, QueryTriggerInteraction triggers) const {
-  int layer = autoSyncTransforms ? p.collider->layer() : p.layer;
-  if (!LayerMask::Contains(layerMask, layer)) return false;
-  bool trigger = autoSyncTransforms ? p.collider->isTrigger : p.trigger;
-  if (trigger) {
+  // Layer and trigger flag are read live even when shapes are cached: an object that
+  // changed layer this step must already be out of the other layer's queries.
+  if (!LayerMask::Contains(layerMask, p.collider->layer())) return false;
+  if (p.collider->isTrigger) {
     if (triggers == QueryTriggerInteraction::Ignore) return false;
     if (triggers == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
   }
@@ -375,7 +382,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
     if (!AcceptsQuery(p, layerMask, triggers)) continue;
     const WorldShape& s = QueryShape(p, scratch);
     float entry;
-    if (!ShapeBounds(s).IntersectRay(ray, entry) || entry > best) continue;
+    const Bounds b = autoSyncTransforms ? ShapeBounds(s) : p.bounds;
+    if (!b.IntersectRay(ray, entry) || entry > best) continue;
     float d;
     Vector3 n;
     Vector2 uv;
@@ -410,7 +418,7 @@ int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::span<C
   for (const Proxy& p : proxies_) {
     if (!AcceptsQuery(p, layerMask, triggers)) continue;
     const WorldShape& s = QueryShape(p, scratch);
-    if (!SphereTouchesBounds(centre, radius, ShapeBounds(s))) continue;
+    if (!SphereTouchesBounds(centre, radius, autoSyncTransforms ? ShapeBounds(s) : p.bounds)) continue;
     if (!ShapesOverlap(probe, s)) continue;
     results[static_cast<size_t>(count++)] = p.collider;
     if (static_cast<size_t>(count) == results.size()) break;

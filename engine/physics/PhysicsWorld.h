@@ -14,9 +14,11 @@
 // A collider that is disabled, or whose object is deactivated or destroyed, leaves its
 // pairs at once: the listeners still active are told "exit" at that moment.
 //
-// Queries (Raycast, OverlapSphere) visit colliders in creation-id order. By default they
-// see colliders where their transforms are now; with autoSyncTransforms false they see
-// the positions of the last step or SyncTransforms(). Nothing is allocated per step once
+// Queries (Raycast, OverlapSphere) visit colliders in creation-id order. They see each
+// collider's shape as the last step (or SyncTransforms, or its enabling) left it, so an
+// object moved since is found where it was; autoSyncTransforms true recomputes every
+// shape per query instead (exact, and several times slower). Layers, trigger flags and
+// enabled states are always read as they are now. Nothing is allocated per step once
 // the working arrays have grown to the scene's size.
 #include <cstdint>
 #include <span>
@@ -44,7 +46,7 @@ class PhysicsWorld {
 
   Vector3 gravity{0.0f, -9.81f, 0.0f};
   bool queriesHitTriggers = true;
-  bool autoSyncTransforms = true;
+  bool autoSyncTransforms = false;
 
   // Collision matrix: every layer pair collides until ignored.
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
@@ -83,6 +85,8 @@ class PhysicsWorld {
   void Register(Collider& collider);
   // notify false drops the pairs silently (a collider being deleted outright).
   void Unregister(Collider& collider, bool notify = true);
+  // Takes a registered collider's shape again (its parameters changed).
+  void Resync(Collider& collider);
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
 

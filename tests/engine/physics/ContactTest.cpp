@@ -143,8 +143,8 @@ TEST(Collisions, KinematicCapsuleTouchingSpheresReportsEnterStayExitWithNormals)
   PhysicsScene s;
   GameObject* avatar = s.Object("avatar", {0, 0, 0});
   auto* capsule = avatar->AddComponent<CapsuleCollider>();
-  capsule->radius = 0.2f;
-  capsule->height = 1;
+  capsule->SetRadius(0.2f);
+  capsule->SetHeight(1);
   s.Body(capsule, true);
   SphereCollider* enemy = s.Sphere("enemy", {0.5f, 0, 0}, 0.25f);
   s.Body(enemy, true);
@@ -202,7 +202,7 @@ TEST(Bodies, GravityIntegratesStepByStep) {
 TEST(Bodies, FallingBallComesToRestOnAFloor) {
   PhysicsScene s;
   GameObject* floor = s.Object("floor", {0, -0.5f, 0});
-  floor->AddComponent<BoxCollider>()->size = {10, 1, 10};
+  floor->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
   SphereCollider* ball = s.Sphere("ball", {0, 2, 0}, 0.25f);
   Rigidbody* rb = s.Body(ball, false, true);
   s.Listen(ball);

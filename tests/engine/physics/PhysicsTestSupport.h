@@ -45,7 +45,7 @@ class PhysicsScene {
                          bool trigger = false) {
     GameObject* go = Object(name, at, layer);
     auto* c = go->AddComponent<SphereCollider>();
-    c->radius = radius;
+    c->SetRadius(radius);
     c->isTrigger = trigger;
     return c;
   }

@@ -23,8 +23,8 @@ TEST_P(TrunkRaycast, HitGivesUAroundAndVAlong) {
   PhysicsScene s;
   GameObject* trunk = s.Object("Trunk", {2, -1, 3}, 11);
   auto* cyl = trunk->AddComponent<CylinderCollider>();
-  cyl->radius = 1.5f;
-  cyl->height = 8.0f;
+  cyl->SetRadius(1.5f);
+  cyl->SetHeight(8.0f);
 
   const TrunkRayCase& c = GetParam();
   float a = c.angleDeg * Mathf::Deg2Rad;
@@ -60,8 +60,8 @@ TEST(Raycast, MissesByMaskDistanceDirectionAndFromInside) {
   PhysicsScene s;
   GameObject* trunk = s.Object("Trunk", {0, 0, 0}, 11);
   auto* cyl = trunk->AddComponent<CylinderCollider>();
-  cyl->radius = 1;
-  cyl->height = 10;
+  cyl->SetRadius(1);
+  cyl->SetHeight(10);
   RaycastHit hit;
   Ray towards({0, 5, -4}, {0, 0, 1});
   EXPECT_TRUE(s.physics.Raycast(towards, hit, 5, LayerMask::Of(11)));
@@ -97,11 +97,11 @@ TEST(Raycast, NearestWinsAndEqualDistancesKeepTheOlderCollider) {
 TEST(Raycast, BoxAndCapsuleFacesGiveTheirNormals) {
   PhysicsScene s;
   GameObject* boxGo = s.Object("box", {0, 0, 5});
-  boxGo->AddComponent<BoxCollider>()->size = {2, 2, 2};
+  boxGo->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
   GameObject* capGo = s.Object("capsule", {5, 0, 0});
   auto* cap = capGo->AddComponent<CapsuleCollider>();
-  cap->radius = 0.5f;
-  cap->height = 3;
+  cap->SetRadius(0.5f);
+  cap->SetHeight(3);
   RaycastHit hit;
   ASSERT_TRUE(s.physics.Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
   EXPECT_NEAR(hit.distance, 4, 1e-5f);
@@ -146,11 +146,23 @@ TEST(OverlapSphere, CreationOrderCapAndFilters) {
   EXPECT_EQ(n, 0) << "inside the bounds corner, outside the sphere";
   EXPECT_EQ(s.physics.OverlapSphere({0, 0, 0}, 3, std::span<Collider*>(), LayerMask::Everything), 0);
 
-  // Moving a collider is seen at once.
+  // A moved collider is found where the last step left it, or where it is now once
+  // synced (or with auto sync); a layer change counts at once either way.
   made[0]->transform().SetPosition({50, 0, 0});
+  EXPECT_EQ(s.physics.OverlapSphere({0, 0, 0}, 3, all, LayerMask::Of(9)), 5);
+  s.physics.autoSyncTransforms = true;
+  EXPECT_EQ(s.physics.OverlapSphere({0, 0, 0}, 3, all, LayerMask::Of(9)), 4);
+  s.physics.autoSyncTransforms = false;
+  s.physics.SyncTransforms();
   n = s.physics.OverlapSphere({0, 0, 0}, 3, all, LayerMask::Of(9));
   EXPECT_EQ(n, 4);
   EXPECT_EQ(all[0], made[1]);
+  made[1]->gameObject().SetLayer(17);
+  EXPECT_EQ(s.physics.OverlapSphere({0, 0, 0}, 3, all, LayerMask::Of(9)), 3);
+  // A new radius counts at once (a range trigger grown by a power-up).
+  made[0]->SetRadius(48);
+  EXPECT_EQ(s.physics.OverlapSphere({0, 0, 0}, 3, all, LayerMask::Of(9)), 4);
+  EXPECT_EQ(all[0], made[0]);
 }
 
 TEST(Bounds, IntersectsTouchingAndApart) {
@@ -183,8 +195,8 @@ TEST(Bounds, ColliderBoundsFollowScaleAndShape) {
   EXPECT_FALSE(a->bounds().Intersects(d->bounds()));
   GameObject* t = s.Object("trunk", {0, 0, 0});
   auto* cyl = t->AddComponent<CylinderCollider>();
-  cyl->radius = 2;
-  cyl->height = 5;
+  cyl->SetRadius(2);
+  cyl->SetHeight(5);
   Bounds tb = cyl->bounds();
   EXPECT_NEAR(tb.min().y, 0, 1e-5f);
   EXPECT_NEAR(tb.max().y, 5, 1e-5f);
@@ -201,9 +213,9 @@ TEST(PhysicsComponents, JsonFieldsReachTheCollider) {
   nlohmann::json fields = {{"radius", 0.12}, {"isTrigger", true}, {"center", {0, 0.1, 0}}};
   auto* c = dynamic_cast<engine::SphereCollider*>(engine::ComponentRegistry::Add(*go, "SphereCollider", &fields));
   ASSERT_NE(c, nullptr);
-  EXPECT_FLOAT_EQ(c->radius, 0.12f);
+  EXPECT_FLOAT_EQ(c->radius(), 0.12f);
   EXPECT_TRUE(c->isTrigger);
-  EXPECT_FLOAT_EQ(c->center.y, 0.1f);
+  EXPECT_FLOAT_EQ(c->center().y, 0.1f);
   EXPECT_TRUE(c->inWorld());
 }
 }  // namespace

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -18,7 +17,8 @@ const fs::path kContent = fs::path(__FILE__).parent_path().parent_path() / "cont
 
 fs::path PackageDir() {
   static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("ug_bench_gamedata_" + std::to_string(std::random_device{}()));
+    // One fixed folder, rebuilt by every run, so runs leave nothing new behind.
+    fs::path d = fs::temp_directory_path() / "ug_bench_gamedata_package";
     std::vector<std::string> problems;
     if (!ug::tools::BuildContent(kContent, d / "assets", problems))
       for (const auto& p : problems) engine::LogError(p);

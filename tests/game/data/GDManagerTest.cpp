@@ -211,6 +211,26 @@ TEST_F(GDManagerFixture, MissingFilesFailTheLoadButTheRestIsUsed) {
   EXPECT_NE(gd->GetTowerById(1000101), nullptr);
 }
 
+TEST(GDManager, LoadReadsTheFilesInOrderAndFailsCleanlyOnAnEmptyPackage) {
+  ugtest::TempDir empty;
+  engine::SetPackageFolder(empty.Path());
+  auto gd = GDManager::Create();
+  engine::LogCapture log;
+  EXPECT_FALSE(gd->Load());
+  engine::SetPackageFolder({});
+  const char* order[] = {"tower.bin",        "creature.bin",     "lantern.bin",      "combo.bin",       "lp1000.bin",
+                         "lp2000.bin",       "lp3000.bin",       "lp3001.bin",       "lp3002.bin"};
+  size_t next = 0;
+  for (const auto& entry : log.Entries())
+    if (next < std::size(order) && entry.text.find(order[next]) != std::string::npos) ++next;
+  EXPECT_EQ(next, std::size(order)) << "stopped before " << (next < std::size(order) ? order[next] : "");
+  EXPECT_FALSE(gd->HasBeenHeeecked());
+  EXPECT_TRUE(gd->GetBaseTowerList().empty());
+  EXPECT_EQ(gd->GetTowerById(1000101), nullptr);
+  EXPECT_EQ(gd->GetDailyRewardPack(0)->itemCount, 28);  // the schedule does not come from the package
+  EXPECT_EQ(gd->GetLevelById(1000, 1), nullptr);
+}
+
 TEST_F(GDManagerFixture, DailyScheduleComesFromRemoteSettingsWithFallback) {
   std::string requested;
   std::string answer;

@@ -20,6 +20,12 @@ void LEFactory::Register(GDLEType type, Creator creator) {
 
 void LEFactory::Unregister(GDLEType type) { Creators().erase(type); }
 
+LEFactory::Creator LEFactory::Find(GDLEType type) {
+  RegisterLevelEvents();
+  auto it = Creators().find(type);
+  return it == Creators().end() ? nullptr : it->second;
+}
+
 bool LEFactory::Has(GDLEType type) {
   RegisterLevelEvents();
   return Creators().count(type) != 0;

@@ -25,6 +25,8 @@ class LEFactory {
     Register(type, [](const GDLEItem& data) -> std::unique_ptr<LE> { return std::make_unique<T>(data); });
   }
   static void Unregister(GDLEType type);
+  // The creator of the type, or null.
+  static Creator Find(GDLEType type);
   static bool Has(GDLEType type);
   // A new event for the record, or null when its type has no class.
   static std::unique_ptr<LE> Create(const GDLEItem& data);

@@ -1,0 +1,141 @@
+#pragma once
+// A level runner in a fresh world with a local engine host, scripted test events
+// and a constant frame time.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/scene/World.h"
+#include "game/hud/HUD_Game.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEEngineHost.h"
+#include "game/level/LEFactory.h"
+#include "game/level/LEManager.h"
+
+namespace ugtest {
+
+// Type used by the test events (no game record has it).
+constexpr ug::GDLEType TestType = static_cast<ug::GDLEType>(9000);
+
+// Runs lInt[0] frames, then finishes (-1: never). Logs its calls to `Log()`.
+class TestEvent : public ug::LE, public ug::LEWaveHooks {
+ public:
+  using LE::LE;
+  static std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+  }
+  void PostLoad() override {
+    if (Data().GetICount() > 1 && Data().GetI(1) == 1) SetStatus(ug::LEStatus::Finished);
+  }
+  void PreRun() override { Log().push_back("PreRun:" + std::to_string(Id())); }
+  void Running() override {
+    Log().push_back("Running:" + std::to_string(Id()));
+    const int frames = Data().GetICount() > 0 ? Data().GetI(0) : 0;
+    if (frames >= 0 && ++runs_ >= frames) SetStatus(ug::LEStatus::Finished);
+  }
+  void PostRun() override { Log().push_back("PostRun:" + std::to_string(Id())); }
+  void LevelCompleted(bool hasWon) override {
+    Log().push_back("LevelCompleted:" + std::to_string(Id()) + (hasWon ? ":won" : ":lost"));
+  }
+  // As a wave: measured with no creatures.
+  void MeasureCreatures(engine::OrderedMap<std::string, int32_t>&) override {}
+  float GetCreatureHPScore() const override { return 0; }
+  float GetCreaturePointScore() const override { return 0; }
+  int32_t GetPathId() const override { return 0; }
+
+ private:
+  int runs_ = 0;
+};
+
+inline ug::GDLEItem Record(int32_t id, int32_t next, ug::GDLEType type, float durationToNext = -1) {
+  ug::GDLEItem r;
+  r.Id = id;
+  r.NextId = next;
+  r.GType = type;
+  r.DurationToNextId = durationToNext;
+  return r;
+}
+
+// A test event running `frames` frames.
+inline ug::GDLEItem Step(int32_t id, int32_t next, int frames, float durationToNext = -1,
+                         ug::GDLEType type = TestType) {
+  ug::GDLEItem r = Record(id, next, type, durationToNext);
+  r.SetI(0, frames);
+  return r;
+}
+
+inline ug::GDLEItem Start(int32_t next, float hp = 10, float maxHp = 10, float mana = 20, float regen = 0.5f,
+                          const std::string& seed = "seed", bool avatar = false) {
+  ug::GDLEItem r = Record(1, next, ug::GDLEType::LEVEL_Start);
+  r.SetB(ug::LEVEL_Start::B_HasAvatar, avatar);
+  r.SetF(ug::LEVEL_Start::F_HP, hp);
+  r.SetF(ug::LEVEL_Start::F_MaxHP, maxHp);
+  r.SetF(ug::LEVEL_Start::F_Mana, mana);
+  r.SetF(ug::LEVEL_Start::F_ManaRegen, regen);
+  r.SetS(ug::LEVEL_Start::S_RandomSeed, seed);
+  return r;
+}
+
+class LevelRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.MakeCurrent();
+    ug::LEEngineHost::SetCurrent(&host);
+    TestEvent::Log().clear();
+    savedWave_ = ug::LEFactory::Find(ug::GDLEType::WAVE_Standard);
+    ug::LEFactory::Register<TestEvent>(TestType);
+  }
+  void TearDown() override {
+    ug::LEFactory::Unregister(TestType);
+    if (savedWave_) {
+      ug::LEFactory::Register(ug::GDLEType::WAVE_Standard, savedWave_);
+    } else {
+      ug::LEFactory::Unregister(ug::GDLEType::WAVE_Standard);
+    }
+    ug::LEEngineHost::SetCurrent(nullptr);
+  }
+  // Test events also stand in for standard waves.
+  void UseTestWaves() { ug::LEFactory::Register<TestEvent>(ug::GDLEType::WAVE_Standard); }
+
+  // Builds the runner with its HUD over the script; Start runs on the first frame.
+  ug::LEManager& Build(std::vector<ug::GDLEItem> records) {
+    engine::GameObject* root = world.CreateGameObject("LEManager");
+    engine::GameObject* hudObject = world.CreateGameObject("HUD", &root->transform());
+    game = hudObject->AddComponent<ug::HUD_Game>();
+    hud = hudObject->AddComponent<ug::LEManagerHUD>();
+    runner = root->AddComponent<ug::LEManager>();
+    ug::GDLEPack pack;
+    pack.eventList = std::move(records);
+    runner->scriptOverride = std::move(pack);
+    return *runner;
+  }
+  void Frames(int n, double seconds = 1.0 / 60.0) { loop.RunFrames(n, seconds); }
+  const std::vector<std::string>& Calls() const { return TestEvent::Log(); }
+  int IndexOf(const std::string& call) const {
+    const auto& log = TestEvent::Log();
+    for (size_t i = 0; i < log.size(); ++i)
+      if (log[i] == call) return static_cast<int>(i);
+    return -1;
+  }
+  int CountOf(const std::string& call) const {
+    int n = 0;
+    for (const auto& c : TestEvent::Log()) n += c == call;
+    return n;
+  }
+
+  engine::World world;
+  engine::FrameLoop loop{world};
+  ug::LELocalHost host;
+  ug::LEManager* runner = nullptr;
+  ug::LEManagerHUD* hud = nullptr;
+  ug::HUD_Game* game = nullptr;
+
+ private:
+  ug::LEFactory::Creator savedWave_ = nullptr;
+};
+
+}  // namespace ugtest

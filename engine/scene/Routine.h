@@ -15,7 +15,10 @@
 // Other();` runs it as a child and continues when it has finished) or a started
 // routine's handle. A routine ends when its owner is destroyed or its object is
 // deactivated, or by StopRoutine / StopAllRoutines. Stopped frames are destroyed at a
-// safe point, never while they run.
+// safe point, never while they run: a routine that deactivates its own object runs on to
+// its next wait and ends there.
+// Write routines as member or free functions taking their inputs by value; a lambda
+// coroutine must not capture (the captures die with the lambda object).
 #include <coroutine>
 #include <cstdint>
 #include <functional>

@@ -12,6 +12,8 @@ namespace {
 
 struct Marker : Component {
   static inline int destroyed = 0;
+  static inline int awoken = 0;
+  void Awake() override { ++awoken; }
   void OnDestroy() override { ++destroyed; }
 };
 
@@ -30,12 +32,18 @@ class SceneLoading : public ::testing::Test {
  protected:
   void SetUp() override {
     Marker::destroyed = 0;
+    Marker::awoken = 0;
     world.RegisterScene("01MainMenu", [](Scene& s) { Builder(s, "Menu"); });
     world.RegisterScene("Level", [](Scene& s) {
       s.CreateGameObject("Early")->AddComponent<FindsNeighbour>();
       s.CreateGameObject("Later");
     });
     world.RegisterScene("Background", [](Scene& s) { Builder(s, "Sky"); }, 5);
+    world.RegisterScene("Splash", [](Scene& s) {
+      GameObject* root = s.CreateGameObject("engineGO");
+      root->AddComponent<Marker>();
+      DontDestroyOnLoad(root);
+    });
   }
   World world;
 };
@@ -63,6 +71,20 @@ TEST_F(SceneLoading, LoadSceneReplacesAtTheEndOfTheFrameAndKeepsThePersistentRoo
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level");
   auto* early = GameObject::FindByName("Early")->GetComponent<FindsNeighbour>();
   EXPECT_EQ(early->found, GameObject::FindByName("Later"));
+}
+
+TEST_F(SceneLoading, APersistentRootMadeWhileBuildingWakesOnceAndSurvives) {
+  world.LoadScene("Splash");
+  world.EndFrame();
+  GameObject* root = GameObject::FindByName("engineGO");
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(root->activeInHierarchy());
+  EXPECT_EQ(Marker::awoken, 1);
+  world.LoadScene("01MainMenu");
+  world.EndFrame();
+  EXPECT_EQ(GameObject::FindByName("engineGO"), root);
+  EXPECT_EQ(Marker::destroyed, 0);
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
 }
 
 TEST_F(SceneLoading, UnknownScenesAreRefusedWithAMessage) {

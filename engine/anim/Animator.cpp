@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/time/FrameClock.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ constexpr int kMaxEventLoopsPerTick = 16;
 }
 
 Animator::Animator(const Animator& other)
-    : Component(other), speed(other.speed), updateMode(other.updateMode) {
+    : Component(other), speed(other.speed), updateMode(other.updateMode), controllerName(other.controllerName) {
   // Event handlers are not copied: they usually point into the source's own objects.
   SetController(other.controller_);
 }
@@ -419,6 +420,18 @@ void Animator::Tick(float dt) {
     }
   }
 }
+
+void Animator::Awake() {
+  if (controller_ || controllerName.empty()) return;
+  auto c = AnimatorController::Find(controllerName);
+  if (!c) {
+    LogWarning("Animator controller '" + controllerName + "' of '" + name() + "' is not loaded");
+    return;
+  }
+  SetController(std::move(c));
+}
+
+void RegisterAnimationComponents() { ComponentRegistry::Register<Animator>(); }
 
 void Animator::Update() {
   Tick(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());

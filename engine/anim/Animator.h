@@ -56,6 +56,16 @@ class Animator : public Component {
 
   float speed = 1;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+  // A registered controller (AnimatorController::Register) taken on Awake when no
+  // controller has been set: how JSON scenes name theirs.
+  std::string controllerName;
+
+  template <class V>
+  void Fields(V& v) {
+    v("controller", controllerName);
+    v("speed", speed);
+    v("updateMode", updateMode);
+  }
 
   // ---- parameters (by name or by StringToHash) ----
   void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value, name); }
@@ -99,6 +109,7 @@ class Animator : public Component {
 
   // Advances by dt seconds (the component's Update calls it with the frame time).
   void Tick(float dt);
+  void Awake() override;
   void Update() override;
 
  private:
@@ -153,5 +164,8 @@ T* Animator::GetBehaviour() const {
         if (auto* t = dynamic_cast<T*>(b.get())) return t;
   return nullptr;
 }
+
+// Makes Animator known to JSON scenes by its class name.
+void RegisterAnimationComponents();
 
 }  // namespace engine

@@ -78,6 +78,29 @@ int AnimatorController::FindParameter(uint32_t hash) const {
 
 int AnimatorController::FindParameter(std::string_view n) const { return FindParameter(StringHash32(n)); }
 
+namespace {
+std::vector<std::pair<std::string, std::shared_ptr<const AnimatorController>>>& Library() {
+  static std::vector<std::pair<std::string, std::shared_ptr<const AnimatorController>>> library;
+  return library;
+}
+}  // namespace
+
+void AnimatorController::Register(std::string n, std::shared_ptr<const AnimatorController> controller) {
+  for (auto& entry : Library()) {
+    if (entry.first == n) {
+      entry.second = std::move(controller);
+      return;
+    }
+  }
+  Library().emplace_back(std::move(n), std::move(controller));
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Find(std::string_view n) {
+  for (const auto& entry : Library())
+    if (entry.first == n) return entry.second;
+  return nullptr;
+}
+
 std::shared_ptr<const AnimatorController> AnimatorController::FromFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

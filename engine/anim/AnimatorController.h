@@ -104,6 +104,10 @@ class AnimatorController {
 
   int FindParameter(uint32_t hash) const;
   int FindParameter(std::string_view name) const;
+
+  // Loaded controllers by name, so scenes written as JSON can name theirs.
+  static void Register(std::string name, std::shared_ptr<const AnimatorController> controller);
+  static std::shared_ptr<const AnimatorController> Find(std::string_view name);
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -226,6 +227,7 @@ const char* kCutscene = R"({
 struct TagWatch : StateMachineBehaviour {
   static inline std::vector<std::pair<std::string, double>>* seen = nullptr;
   void OnStateEnter(Animator&, const AnimatorStateInfo& s, int) override {
+    if (!seen) return;
     const char* tag = s.IsTag("FadeOut") ? "FadeOut" : s.IsTag("CutsceneEnded") ? "CutsceneEnded" : "-";
     seen->emplace_back(std::string("enter ") + tag, Time::time());
   }
@@ -263,4 +265,25 @@ TEST(AnimatorTimeline, HeadlessFramesSeeTheSameStateChangesAtTheSameTimes) {
   EXPECT_EQ(run(), first) << "a second run matches to the frame";
 }
 
+}  // namespace
+
+namespace {
+TEST(AnimatorScene, JsonComponentTakesARegisteredControllerOnAwake) {
+  engine::World world;
+  world.MakeCurrent();
+  engine::RegisterAnimationComponents();
+  engine::AnimatorController::Register("Cutscene", engine::AnimatorController::FromJson(kCutscene));
+  engine::GameObject* go = engine::GameObject::Create("cam");
+  nlohmann::json fields = {{"controller", "Cutscene"}, {"speed", 2}};
+  auto* anim = dynamic_cast<engine::Animator*>(engine::ComponentRegistry::Add(*go, "Animator", &fields));
+  ASSERT_NE(anim, nullptr);
+  ASSERT_NE(anim->controller(), nullptr);
+  anim->Tick(1.1f);  // 2.2 s of a 2 s shot at double speed
+  anim->Tick(0.01f);
+  EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Shot2"));
+  engine::LogCapture capture;
+  nlohmann::json missing = {{"controller", "Nope"}};
+  engine::ComponentRegistry::Add(*go, "Animator", &missing);
+  EXPECT_TRUE(capture.Has("Animator controller 'Nope' of 'cam' is not loaded"));
+}
 }  // namespace

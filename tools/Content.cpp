@@ -87,11 +87,20 @@ bool LoadContent(const fs::path& dir, Content& out, std::vector<std::string>& pr
   for (const auto& name : JsonFilesIn(dir / "scenes")) {
     json scene;
     std::vector<std::string> ignored;  // the scene baker reports broken scene files
+    Content::SceneInfo info;
+    info.file = "scenes/" + name;
     std::string sceneName = fs::path(name).stem().string();
-    if (ReadJson(dir, "scenes/" + name, scene, ignored) && scene.is_object() && scene.contains("SceneName") &&
-        scene["SceneName"].is_string())
-      sceneName = scene["SceneName"].get<std::string>();
-    out.sceneNames.insert(sceneName);
+    if (ReadJson(dir, info.file, scene, ignored) && scene.is_object()) {
+      if (auto n = scene.find("SceneName"); n != scene.end() && n->is_string()) sceneName = n->get<std::string>();
+      if (auto paths = scene.find("CreaturePaths"); paths != scene.end() && paths->is_array())
+        info.creaturePaths = static_cast<int>(paths->size());
+      if (auto groups = scene.find("TowerGroups"); groups != scene.end() && groups->is_array())
+        for (const auto& g : *groups) {
+          auto spots = g.is_object() ? g.find("Spots") : g.end();
+          info.groupSpots.push_back(g.is_object() && spots != g.end() && spots->is_array() ? static_cast<int>(spots->size()) : 0);
+        }
+    }
+    out.scenes[sceneName] = std::move(info);
   }
 
   LoadRecord(dir, std::string("catalogues/") + GDAssetPrefab::ResourcePath + ".json", out.prefabs, problems);

@@ -38,7 +38,14 @@ struct Content {
   Sourced<GDAssetAudio> audio;
   Sourced<GDAssetVideo> video;
   Sourced<GDAssetAnimCurveData> curves;
-  std::set<std::string> sceneNames;  // scenes/*.json by their "SceneName" (file name without it)
+  // What the scripts may refer to in a level scene source (scenes/*.json, by its
+  // "SceneName"): the number of creature paths and the spots of each placement group.
+  struct SceneInfo {
+    std::string file;
+    int creaturePaths = 0;
+    std::vector<int> groupSpots;
+  };
+  std::map<std::string, SceneInfo> scenes;
 };
 
 // Reads every source; a file that is missing or does not parse is a problem.

@@ -253,14 +253,57 @@ class Checker {
         if (!levelIds.insert(level.Id).second) Problem(p.file, lrec, "duplicate level id");
         if (level.ParentId != pack.Id) Problem(p.file, lrec, "ParentId " + Str(level.ParentId) + " is not its pack");
         if (level.SceneName.empty()) Problem(p.file, lrec, "SceneName missing");
-        else if (!c_.sceneNames.empty() && !c_.sceneNames.count(level.SceneName))
+        else if (!c_.scenes.empty() && !c_.scenes.count(level.SceneName))
           Problem(p.file, lrec, "SceneName \"" + level.SceneName + "\" has no source in scenes");
+        else if (auto scene = c_.scenes.find(level.SceneName); scene != c_.scenes.end())
+          CheckScriptAgainstScene(lrec, level.LEFilename, scene->second);
         if (!c_.events.count(level.LEFilename))
           Problem(p.file, lrec, "LEFilename \"" + level.LEFilename + "\" has no source in levels/events");
         if (level.EnergyRequired < 0) Problem(p.file, lrec, "EnergyRequired below 0");
         if (level.RewardCondition < 0 || level.RewardCondition > 5) Problem(p.file, lrec, "unknown RewardCondition");
         CheckReward(p.file, lrec, level.RewardType, level.RewardCode1, level.RewardCode2);
         if (!level.SpriteName.empty()) NeedSprite(p.file, lrec, "SpriteName", level.SpriteName);
+      }
+    }
+  }
+
+  // Path ids and placement groups a script names must exist in the level's scene.
+  void CheckScriptAgainstScene(const std::string& level, const std::string& leFile, const Content::SceneInfo& scene) {
+    auto events = c_.events.find(leFile);
+    if (events == c_.events.end()) return;
+    const std::string& file = events->second.file;
+    const std::string where = " in " + scene.file + " (used by " + level + ")";
+    auto path = [&](const std::string& rec, int id) {
+      if (id < 0 || id >= scene.creaturePaths)
+        Problem(file, rec, "creature path " + Str(id) + " is not" + where + ", which has " + Str(scene.creaturePaths));
+    };
+    auto group = [&](const std::string& rec, int id) {
+      if (id < 0 || static_cast<size_t>(id) >= scene.groupSpots.size()) {
+        Problem(file, rec, "placement group " + Str(id) + " is not" + where);
+        return false;
+      }
+      return true;
+    };
+    for (const auto& e : events->second.data.eventList) {
+      const char* name = GDLETypeInfo::Name(e.GType);
+      const std::string rec = "event " + Str(e.Id) + (name ? std::string(" (") + name + ")" : "");
+      auto f = [&](int slot) { return static_cast<size_t>(slot) < e.lFloat.size() ? static_cast<int>(e.lFloat[slot]) : 0; };
+      auto i = [&](int slot) { return static_cast<size_t>(slot) < e.lInt.size() ? e.lInt[slot] : 0; };
+      switch (e.GType) {
+        case GDLEType::LEVEL_CreaturePath: path(rec, i(LEVEL_CreaturePath::I_PathId)); break;
+        case GDLEType::WAVE_Standard: path(rec, f(WAVE_Standard::F_PathId)); break;
+        case GDLEType::WAVE_Random1: path(rec, f(WAVE_Random1::F_PathId)); break;
+        case GDLEType::LEVEL_TowerPlacement: group(rec, i(LEVEL_TowerPlacement::I_TPGId)); break;
+        case GDLEType::LEVEL_TowerPlacementMoveHere: {
+          const int g = i(LEVEL_TowerPlacementMoveHere::I_TPGId);
+          const bool random = static_cast<size_t>(LEVEL_TowerPlacementMoveHere::B_Random) < e.lBool.size() &&
+                              e.lBool[LEVEL_TowerPlacementMoveHere::B_Random];
+          const int spot = i(LEVEL_TowerPlacementMoveHere::I_TPIdx);
+          if (group(rec, g) && !random && (spot < 0 || spot >= scene.groupSpots[static_cast<size_t>(g)]))
+            Problem(file, rec, "spot " + Str(spot) + " of placement group " + Str(g) + " is not" + where);
+          break;
+        }
+        default: break;
       }
     }
   }

@@ -121,6 +121,14 @@ const BadCase kCases[] = {
     {"level scene without a source",
      [](auto& f) { f["scenes/S2.json"] = {{"SceneName", "S2"}}; },
      "levels/lp1000.json: level 1000:1: SceneName \"S1\" has no source in scenes"},
+    {"path the scene does not have",
+     [](auto& f) {
+       f["scenes/S1.json"] = {{"SceneName", "S1"}, {"CreaturePaths", json::array({json::object()})},
+                              {"TowerGroups", json::array({{{"Spots", json::array({1, 2})}}})}};
+       Event(f, 1)["F_PathId"] = 1;
+     },
+     "levels/events/le1000.json: event 2 (WAVE_Standard): creature path 1 is not in scenes/S1.json (used by level "
+     "1000:1), which has 1"},
     {"broken JSON", [](auto& f) { f["tables/lantern.json"] = "not an object"; }, "tables/lantern.json: $: expected an object"},
 };
 

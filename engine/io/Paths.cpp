@@ -52,7 +52,8 @@ std::optional<fs::path> ResolvePackageUrl(std::string_view url) {
     return std::nullopt;
   }
   const std::string_view rest = url.substr(kUrlScheme.size());
-  const size_t mark = rest.rfind(kAssetsMark);
+  // The first mark ends the package path, so a name can never move the package folder.
+  const size_t mark = rest.find(kAssetsMark);
   if (mark == std::string_view::npos) {
     LogError("Package path without \"!/assets/\": " + std::string(url));
     return std::nullopt;

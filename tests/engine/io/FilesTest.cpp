@@ -49,6 +49,7 @@ TEST(Paths, PackageUrlsMapIntoTheAssetsFolderOnly) {
            Case{"jar:file:///opt/pkg!/assets/tower.bin", "/opt/pkg/assets/tower.bin"},
            Case{"jar:file:///opt/pkg!/assets/Level/lp1000.bin", "/opt/pkg/assets/Level/lp1000.bin"},
            Case{"jar:file:///opt/p!k!/assets/x.bin", "/opt/p!k/assets/x.bin"},
+           Case{"jar:file:///opt/pkg!/assets/a!/assets/b", "/opt/pkg/assets/a!/assets/b"},
            Case{"jar:file:///opt/pkg!/assets/../secret", nullptr},
            Case{"jar:file:///opt/pkg!/assets/Level/../../x", nullptr},
            Case{"jar:file:///opt/pkg!/assets//etc/passwd", nullptr},

@@ -210,8 +210,8 @@ TEST(CylinderNavGrid, WorldPointsMapThroughTheEnginesTrunkCollider) {
   engine::GameObject* trunk = engine::GameObject::Create("Trunk");
   trunk->SetLayer(11);  // inside the trunk-collider mask 2048
   auto* cyl = trunk->AddComponent<engine::CylinderCollider>();
-  cyl->radius = 1.0f;
-  cyl->height = 10.0f;
+  cyl->SetRadius(1.0f);
+  cyl->SetHeight(10.0f);
 
   CylinderNavGrid g = MakeGrid();
   const PhysicsTrunkRaycaster ray;

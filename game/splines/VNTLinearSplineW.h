@@ -20,8 +20,7 @@ struct VNTLinearSplineWCP {
   float LocalLength = 0.0f;
 };
 
-class VNTLinearSplineW {
- public:
+struct VNTLinearSplineW {
   std::vector<VNTLinearSplineWCP> CPList;
 
   void SetInternalData(float tLength, float lenStep) {

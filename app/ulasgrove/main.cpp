@@ -105,6 +105,8 @@ int main(int argc, char** argv) {
     loop.RunFrame(window.MeasureFrameSeconds());
     window.Present();
   }
+  // Closing the window is leaving the application: components get to save.
+  world.SendApplicationFocus(false);
   PrintSummary("window", scene, loop, world);
   engine::FrameLoop::SetCurrent(nullptr);
   window.Close();

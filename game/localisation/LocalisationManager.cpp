@@ -79,6 +79,7 @@ LocalisationManager::LocalisationManager(std::vector<LanguageFileItem> languageF
   }
   instance = this;
   if (!languageFile_.empty()) enFontAsset_ = languageFile_.front().font;
+  Start();
 }
 
 LocalisationManager::~LocalisationManager() {
@@ -86,6 +87,8 @@ LocalisationManager::~LocalisationManager() {
 }
 
 void LocalisationManager::Start() {
+  if (started_) return;
+  started_ = true;
   comFontAsset_ = commonFont_;
   for (LanguageFileItem& item : languageFile_) item.voAC.BuildMap();
 }

@@ -77,7 +77,7 @@ class LocalisationManager {
 
   static LocalisationManager* instance;
 
-  // Common font and the voice catalogues' maps.
+  // Common font and the voice catalogues' maps; the instance runs it when created.
   void Start();
 
   // Loads language tIdx for text and vIdx for voice. The indices are committed only
@@ -118,6 +118,7 @@ class LocalisationManager {
   std::unordered_map<std::string, std::string> strData;
   std::unordered_map<int32_t, std::string> intData;
   bool hasTables_ = false;
+  bool started_ = false;
   int32_t textIndex = -1;
   int32_t voiceIndex = -1;
 

@@ -32,18 +32,20 @@ std::vector<LanguageFileItem> TwoLanguages() {
 
 class LocalisationTest : public ::testing::Test {
  protected:
-  LocalisationTest() : manager(TwoLanguages(), DefaultCommonFont()) {
+  LocalisationTest() : log(std::make_unique<engine::LogCapture>()), manager(TwoLanguages(), DefaultCommonFont()) {
+    duplicateLogged = log->Count("Duplicate voice-over clip name: Ula_Hello") == 1;
+    manager.Start();  // a second start changes nothing
+    duplicateLogged = duplicateLogged && log->Count("Duplicate voice-over clip name: Ula_Hello") == 1;
+    log.reset();
     manager.SetFileLoader([this](const std::string& file, GDStringPack& out) {
       auto it = files.find(file);
       if (it == files.end()) return false;
       out = it->second;
       return true;
     });
-    engine::LogCapture log;
-    manager.Start();
-    duplicateLogged = log.Has("Duplicate voice-over clip name: Ula_Hello");
   }
   std::map<std::string, GDStringPack> files;
+  std::unique_ptr<engine::LogCapture> log;
   LocalisationManager manager;
   bool duplicateLogged = false;
 };
@@ -208,8 +210,7 @@ TEST(LocalisationFiles, VoiceCataloguesComeFromThePackage) {
     ugtest::WriteText(package / "assets/Voice/ja" / f, "x");
   engine::SetPackageFolder(package.Path());
   LocalisationManager m(DefaultLanguageList(), DefaultCommonFont());
-  m.Start();
-  ASSERT_TRUE(m.ApplyLanguagePack(0, 1, nullptr) == false);  // nothing loaded yet: no voice
+  ASSERT_FALSE(m.ApplyLanguagePack(0, 1, nullptr));  // nothing loaded yet: no voice
   GDStringPack pack;
   pack.StringList.push_back({"~T", "t"});
   ASSERT_TRUE(m.ApplyLanguagePack(0, 1, &pack));  // English text, Japanese voice

@@ -4,7 +4,9 @@
 // quaternions (arrays; quaternions as [x, y, z, w]), nested records, std::optional of a
 // record, std::vector of any of these. Reading is lenient: absent keys keep their
 // value, a mistyped key is reported in `errors` and keeps its value.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -66,13 +68,15 @@ class JsonFieldReader {
  public:
   explicit JsonFieldReader(const nlohmann::json& in, std::vector<std::string>* errors = nullptr)
       : in_(in), errors_(errors) {}
+  // The reader keeps a reference: it cannot take a temporary.
+  JsonFieldReader(nlohmann::json&&, std::vector<std::string>* = nullptr) = delete;
 
   template <class T>
   void operator()(const char* key, T& value) {
     if (!in_.is_object()) return;
     auto it = in_.find(key);
     if (it == in_.end()) return;
-    if (!FromJson(*it, value) && errors_) errors_->push_back(std::string("field ") + key + " has the wrong type");
+    if (!FromJson(*it, value, errors_) && errors_) errors_->push_back(std::string("field ") + key + " has the wrong type");
   }
   template <class T>
   void operator()(const char* key, T& value, AsArrayTag) {
@@ -89,32 +93,59 @@ class JsonFieldReader {
       if (!j.is_boolean()) return false;
       value = j.get<bool>();
       return true;
-    } else if constexpr (std::is_arithmetic_v<T>) {
+    } else if constexpr (std::is_integral_v<T>) {
+      // Whole numbers only, and only those the field can hold.
+      if (j.is_number_unsigned()) {
+        const uint64_t u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+        value = static_cast<T>(u);
+        return true;
+      }
+      if (j.is_number_integer()) {
+        const int64_t i = j.get<int64_t>();
+        if constexpr (std::is_signed_v<T>) {
+          if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+              i > static_cast<int64_t>(std::numeric_limits<T>::max())) {
+            return false;
+          }
+        } else {
+          if (i < 0 || static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+        }
+        value = static_cast<T>(i);
+        return true;
+      }
+      return false;
+    } else if constexpr (std::is_floating_point_v<T>) {
       if (!j.is_number()) return false;
-      value = j.get<T>();
+      const double d = j.get<double>();
+      if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+      value = static_cast<T>(d);
       return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
       if (!j.is_string()) return false;
       value = j.get<std::string>();
       return true;
     } else if constexpr (std::is_enum_v<T>) {
-      if (!j.is_number_integer()) return false;
-      value = static_cast<T>(j.get<int64_t>());
+      std::underlying_type_t<T> raw{};
+      if (!FromJson(j, raw)) return false;
+      value = static_cast<T>(raw);
       return true;
     } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4>) {
       constexpr int n = T::length();
       if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
+      T parsed{};
       for (int i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
+        if (!FromJson(j[i], parsed[i])) return false;
       }
-      for (int i = 0; i < n; ++i) value[i] = j[i].get<float>();
+      value = parsed;
       return true;
     } else if constexpr (std::is_same_v<T, Quaternion>) {
       if (!j.is_array() || j.size() != 4) return false;
+      float c[4];
       for (int i = 0; i < 4; ++i) {
-        if (!j[i].is_number()) return false;
+        if (!FromJson(j[i], c[i])) return false;
       }
-      value = Quaternion(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+      value = Quaternion(c[3], c[0], c[1], c[2]);
       return true;
     } else if constexpr (requires { typename T::value_type; value.push_back(std::declval<typename T::value_type>()); }) {
       if (!j.is_array()) return false;

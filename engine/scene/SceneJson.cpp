@@ -21,7 +21,7 @@ void ApplyCommon(GameObject& object, const nlohmann::json& j) {
     Quaternion q;
     if (ReadVec3(*it, v)) {
       t.SetLocalEulerAngles(v);
-    } else if (JsonFieldReader::FromJson(*it, q)) {
+    } else if (JsonFieldReader::FromJson(*it, q) && glm::dot(q, q) > 1e-12f) {
       t.SetLocalRotation(q);
     } else {
       LogWarning("Object '" + object.name() + "': rotation must be [x, y, z] degrees or [x, y, z, w]");

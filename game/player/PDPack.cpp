@@ -225,6 +225,15 @@ void PDPack::InitialiseFromLoad() {
   if (!DailyReward) DailyReward = PDDailyRewardPack{};
 }
 
+bool PDPack::TopupEnergyWithGold(bool strictlyMore) {
+  const int32_t price = Energy.GoldRequiredForTopup();
+  const bool enough = strictlyMore ? Gold.Value() > price : Gold.Value() >= price;
+  if (!enough) return false;
+  Gold.Add(-price);
+  Energy.Energy = Energy.MaxEnergy;
+  return true;
+}
+
 bool PDPack::ClaimDailyReward(const GDDailyRewardPack& schedule) {
   if (!DailyReward) DailyReward = PDDailyRewardPack{};
   PDDailyRewardPack& state = *DailyReward;

@@ -94,6 +94,11 @@ struct PDPack {
   bool VerifyData();
   void InitialiseFromLoad();
 
+  // Refills energy to the limit for gold (GoldRequiredForTopup). The level's refill needs
+  // gold >= price; the main menu's needs gold > price (strictlyMore). The recharge clock
+  // does not move. False (nothing changes) when the gold does not suffice.
+  bool TopupEnergyWithGold(bool strictlyMore);
+
   // Pays the schedule's item due now and advances the claim state. False (nothing
   // changes) when no claim is possible now or the schedule is used up.
   bool ClaimDailyReward(const GDDailyRewardPack& schedule);

@@ -252,6 +252,25 @@ TEST_F(PDPackTest, DailyRewardClaimsOncePerDayAndPaysTheDueDay) {
   EXPECT_EQ(state.RewardClaimed, 4);
 }
 
+TEST_F(PDPackTest, GoldRefillOfEnergy) {
+  struct Case { float energy; int32_t gold; bool strict, ok; int32_t goldAfter; };
+  const Case cases[] = {
+      {0, 50, false, true, 0},   {0, 50, true, false, 50},  {0, 51, true, true, 1},
+      {40, 29, false, false, 29}, {99.5f, 0, false, true, 0}, {99.5f, 0, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    PDClockPin clock(100000);
+    PDPack p = PDPack::CreateNew(tables.Catalogue());
+    p.Energy.Energy = c.energy;
+    p.Energy.lastRechargeTime = 99000;
+    p.Gold.ResetValueTo(c.gold);
+    EXPECT_EQ(p.TopupEnergyWithGold(c.strict), c.ok) << c.energy << " " << c.gold << " " << c.strict;
+    EXPECT_EQ(p.Gold.Value(), c.goldAfter);
+    EXPECT_EQ(p.Energy.Energy, c.ok ? 100.0f : c.energy);
+    EXPECT_EQ(p.Energy.lastRechargeTime, 99000);
+  }
+}
+
 TEST(PDMigration, Version100MovesBestResultsAside) {
   PDPack p;
   p.Version = 100;

@@ -74,10 +74,12 @@ void PhysicsWorld::Register(Collider& c) {
   Proxy p;
   p.collider = &c;
   p.id = c.id_;
-  SyncProxy(p);
   auto it = std::lower_bound(proxies_.begin(), proxies_.end(), p.id,
                              [](const Proxy& x, uint64_t id) { return x.id < id; });
+  size_t index = static_cast<size_t>(it - proxies_.begin());
   proxies_.insert(it, p);
+  boxes_.insert(boxes_.begin() + static_cast<std::ptrdiff_t>(index), Box{});
+  SyncProxy(index);
   c.world_ = this;
 }
 
@@ -85,7 +87,10 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
   if (c.world_ != this) return;
   auto it = std::lower_bound(proxies_.begin(), proxies_.end(), c.id_,
                              [](const Proxy& x, uint64_t id) { return x.id < id; });
-  if (it != proxies_.end() && it->collider == &c) proxies_.erase(it);
+  if (it != proxies_.end() && it->collider == &c) {
+    boxes_.erase(boxes_.begin() + (it - proxies_.begin()));
+    proxies_.erase(it);
+  }
   c.world_ = nullptr;
   // End the collider's pairs now, one at a time: listeners may disable more colliders.
   for (;;) {
@@ -102,7 +107,7 @@ void PhysicsWorld::Resync(Collider& c) {
   if (c.world_ != this) return;
   auto it = std::lower_bound(proxies_.begin(), proxies_.end(), c.id_,
                              [](const Proxy& x, uint64_t id) { return x.id < id; });
-  if (it != proxies_.end() && it->collider == &c) SyncProxy(*it);
+  if (it != proxies_.end() && it->collider == &c) SyncProxy(static_cast<size_t>(it - proxies_.begin()));
 }
 
 void PhysicsWorld::Register(Rigidbody& b) {
@@ -123,10 +128,12 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
 
 // ------------------------------------------------------------------ step
 
-void PhysicsWorld::SyncProxy(Proxy& p) const {
+void PhysicsWorld::SyncProxy(size_t index) {
+  Proxy& p = proxies_[index];
   Collider& c = *p.collider;
   p.shape = c.worldShape();
   p.bounds = ShapeBounds(p.shape);
+  boxes_[index] = Box{p.bounds.min(), p.bounds.max()};
   p.body = c.attachedRigidbody();
   p.layer = c.layer();
   p.trigger = c.isTrigger;
@@ -134,7 +141,7 @@ void PhysicsWorld::SyncProxy(Proxy& p) const {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (Proxy& p : proxies_) SyncProxy(p);
+  for (size_t i = 0; i < proxies_.size(); ++i) SyncProxy(i);
 }
 
 void PhysicsWorld::Integrate(float dt) {
@@ -160,20 +167,19 @@ void PhysicsWorld::FindPairs() {
   sweep_.resize(n);
   for (size_t i = 0; i < n; ++i) sweep_[i] = static_cast<uint32_t>(i);
   std::sort(sweep_.begin(), sweep_.end(), [this](uint32_t x, uint32_t y) {
-    float ax = proxies_[x].bounds.min().x, bx = proxies_[y].bounds.min().x;
+    float ax = boxes_[x].min.x, bx = boxes_[y].min.x;
     return ax < bx || (ax == bx && x < y);
   });
   for (size_t si = 0; si < n; ++si) {
     const Proxy& pa = proxies_[sweep_[si]];
     if (!pa.detect || !ValidLayer(pa.layer)) continue;
-    const Vector3 amin = pa.bounds.min(), amax = pa.bounds.max();
+    const Vector3 amin = boxes_[sweep_[si]].min, amax = boxes_[sweep_[si]].max;
     for (size_t sj = si + 1; sj < n; ++sj) {
+      const Box& bb = boxes_[sweep_[sj]];
+      if (bb.min.x > amax.x) break;
+      if (bb.min.y > amax.y || bb.max.y < amin.y || bb.min.z > amax.z || bb.max.z < amin.z) continue;
       const Proxy& pb = proxies_[sweep_[sj]];
-      const Vector3 bmin = pb.bounds.min();
-      if (bmin.x > amax.x) break;
       if (!pb.detect || !ValidLayer(pb.layer)) continue;
-      const Vector3 bmax = pb.bounds.max();
-      if (bmin.y > amax.y || bmax.y < amin.y || bmin.z > amax.z || bmax.z < amin.z) continue;
       if (!pa.body && !pb.body) continue;  // two static colliders never report
       if (pa.body == pb.body) continue;    // parts of one body
       if ((collisionMatrix_[pa.layer] & LayerMask::Of(pb.layer)) == 0) continue;
@@ -415,7 +421,15 @@ int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::span<C
   const WorldShape probe = WorldShape::Sphere(centre, radius);
   WorldShape scratch;
   int count = 0;
-  for (const Proxy& p : proxies_) {
+  const Vector3 qmin = centre - Vector3(radius), qmax = centre + Vector3(radius);
+  for (size_t i = 0; i < proxies_.size(); ++i) {
+    const Proxy& p = proxies_[i];
+    if (!autoSyncTransforms) {
+      const Box& b = boxes_[i];
+      if (b.min.x > qmax.x || b.max.x < qmin.x || b.min.y > qmax.y || b.max.y < qmin.y || b.min.z > qmax.z ||
+          b.max.z < qmin.z)
+        continue;
+    }
     if (!AcceptsQuery(p, layerMask, triggers)) continue;
     const WorldShape& s = QueryShape(p, scratch);
     if (!SphereTouchesBounds(centre, radius, autoSyncTransforms ? ShapeBounds(s) : p.bounds)) continue;

@@ -116,7 +116,10 @@ class PhysicsWorld {
   };
 
   void Integrate(float dt);
-  void SyncProxy(Proxy& p) const;
+  struct Box {
+    Vector3 min, max;
+  };
+  void SyncProxy(size_t index);
   void FindPairs();
   void Resolve(const Contact& c);
   void Dispatch();
@@ -127,6 +130,7 @@ class PhysicsWorld {
 
   uint32_t collisionMatrix_[32];
   std::vector<Proxy> proxies_;       // creation-id order
+  std::vector<Box> boxes_;           // the proxies' bounds, same order, packed for sweeps
   std::vector<uint32_t> sweep_;      // proxy indices by bounds min x
   std::vector<Rigidbody*> bodies_;   // creation-id order
   std::vector<Contact> contacts_;    // current pairs, key order

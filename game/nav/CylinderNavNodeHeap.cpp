@@ -1,7 +1,5 @@
 #include "game/nav/CylinderNavNodeHeap.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 
 namespace ug {
@@ -12,62 +10,65 @@ void CylinderNavNodeHeap::Add(CylinderNavNode* item) {
     engine::LogError(" CylinderNavNodeHeap is full");
     return;
   }
-  item->SetHeapIndex(currentItemCount);
-  items[static_cast<size_t>(currentItemCount)] = item;
-  SortUp(item);
+  Place(currentItemCount, Slot{item, item->FCost(), item->hCost});
+  SortUp(currentItemCount);
   ++currentItemCount;
 }
 
 CylinderNavNode* CylinderNavNodeHeap::RemoveFirst() {
   if (currentItemCount <= 0) return nullptr;
-  CylinderNavNode* first = items[0];
+  CylinderNavNode* first = items[0].node;
   --currentItemCount;
-  CylinderNavNode* last = items[static_cast<size_t>(currentItemCount)];
-  items[static_cast<size_t>(currentItemCount)] = nullptr;
+  const Slot last = items[static_cast<size_t>(currentItemCount)];
+  items[static_cast<size_t>(currentItemCount)] = Slot{};
   if (currentItemCount > 0) {
-    items[0] = last;
-    last->SetHeapIndex(0);
-    SortDown(last);
+    Place(0, last);
+    SortDown(0);
   }
   return first;
 }
 
+void CylinderNavNodeHeap::UpdateItem(CylinderNavNode* item) {
+  if (!Contains(item)) return;
+  Slot& slot = items[static_cast<size_t>(item->HeapIndex())];
+  slot.fCost = item->FCost();
+  slot.hCost = item->hCost;
+  SortUp(item->HeapIndex());
+}
+
 void CylinderNavNodeHeap::Clear() {
-  std::fill(items.begin(), items.end(), nullptr);
+  // Slots past the count are never read, so only the used ones need emptying.
+  for (int i = 0; i < currentItemCount; ++i) items[static_cast<size_t>(i)] = Slot{};
   currentItemCount = 0;
 }
 
-void CylinderNavNodeHeap::SortUp(CylinderNavNode* item) {
-  for (;;) {
-    const int parentIndex = (item->HeapIndex() - 1) / 2;
-    CylinderNavNode* parent = items[static_cast<size_t>(parentIndex)];
-    if (parent == item || parent == nullptr || item->CompareTo(*parent) <= 0) return;
-    Swap(item, parent);
+void CylinderNavNodeHeap::SortUp(int index) {
+  // Moves the slot up past every parent it outranks (the swaps of a sift, done as moves).
+  const Slot moving = items[static_cast<size_t>(index)];
+  while (index > 0) {
+    const int parent = (index - 1) / 2;
+    if (!RanksHigher(moving, items[static_cast<size_t>(parent)])) break;
+    Place(index, items[static_cast<size_t>(parent)]);
+    index = parent;
   }
+  Place(index, moving);
 }
 
-void CylinderNavNodeHeap::SortDown(CylinderNavNode* item) {
+void CylinderNavNodeHeap::SortDown(int index) {
+  const Slot moving = items[static_cast<size_t>(index)];
   for (;;) {
-    const int left = item->HeapIndex() * 2 + 1;
+    const int left = index * 2 + 1;
+    if (left >= currentItemCount) break;
     const int right = left + 1;
-    if (left >= currentItemCount) return;
-    int swapIndex = left;
+    int child = left;
     if (right < currentItemCount &&
-        items[static_cast<size_t>(left)]->CompareTo(*items[static_cast<size_t>(right)]) < 0)
-      swapIndex = right;
-    CylinderNavNode* child = items[static_cast<size_t>(swapIndex)];
-    if (item->CompareTo(*child) >= 0) return;
-    Swap(item, child);
+        RanksHigher(items[static_cast<size_t>(right)], items[static_cast<size_t>(left)]))
+      child = right;
+    if (!RanksHigher(items[static_cast<size_t>(child)], moving)) break;
+    Place(index, items[static_cast<size_t>(child)]);
+    index = child;
   }
-}
-
-void CylinderNavNodeHeap::Swap(CylinderNavNode* a, CylinderNavNode* b) {
-  const int ia = a->HeapIndex();
-  const int ib = b->HeapIndex();
-  items[static_cast<size_t>(ia)] = b;
-  items[static_cast<size_t>(ib)] = a;
-  a->SetHeapIndex(ib);
-  b->SetHeapIndex(ia);
+  Place(index, moving);
 }
 
 }  // namespace ug

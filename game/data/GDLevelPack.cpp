@@ -26,6 +26,31 @@ bool GDLevelPack::IsAvailable(const GDLocalNow& now) const {
   }
 }
 
+std::vector<std::string> GDLevelPack::AvailabilityTextKeys() const {
+  static const char* kDays[] = {"~DaySun", "~DayMon", "~DayTue", "~DayWed", "~DayThu", "~DayFri", "~DaySat"};
+  static const char* kMonths[] = {"~AvailJan", "~AvailFeb", "~AvailMar", "~AvailApr", "~AvailMap", "~AvailJun",
+                                  "~AvailJul", "~AvailAug", "~AvailSep", "~AvailOct", "~AvailNov", "~AvailDec"};
+  std::vector<std::string> keys;
+  switch (Type) {
+    case GDLPType::TimeBased:
+      if (TimeBlock >= 0 && TimeBlock <= 3) keys.push_back("~AvailTime" + std::to_string(TimeBlock));
+      break;
+    case GDLPType::DayBased:
+      keys.push_back("~AvailOn");
+      for (int day = 0; day < 7; ++day)
+        if (DayBits & (1 << day)) keys.push_back(kDays[day]);
+      break;
+    case GDLPType::MonthBased:
+      if (Month >= 1 && Month <= 12) keys.push_back(kMonths[Month - 1]);
+      break;
+    case GDLPType::DateBased:
+      keys = {"~AvailFrom", "~AvailTo"};
+      break;
+    default: break;
+  }
+  return keys;
+}
+
 namespace {
 // Days from 1 January of year 1 (proleptic Gregorian) to the given date.
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {

@@ -89,6 +89,11 @@ struct GDLevelPack {
   // Whether a quest or challenge pack is offered at the given local time.
   // Story packs and unknown rules are never offered in those lists.
   bool IsAvailable(const GDLocalNow& now) const;
+  // Text keys that explain when the pack is offered, in display order: "~AvailTime2";
+  // "~AvailOn" then "~DaySun" ... per set day bit; "~AvailJan" ... ("~AvailMap" for
+  // May); or "~AvailFrom" and "~AvailTo" around the two dates. Empty when the rule
+  // names nothing to show (a month outside 1-12, story and always-on packs).
+  std::vector<std::string> AvailabilityTextKeys() const;
 
   template <class V>
   void Fields(V& v) {

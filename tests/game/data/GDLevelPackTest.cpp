@@ -48,6 +48,26 @@ TEST(GDLevelPack, AvailabilityRules) {
   EXPECT_FALSE(pack.IsAvailable(At(3, 3, 3)));
 }
 
+TEST(GDLevelPack, AvailabilityTextKeys) {
+  using Keys = std::vector<std::string>;
+  GDLevelPack pack;
+  pack.Type = GDLPType::TimeBased;
+  pack.TimeBlock = 2;
+  EXPECT_EQ(pack.AvailabilityTextKeys(), (Keys{"~AvailTime2"}));
+  pack.Type = GDLPType::DayBased;
+  pack.DayBits = 65;
+  EXPECT_EQ(pack.AvailabilityTextKeys(), (Keys{"~AvailOn", "~DaySun", "~DaySat"}));
+  pack.Type = GDLPType::MonthBased;
+  pack.Month = 5;
+  EXPECT_EQ(pack.AvailabilityTextKeys(), (Keys{"~AvailMap"}));
+  pack.Month = 13;
+  EXPECT_TRUE(pack.AvailabilityTextKeys().empty());
+  pack.Type = GDLPType::DateBased;
+  EXPECT_EQ(pack.AvailabilityTextKeys(), (Keys{"~AvailFrom", "~AvailTo"}));
+  pack.Type = GDLPType::AlwayOn;
+  EXPECT_TRUE(pack.AvailabilityTextKeys().empty());
+}
+
 TEST(GDLevelPack, DateTicksMatchTheCalendar) {
   EXPECT_EQ(DateTimeTicks(1, 1, 1), 0);
   EXPECT_EQ(DateTimeTicks(2001, 1, 1), 631139040000000000LL);

@@ -15,6 +15,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScreenRenderer.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 
@@ -184,6 +185,26 @@ TEST_F(UIRender, HiddenPanelLeavesTheTrunkInTheCentre) {
   EXPECT_GT(centre.r, centre.b + 0.05f) << "bark expected in the centre";
   Color side = PixelAt(rgba, 5, H / 2);
   EXPECT_GT(side.b, side.r) << "sky expected at the side";
+}
+
+TEST_F(UIRender, ScreenRendererDrawsCamerasThenUIAndSavesTheFrame) {
+  BuildPanel();
+  ScreenRenderer screen(true);
+  ASSERT_FALSE(screen.isNull());
+  const auto file = Shots() / "screen_renderer.png";
+  std::filesystem::remove(file);
+  EXPECT_FALSE(screen.SaveScreenshot(file));  // nothing rendered yet
+  screen.Render(W, H);
+  ASSERT_TRUE(screen.SaveScreenshot(file));
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(ScreenCapture::ReadPng(file, w, h, rgba));
+  EXPECT_EQ(w, W);
+  EXPECT_EQ(h, H);
+  EXPECT_GT(screen.device().stats().uiBatches, 0);
+  Color button = PixelAt(rgba, W / 2 - 50, (480 - 210 + 40 + 45) / 2);
+  EXPECT_GT(button.r, 0.8f);
+  RenderDevice::SetCurrent(device.get());
 }
 
 }  // namespace

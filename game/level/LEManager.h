@@ -242,6 +242,7 @@ class LEManager : public engine::Component {
   engine::GameObject* towerRangeIndicatorGhost = nullptr;
   engine::Pcg32 waveRNG, mechanicRNG, genericRNG;
   uint32_t levelSeed = 0;
+  std::string seedText;  // the seed text in force
   LevelStatusInfo* levelStatusInfo = nullptr;
   std::unique_ptr<LEManagerList> lemList;
   LEManagerPool* lemPoolTyped = nullptr;

@@ -135,7 +135,8 @@ void LEManager::InitLevel(float hp, float hpMax, float mana, float manaRegen, co
     }
   }
   // One seed, three generators: each draws its own sequence from the same start.
-  levelSeed = engine::StringHash32(seedOverride.empty() ? seedStr : seedOverride);
+  seedText = seedOverride.empty() ? seedStr : seedOverride;
+  levelSeed = engine::StringHash32(seedText);
   waveRNG = engine::Pcg32(levelSeed);
   mechanicRNG = engine::Pcg32(levelSeed);
   genericRNG = engine::Pcg32(levelSeed);

@@ -396,11 +396,11 @@ void CylinderNavAgent::UpdateLocation_Linear() {
   }
 
   // 9. Trim the walked part of the indicator.
-  if (lineRenderer != nullptr && lineRenderer->PositionCount() > 0) {
+  if (lineRenderer != nullptr && lineRenderer->positionCount() > 0) {
     const int segments = static_cast<int>(segmentLength.size());
     const int points = std::max(std::min(segments - segmentIndex, segments - 1), 0) * NodeCountMultiplier;
     // Only ever shortens: a stopped agent's emptied line stays empty.
-    lineRenderer->SetPositionCount(std::min(points, lineRenderer->PositionCount()));
+    lineRenderer->SetPositionCount(std::min(points, lineRenderer->positionCount()));
   }
 }
 

@@ -11,10 +11,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Maths.h"
+#include "engine/render/LineRenderer.h"
 #include "game/nav/CylinderNavGrid.h"
 #include "game/nav/CylinderNavNodeHeap.h"
-#include "game/nav/NavPathLine.h"
 
 namespace ug {
 
@@ -39,7 +40,7 @@ class CylinderNavAgent {
 
   // ---- links ----
   CylinderNavGrid* theGrid = nullptr;
-  NavPathLine* lineRenderer = nullptr;  // optional path indicator
+  engine::LineRenderer* lineRenderer = nullptr;  // optional path indicator; not owned
   // Asked each LinearOffset step whether walked distance counts toward the score.
   std::function<bool()> isManaRegenActive;
 
@@ -49,7 +50,7 @@ class CylinderNavAgent {
   engine::Vector3 Up() const { return rotation * engine::Vector3(0.0f, 1.0f, 0.0f); }
   engine::Vector3 Forward() const { return rotation * engine::Vector3(0.0f, 0.0f, 1.0f); }
 
-  void SetAnimCtrl(NavAnimTarget* ac) { animCtrl = ac; }
+  void SetAnimCtrl(engine::Animator* ac) { animCtrl = ac; }
   void InitialiseForLevel(CylinderNavGrid* grid);
   void SnapToLastNode();
   void SnapToNodeId(int id);
@@ -107,7 +108,7 @@ class CylinderNavAgent {
   // Facing along `forward` with `up`, or the current rotation when forward is degenerate.
   engine::Quaternion FacingOrCurrent(const engine::Vector3& forward, const engine::Vector3& up) const;
 
-  NavAnimTarget* animCtrl = nullptr;
+  engine::Animator* animCtrl = nullptr;  // "Movement" 1 while walking, 0 stopped; not owned
   int nodeId = 0;
   float currentSpeed = 0.0f;
   bool isMoving = false;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 
 #include "game/nav/CylinderGridLayout.h"
 #include "game/nav/CylinderNavAgent.h"
@@ -12,18 +11,11 @@ using namespace ug;
 
 namespace {
 
-struct AnimRecorder : NavAnimTarget {
-  float movement = -1;
-  void SetFloat(const char* name, float value) override {
-    if (std::string(name) == "Movement") movement = value;
-  }
-};
-
 struct AgentFixture {
   CylinderNavGrid grid;
   CylinderNavAgent agent;
-  NavPathLine line;
-  AnimRecorder anim;
+  engine::LineRenderer line;
+  engine::Animator anim;  // no controller: a plain parameter store
   explicit AgentFixture(MoveType type) {
     CylinderGridLayout::Lay(grid, 1.0f, 0.0f, 10.0f, 10, 20);
     agent.MovementType = type;
@@ -71,8 +63,8 @@ TEST(CylinderNavAgent, WalksToADistantSpotAndArrivesInBothModes) {
     Vector3 dst, nrm;
     ASSERT_TRUE(f.grid.SubGridPositionAndNormal({1, 9}, {0.3f, 0.6f}, dst, nrm));
     ASSERT_TRUE(f.agent.SetDestinationByGridAndPosition({1, 9}, dst, nrm));
-    EXPECT_EQ(f.anim.movement, 1.0f);
-    EXPECT_EQ(f.line.PositionCount(),
+    EXPECT_EQ(f.anim.GetFloat("Movement"), 1.0f);
+    EXPECT_EQ(f.line.positionCount(),
               static_cast<int>(f.agent.GetPath().size()) * CylinderNavAgent::NodeCountMultiplier);
     const int steps = f.Walk();
     ASSERT_GT(steps, 0);
@@ -84,13 +76,13 @@ TEST(CylinderNavAgent, WalksToADistantSpotAndArrivesInBothModes) {
     EXPECT_FLOAT_EQ(f.agent.GetTravelledDistance(), f.agent.GetTotalDistance());
     // A further request inside that cell is a straight hop from where it stands.
     f.agent.StopMovement();
-    EXPECT_EQ(f.anim.movement, 0.0f);
-    EXPECT_EQ(f.line.PositionCount(), 0);
+    EXPECT_EQ(f.anim.GetFloat("Movement"), 0.0f);
+    EXPECT_EQ(f.line.positionCount(), 0);
     const Vector2 cell = f.grid.NodeIdToGridId(f.agent.NextNodeId());
     ASSERT_TRUE(f.agent.SetDestinationByGridAndPosition(cell, f.At(cell.x, cell.y).position,
                                                         f.At(cell.x, cell.y).normal));
     EXPECT_EQ(f.agent.GetPath().size(), 2u);
-    EXPECT_EQ(f.line.PositionCount(), 0);  // a hop draws no indicator
+    EXPECT_EQ(f.line.positionCount(), 0);  // a hop draws no indicator
     ASSERT_GT(f.Walk(), 0);
     EXPECT_LT(glm::length(f.agent.position - f.At(cell.x, cell.y).position), 0.011f);
   }
@@ -100,7 +92,7 @@ TEST(CylinderNavAgent, IndicatorRunsFromTheDestinationBackToTheAgent) {
   AgentFixture f(MoveType::CatmullRom);
   f.agent.SnapToNodeId(f.grid.GridIdToNodeId({2, 2}));
   ASSERT_TRUE(f.agent.SetDestinationByGridAndPosition({2, 6}, f.At(2, 6).position, f.At(2, 6).normal));
-  const int n = f.line.PositionCount();
+  const int n = f.line.positionCount();
   ASSERT_EQ(n, 5 * CylinderNavAgent::NodeCountMultiplier);
   // Index 0 is the destination, lifted 0.1 off the bark.
   EXPECT_NEAR(glm::length(f.line.GetPosition(0) - (f.At(2, 6).position + f.At(2, 6).normal * 0.1f)), 0.0f,

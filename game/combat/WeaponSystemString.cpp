@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/combat/WeaponSystem.h"
+#include "game/data/GDLanternUpgrade.h"
 
 namespace ug {
 
@@ -141,25 +142,13 @@ bool WeaponSystemString::WeaponStructToStringLong(std::string& sb, const GDWeapo
 }
 
 float WeaponSystemString::UpgradeFactor(const GDLanternItem& item, int32_t amount) {
-  static constexpr float scale[4] = {0.0f, 0.5f, 0.4f, 0.3f};
-  const int32_t span = item.UpgradeMax - item.UpgradeMin;
-  if (span < 1) return 1.0f;
-  const int level = std::clamp(item.ElementLevel, 0, 3);
-  return 1.0f + static_cast<float>(amount - item.UpgradeMin) / static_cast<float>(span) * scale[level];
+  return GDLanternUpgradeFactor(item, amount);
 }
 
 void WeaponSystemString::WeaponStructUpgradedValue(const GDLanternItem& wsBase, int32_t amount,
                                                    GDLanternItem& output) {
   output = wsBase;
-  const float f = UpgradeFactor(wsBase, amount);
-  output.Damage = wsBase.Damage * f;
-  output.DamagePercent = wsBase.DamagePercent * f;
-  output.ReloadPercent = wsBase.ReloadPercent * f;
-  output.RangePercent = wsBase.RangePercent * f;
-  output.PoisonDuration = wsBase.PoisonDuration * f;
-  output.PoisonDamage = wsBase.PoisonDamage * f;
-  output.SlowDuration = wsBase.SlowDuration * f;
-  output.SlowPercent = wsBase.SlowPercent * f;
+  GDLanternScaleStats(wsBase, GDLanternUpgradeFactor(wsBase, amount), output);
 }
 
 }  // namespace ug

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "game/data/GDLanternUpgrade.h"
+
 namespace ug {
 
 void PDGDLanternItem::SetGDLanternItem(const GDLanternItem* item) {
@@ -13,20 +15,8 @@ void PDGDLanternItem::SetGDLanternItem(const GDLanternItem* item) {
 
 void PDGDLanternItem::UpdateData() {
   if (!gdData || !pdData) return;
-  const GDLanternItem& t = *gdData;
-  const int32_t span = t.UpgradeMax - t.UpgradeMin;
-  if (span < 1) return;
-  static constexpr std::array<float, 4> gain = {0.0f, 0.5f, 0.4f, 0.3f};
-  const float g = t.ElementLevel >= 0 && t.ElementLevel < 4 ? gain[static_cast<size_t>(t.ElementLevel)] : 0.0f;
-  const float x = 1.0f + g * static_cast<float>(pdData->UpgradeApplied - t.UpgradeMin) / static_cast<float>(span);
-  gdActive.Damage = t.Damage * x;
-  gdActive.DamagePercent = t.DamagePercent * x;
-  gdActive.ReloadPercent = t.ReloadPercent * x;
-  gdActive.RangePercent = t.RangePercent * x;
-  gdActive.PoisonDuration = t.PoisonDuration * x;
-  gdActive.PoisonDamage = t.PoisonDamage * x;
-  gdActive.SlowDuration = t.SlowDuration * x;
-  gdActive.SlowPercent = t.SlowPercent * x;
+  if (gdData->UpgradeMax - gdData->UpgradeMin < 1) return;
+  GDLanternScaleStats(*gdData, GDLanternUpgradeFactor(*gdData, pdData->UpgradeApplied), gdActive);
 }
 
 void PDLanternPack::InitData(LanternLookup lookup) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/render/LineRenderer.h"
 #include "game/nav/CylinderNavHelper.h"
 #include "game/splines/VNTSplineUtil.h"
 

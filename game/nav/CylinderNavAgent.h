@@ -11,11 +11,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Maths.h"
-#include "engine/render/LineRenderer.h"
 #include "game/nav/CylinderNavGrid.h"
 #include "game/nav/CylinderNavNodeHeap.h"
+
+namespace engine {
+class Animator;
+class LineRenderer;
+}  // namespace engine
 
 namespace ug {
 

@@ -36,7 +36,8 @@ bool CylinderTrunkRaycaster::Raycast(const engine::Vector3& origin, const engine
 bool PhysicsTrunkRaycaster::Raycast(const engine::Vector3& origin, const engine::Vector3& direction,
                                     float maxDistance, int layerMask, engine::Vector2& uvOut) const {
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(engine::Ray(origin, direction), hit, maxDistance, static_cast<uint32_t>(layerMask)))
+  if (!engine::Physics::Raycast(engine::Ray(origin, direction), hit, maxDistance,
+                                static_cast<uint32_t>(layerMask)))
     return false;
   uvOut = hit.textureCoord;
   return true;

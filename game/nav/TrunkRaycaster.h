@@ -34,8 +34,8 @@ class CylinderTrunkRaycaster final : public TrunkRaycaster {
 // a layer inside the mask) report the texture coordinate at the hit.
 class PhysicsTrunkRaycaster final : public TrunkRaycaster {
  public:
-  bool Raycast(const engine::Vector3& origin, const engine::Vector3& direction, float maxDistance, int layerMask,
-               engine::Vector2& uvOut) const override;
+  bool Raycast(const engine::Vector3& origin, const engine::Vector3& direction, float maxDistance,
+               int layerMask, engine::Vector2& uvOut) const override;
 };
 
 }  // namespace ug

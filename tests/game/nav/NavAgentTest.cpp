@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
+#include "engine/render/LineRenderer.h"
 #include "game/nav/CylinderGridLayout.h"
 #include "game/nav/CylinderNavAgent.h"
 

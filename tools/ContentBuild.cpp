@@ -9,6 +9,25 @@
 
 namespace ug::tools {
 
+namespace {
+
+// Copies the JSON definitions of one content folder into the package unchanged.
+void CopyDefinitionFolder(const std::filesystem::path& from, const std::filesystem::path& to,
+                          std::vector<std::string>& problems) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(from, ec)) return;
+  std::filesystem::create_directories(to, ec);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(from, ec)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    const auto target = to / std::filesystem::relative(entry.path(), from);
+    std::filesystem::create_directories(target.parent_path(), ec);
+    std::filesystem::copy_file(entry.path(), target, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) problems.push_back(entry.path().string() + ": cannot copy into the package: " + ec.message());
+  }
+}
+
+}  // namespace
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -47,6 +66,9 @@ bool BuildContent(const fs::path& contentDir, const fs::path& assetsDir, std::ve
 
   // Trunk grid, creature paths and placement spots of every level scene.
   BuildLevelScenes(contentDir, assetsDir, problems);
+  // Sound and art definitions are read by the game as they are authored.
+  CopyDefinitionFolder(contentDir / "audio", assetsDir / "Audio", problems);
+  CopyDefinitionFolder(contentDir / "art", assetsDir / "Art", problems);
   // The five language files and their fonts.
   if (hasStrings) BuildLanguageFiles(contentDir / "strings", assetsDir, problems, textKeys);
   return problems.size() == before;

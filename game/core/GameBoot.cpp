@@ -2,6 +2,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -30,11 +31,35 @@ DesktopPlatform::DesktopPlatform(const BootOptions& options) {
   p.ads = ads_.get();
   p.analytics = analytics_.get();
   p.device = engine::QueryDeviceInfo(data, options.appVersion, "Ula's Grove");
+  // Physics and audio: a real device in a window, the null backend headless.
+  physics_ = std::make_unique<engine::PhysicsWorld>();
+  physics_->MakeCurrent();
+  audio_ = std::make_unique<engine::AudioEngine>(options.headless ? nullptr : engine::AudioEngine::CreateDeviceBackend());
+  audio_->MakeCurrent();
+  const auto mixerFile = engine::PackageFolder() / "assets" / "Audio" / "MasterMixer.json";
+  if (auto text = engine::ReadTextFile(mixerFile)) mixer_ = engine::AudioMixer::FromJson(*text, "MasterMixer");
+  if (!mixer_) {
+    engine::LogWarning("Audio: no master mixer in the package; playing without mix states");
+    mixer_ = std::make_unique<engine::AudioMixer>("MasterMixer");
+  }
+  audio_->SetMixer(mixer_.get());
+  GameEngineHost host = GameEngine::Host();
+  host.appVersion = options.appVersion;
+  host.blendMixState = [m = mixer_.get()](const std::string& state, float seconds) {
+    if (const engine::AudioMixerSnapshot* s = m->FindSnapshot(state)) m->TransitionToSnapshot(*s, seconds);
+  };
+  host.setMixerParameter = [m = mixer_.get()](const std::string& parameter, float db) { m->SetFloat(parameter, db); };
+  GameEngine::SetHost(host);
+
   // The ad network key is a deployment setting; the local service accepts any.
   if (const char* key = std::getenv("UG_AD_APP_KEY")) AdManager::appKey = key;
 }
 
 DesktopPlatform::~DesktopPlatform() {
+  GameEngineHost host = GameEngine::Host();
+  host.blendMixState = nullptr;
+  host.setMixerParameter = nullptr;
+  GameEngine::SetHost(host);
   engine::PlatformServices& p = engine::Platform();
   p.remoteSettings = nullptr;
   p.notifications = nullptr;
@@ -60,7 +85,10 @@ void GameBoot::Prepare(engine::World& world, const BootOptions& options) {
 }
 
 void GameBoot::AttachToLoop(engine::FrameLoop& loop, DesktopPlatform& platform) {
+  platform.Physics().AttachTo(loop);
+  platform.Audio().AttachTo(loop);
   loop.AddAudioHook([&platform](float unscaled) {
+    platform.Mixer().Update(unscaled);
     platform.RemoteSettings().Update();
     platform.Ads().Update(unscaled);
     platform.Notifications().Poll(engine::WallClock::EngineSecondsNow());

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -32,8 +35,15 @@ class DesktopPlatform {
   engine::LocalRemoteSettings& RemoteSettings() { return *remote_; }
   engine::LocalAdService& Ads() { return *ads_; }
   engine::DesktopNotifications& Notifications() { return *notifications_; }
+  engine::PhysicsWorld& Physics() { return *physics_; }
+  engine::AudioEngine& Audio() { return *audio_; }
+  // The master mixer of the package (an empty one when the package has none).
+  engine::AudioMixer& Mixer() { return *mixer_; }
 
  private:
+  std::unique_ptr<engine::PhysicsWorld> physics_;
+  std::unique_ptr<engine::AudioEngine> audio_;
+  std::unique_ptr<engine::AudioMixer> mixer_;
   std::unique_ptr<engine::LocalRemoteSettings> remote_;
   std::unique_ptr<engine::DesktopNotifications> notifications_;
   std::unique_ptr<engine::LocalAdService> ads_;

@@ -12,6 +12,7 @@
 #include "game/nav/LevelSceneData.h"
 #include "tests/support/TempDir.h"
 #include "tools/nav/LevelSceneBaker.h"
+#include "tools/nav/LevelSceneSource.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -119,9 +120,12 @@ TEST_F(ShippedScenes, PassTheCheckAndBake) {
   }
 }
 
-TEST_F(ShippedScenes, AgentWalksTheBakedGridToEverySpotInBothModes) {
+TEST(LevelSceneBaker, AgentWalksTheBakedGridToEverySpotInBothModes) {
+  tools::LevelSceneSource src;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(tools::ReadLevelSceneSource(kContent / "scenes/Level02.json", "Level02", src, problems));
   LevelSceneData d;
-  ASSERT_TRUE(Load("Level02", d));
+  ASSERT_TRUE(tools::BakeLevelScene(src, d, problems)) << Joined(problems);
   for (MoveType type : {MoveType::CatmullRom, MoveType::LinearOffset}) {
     SCOPED_TRACE(static_cast<int>(type));
     CylinderNavAgent agent;

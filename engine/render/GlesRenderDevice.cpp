@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/ProceduralTexture.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shaders.h"
 
@@ -136,6 +137,8 @@ struct GlesRenderDevice::Impl {
   GLuint uiVao = 0, uiVbo = 0;
   size_t uiCapacity = 0;
   GLuint white = 0;
+  // The bark shader's texture when its material has none.
+  std::shared_ptr<Texture2D> bark;
   std::unordered_map<uint64_t, GpuMesh> meshes;
   std::unordered_map<uint64_t, GpuTexture> textures;
   std::unordered_map<uint64_t, GpuTarget> targets;
@@ -245,6 +248,10 @@ GlesRenderDevice::GlesRenderDevice() : impl_(std::make_unique<Impl>()) {
 }
 
 GlesRenderDevice::~GlesRenderDevice() {
+  // Our own textures release through the current device: do it while all is alive,
+  // then stop being current so nothing reaches a half-destroyed device.
+  impl_->bark.reset();
+  if (RenderDevice::Current() == this) RenderDevice::SetCurrent(nullptr);
   for (auto& [id, m] : impl_->meshes) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -368,6 +375,10 @@ void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall
         case Slot::Sampler: {
           glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(b.unit));
           auto tex = mat.GetTexture(b.propertyId);
+          if (!tex && mat.shader == ShaderKind::Bark) {
+            if (!impl_->bark) impl_->bark = ProceduralTexture::Bark();
+            tex = impl_->bark;
+          }
           glBindTexture(GL_TEXTURE_2D, impl_->Texture(tex.get()));
           break;
         }

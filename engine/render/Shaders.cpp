@@ -65,32 +65,23 @@ void main() {
 const char* kBark = R"(#version 300 es
 precision highp float;
 in vec3 v_worldPos; in vec3 v_normal; in vec2 v_uv; in vec2 v_rawUv; in vec4 v_color;
+uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform float _Damage;
 uniform vec3 ug_LightDir;
 uniform vec4 ug_LightColor;
 uniform vec4 ug_Ambient;
 out vec4 fragColor;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-  vec2 i = floor(p); vec2 f = fract(p); f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
-}
 void main() {
-  // Grooves run up the trunk: stretch the noise along v.
-  vec2 p = vec2(v_rawUv.x * 48.0, v_worldPos.y * 0.35);
-  float n = noise(p + vec2(noise(p * 0.5) * 2.0, 0.0)) * 0.65 + noise(p * 3.1) * 0.35;
-  float groove = smoothstep(0.25, 0.55, n);
-  vec3 dark = vec3(0.23, 0.14, 0.08);
-  vec3 light = vec3(0.55, 0.38, 0.22);
-  vec3 bark = mix(dark, light, groove) * _Color.rgb;
-  // Damage: the bark dries and glowing cracks open.
+  // The bark texture wraps once round the trunk and repeats every 8 units up it.
+  vec4 t = texture(_MainTex, vec2(v_rawUv.x, v_worldPos.y * 0.125));
+  vec3 bark = t.rgb * _Color.rgb;
+  // Damage dries the bark and opens glowing cracks (alpha of the texture).
   float dmg = clamp(_Damage, 0.0, 1.0);
-  float crack = smoothstep(0.04, 0.0, abs(noise(p * vec2(0.6, 2.0)) - 0.5)) * step(1.0 - dmg, noise(p * 0.3 + 7.0));
-  bark = mix(bark, bark * vec3(0.55, 0.5, 0.5), dmg * 0.6);
-  vec3 nrm = normalize(v_normal);
-  float diff = max(dot(nrm, -ug_LightDir), 0.0) * 0.75 + 0.25;
-  vec3 lit = bark * (ug_Ambient.rgb + ug_LightColor.rgb * diff) + crack * vec3(1.0, 0.35, 0.1) * dmg;
+  float crack = t.a * smoothstep(0.15, 0.6, dmg + t.g * 0.3 - 0.1);
+  bark = mix(bark, bark * vec3(0.6, 0.52, 0.5), dmg * 0.6);
+  float diff = max(dot(normalize(v_normal), -ug_LightDir), 0.0) * 0.75 + 0.25;
+  vec3 lit = bark * (ug_Ambient.rgb + ug_LightColor.rgb * diff) + crack * vec3(1.0, 0.35, 0.1) * dmg * 1.4;
   fragColor = vec4(lit, 1.0);
 }
 )";

@@ -41,12 +41,13 @@ float At(const std::vector<float>& v, size_t i, float fallback) { return i < v.s
 
 Mesh Shape(const GroveArt::Part& p) {
   const auto& s = p.size;
-  if (p.shape == "sphere") return PM::Sphere(At(s, 0, 0.5f), 16, 10);
+  // Low tessellation: models are small on a phone screen and every triangle costs.
+  if (p.shape == "sphere") return PM::Sphere(At(s, 0, 0.5f), 12, 7);
   if (p.shape == "box") return PM::Box({At(s, 0, 1), At(s, 1, 1), At(s, 2, 1)});
-  if (p.shape == "capsule") return PM::Capsule(At(s, 0, 0.25f), At(s, 1, 1), 12, 5);
-  if (p.shape == "cylinder") return PM::Cylinder(At(s, 0, 0.5f), At(s, 1, 1), 16, 1, true);
-  if (p.shape == "cone") return PM::Cone(At(s, 0, 0.5f), At(s, 1, 1), 16, true);
-  if (p.shape == "ring") return PM::Ring(At(s, 0, 0.3f), At(s, 1, 0.5f), 24);
+  if (p.shape == "capsule") return PM::Capsule(At(s, 0, 0.25f), At(s, 1, 1), 10, 3);
+  if (p.shape == "cylinder") return PM::Cylinder(At(s, 0, 0.5f), At(s, 1, 1), 12, 1, true);
+  if (p.shape == "cone") return PM::Cone(At(s, 0, 0.5f), At(s, 1, 1), 12, true);
+  if (p.shape == "ring") return PM::Ring(At(s, 0, 0.3f), At(s, 1, 0.5f), 20);
   return Mesh();
 }
 

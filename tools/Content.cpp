@@ -1,7 +1,6 @@
 #include "tools/Content.h"
 
 #include <algorithm>
-#include <regex>
 
 #include "engine/io/Files.h"
 #include "tools/ContentJson.h"
@@ -65,9 +64,13 @@ bool LoadContent(const fs::path& dir, Content& out, std::vector<std::string>& pr
   LoadRecord(dir, "tables/lantern.json", out.lanterns, problems);
   LoadRecord(dir, "tables/combo.json", out.combos, problems);
 
-  static const std::regex kPackName("lp\\d{4}\\.json");
+  // "lp" and four digits, as the game's pack files are named.
+  auto isPackName = [](const std::string& name) {
+    return name.size() == 11 && name.compare(0, 2, "lp") == 0 && name.compare(6, 5, ".json") == 0 &&
+           std::all_of(name.begin() + 2, name.begin() + 6, [](char c) { return c >= '0' && c <= '9'; });
+  };
   for (const auto& name : JsonFilesIn(dir / "levels")) {
-    if (!std::regex_match(name, kPackName)) {
+    if (!isPackName(name)) {
       problems.push_back("levels/" + name + ": pack files are named lpNNNN.json");
       continue;
     }

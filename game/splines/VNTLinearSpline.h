@@ -60,7 +60,7 @@ class VNTLinearSpline {
 template <class CP>
 int FindLinearCPIndex(const std::vector<CP>& list, float totalLength, float lengthIntervalStep, float tfy) {
   const int endIdx = static_cast<int>(list.size()) - 1;
-  if (endIdx <= 0 || tfy <= 0.0f) return 0;
+  if (endIdx <= 0 || !(tfy > 0.0f)) return 0;  // also catches NaN
   if (tfy >= totalLength) return endIdx;
   int i = lengthIntervalStep > 0.0f ? static_cast<int>(tfy / lengthIntervalStep) : 0;
   if (i < 0) i = 0;

@@ -14,7 +14,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Collider;
+}  // namespace engine
 
 namespace ug {
 
@@ -52,6 +53,19 @@ class LESpotHooks {
   virtual void UpgradeTower(const GDTowerItem& wd) = 0;
   virtual void BoostTower() = 0;
   virtual void SellTower() = 0;
+  // What the avatar and the story events ask of a spot.
+  virtual engine::Vector2 GetGridId() const = 0;
+  virtual engine::Vector3 GetSpotPosition() const = 0;
+  virtual engine::Vector3 GetSpotUp() const = 0;
+  // True while no tower stands or is being built, upgraded or sold here.
+  virtual bool IsEmpty() const = 0;
+  // The avatar's range covers the spot: the flag is stored and handed to the tower.
+  virtual void SetLanternPowerUp(bool b) = 0;
+  virtual bool HasPowerUp() const = 0;
+  virtual void MarkAsMoveHere(bool isOn) = 0;
+  virtual bool HasMoveHere() const = 0;
+  // The touch collider, or null.
+  virtual engine::Collider* GetCollider() const = 0;
 };
 
 // The level's object pools (LEManagerPool implements it).
@@ -80,7 +94,8 @@ class LEAvatarService {
   virtual void LevelInitialise(CylinderNavGrid* grid) = 0;
   virtual void ShowOnScene() = 0;
   virtual void HideFromScene() = 0;
-  virtual void GotoTowerPlacement(LESpotHooks* tp) = 0;
+  // False when no route leads there (she stays stopped).
+  virtual bool GotoTowerPlacement(LESpotHooks* tp) = 0;
   virtual float GetCummulativeDistanceTravelled() const = 0;
   // The spot the avatar stands on or walks to, or null.
   virtual LESpotHooks* GetCurrentTowerPlacement() const = 0;

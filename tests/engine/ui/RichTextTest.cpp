@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RichText.h"
 
 using namespace engine;
+
 
 namespace {
 
@@ -98,6 +100,47 @@ TEST_F(TextLayoutTest, CjkFallsBackToAFontThatHasTheCharacters) {
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->HasCharacter(U'\u4E2D'));
   EXPECT_EQ(Lay("中文 한국어 日本語", 1000).glyphs.size(), 8u);
+}
+
+}  // namespace
+
+namespace {
+
+// Language files are outside data: any bytes must parse and lay out without harm.
+TEST(RichText, AnyInputParsesAndLaysOut) {
+  engine::Pcg32 rng;  // seeded the same every run
+  const char pieces[][12] = {"<", ">", "=", "</", "color", "size", "sprite", "sub", "#", "\"", "%", "+", "-",
+                             "99999999", "\xE6\x97", "\xFF", "\n", " ", "a", "<br>", "<sprite=", "<size=-"};
+  for (int n = 0; n < 1500; ++n) {
+    std::string s;
+    const int parts = static_cast<int>(rng.NextUInt() % 24);
+    for (int i = 0; i < parts; ++i) s += pieces[rng.NextUInt() % (sizeof(pieces) / sizeof(pieces[0]))];
+    auto chars = RichText::Parse(s, Color(1), 20);
+    for (const RichChar& c : chars) {
+      ASSERT_GE(c.size, 1.0f) << s;
+      ASSERT_LE(c.code, 0x10FFFFu) << s;
+    }
+    if (FontLibrary::Instance().Primary() && n % 10 == 0) {
+      TextSettings st;
+      st.width = static_cast<float>(rng.NextUInt() % 300);
+      st.maxVisibleCharacters = static_cast<int>(rng.NextUInt() % 10) - 2;
+      TextLayout l = RichText::Layout(chars, st, FontLibrary::Instance(), SpriteAsset::Default());
+      ASSERT_EQ(l.characterCount, static_cast<int>(chars.size()));
+    }
+  }
+}
+
+TEST(RichText, ActiveLanguageSelectsItsFont) {
+  FontLibrary& lib = FontLibrary::Instance();
+  if (!lib.Primary()) GTEST_SKIP() << "no fonts";
+  lib.SetActiveLanguage("en");
+  Font* latin = lib.Primary();
+  lib.SetActiveLanguage("ja");
+  Font* japanese = lib.Primary();
+  EXPECT_TRUE(japanese->HasCharacter(U'\u68EE'));
+  lib.SetActiveLanguage("xx");  // unknown: the Latin font
+  EXPECT_EQ(lib.Primary(), latin);
+  lib.SetActiveLanguage("en");
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The shared parameter vocabulary, cutscene hooks, colours and screen capture.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "game/fx/AnimatorParameter.h"
+#include "game/fx/GroveArt.h"
 #include "game/fx/ScenicBehaviour.h"
 #include "game/fx/ScreenToTexture.h"
 #include "game/fx/ShaderParameter.h"
@@ -105,6 +109,43 @@ TEST(VisualVocabulary, ScreenToTextureShowsTheFinishedFrame) {
   world.EndFrame();
   RenderPipeline::Render(device, 90, 160);
   EXPECT_EQ(RenderPipeline::pendingCaptures(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GroveArtDefinitions, EveryModelBuildsAndBadFilesAreRefused) {
+  auto art = GroveArt::Load(std::filesystem::path(UG_SOURCE_DIR) / "content/art/models.json");
+  ASSERT_TRUE(art);
+  for (const char* key : {"TowerPeashooter", "TowerSlow", "TowerCannon", "TowerPoison", "TowerChain", "CreatureAnt",
+                          "CreatureETaro", "CreatureWasp", "Ula", "Bullet"}) {
+    EXPECT_TRUE(art->HasModel(key)) << key;
+  }
+  for (const std::string& key : art->ModelKeys()) {
+    Mesh m = art->BuildModel(key, "Fire", "Chain");
+    EXPECT_GT(m.TriangleCount(), 0u) << key;
+    EXPECT_EQ(m.colors.size(), m.positions.size()) << key;
+  }
+  // Element and kind roles take the palette colours.
+  Mesh ant = art->BuildModel("CreatureAnt", "Water");
+  EXPECT_EQ(ant.colors.front(), art->ElementColor("Water"));
+  // Higher tower levels add bands.
+  EXPECT_GT(art->BuildTower("Slow", 3).TriangleCount(), art->BuildTower("Slow", 1).TriangleCount());
+  // Placement on the trunk: the model's up is the outward normal.
+  Matrix4 m = GroveArt::OnTrunk(4, 3.14159265f / 2, 5);
+  EXPECT_NEAR(m[3].x, 4, 1e-4);
+  EXPECT_NEAR(m[3].y, 5, 1e-4);
+  EXPECT_NEAR(m[1].x, 1, 1e-4);
+  LogCapture log;
+  EXPECT_FALSE(GroveArt::FromJson("{ not json"));
+  EXPECT_FALSE(GroveArt::FromJson("[1, 2]"));
+  EXPECT_TRUE(log.Has("Art definitions unreadable"));
+  auto odd = GroveArt::FromJson(R"({"models": {"X": [{"shape": 3}, {"shape": "sphere", "size": ["a"]}], "Y": 5}})");
+  ASSERT_TRUE(odd);
+  EXPECT_GT(odd->BuildModel("X").TriangleCount(), 0u);
+  EXPECT_EQ(odd->BuildModel("Missing").TriangleCount(), 0u);
+  EXPECT_TRUE(log.Has("Art model not found: Missing"));
 }
 
 }  // namespace

@@ -193,12 +193,12 @@ struct Reader {
     if (!Int(obj, "columns", columns, where) || !Int(obj, "rows", rows, where)) return false;
     if (columns < 1 || rows < 1 || columns > 4096 || rows > 4096)
       return Fail(where, "grid size out of range");
-    g.Allocate(columns, rows);
     if (!Float(obj, "minHeight", g.minHeight, where) || !Float(obj, "maxHeight", g.maxHeight, where) ||
         !Float(obj, "avgColumnDistance", g.avgColumnDistance, where) ||
         !Float(obj, "avgRowDistance", g.avgRowDistance, where))
       return false;
-    const size_t n = g.navNodes.size();
+    // The lists must match the stated size before anything of that size is allocated.
+    const size_t n = static_cast<size_t>(columns) * static_cast<size_t>(rows);
     const Json* pos = Array(obj, "position", where);
     const Json* nor = Array(obj, "normal", where);
     const Json* typ = Array(obj, "nodeType", where);
@@ -206,6 +206,7 @@ struct Reader {
     if (pos == nullptr || nor == nullptr || typ == nullptr || dis == nullptr) return false;
     if (pos->size() != 3 * n || nor->size() != 3 * n || typ->size() != n || dis->size() != 8 * n)
       return Fail(where, "node lists do not match " + std::to_string(columns) + " x " + std::to_string(rows));
+    g.Allocate(columns, rows);
     for (size_t i = 0; i < 3 * n; ++i)
       if (!(*pos)[i].is_number() || !(*nor)[i].is_number())
         return Fail(where, "node position or normal not a number");

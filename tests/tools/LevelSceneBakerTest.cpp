@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,18 @@ TEST(LevelSceneBaker, UnreadableInputsFailCleanly) {
   broken["Grid"]["nodeType"].erase(0);
   EXPECT_FALSE(ParseLevelSceneData(broken.dump(), out, error));
   EXPECT_NE(error.find("node lists do not match 10 x 20"), std::string::npos) << error;
+  // Damaged copies (flipped bytes, cut short) are refused or read, never a crash.
+  std::mt19937 rng(5);
+  for (int i = 0; i < 60; ++i) {
+    std::string text = good;
+    static const std::string kJunk = " 0-9e.,:[]{}\"x";
+    for (int k = 0; k < 4; ++k) text[rng() % text.size()] = kJunk[rng() % kJunk.size()];
+    if (i % 3 == 0) text.resize(rng() % text.size());
+    LevelSceneData damaged;
+    if (ParseLevelSceneData(text, damaged, error)) {
+      EXPECT_EQ(damaged.Grid.NodeCount(), damaged.Grid.columns * damaged.Grid.rows);
+    }
+  }
   engine::LogCapture log;
   EXPECT_FALSE(LoadLevelSceneData(dir / "missing.json", out));
   EXPECT_TRUE(log.HasPart("Level scene could not be loaded: "));

@@ -8,17 +8,25 @@ namespace engine {
 namespace {
 
 bool ParseInt(std::string_view s, int64_t& out) {
-  if (s.empty()) return false;
+  if (s.empty()) {
+    return false;
+  }
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && ptr == s.data() + s.size();
 }
 
 bool ParseSize(std::string_view s, int& w, int& h) {
   const size_t x = s.find_first_of("xX");
-  if (x == std::string_view::npos) return false;
+  if (x == std::string_view::npos) {
+    return false;
+  }
   int64_t a = 0, b = 0;
-  if (!ParseInt(s.substr(0, x), a) || !ParseInt(s.substr(x + 1), b)) return false;
-  if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+  if (!ParseInt(s.substr(0, x), a) || !ParseInt(s.substr(x + 1), b)) {
+    return false;
+  }
+  if (a < 16 || b < 16 || a > 16384 || b > 16384) {
+    return false;
+  }
   w = static_cast<int>(a);
   h = static_cast<int>(b);
   return true;
@@ -69,45 +77,71 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv) {
 
     std::string text;
     if (arg == "--headless") {
-      if (!noValue()) return result;
+      if (!noValue()) {
+        return result;
+      }
       o.headless = true;
     } else if (arg == "--help" || arg == "-h") {
-      if (!noValue()) return result;
+      if (!noValue()) {
+        return result;
+      }
       o.help = true;
     } else if (arg == "--frames") {
-      if (!take(text)) return result;
+      if (!take(text)) {
+        return result;
+      }
       if (!ParseInt(text, o.frames) || o.frames < 0) {
         result.error = "--frames needs a whole number of frames, not '" + text + "'";
         return result;
       }
     } else if (arg == "--window") {
-      if (!take(text)) return result;
+      if (!take(text)) {
+        return result;
+      }
       if (!ParseSize(text, o.windowWidth, o.windowHeight)) {
         result.error = "--window needs WIDTHxHEIGHT (16..16384), not '" + text + "'";
         return result;
       }
     } else if (arg == "--scene") {
-      if (!take(o.scene)) return result;
+      if (!take(o.scene)) {
+        return result;
+      }
     } else if (arg == "--data-dir") {
-      if (!take(o.dataDir)) return result;
+      if (!take(o.dataDir)) {
+        return result;
+      }
     } else if (arg == "--package") {
-      if (!take(o.package)) return result;
+      if (!take(o.package)) {
+        return result;
+      }
     } else if (arg == "--seed") {
-      if (!take(o.seed)) return result;
+      if (!take(o.seed)) {
+        return result;
+      }
     } else if (arg == "--level") {
-      if (!take(o.level)) return result;
+      if (!take(o.level)) {
+        return result;
+      }
       if (o.level.find(':') == std::string::npos) {
         result.error = "--level needs PACK:LEVEL, not '" + o.level + "'";
         return result;
       }
     } else if (arg == "--bot") {
-      if (!take(o.bot)) return result;
+      if (!take(o.bot)) {
+        return result;
+      }
     } else if (arg == "--record") {
-      if (!take(o.record)) return result;
+      if (!take(o.record)) {
+        return result;
+      }
     } else if (arg == "--replay") {
-      if (!take(o.replay)) return result;
+      if (!take(o.replay)) {
+        return result;
+      }
     } else if (arg == "--screenshot") {
-      if (!take(o.screenshot)) return result;
+      if (!take(o.screenshot)) {
+        return result;
+      }
     } else {
       result.error = "unknown option '" + arg + "'";
       return result;

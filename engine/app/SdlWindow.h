@@ -27,7 +27,9 @@ class SdlWindow {
   // Handles pending events. False once the player asked to quit (window closed or Escape).
   bool PollEvents();
   // Every event goes to these first (input, UI).
-  void AddEventListener(std::function<void(const SDL_Event&)> listener) { listeners_.push_back(std::move(listener)); }
+  void AddEventListener(std::function<void(const SDL_Event&)> listener) {
+    listeners_.push_back(std::move(listener));
+  }
   // Called with true/false when the window gains or loses focus.
   std::function<void(bool)> onFocusChanged;
   // Called with true when the window is minimised and false when it is restored.

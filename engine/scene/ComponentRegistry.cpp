@@ -25,7 +25,9 @@ void ComponentRegistry::Insert(Entry entry) {
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) {
   for (const auto& e : Entries()) {
-    if (e.name == name) return &e;
+    if (e.name == name) {
+      return &e;
+    }
   }
   return nullptr;
 }
@@ -33,12 +35,15 @@ const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) {
 const ComponentRegistry::Entry* ComponentRegistry::FindFor(const Component& component) {
   const std::type_index type = typeid(component);
   for (const auto& e : Entries()) {
-    if (e.type == type) return &e;
+    if (e.type == type) {
+      return &e;
+    }
   }
   return nullptr;
 }
 
-Component* ComponentRegistry::Add(GameObject& object, std::string_view typeName, const nlohmann::json* fields) {
+Component* ComponentRegistry::Add(GameObject& object, std::string_view typeName,
+                                  const nlohmann::json* fields) {
   const Entry* e = Find(typeName);
   if (!e) {
     LogError("Unknown component type '" + std::string(typeName) + "' on '" + object.name() + "'");
@@ -48,29 +53,39 @@ Component* ComponentRegistry::Add(GameObject& object, std::string_view typeName,
   if (fields && e->read) {
     std::vector<std::string> errors;
     e->read(*c, *fields, &errors);
-    for (const auto& err : errors) LogWarning(std::string(typeName) + " on '" + object.name() + "': " + err);
+    for (const auto& err : errors) {
+      LogWarning(std::string(typeName) + " on '" + object.name() + "': " + err);
+    }
   }
   return object.AddComponentInstance(std::move(c));
 }
 
 nlohmann::json ComponentRegistry::WriteFields(const Component& component) {
   const Entry* e = FindFor(component);
-  if (!e || !e->write) return nlohmann::json::object();
+  if (!e || !e->write) {
+    return nlohmann::json::object();
+  }
   return e->write(component);
 }
 
 bool ComponentRegistry::ReadFields(Component& component, const nlohmann::json& fields) {
   const Entry* e = FindFor(component);
-  if (!e || !e->read) return false;
+  if (!e || !e->read) {
+    return false;
+  }
   std::vector<std::string> errors;
   e->read(component, fields, &errors);
-  for (const auto& err : errors) LogWarning(e->name + ": " + err);
+  for (const auto& err : errors) {
+    LogWarning(e->name + ": " + err);
+  }
   return errors.empty();
 }
 
 std::vector<std::string> ComponentRegistry::Names() {
   std::vector<std::string> names;
-  for (const auto& e : Entries()) names.push_back(e.name);
+  for (const auto& e : Entries()) {
+    names.push_back(e.name);
+  }
   return names;
 }
 

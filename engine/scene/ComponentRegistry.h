@@ -36,7 +36,8 @@ class ComponentRegistry {
   static const Entry* FindFor(const Component& component);
   // Adds a component of the named type to `object`, reading `fields` when given.
   // Null (and an error logged) when the type is unknown.
-  static Component* Add(GameObject& object, std::string_view typeName, const nlohmann::json* fields = nullptr);
+  static Component* Add(GameObject& object, std::string_view typeName,
+                        const nlohmann::json* fields = nullptr);
   // The component's fields as JSON ({} for a type without fields or not registered).
   static nlohmann::json WriteFields(const Component& component);
   static bool ReadFields(Component& component, const nlohmann::json& fields);
@@ -51,18 +52,24 @@ template <class T>
 void ComponentRegistry::Register(const char* name) {
   static_assert(std::is_base_of_v<Component, T>, "only components can be registered");
   if (!name) {
-    if constexpr (requires { T::ClassName; }) name = T::ClassName;
+    if constexpr (requires { T::ClassName; }) {
+      name = T::ClassName;
+    }
   }
-  if (!name) return;
+  if (!name) {
+    return;
+  }
   Entry e;
   e.name = name;
   e.type = typeid(T);
   e.create = []() -> std::unique_ptr<Component> {
     auto c = std::make_unique<T>();
-    if constexpr (CopyClone<T>) c->cloner_ = &Component::CopyAs<T>;
+    if constexpr (CopyClone<T>) {
+      c->cloner_ = &Component::CopyAs<T>;
+    }
     return c;
   };
-  if constexpr (requires(T& t, JsonFieldReader& r) { t.Fields(r); }) {
+  if constexpr (requires(T & t, JsonFieldReader & r) { t.Fields(r); }) {
     e.read = [](Component& c, const nlohmann::json& j, std::vector<std::string>* errors) {
       JsonFieldReader reader(j, errors);
       static_cast<T&>(c).Fields(reader);

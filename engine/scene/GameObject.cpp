@@ -7,7 +7,9 @@ namespace engine {
 namespace {
 World* CurrentWorld(const char* what) {
   World* w = World::Current();
-  if (!w) LogError(std::string(what) + ": there is no world");
+  if (!w) {
+    LogError(std::string(what) + ": there is no world");
+  }
   return w;
 }
 }  // namespace
@@ -33,7 +35,9 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 }
 
 void GameObject::SetActive(bool value) {
-  if (activeSelf_ == value) return;
+  if (activeSelf_ == value) {
+    return;
+  }
   activeSelf_ = value;
   world_->RefreshActivation(*this);
 }
@@ -57,7 +61,9 @@ GameObject* GameObject::Find(std::string_view path) const {
 }
 
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {
-  if (!component) return nullptr;
+  if (!component) {
+    return nullptr;
+  }
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
@@ -67,11 +73,15 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
 }
 
 void Destroy(GameObject* object) {
-  if (object) object->world().Destroy(object);
+  if (object) {
+    object->world().Destroy(object);
+  }
 }
 
 void Destroy(Component* component) {
-  if (component) component->world().Destroy(component);
+  if (component) {
+    component->world().Destroy(component);
+  }
 }
 
 GameObject* Instantiate(const GameObject& source, Transform* parent) {
@@ -84,7 +94,9 @@ GameObject* Instantiate(const GameObject& source, const Vector3& position, const
 }
 
 void DontDestroyOnLoad(GameObject* object) {
-  if (object) object->world().DontDestroyOnLoad(object);
+  if (object) {
+    object->world().DontDestroyOnLoad(object);
+  }
 }
 
 }  // namespace engine

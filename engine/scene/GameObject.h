@@ -121,7 +121,9 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = owned.get();
-  if constexpr (CopyClone<T>) raw->cloner_ = &Component::CopyAs<T>;
+  if constexpr (CopyClone<T>) {
+    raw->cloner_ = &Component::CopyAs<T>;
+  }
   AddComponentInstance(std::move(owned));
   return raw;
 }
@@ -129,7 +131,9 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      return t;
+    }
   }
   return nullptr;
 }
@@ -137,32 +141,48 @@ T* GameObject::GetComponent() const {
 template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      out.push_back(t);
+    }
   }
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_) return nullptr;
-  if (T* t = GetComponent<T>()) return t;
+  if (!includeInactive && !activeInHierarchy_) {
+    return nullptr;
+  }
+  if (T* t = GetComponent<T>()) {
+    return t;
+  }
   for (Transform* child : transform_.children()) {
-    if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) {
+      return t;
+    }
   }
   return nullptr;
 }
 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_) return;
+  if (!includeInactive && !activeInHierarchy_) {
+    return;
+  }
   GetComponents<T>(out);
-  for (Transform* child : transform_.children()) child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+  for (Transform* child : transform_.children()) {
+    child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+  }
 }
 
 template <class T>
 T* GameObject::GetComponentInParent(bool includeInactive) const {
   for (const GameObject* go = this; go; go = go->parent()) {
-    if (!includeInactive && !go->activeInHierarchy_) continue;
-    if (T* t = go->GetComponent<T>()) return t;
+    if (!includeInactive && !go->activeInHierarchy_) {
+      continue;
+    }
+    if (T* t = go->GetComponent<T>()) {
+      return t;
+    }
   }
   return nullptr;
 }
@@ -184,11 +204,15 @@ template <class T>
 T* Instantiate(const T& component, Transform* parent) {
   const GameObject& source = component.gameObject();
   GameObject* copy = Instantiate(source, parent);
-  if (!copy) return nullptr;
+  if (!copy) {
+    return nullptr;
+  }
   const auto& from = source.components();
   const auto& to = copy->components();
   for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
-    if (from[i].get() == &component) return dynamic_cast<T*>(to[i].get());
+    if (from[i].get() == &component) {
+      return dynamic_cast<T*>(to[i].get());
+    }
   }
   return copy->GetComponent<T>();
 }

@@ -11,7 +11,9 @@ namespace {
 // Game-time comparisons tolerate the rounding of summed frame times.
 constexpr double TimeEpsilon = 1e-9;
 
-RoutineScheduler& SchedulerOf(Routine::Handle h) { return *h.promise().state->scheduler; }
+RoutineScheduler& SchedulerOf(Routine::Handle h) {
+  return *h.promise().state->scheduler;
+}
 
 }  // namespace
 
@@ -19,7 +21,9 @@ RoutineScheduler& SchedulerOf(Routine::Handle h) { return *h.promise().state->sc
 
 Routine& Routine::operator=(Routine&& other) noexcept {
   if (this != &other) {
-    if (handle_) handle_.destroy();
+    if (handle_) {
+      handle_.destroy();
+    }
     handle_ = other.handle_;
     other.handle_ = {};
   }
@@ -27,14 +31,20 @@ Routine& Routine::operator=(Routine&& other) noexcept {
 }
 
 Routine::~Routine() {
-  if (handle_) handle_.destroy();
+  if (handle_) {
+    handle_.destroy();
+  }
 }
 
-void Routine::promise_type::unhandled_exception() const noexcept { std::terminate(); }
+void Routine::promise_type::unhandled_exception() const noexcept {
+  std::terminate();
+}
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   RoutineState* state = h.promise().state;
-  if (!state) return std::noop_coroutine();
+  if (!state) {
+    return std::noop_coroutine();
+  }
   return state->scheduler->Finish(*state);
 }
 
@@ -46,11 +56,19 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) {
 
 // ---------------------------------------------------------------- awaiters
 
-bool RoutineHandle::IsRunning() const { return scheduler && scheduler->IsRunning(id); }
+bool RoutineHandle::IsRunning() const {
+  return scheduler && scheduler->IsRunning(id);
+}
 
-void RoutineHandle::await_suspend(Routine::Handle h) const { SchedulerOf(h).SuspendOnHandle(h, id); }
-void NextFrame::await_suspend(Routine::Handle h) const { SchedulerOf(h).Suspend(h, RoutineWait::NextFrame); }
-void EndOfFrame::await_suspend(Routine::Handle h) const { SchedulerOf(h).Suspend(h, RoutineWait::EndOfFrame); }
+void RoutineHandle::await_suspend(Routine::Handle h) const {
+  SchedulerOf(h).SuspendOnHandle(h, id);
+}
+void NextFrame::await_suspend(Routine::Handle h) const {
+  SchedulerOf(h).Suspend(h, RoutineWait::NextFrame);
+}
+void EndOfFrame::await_suspend(Routine::Handle h) const {
+  SchedulerOf(h).Suspend(h, RoutineWait::EndOfFrame);
+}
 void WaitSeconds::await_suspend(Routine::Handle h) const {
   SchedulerOf(h).Suspend(h, RoutineWait::Seconds, seconds);
 }
@@ -73,7 +91,9 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
-  if (!routine.valid()) return {};
+  if (!routine.valid()) {
+    return {};
+  }
   std::unique_ptr<RoutineState> fresh;
   if (!spare_.empty()) {
     fresh = std::move(spare_.back());
@@ -87,7 +107,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   state.scheduler = this;
   state.owner = owner;
   state.id = nextId_++;
-  if (owner) ++owner->routineCount_;
+  if (owner) {
+    ++owner->routineCount_;
+  }
   states_.push_back(std::move(fresh));
   const uint64_t id = state.id;
   Resume(state);
@@ -96,7 +118,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
 
 std::coroutine_handle<> RoutineScheduler::StartChild(Routine::Handle parent, Routine::Handle child) {
   RoutineState& parentState = *parent.promise().state;
-  if (!child) return parent;
+  if (!child) {
+    return parent;
+  }
   std::unique_ptr<RoutineState> fresh;
   if (!spare_.empty()) {
     fresh = std::move(spare_.back());
@@ -110,7 +134,9 @@ std::coroutine_handle<> RoutineScheduler::StartChild(Routine::Handle parent, Rou
   state.scheduler = this;
   state.owner = parentState.owner;
   state.id = nextId_++;
-  if (state.owner) ++state.owner->routineCount_;
+  if (state.owner) {
+    ++state.owner->routineCount_;
+  }
   states_.push_back(std::move(fresh));
   if (parentState.stopped) {
     MarkStopped(state);
@@ -123,7 +149,9 @@ std::coroutine_handle<> RoutineScheduler::StartChild(Routine::Handle parent, Rou
 }
 
 std::coroutine_handle<> RoutineScheduler::Finish(RoutineState& state) {
-  if (!state.stopped && !state.done && state.owner) --state.owner->routineCount_;
+  if (!state.stopped && !state.done && state.owner) {
+    --state.owner->routineCount_;
+  }
   state.done = true;
   needsSweep_ = true;
   RoutineState* parent = state.parent;
@@ -176,28 +204,38 @@ void RoutineScheduler::SuspendOnHandle(Routine::Handle h, uint64_t id) {
 
 RoutineState* RoutineScheduler::Find(uint64_t id) const {
   for (const auto& s : states_) {
-    if (s->id == id) return s.get();
+    if (s->id == id) {
+      return s.get();
+    }
   }
   return nullptr;
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {
-  if (id == 0) return false;
+  if (id == 0) {
+    return false;
+  }
   const RoutineState* s = Find(id);
   return s && !s->done && !s->stopped;
 }
 
 size_t RoutineScheduler::RunningCount() const {
   size_t n = 0;
-  for (const auto& s : states_) n += (!s->done && !s->stopped) ? 1 : 0;
+  for (const auto& s : states_) {
+    n += (!s->done && !s->stopped) ? 1 : 0;
+  }
   return n;
 }
 
 void RoutineScheduler::MarkStopped(RoutineState& state) {
-  if (state.stopped || state.done) return;
+  if (state.stopped || state.done) {
+    return;
+  }
   state.stopped = true;
   needsSweep_ = true;
-  if (state.owner) --state.owner->routineCount_;
+  if (state.owner) {
+    --state.owner->routineCount_;
+  }
   if (RoutineState* child = state.child) {
     state.child = nullptr;
     child->parent = nullptr;
@@ -215,19 +253,29 @@ void RoutineScheduler::MarkStopped(RoutineState& state) {
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  if (handle.scheduler != this || !handle.valid()) return;
-  if (RoutineState* s = Find(handle.id)) MarkStopped(*s);
+  if (handle.scheduler != this || !handle.valid()) {
+    return;
+  }
+  if (RoutineState* s = Find(handle.id)) {
+    MarkStopped(*s);
+  }
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
-  if (!owner || owner->routineCount_ <= 0) return;
+  if (!owner || owner->routineCount_ <= 0) {
+    return;
+  }
   for (size_t i = 0; i < states_.size(); ++i) {
-    if (states_[i]->owner == owner) MarkStopped(*states_[i]);
+    if (states_[i]->owner == owner) {
+      MarkStopped(*states_[i]);
+    }
   }
 }
 
 void RoutineScheduler::StopEverything() {
-  for (size_t i = 0; i < states_.size(); ++i) MarkStopped(*states_[i]);
+  for (size_t i = 0; i < states_.size(); ++i) {
+    MarkStopped(*states_[i]);
+  }
 }
 
 void RoutineScheduler::Resume(RoutineState& state) {
@@ -238,10 +286,16 @@ void RoutineScheduler::Resume(RoutineState& state) {
 }
 
 bool RoutineScheduler::Ready(const RoutineState& s, bool endOfFrame) const {
-  if (s.done || s.stopped) return false;
+  if (s.done || s.stopped) {
+    return false;
+  }
   const int64_t frame = clock_.frameCount();
-  if (s.resumeFrame > frame) return false;
-  if (endOfFrame) return s.wait == RoutineWait::EndOfFrame;
+  if (s.resumeFrame > frame) {
+    return false;
+  }
+  if (endOfFrame) {
+    return s.wait == RoutineWait::EndOfFrame;
+  }
   switch (s.wait) {
     case RoutineWait::NextFrame:
       return true;
@@ -273,7 +327,9 @@ void RoutineScheduler::ResumePass(bool endOfFrame) {
   Sweep();
 }
 
-void RoutineScheduler::ResumeAfterUpdate() { ResumePass(false); }
+void RoutineScheduler::ResumeAfterUpdate() {
+  ResumePass(false);
+}
 
 void RoutineScheduler::ResumeEndOfFrame() {
   endOfFramePassFrame_ = clock_.frameCount();
@@ -281,7 +337,9 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 void RoutineScheduler::Sweep() {
-  if (resumeDepth_ > 0 || !needsSweep_) return;
+  if (resumeDepth_ > 0 || !needsSweep_) {
+    return;
+  }
   needsSweep_ = false;
   size_t keep = 0;
   for (size_t i = 0; i < states_.size(); ++i) {
@@ -296,7 +354,9 @@ void RoutineScheduler::Sweep() {
   // from being swept under them.
   ++resumeDepth_;
   for (auto& d : dead_) {
-    if (d->handle) d->handle.destroy();
+    if (d->handle) {
+      d->handle.destroy();
+    }
   }
   --resumeDepth_;
   for (auto& d : dead_) {

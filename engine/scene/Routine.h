@@ -136,7 +136,17 @@ struct WaitWhile {
   void await_resume() const noexcept {}
 };
 
-enum class RoutineWait : uint8_t { None, NextFrame, EndOfFrame, Seconds, SecondsRealtime, Until, While, Child, Handle };
+enum class RoutineWait : uint8_t {
+  None,
+  NextFrame,
+  EndOfFrame,
+  Seconds,
+  SecondsRealtime,
+  Until,
+  While,
+  Child,
+  Handle
+};
 
 // Scheduler-side record of one started routine (internal to the scene module).
 struct RoutineState {

@@ -7,15 +7,21 @@ namespace engine {
 namespace {
 World* Current() {
   World* w = World::Current();
-  if (!w) LogError("SceneManager: there is no world");
+  if (!w) {
+    LogError("SceneManager: there is no world");
+  }
   return w;
 }
 }  // namespace
 
-GameObject* Scene::CreateGameObject(std::string name) { return world_->CreateGameObjectIn(*this, std::move(name)); }
+GameObject* Scene::CreateGameObject(std::string name) {
+  return world_->CreateGameObjectIn(*this, std::move(name));
+}
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
-  if (!callback) return;
+  if (!callback) {
+    return;
+  }
   if (done_) {
     callback(*this);
   } else {
@@ -28,9 +34,9 @@ bool SceneManager::Register(std::string name, SceneBuilder builder, int buildInd
   return w && w->RegisterScene(std::move(name), std::move(builder), buildIndex);
 }
 
-bool SceneManager::RegisterJson(std::string name, std::string jsonText, int buildIndex) {
+bool SceneManager::RegisterJson(std::string name, const std::string& jsonText, int buildIndex) {
   World* w = Current();
-  return w && w->RegisterSceneJson(std::move(name), std::move(jsonText), buildIndex);
+  return w && w->RegisterSceneJson(std::move(name), jsonText, buildIndex);
 }
 
 bool SceneManager::IsRegistered(std::string_view name) {
@@ -50,10 +56,13 @@ bool SceneManager::LoadScene(std::string_view name) {
 
 bool SceneManager::LoadScene(int buildIndex) {
   World* w = Current();
-  if (!w) return false;
+  if (!w) {
+    return false;
+  }
   const std::string* name = w->SceneNameOf(buildIndex);
   if (!name) {
-    LogError("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it has not been registered");
+    LogError("Scene with build index " + std::to_string(buildIndex) +
+             " couldn't be loaded because it has not been registered");
     return false;
   }
   return w->LoadScene(*name);
@@ -66,10 +75,13 @@ AsyncOperation* SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMod
 
 AsyncOperation* SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
   World* w = Current();
-  if (!w) return nullptr;
+  if (!w) {
+    return nullptr;
+  }
   const std::string* name = w->SceneNameOf(buildIndex);
   if (!name) {
-    LogError("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it has not been registered");
+    LogError("Scene with build index " + std::to_string(buildIndex) +
+             " couldn't be loaded because it has not been registered");
     return nullptr;
   }
   return w->LoadSceneAsync(*name, mode);

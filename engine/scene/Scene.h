@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace engine {
 
 class GameObject;
@@ -24,7 +23,8 @@ enum class LoadSceneMode { Single, Additive };
 
 class Scene {
  public:
-  Scene(World& world, std::string name, int buildIndex) : world_(&world), name_(std::move(name)), buildIndex_(buildIndex) {}
+  Scene(World& world, std::string name, int buildIndex)
+      : world_(&world), name_(std::move(name)), buildIndex_(buildIndex) {}
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
@@ -76,7 +76,7 @@ using SceneBuilder = std::function<void(Scene&)>;
 struct SceneManager {
   // Registers a scene. buildIndex -1 takes the next free index. False if the name is taken.
   static bool Register(std::string name, SceneBuilder builder, int buildIndex = -1);
-  static bool RegisterJson(std::string name, std::string jsonText, int buildIndex = -1);
+  static bool RegisterJson(std::string name, const std::string& jsonText, int buildIndex = -1);
   static bool IsRegistered(std::string_view name);
   static int BuildIndexOf(std::string_view name);  // -1 when unknown
 

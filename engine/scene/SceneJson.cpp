@@ -7,16 +7,28 @@
 namespace engine {
 namespace {
 
-bool ReadVec3(const nlohmann::json& j, Vector3& out) { return JsonFieldReader::FromJson(j, out); }
+bool ReadVec3(const nlohmann::json& j, Vector3& out) {
+  return JsonFieldReader::FromJson(j, out);
+}
 
 void ApplyCommon(GameObject& object, const nlohmann::json& j) {
-  if (auto it = j.find("name"); it != j.end() && it->is_string()) object.SetName(it->get<std::string>());
-  if (auto it = j.find("tag"); it != j.end() && it->is_string()) object.SetTag(it->get<std::string>());
-  if (auto it = j.find("layer"); it != j.end() && it->is_number_integer()) object.SetLayer(it->get<int>());
+  if (auto it = j.find("name"); it != j.end() && it->is_string()) {
+    object.SetName(it->get<std::string>());
+  }
+  if (auto it = j.find("tag"); it != j.end() && it->is_string()) {
+    object.SetTag(it->get<std::string>());
+  }
+  if (auto it = j.find("layer"); it != j.end() && it->is_number_integer()) {
+    object.SetLayer(it->get<int>());
+  }
   Transform& t = object.transform();
   Vector3 v;
-  if (auto it = j.find("position"); it != j.end() && ReadVec3(*it, v)) t.SetLocalPosition(v);
-  if (auto it = j.find("scale"); it != j.end() && ReadVec3(*it, v)) t.SetLocalScale(v);
+  if (auto it = j.find("position"); it != j.end() && ReadVec3(*it, v)) {
+    t.SetLocalPosition(v);
+  }
+  if (auto it = j.find("scale"); it != j.end() && ReadVec3(*it, v)) {
+    t.SetLocalScale(v);
+  }
   if (auto it = j.find("rotation"); it != j.end()) {
     Quaternion q;
     if (ReadVec3(*it, v)) {
@@ -41,7 +53,9 @@ void Fill(World& world, GameObject& object, const nlohmann::json& j) {
     }
   }
   if (auto it = j.find("children"); it != j.end() && it->is_array()) {
-    for (const auto& child : *it) SceneJson::CreateObject(world, nullptr, &object.transform(), child);
+    for (const auto& child : *it) {
+      SceneJson::CreateObject(world, nullptr, &object.transform(), child);
+    }
   }
 }
 
@@ -64,10 +78,13 @@ GameObject* SceneJson::CreateObject(World& world, Scene* scene, Transform* paren
     ApplyCommon(*object, j);
   } else {
     object = parent ? world.CreateGameObject("GameObject", parent)
-                    : (scene ? world.CreateGameObjectIn(*scene, "GameObject") : world.CreateGameObject("GameObject"));
+                    : (scene ? world.CreateGameObjectIn(*scene, "GameObject")
+                             : world.CreateGameObject("GameObject"));
     Fill(world, *object, j);
   }
-  if (auto it = j.find("active"); it != j.end() && it->is_boolean()) object->SetActive(it->get<bool>());
+  if (auto it = j.find("active"); it != j.end() && it->is_boolean()) {
+    object->SetActive(it->get<bool>());
+  }
   return object;
 }
 
@@ -78,7 +95,9 @@ GameObject* SceneJson::CreateTemplate(World& world, const nlohmann::json& j) {
   }
   GameObject* object = world.CreateTemplate("GameObject");
   Fill(world, *object, j);
-  if (auto it = j.find("active"); it != j.end() && it->is_boolean()) object->SetActive(it->get<bool>());
+  if (auto it = j.find("active"); it != j.end() && it->is_boolean()) {
+    object->SetActive(it->get<bool>());
+  }
   return object;
 }
 
@@ -96,7 +115,9 @@ bool SceneJson::Build(Scene& scene, const nlohmann::json& description) {
     LogError("Scene '" + scene.name() + "': \"objects\" is not a list");
     return false;
   }
-  for (const auto& o : *list) CreateObject(scene.world(), &scene, nullptr, o);
+  for (const auto& o : *list) {
+    CreateObject(scene.world(), &scene, nullptr, o);
+  }
   return true;
 }
 
@@ -104,24 +125,36 @@ nlohmann::json SceneJson::Describe(const GameObject& object) {
   nlohmann::json j = nlohmann::json::object();
   const Transform& t = object.transform();
   j["name"] = object.name();
-  if (object.tag() != "Untagged") j["tag"] = object.tag();
-  if (object.layer() != 0) j["layer"] = object.layer();
-  if (!object.activeSelf()) j["active"] = false;
+  if (object.tag() != "Untagged") {
+    j["tag"] = object.tag();
+  }
+  if (object.layer() != 0) {
+    j["layer"] = object.layer();
+  }
+  if (!object.activeSelf()) {
+    j["active"] = false;
+  }
   j["position"] = JsonFieldWriter::ToJson(t.localPosition());
   j["rotation"] = JsonFieldWriter::ToJson(t.localRotation());
   j["scale"] = JsonFieldWriter::ToJson(t.localScale());
   nlohmann::json components = nlohmann::json::array();
   for (const auto& c : object.components()) {
     const ComponentRegistry::Entry* e = ComponentRegistry::FindFor(*c);
-    if (!e) continue;
+    if (!e) {
+      continue;
+    }
     nlohmann::json cj = ComponentRegistry::WriteFields(*c);
     cj["type"] = e->name;
     components.push_back(std::move(cj));
   }
-  if (!components.empty()) j["components"] = std::move(components);
+  if (!components.empty()) {
+    j["components"] = std::move(components);
+  }
   if (t.childCount() > 0) {
     nlohmann::json children = nlohmann::json::array();
-    for (const Transform* c : t.children()) children.push_back(Describe(c->gameObject()));
+    for (const Transform* c : t.children()) {
+      children.push_back(Describe(c->gameObject()));
+    }
     j["children"] = std::move(children);
   }
   return j;

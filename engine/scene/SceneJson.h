@@ -26,7 +26,8 @@ struct SceneJson {
   // description has the wrong shape; objects before the fault stay.
   static bool Build(Scene& scene, const nlohmann::json& description);
   // One object tree, at the root of `scene` or under `parent`. Null on a malformed entry.
-  static GameObject* CreateObject(World& world, Scene* scene, Transform* parent, const nlohmann::json& object);
+  static GameObject* CreateObject(World& world, Scene* scene, Transform* parent,
+                                  const nlohmann::json& object);
   // A template (see World::CreateTemplate) from one object description.
   static GameObject* CreateTemplate(World& world, const nlohmann::json& object);
   // The description of an object tree, readable by CreateObject.

@@ -19,8 +19,12 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 
 float WrapDegrees(float a) {
   a = std::fmod(a, 360.0f);
-  if (a < 0) a += 360.0f;
-  if (a >= 360.0f) a -= 360.0f;
+  if (a < 0) {
+    a += 360.0f;
+  }
+  if (a >= 360.0f) {
+    a -= 360.0f;
+  }
   return a;
 }
 
@@ -28,10 +32,14 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
   const Vector3 f = glm::normalize(from);
   const Vector3 t = glm::normalize(to);
   const float d = glm::dot(f, t);
-  if (d >= 1.0f - 1e-6f) return Quaternion(1, 0, 0, 0);
+  if (d >= 1.0f - 1e-6f) {
+    return Quaternion(1, 0, 0, 0);
+  }
   if (d <= -1.0f + 1e-6f) {
     Vector3 axis = glm::cross(Vector3(1, 0, 0), f);
-    if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(Vector3(0, 1, 0), f);
+    if (glm::dot(axis, axis) < 1e-6f) {
+      axis = glm::cross(Vector3(0, 1, 0), f);
+    }
     return glm::angleAxis(3.14159265358979f, glm::normalize(axis));
   }
   const Vector3 c = glm::cross(f, t);
@@ -42,7 +50,9 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
 
 Quaternion Transform::LookRotation(const Vector3& forward, const Vector3& up) {
   const float len2 = glm::dot(forward, forward);
-  if (len2 < 1e-12f) return Quaternion(1, 0, 0, 0);
+  if (len2 < 1e-12f) {
+    return Quaternion(1, 0, 0, 0);
+  }
   const Vector3 f = forward / std::sqrt(len2);
   Vector3 r = glm::cross(up, f);
   if (glm::dot(r, r) < 1e-12f) {
@@ -76,9 +86,15 @@ Vector3 Transform::ToEuler(const Quaternion& q) {
   return Vector3(WrapDegrees(x * Rad2Deg), WrapDegrees(y * Rad2Deg), WrapDegrees(z * Rad2Deg));
 }
 
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
-Vector3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = FromEuler(degrees); }
+void Transform::SetLocalRotation(const Quaternion& q) {
+  localRotation_ = glm::normalize(q);
+}
+Vector3 Transform::localEulerAngles() const {
+  return ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+  localRotation_ = FromEuler(degrees);
+}
 
 Vector3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -101,17 +117,33 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
   SetRotation(q);
 }
 
-Vector3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(FromEuler(degrees)); }
+Vector3 Transform::eulerAngles() const {
+  return ToEuler(rotation());
+}
+void Transform::SetEulerAngles(const Vector3& degrees) {
+  SetRotation(FromEuler(degrees));
+}
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
+Vector3 Transform::right() const {
+  return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+  return rotation() * Vector3(0, 1, 0);
+}
+Vector3 Transform::forward() const {
+  return rotation() * Vector3(0, 0, 1);
+}
 
-void Transform::SetForward(const Vector3& direction) { SetRotation(LookRotation(direction, Vector3(0, 1, 0))); }
-void Transform::SetUp(const Vector3& direction) { SetRotation(FromToRotation(Vector3(0, 1, 0), direction)); }
+void Transform::SetForward(const Vector3& direction) {
+  SetRotation(LookRotation(direction, Vector3(0, 1, 0)));
+}
+void Transform::SetUp(const Vector3& direction) {
+  SetRotation(FromToRotation(Vector3(0, 1, 0), direction));
+}
 
 Matrix4 Transform::localToWorldMatrix() const {
   Matrix4 local = glm::mat4_cast(localRotation_);
@@ -122,7 +154,9 @@ Matrix4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
   const Vector3 inParent = localPosition_ + localRotation_ * (localScale_ * p);
@@ -134,8 +168,12 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
   return SafeDivide(glm::inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+  return rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+  return glm::inverse(rotation()) * d;
+}
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
   const Vector3 inParent = localRotation_ * (localScale_ * v);
@@ -153,7 +191,9 @@ void Transform::Translate(const Vector3& delta, Space relativeTo) {
 
 void Transform::Rotate(const Vector3& axis, float angleDegrees, Space relativeTo) {
   const float len2 = glm::dot(axis, axis);
-  if (len2 < 1e-12f) return;
+  if (len2 < 1e-12f) {
+    return;
+  }
   const Quaternion q = glm::angleAxis(angleDegrees * Deg2Rad, axis / std::sqrt(len2));
   if (relativeTo == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * q);
@@ -173,7 +213,9 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angleDegrees) {
   const float len2 = glm::dot(axis, axis);
-  if (len2 < 1e-12f) return;
+  if (len2 < 1e-12f) {
+    return;
+  }
   const Quaternion q = glm::angleAxis(angleDegrees * Deg2Rad, axis / std::sqrt(len2));
   SetPosition(point + q * (position() - point));
   SetRotation(q * rotation());
@@ -181,11 +223,15 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float an
 
 void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
   const Vector3 d = worldPosition - position();
-  if (glm::dot(d, d) < 1e-12f) return;
+  if (glm::dot(d, d) < 1e-12f) {
+    return;
+  }
   SetRotation(LookRotation(d, worldUp));
 }
 
-void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.position(), worldUp); }
+void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
+  LookAt(target.position(), worldUp);
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   gameObject_->world().Reparent(*gameObject_, parent, worldPositionStays);
@@ -193,7 +239,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::root() const {
   const Transform* t = this;
-  while (t->parent_) t = t->parent_;
+  while (t->parent_) {
+    t = t->parent_;
+  }
   return const_cast<Transform*>(t);
 }
 
@@ -211,7 +259,9 @@ Transform* Transform::Find(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view part = path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    if (part.empty()) continue;
+    if (part.empty()) {
+      continue;
+    }
     const Transform* next = nullptr;
     for (const Transform* c : at->children_) {
       if (c->gameObject_->name() == part) {
@@ -219,7 +269,9 @@ Transform* Transform::Find(std::string_view path) const {
         break;
       }
     }
-    if (!next) return nullptr;
+    if (!next) {
+      return nullptr;
+    }
     at = next;
   }
   return at == this ? nullptr : const_cast<Transform*>(at);
@@ -227,7 +279,9 @@ Transform* Transform::Find(std::string_view path) const {
 
 bool Transform::IsChildOf(const Transform& other) const {
   for (const Transform* t = this; t; t = t->parent_) {
-    if (t == &other) return true;
+    if (t == &other) {
+      return true;
+    }
   }
   return false;
 }
@@ -249,7 +303,9 @@ void Transform::SetSiblingIndex(int index) {
   if (parent_) {
     auto& list = parent_->children_;
     auto it = std::find(list.begin(), list.end(), this);
-    if (it == list.end()) return;
+    if (it == list.end()) {
+      return;
+    }
     list.erase(it);
     const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
@@ -258,6 +314,8 @@ void Transform::SetSiblingIndex(int index) {
   gameObject_->world().SetRootSiblingIndex(*gameObject_, index);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
 
 }  // namespace engine

@@ -12,7 +12,9 @@ World* g_world = nullptr;
 template <class T>
 void EraseValue(std::vector<T*>& list, const T* value) {
   auto it = std::find(list.begin(), list.end(), value);
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    list.erase(it);
+  }
 }
 }  // namespace
 
@@ -27,7 +29,9 @@ World::World() {
   templateHolder_->activeSelf_ = false;
   Attach(*templateHolder_, templates_.get(), nullptr);
   EnsureActiveScene();
-  if (!g_world) MakeCurrent();
+  if (!g_world) {
+    MakeCurrent();
+  }
 }
 
 World::~World() {
@@ -36,10 +40,16 @@ World::~World() {
   routines_.Sweep();
   // Every live component hears OnDisable, then OnDestroy, as on quitting.
   std::vector<GameObject*> roots;
-  for (auto& s : scenes_) roots.insert(roots.end(), s->roots_.begin(), s->roots_.end());
+  for (auto& s : scenes_) {
+    roots.insert(roots.end(), s->roots_.begin(), s->roots_.end());
+  }
   roots.insert(roots.end(), persistent_->roots_.begin(), persistent_->roots_.end());
-  for (GameObject* r : roots) DisableTree(*r);
-  for (GameObject* r : roots) DestroyCallbacksTree(*r);
+  for (GameObject* r : roots) {
+    DisableTree(*r);
+  }
+  for (GameObject* r : roots) {
+    DestroyCallbacksTree(*r);
+  }
   routines_.StopEverything();
   routines_.Sweep();
   updateList_.clear();
@@ -47,11 +57,15 @@ World::~World() {
   objects_.clear();
   if (g_world == this) {
     g_world = nullptr;
-    if (FrameClock::Current() == &clock_) FrameClock::SetCurrent(nullptr);
+    if (FrameClock::Current() == &clock_) {
+      FrameClock::SetCurrent(nullptr);
+    }
   }
 }
 
-World* World::Current() { return g_world; }
+World* World::Current() {
+  return g_world;
+}
 
 void World::MakeCurrent() {
   g_world = this;
@@ -80,7 +94,9 @@ Scene& World::EnsureActiveScene() {
   return *activeScene_;
 }
 
-Scene* World::CreationScene() { return buildingScene_ ? buildingScene_ : &EnsureActiveScene(); }
+Scene* World::CreationScene() {
+  return buildingScene_ ? buildingScene_ : &EnsureActiveScene();
+}
 
 bool World::SuspendedFor(const GameObject& object) {
   return !object.attached_ || (object.scene_ && object.scene_->building_);
@@ -100,7 +116,9 @@ void World::Attach(GameObject& object, Scene* scene, Transform* parent) {
 void World::SetSceneTree(GameObject& object, Scene* scene) {
   object.scene_ = scene;
   object.attached_ = true;
-  for (Transform* c : object.transform_.children_) SetSceneTree(c->gameObject(), scene);
+  for (Transform* c : object.transform_.children_) {
+    SetSceneTree(c->gameObject(), scene);
+  }
 }
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
@@ -123,7 +141,9 @@ GameObject* World::CreateTemplate(std::string name) {
 
 GameObject* World::FindTemplate(std::string_view name) const {
   for (Transform* t : templateHolder_->transform_.children_) {
-    if (t->gameObject().name() == name) return &t->gameObject();
+    if (t->gameObject().name() == name) {
+      return &t->gameObject();
+    }
   }
   return nullptr;
 }
@@ -137,20 +157,28 @@ void World::RegisterComponent(Component& component) {
 
 void World::SetActiveFlags(GameObject& object, bool parentActive) {
   object.activeInHierarchy_ = parentActive && object.activeSelf_;
-  for (Transform* c : object.transform_.children_) SetActiveFlags(c->gameObject(), object.activeInHierarchy_);
+  for (Transform* c : object.transform_.children_) {
+    SetActiveFlags(c->gameObject(), object.activeInHierarchy_);
+  }
 }
 
 void World::RefreshActivation(GameObject& object) {
-  if (!object.attached_) return;
+  if (!object.attached_) {
+    return;
+  }
   const Transform* parent = object.transform_.parent_;
   SetActiveFlags(object, parent ? parent->gameObject().activeInHierarchy_ : true);
   NotifyTree(object);
 }
 
 void World::NotifyTree(GameObject& object) {
-  if (SuspendedFor(object)) return;
+  if (SuspendedFor(object)) {
+    return;
+  }
   // Callbacks may add components or move children: walk by index and re-check sizes.
-  for (size_t i = 0; i < object.components_.size(); ++i) SyncComponent(*object.components_[i]);
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    SyncComponent(*object.components_[i]);
+  }
   for (size_t i = 0; i < object.transform_.children_.size(); ++i) {
     NotifyTree(object.transform_.children_[i]->gameObject());
   }
@@ -158,7 +186,9 @@ void World::NotifyTree(GameObject& object) {
 
 void World::SyncComponent(Component& c) {
   GameObject& go = *c.gameObject_;
-  if (SuspendedFor(go) || tearingDown_) return;
+  if (SuspendedFor(go) || tearingDown_) {
+    return;
+  }
   if (go.activeInHierarchy_ && !c.awoken_) {
     c.awoken_ = true;
     c.Awake();
@@ -175,17 +205,24 @@ void World::SyncComponent(Component& c) {
     c.enabledNotified_ = false;
     c.OnDisable();
   }
-  if (!go.activeInHierarchy_ && c.routineCount_ > 0) routines_.StopAll(&c);
+  if (!go.activeInHierarchy_ && c.routineCount_ > 0) {
+    routines_.StopAll(&c);
+  }
 }
 
 // ---------------------------------------------------------------- hierarchy
 
 void World::Reparent(GameObject& object, Transform* parent, bool worldPositionStays) {
   Transform& t = object.transform_;
-  if (t.parent_ == parent) return;
-  if (&object == templateHolder_) return;
+  if (t.parent_ == parent) {
+    return;
+  }
+  if (&object == templateHolder_) {
+    return;
+  }
   if (parent && parent->IsChildOf(t)) {
-    LogError("Can't make '" + object.name() + "' a child of its own descendant '" + parent->gameObject().name() + "'");
+    LogError("Can't make '" + object.name() + "' a child of its own descendant '" +
+             parent->gameObject().name() + "'");
     return;
   }
   Vector3 position{}, scale{};
@@ -206,10 +243,14 @@ void World::Reparent(GameObject& object, Transform* parent, bool worldPositionSt
     parent->children_.push_back(&t);
     scene = parent->gameObject().scene_;
   } else {
-    if (!scene) scene = CreationScene();
+    if (!scene) {
+      scene = CreationScene();
+    }
     scene->roots_.push_back(&object);
   }
-  if (scene != object.scene_ || !object.attached_) SetSceneTree(object, scene);
+  if (scene != object.scene_ || !object.attached_) {
+    SetSceneTree(object, scene);
+  }
   if (worldPositionStays) {
     t.SetPosition(position);
     t.SetRotation(rotation);
@@ -222,23 +263,33 @@ void World::Reparent(GameObject& object, Transform* parent, bool worldPositionSt
 }
 
 void World::SetRootSiblingIndex(GameObject& object, int index) {
-  if (!object.scene_) return;
+  if (!object.scene_) {
+    return;
+  }
   auto& roots = object.scene_->roots_;
   auto it = std::find(roots.begin(), roots.end(), &object);
-  if (it == roots.end()) return;
+  if (it == roots.end()) {
+    return;
+  }
   roots.erase(it);
   const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(roots.size())));
   roots.insert(roots.begin() + static_cast<std::ptrdiff_t>(at), &object);
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
-  if (!object) return;
+  if (!object) {
+    return;
+  }
   if (object->transform_.parent_) {
     LogWarning("DontDestroyOnLoad only works for root objects: '" + object->name() + "'");
     return;
   }
-  if (object->scene_ == persistent_.get() || object->scene_ == templates_.get()) return;
-  if (object->scene_) EraseValue(object->scene_->roots_, object);
+  if (object->scene_ == persistent_.get() || object->scene_ == templates_.get()) {
+    return;
+  }
+  if (object->scene_) {
+    EraseValue(object->scene_->roots_, object);
+  }
   persistent_->roots_.push_back(object);
   SetSceneTree(*object, persistent_.get());
   // Out of a scene still being built: it wakes now rather than with that scene.
@@ -246,10 +297,16 @@ void World::DontDestroyOnLoad(GameObject* object) {
 }
 
 GameObject* World::FindInTree(GameObject& object, std::string_view key, bool byTag) const {
-  if (!object.activeInHierarchy_) return nullptr;
-  if ((byTag ? object.tag_ : object.name_) == key) return &object;
+  if (!object.activeInHierarchy_) {
+    return nullptr;
+  }
+  if ((byTag ? object.tag_ : object.name_) == key) {
+    return &object;
+  }
   for (Transform* c : object.transform_.children_) {
-    if (GameObject* found = FindInTree(c->gameObject(), key, byTag)) return found;
+    if (GameObject* found = FindInTree(c->gameObject(), key, byTag)) {
+      return found;
+    }
   }
   return nullptr;
 }
@@ -257,11 +314,15 @@ GameObject* World::FindInTree(GameObject& object, std::string_view key, bool byT
 GameObject* World::FindByName(std::string_view name) const {
   for (const auto& s : scenes_) {
     for (GameObject* r : s->roots_) {
-      if (GameObject* found = FindInTree(*r, name, false)) return found;
+      if (GameObject* found = FindInTree(*r, name, false)) {
+        return found;
+      }
     }
   }
   for (GameObject* r : persistent_->roots_) {
-    if (GameObject* found = FindInTree(*r, name, false)) return found;
+    if (GameObject* found = FindInTree(*r, name, false)) {
+      return found;
+    }
   }
   return nullptr;
 }
@@ -269,11 +330,15 @@ GameObject* World::FindByName(std::string_view name) const {
 GameObject* World::FindWithTag(std::string_view tag) const {
   for (const auto& s : scenes_) {
     for (GameObject* r : s->roots_) {
-      if (GameObject* found = FindInTree(*r, tag, true)) return found;
+      if (GameObject* found = FindInTree(*r, tag, true)) {
+        return found;
+      }
     }
   }
   for (GameObject* r : persistent_->roots_) {
-    if (GameObject* found = FindInTree(*r, tag, true)) return found;
+    if (GameObject* found = FindInTree(*r, tag, true)) {
+      return found;
+    }
   }
   return nullptr;
 }
@@ -295,7 +360,9 @@ GameObject* World::CloneTree(const GameObject& source, CloneContext& context, bo
       LogError("Instantiate: a component of '" + source.name_ + "' can't be copied");
       continue;
     }
-    if (!cloned->cloner_) cloned->cloner_ = c->cloner_;
+    if (!cloned->cloner_) {
+      cloned->cloner_ = c->cloner_;
+    }
     context.components_[c.get()] = cloned.get();
     copy->AddComponentInstance(std::move(cloned));
   }
@@ -309,7 +376,9 @@ GameObject* World::CloneTree(const GameObject& source, CloneContext& context, bo
 
 GameObject* World::InstantiateImpl(const GameObject& source, Transform* parent, const Vector3* position,
                                    const Quaternion* rotation) {
-  if (&source == templateHolder_) return nullptr;
+  if (&source == templateHolder_) {
+    return nullptr;
+  }
   CloneContext context;
   GameObject* root = CloneTree(source, context, true);
   for (auto& [from, to] : context.components_) {
@@ -317,8 +386,12 @@ GameObject* World::InstantiateImpl(const GameObject& source, Transform* parent, 
     to->RemapReferences(context);
   }
   Attach(*root, parent ? nullptr : CreationScene(), parent);
-  if (position) root->transform_.SetPosition(*position);
-  if (rotation) root->transform_.SetRotation(*rotation);
+  if (position) {
+    root->transform_.SetPosition(*position);
+  }
+  if (rotation) {
+    root->transform_.SetRotation(*rotation);
+  }
   RefreshActivation(*root);
   return root;
 }
@@ -335,15 +408,21 @@ GameObject* World::Instantiate(const GameObject& source, const Vector3& position
 // ---------------------------------------------------------------- destroy
 
 void World::Destroy(GameObject* object) {
-  if (!object || object->destroyQueued_ || tearingDown_) return;
-  if (object == templateHolder_) return;
+  if (!object || object->destroyQueued_ || tearingDown_) {
+    return;
+  }
+  if (object == templateHolder_) {
+    return;
+  }
   object->destroyQueued_ = true;
   object->destroyIndex_ = static_cast<int32_t>(destroyQueue_.size());
   destroyQueue_.push_back(object);
 }
 
 void World::Destroy(Component* component) {
-  if (!component || component->destroyQueued_ || tearingDown_) return;
+  if (!component || component->destroyQueued_ || tearingDown_) {
+    return;
+  }
   component->destroyQueued_ = true;
   componentDestroyQueue_.push_back(component);
 }
@@ -352,14 +431,18 @@ void World::ProcessDestroys() {
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     for (size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
       Component* c = componentDestroyQueue_[i];
-      if (!c) continue;
+      if (!c) {
+        continue;
+      }
       componentDestroyQueue_[i] = nullptr;
       DestroyComponentNow(*c);
     }
     componentDestroyQueue_.clear();
     for (size_t i = 0; i < destroyQueue_.size(); ++i) {
       GameObject* o = destroyQueue_[i];
-      if (!o) continue;
+      if (!o) {
+        continue;
+      }
       destroyQueue_[i] = nullptr;
       o->destroyIndex_ = -1;
       DestroyTreeNow(*o);
@@ -375,7 +458,9 @@ void World::MarkDying(GameObject& object) {
     destroyQueue_[static_cast<size_t>(object.destroyIndex_)] = nullptr;
     object.destroyIndex_ = -1;
   }
-  for (Transform* c : object.transform_.children_) MarkDying(c->gameObject());
+  for (Transform* c : object.transform_.children_) {
+    MarkDying(c->gameObject());
+  }
 }
 
 void World::DisableTree(GameObject& object) {
@@ -432,9 +517,12 @@ void World::ForgetComponent(Component& c) {
     updateList_[static_cast<size_t>(c.updateIndex_)] = nullptr;
     updateListDirty_ = true;
   }
-  if (c.startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+  if (c.startQueued_) {
+    std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+  }
   if (c.destroyQueued_) {
-    std::replace(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &c, static_cast<Component*>(nullptr));
+    std::replace(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &c,
+                 static_cast<Component*>(nullptr));
   }
 }
 
@@ -445,7 +533,9 @@ void World::DeleteTree(GameObject& object) {
     child.transform_.parent_ = nullptr;
     DeleteTree(child);
   }
-  for (auto& c : object.components_) ForgetComponent(*c);
+  for (auto& c : object.components_) {
+    ForgetComponent(*c);
+  }
   const size_t index = static_cast<size_t>(object.worldIndex_);
   std::unique_ptr<GameObject> dying = std::move(objects_[index]);
   if (index + 1 != objects_.size()) {
@@ -472,11 +562,15 @@ void World::DestroyComponentNow(Component& c) {
   ForgetComponent(c);
   auto it = std::find_if(go.components_.begin(), go.components_.end(),
                          [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
-  if (it != go.components_.end()) go.components_.erase(it);
+  if (it != go.components_.end()) {
+    go.components_.erase(it);
+  }
 }
 
 void World::CompactUpdateList() {
-  if (!updateListDirty_) return;
+  if (!updateListDirty_) {
+    return;
+  }
   updateListDirty_ = false;
   size_t keep = 0;
   for (size_t i = 0; i < updateList_.size(); ++i) {
@@ -493,10 +587,14 @@ void World::CompactUpdateList() {
 void World::RunStarts() {
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = startQueue_[i];
-    if (!c) continue;
+    if (!c) {
+      continue;
+    }
     startQueue_[i] = nullptr;
     c->startQueued_ = false;
-    if (c->started_ || !c->enabledNotified_) continue;
+    if (c->started_ || !c->enabledNotified_) {
+      continue;
+    }
     c->started_ = true;
     c->Start();
   }
@@ -507,7 +605,9 @@ void World::RunFixedUpdate() {
   const size_t count = updateList_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = updateList_[i];
-    if (c && c->started_ && c->enabledNotified_) c->FixedUpdate();
+    if (c && c->started_ && c->enabledNotified_) {
+      c->FixedUpdate();
+    }
   }
 }
 
@@ -515,7 +615,9 @@ void World::RunUpdate() {
   const size_t count = updateList_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = updateList_[i];
-    if (c && c->started_ && c->enabledNotified_) c->Update();
+    if (c && c->started_ && c->enabledNotified_) {
+      c->Update();
+    }
   }
 }
 
@@ -523,7 +625,9 @@ void World::RunLateUpdate() {
   const size_t count = updateList_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = updateList_[i];
-    if (c && c->started_ && c->enabledNotified_) c->LateUpdate();
+    if (c && c->started_ && c->enabledNotified_) {
+      c->LateUpdate();
+    }
   }
 }
 
@@ -537,7 +641,9 @@ void World::SendApplicationFocus(bool hasFocus) {
   const size_t count = updateList_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = updateList_[i];
-    if (c && c->enabledNotified_) c->OnApplicationFocus(hasFocus);
+    if (c && c->enabledNotified_) {
+      c->OnApplicationFocus(hasFocus);
+    }
   }
 }
 
@@ -545,7 +651,9 @@ void World::SendApplicationPause(bool paused) {
   const size_t count = updateList_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = updateList_[i];
-    if (c && c->enabledNotified_) c->OnApplicationPause(paused);
+    if (c && c->enabledNotified_) {
+      c->OnApplicationPause(paused);
+    }
   }
 }
 
@@ -553,7 +661,9 @@ void World::SendApplicationPause(bool paused) {
 
 const World::SceneEntry* World::FindEntry(std::string_view name) const {
   for (const auto& e : registry_) {
-    if (e.name == name) return &e;
+    if (e.name == name) {
+      return &e;
+    }
   }
   return nullptr;
 }
@@ -565,7 +675,9 @@ bool World::RegisterScene(std::string name, SceneBuilder builder, int buildIndex
   }
   if (buildIndex < 0) {
     buildIndex = 0;
-    for (const auto& e : registry_) buildIndex = std::max(buildIndex, e.buildIndex + 1);
+    for (const auto& e : registry_) {
+      buildIndex = std::max(buildIndex, e.buildIndex + 1);
+    }
   } else if (SceneNameOf(buildIndex)) {
     LogError("Scene '" + name + "': build index " + std::to_string(buildIndex) + " is taken");
     return false;
@@ -574,7 +686,7 @@ bool World::RegisterScene(std::string name, SceneBuilder builder, int buildIndex
   return true;
 }
 
-bool World::RegisterSceneJson(std::string name, std::string jsonText, int buildIndex) {
+bool World::RegisterSceneJson(std::string name, const std::string& jsonText, int buildIndex) {
   nlohmann::json description = nlohmann::json::parse(jsonText, nullptr, false);
   if (description.is_discarded()) {
     LogError("Scene '" + name + "': the description is not valid JSON");
@@ -584,7 +696,9 @@ bool World::RegisterSceneJson(std::string name, std::string jsonText, int buildI
       std::move(name), [description](Scene& scene) { SceneJson::Build(scene, description); }, buildIndex);
 }
 
-bool World::IsRegistered(std::string_view name) const { return FindEntry(name) != nullptr; }
+bool World::IsRegistered(std::string_view name) const {
+  return FindEntry(name) != nullptr;
+}
 
 int World::BuildIndexOf(std::string_view name) const {
   const SceneEntry* e = FindEntry(name);
@@ -593,7 +707,9 @@ int World::BuildIndexOf(std::string_view name) const {
 
 const std::string* World::SceneNameOf(int buildIndex) const {
   for (const auto& e : registry_) {
-    if (e.buildIndex == buildIndex) return &e.name;
+    if (e.buildIndex == buildIndex) {
+      return &e.name;
+    }
   }
   return nullptr;
 }
@@ -604,7 +720,8 @@ bool World::LoadScene(std::string_view name) {
     LogError("Scene '" + std::string(name) + "' couldn't be loaded because it has not been registered");
     return false;
   }
-  pendingLoads_.push_back(PendingLoad{static_cast<size_t>(entry - registry_.data()), LoadSceneMode::Single, nullptr});
+  pendingLoads_.push_back(
+      PendingLoad{static_cast<size_t>(entry - registry_.data()), LoadSceneMode::Single, nullptr});
   return true;
 }
 
@@ -624,19 +741,25 @@ AsyncOperation* World::LoadSceneAsync(std::string_view name, LoadSceneMode mode)
 }
 
 bool World::UnloadScene(std::string_view name) {
-  if (!GetSceneByName(name)) return false;
+  if (!GetSceneByName(name)) {
+    return false;
+  }
   pendingUnloads_.emplace_back(name);
   return true;
 }
 
 Scene* World::GetSceneAt(int index) const {
-  if (index < 0 || index >= sceneCount()) return nullptr;
+  if (index < 0 || index >= sceneCount()) {
+    return nullptr;
+  }
   return scenes_[static_cast<size_t>(index)].get();
 }
 
 Scene* World::GetSceneByName(std::string_view name) const {
   for (const auto& s : scenes_) {
-    if (s->name_ == name) return s.get();
+    if (s->name_ == name) {
+      return s.get();
+    }
   }
   return nullptr;
 }
@@ -653,7 +776,9 @@ bool World::SetActiveScene(Scene* scene) {
 
 void World::ProcessLoads() {
   for (size_t u = 0; u < pendingUnloads_.size(); ++u) {
-    if (Scene* s = GetSceneByName(pendingUnloads_[u])) UnloadSceneNow(*s);
+    if (Scene* s = GetSceneByName(pendingUnloads_[u])) {
+      UnloadSceneNow(*s);
+    }
   }
   pendingUnloads_.clear();
 
@@ -661,9 +786,13 @@ void World::ProcessLoads() {
   size_t budget = pendingLoads_.size();
   while (budget > 0 && !pendingLoads_.empty()) {
     PendingLoad& front = pendingLoads_.front();
-    if (front.op && front.op->progress_ < 0.9f) front.op->progress_ = 0.9f;
+    if (front.op && front.op->progress_ < 0.9f) {
+      front.op->progress_ = 0.9f;
+    }
     // A held activation holds the loads queued behind it too.
-    if (front.op && !front.op->allowActivation) break;
+    if (front.op && !front.op->allowActivation) {
+      break;
+    }
     const PendingLoad load = front;
     pendingLoads_.erase(pendingLoads_.begin());
     --budget;
@@ -673,12 +802,16 @@ void World::ProcessLoads() {
       load.op->done_ = true;
       auto callbacks = std::move(load.op->completed_);
       load.op->completed_.clear();
-      for (auto& cb : callbacks) cb(*load.op);
+      for (auto& cb : callbacks) {
+        cb(*load.op);
+      }
     }
   }
   // The rest of a held queue still reports it has loaded as far as it can.
   for (auto& p : pendingLoads_) {
-    if (p.op && p.op->progress_ < 0.9f) p.op->progress_ = 0.9f;
+    if (p.op && p.op->progress_ < 0.9f) {
+      p.op->progress_ = 0.9f;
+    }
   }
 }
 
@@ -687,38 +820,52 @@ void World::UnloadSceneNow(Scene& scene) {
   const std::vector<GameObject*> roots = scene.roots_;
   for (GameObject* r : roots) {
     // A root may have gone with an earlier one's callbacks.
-    if (std::find(scene.roots_.begin(), scene.roots_.end(), r) != scene.roots_.end()) DestroyTreeNow(*r);
+    if (std::find(scene.roots_.begin(), scene.roots_.end(), r) != scene.roots_.end()) {
+      DestroyTreeNow(*r);
+    }
   }
   scene.loaded_ = false;
   for (auto it = scenes_.begin(); it != scenes_.end(); ++it) {
     if (it->get() == &scene) {
-      if (activeScene_ == &scene) activeScene_ = nullptr;
+      if (activeScene_ == &scene) {
+        activeScene_ = nullptr;
+      }
       scenes_.erase(it);
       break;
     }
   }
-  if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.front().get();
+  if (!activeScene_ && !scenes_.empty()) {
+    activeScene_ = scenes_.front().get();
+  }
 }
 
 void World::BuildScene(size_t entryIndex, LoadSceneMode mode) {
   // A copy: the builder may register more scenes while it runs.
   const SceneEntry entry = registry_[entryIndex];
   if (mode == LoadSceneMode::Single) {
-    while (!scenes_.empty()) UnloadSceneNow(*scenes_.back());
+    while (!scenes_.empty()) {
+      UnloadSceneNow(*scenes_.back());
+    }
   }
   auto owned = std::make_unique<Scene>(*this, entry.name, entry.buildIndex);
   Scene* scene = owned.get();
   scenes_.push_back(std::move(owned));
-  if (mode == LoadSceneMode::Single || !activeScene_) activeScene_ = scene;
+  if (mode == LoadSceneMode::Single || !activeScene_) {
+    activeScene_ = scene;
+  }
   // Components wake once the whole scene is built, so Awake can find its neighbours.
   scene->building_ = true;
   buildingScene_ = scene;
-  if (entry.builder) entry.builder(*scene);
+  if (entry.builder) {
+    entry.builder(*scene);
+  }
   buildingScene_ = nullptr;
   scene->building_ = false;
   scene->loaded_ = true;
   const std::vector<GameObject*> roots = scene->roots_;
-  for (GameObject* r : roots) RefreshActivation(*r);
+  for (GameObject* r : roots) {
+    RefreshActivation(*r);
+  }
 }
 
 }  // namespace engine

@@ -56,7 +56,7 @@ class World {
 
   // ---- scenes ----
   bool RegisterScene(std::string name, SceneBuilder builder, int buildIndex = -1);
-  bool RegisterSceneJson(std::string name, std::string jsonText, int buildIndex = -1);
+  bool RegisterSceneJson(std::string name, const std::string& jsonText, int buildIndex = -1);
   bool IsRegistered(std::string_view name) const;
   int BuildIndexOf(std::string_view name) const;
   const std::string* SceneNameOf(int buildIndex) const;
@@ -150,9 +150,15 @@ class World {
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
   for (const auto& object : objects_) {
-    if (!object->attached_ || object->scene_ == templates_.get()) continue;
-    if (!includeInactive && !object->activeInHierarchy_) continue;
-    if (T* t = object->GetComponent<T>()) return t;
+    if (!object->attached_ || object->scene_ == templates_.get()) {
+      continue;
+    }
+    if (!includeInactive && !object->activeInHierarchy_) {
+      continue;
+    }
+    if (T* t = object->GetComponent<T>()) {
+      return t;
+    }
   }
   return nullptr;
 }

@@ -19,15 +19,21 @@ const FrameClock& Clock() {
 
 }  // namespace
 
-FrameClock* FrameClock::Current() { return g_current; }
-void FrameClock::SetCurrent(FrameClock* clock) { g_current = clock; }
+FrameClock* FrameClock::Current() {
+  return g_current;
+}
+void FrameClock::SetCurrent(FrameClock* clock) {
+  g_current = clock;
+}
 
 int FrameClock::maxFixedStepsPerFrame() const {
   return std::max(1, static_cast<int>(std::floor(maximumDeltaTime_ / fixedDeltaTime_ + StepEpsilon)));
 }
 
 int FrameClock::BeginFrame(double realSeconds) {
-  if (!(realSeconds >= 0)) realSeconds = 0;  // also catches NaN
+  if (!(realSeconds >= 0)) {
+    realSeconds = 0;  // also catches NaN
+  }
   ++frameCount_;
   unscaledDeltaTime_ = realSeconds;
   realtime_ += realSeconds;
@@ -53,11 +59,15 @@ int FrameClock::BeginFrame(double realSeconds) {
 void FrameClock::BeginFixedStep() {
   inFixedStep_ = true;
   accumulator_ -= fixedDeltaTime_;
-  if (accumulator_ < 0) accumulator_ = 0;
+  if (accumulator_ < 0) {
+    accumulator_ = 0;
+  }
   fixedTime_ += fixedDeltaTime_;
 }
 
-void FrameClock::EndFixedStep() { inFixedStep_ = false; }
+void FrameClock::EndFixedStep() {
+  inFixedStep_ = false;
+}
 
 float FrameClock::deltaTime() const {
   return inFixedStep_ ? static_cast<float>(fixedDeltaTime_) : static_cast<float>(deltaTime_);
@@ -68,37 +78,69 @@ float FrameClock::unscaledDeltaTime() const {
 }
 
 float FrameClock::fixedUnscaledDeltaTime() const {
-  if (timeScale_ <= 0) return static_cast<float>(fixedDeltaTime_);
+  if (timeScale_ <= 0) {
+    return static_cast<float>(fixedDeltaTime_);
+  }
   return static_cast<float>(fixedDeltaTime_ / static_cast<double>(timeScale_));
 }
 
-double FrameClock::time() const { return inFixedStep_ ? fixedTime_ : time_; }
+double FrameClock::time() const {
+  return inFixedStep_ ? fixedTime_ : time_;
+}
 
 void FrameClock::SetTimeScale(float scale) {
   timeScale_ = (scale > 0 && std::isfinite(scale)) ? scale : 0.0f;
 }
 
 void FrameClock::SetFixedDeltaTime(float seconds) {
-  if (seconds > 0 && std::isfinite(seconds)) fixedDeltaTime_ = seconds;
+  if (seconds > 0 && std::isfinite(seconds)) {
+    fixedDeltaTime_ = seconds;
+  }
 }
 
 void FrameClock::SetMaximumDeltaTime(float seconds) {
-  if (seconds > 0 && std::isfinite(seconds)) maximumDeltaTime_ = seconds;
+  if (seconds > 0 && std::isfinite(seconds)) {
+    maximumDeltaTime_ = seconds;
+  }
 }
 
-float Time::deltaTime() { return Clock().deltaTime(); }
-float Time::unscaledDeltaTime() { return Clock().unscaledDeltaTime(); }
-float Time::fixedDeltaTime() { return Clock().fixedDeltaTime(); }
-float Time::fixedUnscaledDeltaTime() { return Clock().fixedUnscaledDeltaTime(); }
-double Time::time() { return Clock().time(); }
-double Time::unscaledTime() { return Clock().unscaledTime(); }
-double Time::fixedTime() { return Clock().fixedTime(); }
-double Time::realtimeSinceStartup() { return Clock().realtimeSinceStartup(); }
-float Time::timeScale() { return Clock().timeScale(); }
-void Time::SetTimeScale(float scale) {
-  if (g_current) g_current->SetTimeScale(scale);
+float Time::deltaTime() {
+  return Clock().deltaTime();
 }
-int64_t Time::frameCount() { return Clock().frameCount(); }
-bool Time::inFixedTimeStep() { return Clock().inFixedTimeStep(); }
+float Time::unscaledDeltaTime() {
+  return Clock().unscaledDeltaTime();
+}
+float Time::fixedDeltaTime() {
+  return Clock().fixedDeltaTime();
+}
+float Time::fixedUnscaledDeltaTime() {
+  return Clock().fixedUnscaledDeltaTime();
+}
+double Time::time() {
+  return Clock().time();
+}
+double Time::unscaledTime() {
+  return Clock().unscaledTime();
+}
+double Time::fixedTime() {
+  return Clock().fixedTime();
+}
+double Time::realtimeSinceStartup() {
+  return Clock().realtimeSinceStartup();
+}
+float Time::timeScale() {
+  return Clock().timeScale();
+}
+void Time::SetTimeScale(float scale) {
+  if (g_current) {
+    g_current->SetTimeScale(scale);
+  }
+}
+int64_t Time::frameCount() {
+  return Clock().frameCount();
+}
+bool Time::inFixedTimeStep() {
+  return Clock().inFixedTimeStep();
+}
 
 }  // namespace engine

@@ -19,7 +19,9 @@ Overrides& State() {
 
 int64_t FloorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) {
+    --q;
+  }
   return q;
 }
 
@@ -44,15 +46,23 @@ int64_t WallClock::NowUnixMicros() {
   return base + s.offsetSeconds * 1000000;
 }
 
-int64_t WallClock::NowUnixSeconds() { return FloorDiv(NowUnixMicros(), 1000000); }
+int64_t WallClock::NowUnixSeconds() {
+  return FloorDiv(NowUnixMicros(), 1000000);
+}
 
-int64_t WallClock::EngineSecondsNow() { return EngineSecondsFromUnix(NowUnixSeconds()); }
+int64_t WallClock::EngineSecondsNow() {
+  return EngineSecondsFromUnix(NowUnixSeconds());
+}
 
 int64_t WallClock::UtcOffsetSeconds(int64_t unixSeconds) {
-  if (State().fakeUtcOffset) return *State().fakeUtcOffset;
+  if (State().fakeUtcOffset) {
+    return *State().fakeUtcOffset;
+  }
   const std::time_t t = static_cast<std::time_t>(unixSeconds);
   std::tm local{};
-  if (!localtime_r(&t, &local)) return 0;
+  if (!localtime_r(&t, &local)) {
+    return 0;
+  }
   return local.tm_gmtoff;
 }
 
@@ -67,11 +77,19 @@ int WallClock::LocalWeekday() {
   return static_cast<int>(((days % 7) + 7 + 4) % 7);
 }
 
-int WallClock::LocalMonth() { return CivilFromDays(FloorDiv(LocalSecondsNow(), 86400)).month; }
-int WallClock::LocalDay() { return CivilFromDays(FloorDiv(LocalSecondsNow(), 86400)).day; }
-int WallClock::LocalYear() { return CivilFromDays(FloorDiv(LocalSecondsNow(), 86400)).year; }
+int WallClock::LocalMonth() {
+  return CivilFromDays(FloorDiv(LocalSecondsNow(), 86400)).month;
+}
+int WallClock::LocalDay() {
+  return CivilFromDays(FloorDiv(LocalSecondsNow(), 86400)).day;
+}
+int WallClock::LocalYear() {
+  return CivilFromDays(FloorDiv(LocalSecondsNow(), 86400)).year;
+}
 
-int64_t WallClock::UtcTicksNow() { return TicksFromUnixMicros(NowUnixMicros()); }
+int64_t WallClock::UtcTicksNow() {
+  return TicksFromUnixMicros(NowUnixMicros());
+}
 
 int64_t WallClock::LocalTicksNow() {
   const int64_t micros = NowUnixMicros();
@@ -112,10 +130,20 @@ CivilDate WallClock::CivilFromDays(int64_t days) {
   return CivilDate{static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
 }
 
-void WallClock::SetFakeNow(std::optional<int64_t> unixMicros) { State().fakeNowMicros = unixMicros; }
-void WallClock::SetOffsetSeconds(int64_t seconds) { State().offsetSeconds = seconds; }
-int64_t WallClock::OffsetSeconds() { return State().offsetSeconds; }
-void WallClock::SetFakeUtcOffset(std::optional<int64_t> seconds) { State().fakeUtcOffset = seconds; }
-void WallClock::ResetOverrides() { State() = Overrides{}; }
+void WallClock::SetFakeNow(std::optional<int64_t> unixMicros) {
+  State().fakeNowMicros = unixMicros;
+}
+void WallClock::SetOffsetSeconds(int64_t seconds) {
+  State().offsetSeconds = seconds;
+}
+int64_t WallClock::OffsetSeconds() {
+  return State().offsetSeconds;
+}
+void WallClock::SetFakeUtcOffset(std::optional<int64_t> seconds) {
+  State().fakeUtcOffset = seconds;
+}
+void WallClock::ResetOverrides() {
+  State() = Overrides{};
+}
 
 }  // namespace engine

@@ -55,15 +55,15 @@ TEST(FrameLoopTest, OneFrameRunsThePhasesInOrder) {
   go->AddComponent<Recorder>()->log = &log;
 
   loop.RunFrame(0.02);
-  EXPECT_EQ(log, (Log{"input", "Start", "FixedUpdate", "physics", "Update", "routine begins", "LateUpdate", "render",
-                      "audio", "frame end"}));
+  EXPECT_EQ(log, (Log{"input", "Start", "FixedUpdate", "physics", "Update", "routine begins", "LateUpdate",
+                      "render", "audio", "frame end"}));
   log.clear();
   Doomed* d = world.CreateGameObject("D")->AddComponent<Doomed>();
   d->log = &log;
   Destroy(&d->gameObject());
   loop.RunFrame(0.0);  // no fixed step at zero time
-  EXPECT_EQ(log, (Log{"input", "Update", "next frame", "LateUpdate", "render", "audio", "end of frame", "OnDestroy",
-                      "frame end"}));
+  EXPECT_EQ(log, (Log{"input", "Update", "next frame", "LateUpdate", "render", "audio", "end of frame",
+                      "OnDestroy", "frame end"}));
   EXPECT_EQ(loop.framesRun(), 2);
   EXPECT_EQ(loop.fixedStepsRun(), 1);
 }

@@ -13,8 +13,9 @@ LaunchParse Parse(std::vector<const char*> args) {
 }
 
 TEST(LaunchOptionsTest, ReadsEveryFlagInBothForms) {
-  const LaunchParse p = Parse({"--headless", "--frames", "120", "--scene=Empty", "--window", "720x1280", "--seed", "7",
-                               "--level", "1000:1", "--data-dir", "/tmp/d", "--bot=greedy", "--screenshot", "s.png"});
+  const LaunchParse p =
+      Parse({"--headless", "--frames", "120", "--scene=Empty", "--window", "720x1280", "--seed", "7",
+             "--level", "1000:1", "--data-dir", "/tmp/d", "--bot=greedy", "--screenshot", "s.png"});
   ASSERT_TRUE(p.options) << p.error;
   const LaunchOptions& o = *p.options;
   EXPECT_TRUE(o.headless);

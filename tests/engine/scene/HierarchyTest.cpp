@@ -147,8 +147,8 @@ TEST(Hierarchy, ReparentingKeepsWorldPoseAndFollowsTheNewParentsActivity) {
 
 struct Holder : Component {
   int value = 0;
-  GameObject* inner = nullptr;   // inside the same tree: follows the copy
-  GameObject* outer = nullptr;   // outside: stays
+  GameObject* inner = nullptr;  // inside the same tree: follows the copy
+  GameObject* outer = nullptr;  // outside: stays
   void RemapReferences(const CloneContext& ctx) override { inner = ctx.Map(inner); }
 };
 

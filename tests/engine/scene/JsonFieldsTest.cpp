@@ -60,9 +60,9 @@ TEST(JsonFieldsTest, RoundTripsEveryFieldKind) {
 
 TEST(JsonFieldsTest, ValuesAFieldCannotHoldAreReportedAndLeaveItAlone) {
   const char* cases[] = {
-      R"({"Count": 1e300})",    R"({"Count": 2.5})",       R"({"Count": 3000000000})", R"({"Small": 256})",
-      R"({"Small": -1})",       R"({"Speed": 1e300})",     R"({"Speed": "fast"})",     R"({"On": 1})",
-      R"({"Type": 1e10})",      R"({"At": [1, 2]})",       R"({"At": [1, "x", 3]})",   R"({"Items": [3]})",
+      R"({"Count": 1e300})",     R"({"Count": 2.5})",   R"({"Count": 3000000000})", R"({"Small": 256})",
+      R"({"Small": -1})",        R"({"Speed": 1e300})", R"({"Speed": "fast"})",     R"({"On": 1})",
+      R"({"Type": 1e10})",       R"({"At": [1, 2]})",   R"({"At": [1, "x", 3]})",   R"({"Items": [3]})",
       R"({"Items": {"Id": 1}})", R"({"Maybe": 3})",
   };
   for (const char* text : cases) {

@@ -38,7 +38,8 @@ class SceneLoading : public ::testing::Test {
       s.CreateGameObject("Early")->AddComponent<FindsNeighbour>();
       s.CreateGameObject("Later");
     });
-    world.RegisterScene("Background", [](Scene& s) { Builder(s, "Sky"); }, 5);
+    world.RegisterScene(
+        "Background", [](Scene& s) { Builder(s, "Sky"); }, 5);
     world.RegisterScene("Splash", [](Scene& s) {
       GameObject* root = s.CreateGameObject("engineGO");
       root->AddComponent<Marker>();

@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b) { EXPECT_LT(glm::distance(a, b), 1e-4f) << a.x << "," << a.y << "," << a.z; }
+void ExpectNear(const Vector3& a, const Vector3& b) {
+  EXPECT_LT(glm::distance(a, b), 1e-4f) << a.x << "," << a.y << "," << a.z;
+}
 
 TEST(TransformTest, AxesFollowRotationLikeAYUpZForwardFrame) {
   World world;

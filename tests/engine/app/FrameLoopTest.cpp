@@ -206,6 +206,37 @@ TEST(Routines, AwaitingARoutineContinuesWhenItEnds) {
   EXPECT_EQ(world.routines().RunningCount(), 0u);
 }
 
+struct Counted : Component {
+  int starts = 0, updates = 0;
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+};
+
+struct Spawner : Component {
+  const GameObject* source = nullptr;
+  GameObject* spawned = nullptr;
+  void Update() override {
+    if (!spawned) spawned = Instantiate(*source);
+  }
+};
+
+TEST(FrameLoopTest, ObjectsMadeDuringUpdateStartAndUpdateFromTheNextFrame) {
+  World world;
+  FrameLoop loop(world);
+  GameObject* tmpl = world.CreateTemplate("Thing");
+  tmpl->AddComponent<Counted>();
+  Spawner* s = world.CreateGameObject("S")->AddComponent<Spawner>();
+  s->source = tmpl;
+  loop.RunFrame(1.0 / 60);
+  ASSERT_NE(s->spawned, nullptr);
+  Counted* c = s->spawned->GetComponent<Counted>();
+  EXPECT_EQ(c->starts, 0);
+  EXPECT_EQ(c->updates, 0);
+  loop.RunFrame(1.0 / 60);
+  EXPECT_EQ(c->starts, 1);
+  EXPECT_EQ(c->updates, 1);
+}
+
 TEST(FrameLoopTest, SceneLoadsHappenAfterTheFramesRoutines) {
   World world;
   FrameLoop loop(world);

@@ -88,6 +88,29 @@ TEST_F(SceneLoading, APersistentRootMadeWhileBuildingWakesOnceAndSurvives) {
   EXPECT_EQ(SceneManager::sceneCount(), 1);
 }
 
+// Tidies a persistent helper when its scene goes.
+struct Janitor : Component {
+  GameObject* helper = nullptr;
+  void OnDestroy() override { Destroy(helper); }
+};
+
+TEST_F(SceneLoading, DestroysQueuedInAReplacedSceneAndFromItsOnDestroyAreSafe) {
+  world.LoadScene("01MainMenu");
+  world.EndFrame();
+  GameObject* helper = world.CreateGameObject("Helper");
+  DontDestroyOnLoad(helper);
+  GameObject* menu = GameObject::FindByName("Menu");
+  menu->AddComponent<Janitor>()->helper = helper;
+  GameObject* child = world.CreateGameObject("Child", &menu->transform());
+  Destroy(child);  // queued, then its whole scene goes in the same frame
+  Destroy(menu);
+  world.LoadScene("Level");
+  world.EndFrame();
+  EXPECT_EQ(GameObject::FindByName("Helper"), nullptr);
+  EXPECT_EQ(Marker::destroyed, 1);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level");
+}
+
 TEST_F(SceneLoading, UnknownScenesAreRefusedWithAMessage) {
   LogCapture log;
   EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/scene/Routine.h"
 
@@ -45,6 +46,7 @@ class CloneContext {
   friend class World;
   std::unordered_map<const void*, GameObject*> objects_;
   std::unordered_map<const void*, Component*> components_;
+  std::vector<Component*> copies_;
 };
 
 // Whether Instantiate copies a T through its copy constructor. Specialise to false for

@@ -364,6 +364,7 @@ GameObject* World::CloneTree(const GameObject& source, CloneContext& context, bo
       cloned->cloner_ = c->cloner_;
     }
     context.components_[c.get()] = cloned.get();
+    context.copies_.push_back(cloned.get());
     copy->AddComponentInstance(std::move(cloned));
   }
   for (const Transform* child : source.transform_.children_) {
@@ -381,10 +382,8 @@ GameObject* World::InstantiateImpl(const GameObject& source, Transform* parent, 
   }
   CloneContext context;
   GameObject* root = CloneTree(source, context, true);
-  for (auto& [from, to] : context.components_) {
-    (void)from;
-    to->RemapReferences(context);
-  }
+  // In copy order, so runs do not depend on where objects happen to live in memory.
+  for (Component* copy : context.copies_) copy->RemapReferences(context);
   Attach(*root, parent ? nullptr : CreationScene(), parent);
   if (position) {
     root->transform_.SetPosition(*position);

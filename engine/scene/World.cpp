@@ -383,7 +383,9 @@ GameObject* World::InstantiateImpl(const GameObject& source, Transform* parent, 
   CloneContext context;
   GameObject* root = CloneTree(source, context, true);
   // In copy order, so runs do not depend on where objects happen to live in memory.
-  for (Component* copy : context.copies_) copy->RemapReferences(context);
+  for (Component* copy : context.copies_) {
+    copy->RemapReferences(context);
+  }
   Attach(*root, parent ? nullptr : CreationScene(), parent);
   if (position) {
     root->transform_.SetPosition(*position);

@@ -39,6 +39,7 @@ Gl& Context() {
   return gl;
 }
 
+// range(0): 1 = busy level (40 creatures, 15 towers, 30 bullets); 0 = trunk and paths only.
 void BM_BusyGroveFrame(benchmark::State& state) {
   Gl& gl = Context();
   if (!gl.device) {
@@ -52,7 +53,9 @@ void BM_BusyGroveFrame(benchmark::State& state) {
   }
   engine::World world;
   world.MakeCurrent();
-  ug::GroveShowcase grove(*art, {});
+  ug::GroveShowcase::Options options;
+  if (state.range(0) == 0) options.creatures = options.towers = options.bullets = 0;
+  ug::GroveShowcase grove(*art, options);
   for (auto _ : state) {
     world.clock().BeginFrame(1.0 / 60.0);
     world.RunStarts();
@@ -66,7 +69,7 @@ void BM_BusyGroveFrame(benchmark::State& state) {
   state.counters["draws"] = gl.device->stats().drawCalls;
   state.counters["triangles"] = gl.device->stats().triangles;
 }
-BENCHMARK(BM_BusyGroveFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BusyGroveFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_TextPanelFrame(benchmark::State& state) {
   Gl& gl = Context();

@@ -64,6 +64,11 @@ bool OpenLevel(engine::World& world, const engine::LaunchOptions& options) {
   const ug::GDLevelItem* item = FindLevel(options.level, *gd);
   const ug::GDLevelPack* pack = item ? gd->GetLevelPack(item->ParentId) : nullptr;
   if (!pack) return false;
+  // A level run may open any level; one the save has not reached yet is unlocked first.
+  if (!pd->GetData().GetLevelItem(item->ParentId, item->Id)) {
+    std::fprintf(stderr, "ulasgrove: level %s was not unlocked in this save; unlocking it\n", options.level.c_str());
+    pd->GetData().UnlockLevelItem(*item);
+  }
   pd->GetData().SetActiveLevel(*pack, *item);
   ge->MenuStack().SetCurrentLevel(item);
   ge->LoadLevel(*item);

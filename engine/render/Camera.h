@@ -1,15 +1,10 @@
 #pragma once
 // Perspective camera. Screen points are in pixels with (0, 0) at the
 // bottom-left corner of the target, as touches are reported.
+#include "engine/core/Geometry.h"
 #include "engine/core/Maths.h"
 
 namespace engine {
-
-struct Ray {
-  Vector3 origin{0.0f};
-  Vector3 direction{0.0f, 0.0f, 1.0f};  // unit length
-  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Camera {
  public:

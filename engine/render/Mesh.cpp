@@ -47,15 +47,14 @@ void Mesh::Clear() {
 }
 
 Bounds Mesh::ComputeBounds() const {
-  Bounds b;
-  if (positions.empty()) return b;
-  b.min = Vector3(std::numeric_limits<float>::max());
-  b.max = Vector3(std::numeric_limits<float>::lowest());
+  if (positions.empty()) return Bounds();
+  Vector3 mn(std::numeric_limits<float>::max());
+  Vector3 mx(std::numeric_limits<float>::lowest());
   for (const Vector3& p : positions) {
-    b.min = glm::min(b.min, p);
-    b.max = glm::max(b.max, p);
+    mn = glm::min(mn, p);
+    mx = glm::max(mx, p);
   }
-  return b;
+  return Bounds::FromMinMax(mn, mx);
 }
 
 void Mesh::RecalculateNormals() {

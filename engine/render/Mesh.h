@@ -4,16 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Maths.h"
 
 namespace engine {
-
-struct Bounds {
-  Vector3 min{0.0f};
-  Vector3 max{0.0f};
-  Vector3 Center() const { return (min + max) * 0.5f; }
-  Vector3 Size() const { return max - min; }
-};
 
 class Mesh {
  public:

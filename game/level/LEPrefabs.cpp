@@ -1,0 +1,36 @@
+#include "game/level/LEPrefabs.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/OrderedMap.h"
+
+namespace ug {
+
+namespace {
+engine::OrderedMap<std::string, LEPrefabs::Builder>& Registry() {
+  static engine::OrderedMap<std::string, LEPrefabs::Builder> registry;
+  return registry;
+}
+}  // namespace
+
+void LEPrefabs::Register(const std::string& key, Builder builder) { Registry()[key] = std::move(builder); }
+
+bool LEPrefabs::Has(const std::string& key) { return Registry().find(key) != Registry().end(); }
+
+engine::GameObject* LEPrefabs::Create(const std::string& key, engine::GameObject* parent) {
+  auto it = Registry().find(key);
+  if (it == Registry().end() || !it->second) {
+    engine::LogError("No prefab builder for " + key);
+    return nullptr;
+  }
+  return it->second(parent);
+}
+
+std::vector<std::string> LEPrefabs::Keys() {
+  std::vector<std::string> keys;
+  for (const auto& entry : Registry()) keys.push_back(entry.first);
+  return keys;
+}
+
+void LEPrefabs::ClearForTests() { Registry().clear(); }
+
+}  // namespace ug

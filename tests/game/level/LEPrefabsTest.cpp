@@ -1,0 +1,37 @@
+// Prefab builders: lookup by key, replacement, and the log line for a missing key.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/level/LEPrefabs.h"
+
+namespace {
+
+TEST(LEPrefabs, BuildsByKeyReplacesOnReRegisterAndLogsUnknownKeys) {
+  engine::World world;
+  world.MakeCurrent();
+  ug::LEPrefabs::ClearForTests();
+  int built = 0;
+  ug::LEPrefabs::Register("TowerSlow", [&](engine::GameObject*) {
+    ++built;
+    return engine::GameObject::Create("first");
+  });
+  ug::LEPrefabs::Register("TowerSlow", [&](engine::GameObject*) {
+    ++built;
+    return engine::GameObject::Create("second");
+  });
+  ASSERT_TRUE(ug::LEPrefabs::Has("TowerSlow"));
+  engine::GameObject* go = ug::LEPrefabs::Create("TowerSlow", nullptr);
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go->name(), "second");
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(ug::LEPrefabs::Keys(), std::vector<std::string>{"TowerSlow"});
+
+  engine::LogCapture capture;
+  EXPECT_EQ(ug::LEPrefabs::Create("TowerNone", nullptr), nullptr);
+  EXPECT_TRUE(capture.Has("No prefab builder for TowerNone"));
+  ug::LEPrefabs::ClearForTests();
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "game/fx/LevelArt.h"
+
+#include <map>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "game/fx/GroveArt.h"
+
+namespace ug {
+
+namespace {
+const GroveArt* gArt = nullptr;
+
+std::map<std::string, std::shared_ptr<engine::Mesh>>& Cache() {
+  static std::map<std::string, std::shared_ptr<engine::Mesh>> cache;
+  return cache;
+}
+
+template <class Build>
+engine::MeshRenderer* AttachMesh(engine::GameObject& go, const std::string& cacheKey, Build&& build) {
+  if (!gArt) return nullptr;
+  std::shared_ptr<engine::Mesh>& mesh = Cache()[cacheKey];
+  if (!mesh) mesh = std::make_shared<engine::Mesh>(build());
+  auto* renderer = go.GetComponent<engine::MeshRenderer>();
+  if (!renderer) {
+    renderer = go.AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(GroveArt::ModelMaterial());
+  }
+  renderer->mesh = mesh;
+  return renderer;
+}
+}  // namespace
+
+void LevelArt::Use(const GroveArt* art) {
+  if (art != gArt) ClearCache();
+  gArt = art;
+}
+
+const GroveArt* LevelArt::Current() { return gArt; }
+
+engine::MeshRenderer* LevelArt::Attach(engine::GameObject& go, const std::string& modelKey,
+                                       const std::string& element, const std::string& kind) {
+  return AttachMesh(go, modelKey + "|" + element + "|" + kind,
+                    [&] { return gArt->BuildModel(modelKey, element, kind); });
+}
+
+engine::MeshRenderer* LevelArt::AttachTower(engine::GameObject& go, const std::string& kind, int level) {
+  return AttachMesh(go, "tower|" + kind + "|" + std::to_string(level),
+                    [&] { return gArt->BuildTower(kind, level); });
+}
+
+void LevelArt::ClearCache() { Cache().clear(); }
+
+}  // namespace ug

@@ -14,9 +14,13 @@ engine::OrderedMap<std::string, LEPrefabs::Builder>& Registry() {
 
 void LEPrefabs::Register(const std::string& key, Builder builder) { Registry()[key] = std::move(builder); }
 
-bool LEPrefabs::Has(const std::string& key) { return Registry().find(key) != Registry().end(); }
+bool LEPrefabs::Has(const std::string& key) {
+  RegisterLevelPrefabs();
+  return Registry().find(key) != Registry().end();
+}
 
 engine::GameObject* LEPrefabs::Create(const std::string& key, engine::GameObject* parent) {
+  RegisterLevelPrefabs();
   auto it = Registry().find(key);
   if (it == Registry().end() || !it->second) {
     engine::LogError("No prefab builder for " + key);
@@ -26,6 +30,7 @@ engine::GameObject* LEPrefabs::Create(const std::string& key, engine::GameObject
 }
 
 std::vector<std::string> LEPrefabs::Keys() {
+  RegisterLevelPrefabs();
   std::vector<std::string> keys;
   for (const auto& entry : Registry()) keys.push_back(entry.first);
   return keys;

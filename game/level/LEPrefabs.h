@@ -26,7 +26,12 @@ class LEPrefabs {
   static engine::GameObject* Create(const std::string& key, engine::GameObject* parent);
   // Registered keys in registration order.
   static std::vector<std::string> Keys();
+  // Empties the registry; the game's builders are not registered again.
   static void ClearForTests();
 };
+
+// Registers the builders of every family of the game (once; later calls do nothing).
+// Has, Create and Keys call it first.
+void RegisterLevelPrefabs();
 
 }  // namespace ug

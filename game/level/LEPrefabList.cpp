@@ -1,0 +1,13 @@
+// Every family of level objects registers its prefab builders here: one declaration
+// and one call per family.
+#include "game/level/LEPrefabs.h"
+
+namespace ug {
+
+void RegisterLevelPrefabs() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+}
+
+}  // namespace ug

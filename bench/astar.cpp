@@ -2,11 +2,9 @@
 // Graph's astar_search on the same graph (same neighbours across the seam, same
 // 10/14 step costs, same octile estimate). Prints microseconds per search for
 // both, their ratio, and the heap allocations per search after warm-up.
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <random>
 #include <utility>
 #include <vector>
@@ -14,35 +12,9 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 
+#include "bench/support/AllocCounter.h"
 #include "game/nav/CylinderGridLayout.h"
 #include "game/nav/CylinderNavAgent.h"
-
-// ---- allocation counter over the whole program ----
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -177,18 +149,18 @@ int main() {
   double oursUs = 1e30, boostUs = 1e30;
   long long oursAllocs = 0, boostAllocs = 0;
   for (int round = 0; round < kRounds; ++round) {
-    long long before = g_allocations.load();
+    long long before = bench::AllocationCount();
     auto t0 = Clock::now();
     for (const auto& [a, b] : pairs) ours(a, b);
     auto t1 = Clock::now();
-    oursAllocs = g_allocations.load() - before;
+    oursAllocs = bench::AllocationCount() - before;
     oursUs = std::min(oursUs, std::chrono::duration<double, std::micro>(t1 - t0).count() / kPairs);
 
-    before = g_allocations.load();
+    before = bench::AllocationCount();
     t0 = Clock::now();
     for (const auto& [a, b] : pairs) boostSearch.Run(a, b);
     t1 = Clock::now();
-    boostAllocs = g_allocations.load() - before;
+    boostAllocs = bench::AllocationCount() - before;
     boostUs = std::min(boostUs, std::chrono::duration<double, std::micro>(t1 - t0).count() / kPairs);
   }
 

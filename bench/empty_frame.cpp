@@ -2,15 +2,10 @@
 // the number of heap allocations a steady-state frame makes (expected 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/AllocCounter.h"
 #include "engine/app/FrameLoop.h"
 
 namespace {
-
-std::atomic<long long> g_allocations{0};
 
 struct Tick : engine::Component {
   int n = 0;
@@ -24,28 +19,14 @@ void BM_EmptyFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   for (int i = 0; i < count; ++i) world.CreateGameObject("Object")->AddComponent<Tick>();
   loop.RunFrames(3);  // past Start and the first fixed steps
-  const long long before = g_allocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) loop.RunFrame(1.0 / 60.0);
   state.counters["allocs/frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
   state.counters["objects"] = count;
 }
 BENCHMARK(BM_EmptyFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Counting replacements of the global allocation functions (malloc-backed on both sides).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 BENCHMARK_MAIN();

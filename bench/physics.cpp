@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/AllocCounter.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsListener.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,16 +17,6 @@
 #include "engine/scene/World.h"
 
 using namespace engine;
-
-// Counts heap allocations, to show the steady-state step allocates nothing.
-static long g_allocations = 0;
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -66,7 +57,8 @@ int main() {
     go->SetLayer(9);
     go->AddComponent<SphereCollider>()->SetRadius(0.1f);
     go->AddComponent<Rigidbody>()->isKinematic = true;
-    movers.push_back({&go->transform(), rng.Range(0.0f, 6.283f), rng.Range(0.0f, 20.0f), rng.Range(0.2f, 1.0f)});
+    movers.push_back(
+        {&go->transform(), rng.Range(0.0f, 6.283f), rng.Range(0.0f, 20.0f), rng.Range(0.2f, 1.0f)});
   }
   for (int i = 0; i < 30; ++i) {
     GameObject* go = GameObject::Create("range");
@@ -88,7 +80,7 @@ int main() {
   long found = 0;
   long allocationsBefore = 0;
   for (int s = 0; s < warmup + steps; ++s) {
-    if (s == warmup) allocationsBefore = g_allocations;
+    if (s == warmup) allocationsBefore = bench::AllocationCount();
     auto start = std::chrono::steady_clock::now();
     for (Mover& m : movers) {
       m.height += m.speed * dt;
@@ -104,16 +96,17 @@ int main() {
     auto end = std::chrono::steady_clock::now();
     if (s >= warmup) micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
-  long allocations = g_allocations - allocationsBefore;
+  long allocations = bench::AllocationCount() - allocationsBefore;
   std::vector<double> sorted = micros;
   std::sort(sorted.begin(), sorted.end());
   double mean = 0;
   for (double m : micros) mean += m;
   mean /= static_cast<double>(micros.size());
   std::printf("physics step: 200 moving spheres, 30 triggers, 100 OverlapSphere per step\n");
-  std::printf("  median %.1f us/step, mean %.1f us/step, p95 %.1f us/step over %d steps\n", sorted[sorted.size() / 2],
-              mean, sorted[sorted.size() * 95 / 100], steps);
-  std::printf("  trigger events %ld, overlap results %ld, contacts now %zu\n", events, found, physics.contactCount());
+  std::printf("  median %.1f us/step, mean %.1f us/step, p95 %.1f us/step over %d steps\n",
+              sorted[sorted.size() / 2], mean, sorted[sorted.size() * 95 / 100], steps);
+  std::printf("  trigger events %ld, overlap results %ld, contacts now %zu\n", events, found,
+              physics.contactCount());
   std::printf("  heap allocations during the timed steps: %ld\n", allocations);
   return 0;
 }

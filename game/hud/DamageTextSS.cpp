@@ -1,0 +1,131 @@
+#include "game/hud/DamageTextSS.h"
+
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/FrameClock.h"
+#include "game/core/GameEngine.h"
+#include "game/data/GDAssetCatalogue.h"
+#include "game/level/LEManager.h"
+#include "game/level/LEManagerPool.h"
+#include "game/level/LEPrefabs.h"
+
+namespace ug {
+
+namespace {
+
+GDAnimCurve Curve(std::initializer_list<std::pair<float, float>> points) {
+  GDAnimCurve c;
+  for (const auto& [t, v] : points) c.keys.push_back(GDCurveKey{t, v, 0, 0});
+  return c;
+}
+
+bool curvesLoaded = false;
+
+}  // namespace
+
+GDAnimCurve DamageTextSS::GV_DMG_ScrPosY, DamageTextSS::GV_DMG_Scale, DamageTextSS::GV_DMG_Alpha;
+GDAnimCurve DamageTextSS::GV_Mana_ScrPosY, DamageTextSS::GV_Mana_Scale, DamageTextSS::GV_Mana_Alpha;
+float DamageTextSS::GV_DMG_Duration = 0.75f;
+float DamageTextSS::GV_DMG_RandomXYRng = 0.05f;
+float DamageTextSS::GV_DMG_RandomXYScale = 1.5f;
+
+void DamageTextSS::ResetCurves() {
+  GV_DMG_ScrPosY = Curve({{0, 0}, {0.3f, 40}, {1, 60}});
+  GV_DMG_Scale = Curve({{0, 0.5f}, {0.15f, 1.3f}, {0.4f, 1}, {1, 0.9f}});
+  GV_DMG_Alpha = Curve({{0, 1}, {0.6f, 1}, {1, 0}});
+  GV_Mana_ScrPosY = Curve({{0, 0}, {1, 50}});
+  GV_Mana_Scale = Curve({{0, 0.6f}, {0.2f, 1.1f}, {1, 1}});
+  GV_Mana_Alpha = Curve({{0, 1}, {0.7f, 1}, {1, 0}});
+  GV_DMG_Duration = 0.75f;
+  GV_DMG_RandomXYRng = 0.05f;
+  GV_DMG_RandomXYScale = 1.5f;
+}
+
+void DamageTextSS::LoadCurves(const GDAssetAnimCurveData& curves) {
+  curvesLoaded = true;
+  if (const AssetData_AnimCurveSet* set = curves.GetAsset("DamageText")) {
+    if (const GDAnimCurve* c = set->GetCurve(0)) GV_DMG_ScrPosY = *c;
+    if (const GDAnimCurve* c = set->GetCurve(1)) GV_DMG_Scale = *c;
+    if (const GDAnimCurve* c = set->GetCurve(2)) GV_DMG_Alpha = *c;
+    GV_DMG_Duration = set->GetFloat(0, GV_DMG_Duration);
+    GV_DMG_RandomXYRng = set->GetFloat(1, GV_DMG_RandomXYRng);
+    GV_DMG_RandomXYScale = set->GetFloat(2, GV_DMG_RandomXYScale);
+  }
+  if (const AssetData_AnimCurveSet* set = curves.GetAsset("ManaText")) {
+    if (const GDAnimCurve* c = set->GetCurve(0)) GV_Mana_ScrPosY = *c;
+    if (const GDAnimCurve* c = set->GetCurve(1)) GV_Mana_Scale = *c;
+    if (const GDAnimCurve* c = set->GetCurve(2)) GV_Mana_Alpha = *c;
+  }
+}
+
+void DamageTextSS::Init(engine::GameObject* cam) {
+  static const bool defaults = (ResetCurves(), true);
+  (void)defaults;
+  if (!curvesLoaded) {
+    if (GameEngine* ge = GameEngine::Instance()) LoadCurves(ge->GDAAnimCurveData());
+  }
+  scale = 0;
+  position = engine::Vector3(0, 0, 0);
+  theCamera = cam;
+  Apply();
+}
+
+void DamageTextSS::Set(const engine::Vector3& pos, const engine::Vector3& norm, float dmg,
+                       const engine::Color& c, bool isDmgTxt) {
+  timer = 0;
+  damage = static_cast<int>(std::floor(dmg));
+  text = std::to_string(damage);
+  isDamageText = isDmgTxt;
+  position = pos + 0.15f * norm;
+  const GDAnimCurve& scaleCurve = isDamageText ? GV_DMG_Scale : GV_Mana_Scale;
+  const GDAnimCurve& riseCurve = isDamageText ? GV_DMG_ScrPosY : GV_Mana_ScrPosY;
+  const GDAnimCurve& alphaCurve = isDamageText ? GV_DMG_Alpha : GV_Mana_Alpha;
+  scale = scaleCurve.Evaluate(0);
+  screenOffsetY = riseCurve.Evaluate(0);
+  color = c;
+  color.a = alphaCurve.Evaluate(0);
+  const float jitter = GV_DMG_RandomXYRng * GV_DMG_RandomXYScale;
+  position.x += engine::Random::Range(-jitter, jitter);
+  position.y += engine::Random::Range(-jitter, jitter);
+  gameObject().SetActive(true);
+  Apply();
+}
+
+void DamageTextSS::Update() {
+  Step(engine::Time::unscaledDeltaTime());
+}
+
+void DamageTextSS::Step(float unscaledDt) {
+  if (unscaledDt <= 0) return;
+  timer += unscaledDt;
+  if (timer > GV_DMG_Duration) {
+    gameObject().SetActive(false);
+    if (LEManagerPool* pool = LEManager::Pool()) pool->ReturnDamageTextSS(this);
+    return;
+  }
+  scale = (isDamageText ? GV_DMG_Scale : GV_Mana_Scale).Evaluate(timer);
+  screenOffsetY = (isDamageText ? GV_DMG_ScrPosY : GV_Mana_ScrPosY).Evaluate(timer);
+  color.a = (isDamageText ? GV_DMG_Alpha : GV_Mana_Alpha).Evaluate(timer);
+  Apply();
+}
+
+void DamageTextSS::Apply() {
+  engine::Transform& t = transform();
+  t.SetPosition(position);
+  t.SetLocalScale(engine::Vector3(scale, scale, scale));
+  // Faces the camera.
+  if (theCamera) t.SetRotation(theCamera->transform().rotation());
+}
+
+void RegisterHudPrefabs() {
+  LEPrefabs::Register(DamageTextSS::PrefabKey, [](engine::GameObject* parent) {
+    engine::GameObject* go =
+        engine::GameObject::Create("DamageTextSS", parent ? &parent->transform() : nullptr);
+    go->AddComponent<DamageTextSS>();
+    return go;
+  });
+}
+
+}  // namespace ug

@@ -1,0 +1,73 @@
+#pragma once
+// A floating number over the level: the damage a creature took or the mana it gave.
+// Pooled by LEManagerPool: Set shows it at a position, it rises, scales and fades
+// along its kind's curves and returns itself to the pool after its duration. It
+// always faces the camera it was given.
+#include <string>
+
+#include "engine/core/Maths.h"
+#include "engine/scene/Component.h"
+#include "game/data/GDAnimCurve.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace ug {
+
+struct GDAssetAnimCurveData;
+
+class DamageTextSS : public engine::Component {
+ public:
+  static constexpr const char* PrefabKey = "DamageTextSS";
+
+  // Tunables shared by every text; LoadCurves replaces them from the curve sets
+  // "DamageText" (curves 0-2, floats 0-2) and "ManaText" (curves 0-2).
+  static GDAnimCurve GV_DMG_ScrPosY, GV_DMG_Scale, GV_DMG_Alpha;
+  static GDAnimCurve GV_Mana_ScrPosY, GV_Mana_Scale, GV_Mana_Alpha;
+  static float GV_DMG_Duration;
+  static float GV_DMG_RandomXYRng;
+  static float GV_DMG_RandomXYScale;
+  static void LoadCurves(const GDAssetAnimCurveData& curves);
+  // The built-in tunables again (tests).
+  static void ResetCurves();
+
+  // Scale and position zero, the camera stored.
+  void Init(engine::GameObject* cam);
+  // Shows floor(dmg) at pos + 0.15 x norm in `color`; damage or mana curves by kind.
+  void Set(const engine::Vector3& pos, const engine::Vector3& norm, float dmg, const engine::Color& color,
+           bool isDmgTxt);
+  void Update() override;
+  // One frame of `unscaledDt` seconds (Update calls it with the engine's unscaled time).
+  void Step(float unscaledDt);
+
+  int GetDamage() const { return damage; }
+  const std::string& GetText() const { return text; }
+  bool IsDamageText() const { return isDamageText; }
+  float GetTimer() const { return timer; }
+  float GetScale() const { return scale; }
+  float GetAlpha() const { return color.a; }
+  const engine::Color& GetColor() const { return color; }
+  const engine::Vector3& GetPosition() const { return position; }
+  // The rise above the anchor on screen, in pixels (the curve's value at the timer).
+  float GetScreenOffsetY() const { return screenOffsetY; }
+  engine::GameObject* GetCamera() const { return theCamera; }
+
+ private:
+  void Apply();
+
+  float scale = 0;
+  engine::Vector3 position{0, 0, 0};
+  float screenOffsetY = 0;
+  int damage = 0;
+  bool isDamageText = true;
+  float timer = 0;
+  std::string text;
+  engine::Color color{1, 1, 1, 1};
+  engine::GameObject* theCamera = nullptr;
+};
+
+// Registers the "DamageTextSS" builder.
+void RegisterHudPrefabs();
+
+}  // namespace ug

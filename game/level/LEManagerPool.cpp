@@ -1,0 +1,311 @@
+#include "game/level/LEManagerPool.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/data/GDAssetCatalogue.h"
+#include "game/hud/DamageTextSS.h"
+#include "game/level/LEEngineHost.h"
+#include "game/level/LEManager.h"
+#include "game/level/LEPrefabs.h"
+#include "game/level/LESpecificData.h"
+
+#if __has_include("game/creatures/CreatureBase.h")
+#include "game/creatures/CreatureBase.h"
+#define UG_POOL_HAS_CREATURES 1
+#else
+#define UG_POOL_HAS_CREATURES 0
+#endif
+#if __has_include("game/combat/TowerBase.h") && __has_include("game/combat/Bullet.h")
+#include "game/combat/Bullet.h"
+#include "game/combat/TowerBase.h"
+#define UG_POOL_HAS_TOWERS 1
+#else
+#define UG_POOL_HAS_TOWERS 0
+#endif
+
+namespace ug {
+
+namespace {
+
+template <class T>
+bool RemoveFrom(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+// A new inactive object of `key` carrying a T, or null (logged) when the key has no
+// builder or its object lacks the component.
+template <class T>
+T* CreatePooled(const std::string& key, engine::GameObject* parent, const char* what) {
+  engine::GameObject* go = LEPrefabs::Create(key, parent);
+  if (!go) return nullptr;
+  T* component = go->GetComponent<T>();
+  if (!component) {
+    engine::LogError(std::string("Pool: prefab ") + key + " has no " + what + "; skipped");
+    engine::Destroy(go);
+    return nullptr;
+  }
+  go->SetActive(false);
+  return component;
+}
+
+}  // namespace
+
+LEManagerPool::LEManagerPool() {
+  activeTowers.reserve(TowerCapacity);
+  activeCreatures.reserve(CreatureCapacity);
+  activeBullet.reserve(BulletCapacity);
+  inactiveBullet.reserve(BulletCapacity);
+  activeDamageText.reserve(DamageTextCapacity);
+  inactiveDamageText.reserve(DamageTextCapacity);
+}
+
+void LEManagerPool::Awake() {
+  if (theManager) return;
+  if (LEManager* manager = GetComponentInParent<LEManager>(true)) AttachTo(manager);
+}
+
+void LEManagerPool::AttachTo(LEManager* manager) {
+  theManager = manager;
+  if (manager) manager->AttachPool(this);
+}
+
+engine::GameObject* LEManagerPool::PoolObject() {
+  return &gameObject();
+}
+
+// ---------------------------------------------------------------- preloading
+
+void LEManagerPool::PreloadTower(int count) {
+  allTowers.clear();
+  activeTowers.clear();
+#if UG_POOL_HAS_TOWERS
+  const GDAssetPrefab* catalogue = theManager ? theManager->Host().GetPrefabCatalogue() : nullptr;
+  if (!catalogue) return;
+  const auto towers = catalogue->GetAssetByTag(GDATag::Tower);
+  if (!towers) return;
+  for (const AssetData_Prefab* asset : *towers) {
+    std::vector<TowerBase*>& list = allTowers[asset->key];
+    list.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+      TowerBase* tb = CreatePooled<TowerBase>(asset->key, &gameObject(), "TowerBase");
+      if (!tb) break;
+      tb->InitByLEManager(theManager);
+      list.push_back(tb);
+    }
+  }
+#else
+  (void)count;
+#endif
+}
+
+void LEManagerPool::PreloadBullet(int count) {
+  activeBullet.clear();
+  inactiveBullet.clear();
+#if UG_POOL_HAS_TOWERS
+  const GDAssetPrefab* catalogue = theManager ? theManager->Host().GetPrefabCatalogue() : nullptr;
+  if (!catalogue) return;
+  const auto bullets = catalogue->GetAssetByTag(GDATag::Projectile);
+  if (!bullets) return;
+  engine::GameObject* parent = BulletPool ? BulletPool : &gameObject();
+  for (const AssetData_Prefab* asset : *bullets) {
+    for (int i = 0; i < count; ++i) {
+      Bullet* b = CreatePooled<Bullet>(asset->key, parent, "Bullet");
+      if (!b) break;
+      b->Init();
+      inactiveBullet.push_back(b);
+    }
+  }
+#else
+  (void)count;
+#endif
+}
+
+void LEManagerPool::PreloadCreature(const engine::OrderedMap<std::string, int32_t>& counts) {
+  totalPreloadedCreatures = 0;
+  allCreatures.clear();
+  activeCreatures.clear();
+#if UG_POOL_HAS_CREATURES
+  for (const auto& [key, count] : counts) {
+    std::vector<CreatureBase*>& list = allCreatures[key];
+    const int n = 2 * count;
+    list.reserve(static_cast<size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) {
+      CreatureBase* cb = CreatePooled<CreatureBase>(key, &gameObject(), "CreatureBase");
+      if (!cb) break;
+      list.push_back(cb);
+      ++totalPreloadedCreatures;
+    }
+  }
+#else
+  (void)counts;
+#endif
+}
+
+void LEManagerPool::PreloadDamageTextSS(int count) {
+  activeDamageText.clear();
+  inactiveDamageText.clear();
+  engine::GameObject* cam = TextCamera;
+  if (!cam && theManager && theManager->LevelSpecificData) cam = theManager->LevelSpecificData->TheMainCamera;
+  for (int i = 0; i < count; ++i) {
+    DamageTextSS* text = CreatePooled<DamageTextSS>("DamageTextSS", &gameObject(), "DamageTextSS");
+    if (!text) break;
+    text->Init(cam);
+    inactiveDamageText.push_back(text);
+  }
+}
+
+// ---------------------------------------------------------------- creatures
+
+CreatureBase* LEManagerPool::RequestCreatureFromPool(const std::string& key) {
+#if UG_POOL_HAS_CREATURES
+  std::vector<CreatureBase*>* list = allCreatures.Find(key);
+  if (!list) return nullptr;
+  for (CreatureBase* cb : *list) {
+    if (!cb->gameObject().activeSelf()) {
+      activeCreatures.push_back(cb);
+      return cb;
+    }
+  }
+#else
+  (void)key;
+#endif
+  return nullptr;
+}
+
+void LEManagerPool::ReturnCreatureToPool(CreatureBase* cb) {
+  if (!cb) return;
+  RemoveFrom(activeCreatures, cb);
+#if UG_POOL_HAS_CREATURES
+  cb->gameObject().SetActive(false);
+#endif
+}
+
+void LEManagerPool::RemoveCreatureFromTowerTargetList(CreatureBase* cb) {
+#if UG_POOL_HAS_CREATURES && UG_POOL_HAS_TOWERS
+  for (TowerBase* tb : activeTowers) tb->CreatureKilled(cb);
+#else
+  (void)cb;
+#endif
+}
+
+void LEManagerPool::ForEachActiveCreature(const std::function<void(LECreatureHooks&)>& visit) {
+#if UG_POOL_HAS_CREATURES
+  // A copy: a visit may end a creature's life.
+  const std::vector<CreatureBase*> creatures = activeCreatures;
+  for (CreatureBase* cb : creatures) visit(*cb);
+#else
+  (void)visit;
+#endif
+}
+
+// ---------------------------------------------------------------- towers
+
+TowerBase* LEManagerPool::RequestTowerFromPool(const std::string& key, TowerPlacement* tp) {
+  (void)tp;
+#if UG_POOL_HAS_TOWERS
+  std::vector<TowerBase*>* list = allTowers.Find(key);
+  if (!list) return nullptr;
+  for (TowerBase* tb : *list) {
+    if (tb && !tb->gameObject().activeSelf()) {
+      activeTowers.push_back(tb);
+      return tb;
+    }
+  }
+#else
+  (void)key;
+#endif
+  return nullptr;
+}
+
+void LEManagerPool::ReturnTowerToPool(TowerBase* tb) {
+  if (!tb) return;
+#if UG_POOL_HAS_TOWERS
+  tb->gameObject().SetActive(false);
+#endif
+  RemoveFrom(activeTowers, tb);
+}
+
+LETowerHooks* LEManagerPool::GetFreeTower(const std::string& prefabKey) {
+#if UG_POOL_HAS_TOWERS
+  return RequestTowerFromPool(prefabKey, nullptr);
+#else
+  (void)prefabKey;
+  return nullptr;
+#endif
+}
+
+void LEManagerPool::ForEachActiveTower(const std::function<void(LETowerHooks&)>& visit) {
+#if UG_POOL_HAS_TOWERS
+  const std::vector<TowerBase*> towers = activeTowers;
+  for (TowerBase* tb : towers) visit(*tb);
+#else
+  (void)visit;
+#endif
+}
+
+// ---------------------------------------------------------------- bullets
+
+Bullet* LEManagerPool::RequestBullet() {
+  if (inactiveBullet.empty()) {
+    engine::LogError("Out of Bullet in Pool - need to preload more");
+    return nullptr;
+  }
+  Bullet* b = inactiveBullet.back();
+  inactiveBullet.pop_back();
+  activeBullet.push_back(b);
+  return b;
+}
+
+void LEManagerPool::ReturnBullet(Bullet* b) {
+  if (!b || !RemoveFrom(activeBullet, b)) return;
+  inactiveBullet.push_back(b);
+}
+
+// ---------------------------------------------------------------- floating texts
+
+DamageTextSS* LEManagerPool::TakeFreeText() {
+  if (inactiveDamageText.empty()) return nullptr;
+  DamageTextSS* text = inactiveDamageText.back();
+  inactiveDamageText.pop_back();
+  activeDamageText.push_back(text);
+  text->gameObject().SetActive(true);
+  return text;
+}
+
+void LEManagerPool::AddDamageTextSS(CreatureBase* cb, float damage) {
+#if UG_POOL_HAS_CREATURES
+  if (!cb) return;
+  if (DamageTextSS* text = TakeFreeText())
+    text->Set(cb->GetPosition(), cb->Normal(), damage, ColorDmgText, true);
+#else
+  (void)cb;
+  (void)damage;
+#endif
+}
+
+void LEManagerPool::AddManaTextSS(CreatureBase* cb, float mana) {
+#if UG_POOL_HAS_CREATURES
+  if (!cb) return;
+  if (DamageTextSS* text = TakeFreeText())
+    text->Set(cb->GetPosition(), cb->Normal(), mana, ColorManaText, false);
+#else
+  (void)cb;
+  (void)mana;
+#endif
+}
+
+void LEManagerPool::AddManaTextSS(const engine::Vector3& pos, const engine::Vector3& norm, float mana) {
+  if (DamageTextSS* text = TakeFreeText()) text->Set(pos, norm, mana, ColorManaText, false);
+}
+
+void LEManagerPool::ReturnDamageTextSS(DamageTextSS* dtss) {
+  if (!dtss || !RemoveFrom(activeDamageText, dtss)) return;
+  inactiveDamageText.push_back(dtss);
+}
+
+}  // namespace ug

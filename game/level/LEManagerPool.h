@@ -1,0 +1,111 @@
+#pragma once
+// The level's object pools. Every creature, tower, bullet and floating text a level
+// can need is created inactive while the level loads, then lent out and taken back:
+// nothing of them is created during play. Creatures and towers are free while their
+// object is inactive; bullets and texts while they sit in the inactive list.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Maths.h"
+#include "engine/core/OrderedMap.h"
+#include "engine/scene/Component.h"
+#include "game/level/LEHooks.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace ug {
+
+class CreatureBase;
+class TowerBase;
+class TowerPlacement;
+class Bullet;
+class DamageTextSS;
+class LEManager;
+
+class LEManagerPool : public engine::Component, public LEPoolService {
+ public:
+  static constexpr size_t TowerCapacity = 50;
+  static constexpr size_t CreatureCapacity = 50;
+  static constexpr size_t BulletCapacity = 80;
+  static constexpr size_t DamageTextCapacity = 50;
+
+  LEManagerPool();
+
+  // Registers the pool with the runner on its object or a parent (when not yet).
+  void Awake() override;
+  // Binds the pool to a runner and registers with it.
+  void AttachTo(LEManager* manager);
+
+  // ---- creatures ----
+  // The first free creature of the key (still inactive until its wave calls Go), or null.
+  CreatureBase* RequestCreatureFromPool(const std::string& key);
+  void ReturnCreatureToPool(CreatureBase* cb);
+
+  // ---- towers ----
+  // The first free tower of the key, or null. `tp` is the spot it will stand on.
+  TowerBase* RequestTowerFromPool(const std::string& key, TowerPlacement* tp);
+  void ReturnTowerToPool(TowerBase* tb);
+
+  // ---- bullets ----
+  // The last free bullet, or null with "Out of Bullet in Pool - need to preload more".
+  Bullet* RequestBullet();
+  void ReturnBullet(Bullet* b);
+
+  // ---- floating texts (nothing shown when none is free) ----
+  void AddDamageTextSS(CreatureBase* cb, float damage);
+  void AddManaTextSS(CreatureBase* cb, float mana);
+  void AddManaTextSS(const engine::Vector3& pos, const engine::Vector3& norm, float mana);
+  void ReturnDamageTextSS(DamageTextSS* dtss);
+
+  // ---- lists ----
+  const std::vector<CreatureBase*>& GetActiveCreatures() const { return activeCreatures; }
+  const std::vector<TowerBase*>& GetActiveTowers() const { return activeTowers; }
+  const engine::OrderedMap<std::string, std::vector<CreatureBase*>>& GetCreaturePool() const {
+    return allCreatures;
+  }
+  const engine::OrderedMap<std::string, std::vector<TowerBase*>>& GetTowerPool() const { return allTowers; }
+  const std::vector<Bullet*>& GetActiveBullets() const { return activeBullet; }
+  const std::vector<Bullet*>& GetInactiveBullets() const { return inactiveBullet; }
+  const std::vector<DamageTextSS*>& GetActiveDamageTexts() const { return activeDamageText; }
+  const std::vector<DamageTextSS*>& GetInactiveDamageTexts() const { return inactiveDamageText; }
+  // Forget the creature as a target on every active tower.
+  void RemoveCreatureFromTowerTargetList(CreatureBase* cb);
+
+  // ---- LEPoolService ----
+  void PreloadTower(int count) override;
+  void PreloadBullet(int count) override;
+  void PreloadCreature(const engine::OrderedMap<std::string, int32_t>& counts) override;
+  void PreloadDamageTextSS(int count) override;
+  int GetTotalCreaturePool() const override { return totalPreloadedCreatures; }
+  LETowerHooks* GetFreeTower(const std::string& prefabKey) override;
+  void ForEachActiveTower(const std::function<void(LETowerHooks&)>& visit) override;
+  void ForEachActiveCreature(const std::function<void(LECreatureHooks&)>& visit) override;
+  engine::GameObject* PoolObject() override;
+  engine::GameObject* BulletPoolObject() override { return BulletPool; }
+
+  // ---- scene-set ----
+  engine::GameObject* BulletPool = nullptr;
+  engine::Color ColorDmgText{1.0f, 0.35f, 0.25f, 1.0f};
+  engine::Color ColorManaText{0.45f, 0.80f, 1.0f, 1.0f};
+  // The camera the floating texts face (the level's main camera when null).
+  engine::GameObject* TextCamera = nullptr;
+
+ private:
+  DamageTextSS* TakeFreeText();
+
+  LEManager* theManager = nullptr;
+  std::vector<TowerBase*> activeTowers;
+  engine::OrderedMap<std::string, std::vector<TowerBase*>> allTowers;
+  std::vector<CreatureBase*> activeCreatures;
+  engine::OrderedMap<std::string, std::vector<CreatureBase*>> allCreatures;
+  int totalPreloadedCreatures = 0;
+  std::vector<Bullet*> activeBullet;
+  std::vector<Bullet*> inactiveBullet;
+  std::vector<DamageTextSS*> activeDamageText;
+  std::vector<DamageTextSS*> inactiveDamageText;
+};
+
+}  // namespace ug

@@ -1,0 +1,15 @@
+// The wave family of level events.
+#include "game/level/LEFactory.h"
+#include "game/level/LE_WaveAnnouncer.h"
+#include "game/level/LE_WaveRandom1.h"
+#include "game/level/LE_WaveStandard.h"
+
+namespace ug {
+
+void RegisterWaveEvents() {
+  LEFactory::Register<LE_WaveStandard>(GDLEType::WAVE_Standard);
+  LEFactory::Register<LE_WaveRandom1>(GDLEType::WAVE_Random1);
+  LEFactory::Register<LE_WaveAnnouncer>(GDLEType::WAVE_Announcer);
+}
+
+}  // namespace ug

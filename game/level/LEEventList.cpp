@@ -5,12 +5,14 @@
 namespace ug {
 
 void RegisterRunnerEvents();  // LE_Level_Start, LE_Level_HoldBack, LE_Audio_Init, LE_Audio_Track
+void RegisterWaveEvents();    // LE_WaveStandard, LE_WaveRandom1, LE_WaveAnnouncer
 
 void RegisterLevelEvents() {
   static bool registered = false;
   if (registered) return;
   registered = true;
   RegisterRunnerEvents();
+  RegisterWaveEvents();
 }
 
 }  // namespace ug

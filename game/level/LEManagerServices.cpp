@@ -17,6 +17,7 @@
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
+#include "game/level/LEPrefabs.h"
 #include "game/level/LESpecificData.h"
 #include "game/player/LevelStatusInfo.h"
 #include "game/splines/VNTLinearSplineW.h"
@@ -227,7 +228,9 @@ void LEManager::LoadSystemPrefab() {
     if (made) made->SetName(key);
     return made;
   };
-  theAvatar = make("Ula");
+  // The avatar comes from its builder when one is registered (it wires her components).
+  engine::GameObject* systemParent = SystemPrefabParent ? SystemPrefabParent : &gameObject();
+  theAvatar = LEPrefabs::Has("Ula") ? LEPrefabs::Create("Ula", systemParent) : make("Ula");
   towerRangeIndicator = make("TowerRange");
   towerRangeIndicatorGhost = make("TowerRangeGhost");
   bulletImpact[0] = make("BulletImpactPe");

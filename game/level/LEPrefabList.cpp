@@ -4,10 +4,13 @@
 
 namespace ug {
 
+void RegisterAvatarPrefabs();
+
 void RegisterLevelPrefabs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  RegisterAvatarPrefabs();
 }
 
 }  // namespace ug

@@ -7,7 +7,34 @@
 
 #include "engine/core/Log.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UG_HAS_LSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define UG_HAS_LSAN 1
+#endif
+#ifdef UG_HAS_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
+
+namespace {
+// The GL driver keeps allocations it never frees; they are not ours, so allocations
+// made while a window is open are not leak-checked (as for the offscreen surface).
+void LeakCheckOff() {
+#ifdef UG_HAS_LSAN
+  __lsan_disable();
+#endif
+}
+void LeakCheckOn() {
+#ifdef UG_HAS_LSAN
+  __lsan_enable();
+#endif
+}
+}  // namespace
 
 SdlWindow::~SdlWindow() {
   Close();
@@ -25,6 +52,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
     return fail(std::string("no display: ") + SDL_GetError());
   }
   ownsVideo_ = true;
+  LeakCheckOff();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -58,6 +86,7 @@ void SdlWindow::Close() {
   window_ = nullptr;
   if (ownsVideo_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    LeakCheckOn();
   }
   ownsVideo_ = false;
   vsync_ = false;

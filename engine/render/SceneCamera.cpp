@@ -22,8 +22,13 @@ SceneCamera* SceneCamera::main() {
 
 std::vector<SceneCamera*> SceneCamera::AllEnabled() {
   std::vector<SceneCamera*> out = Enabled();
-  std::stable_sort(out.begin(), out.end(), [](SceneCamera* a, SceneCamera* b) { return a->camera.depth < b->camera.depth; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](SceneCamera* a, SceneCamera* b) { return a->camera.depth < b->camera.depth; });
   return out;
+}
+
+int SceneCamera::EnabledCount() {
+  return static_cast<int>(Enabled().size());
 }
 
 void SceneCamera::SyncFromTransform() {

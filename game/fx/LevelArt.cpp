@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -11,6 +13,7 @@ namespace ug {
 
 namespace {
 const GroveArt* gArt = nullptr;
+float gScale = 1.0f;
 
 std::map<std::string, std::shared_ptr<engine::Mesh>>& Cache() {
   static std::map<std::string, std::shared_ptr<engine::Mesh>> cache;
@@ -28,6 +31,7 @@ engine::MeshRenderer* AttachMesh(engine::GameObject& go, const std::string& cach
     renderer->SetSharedMaterial(GroveArt::ModelMaterial());
   }
   renderer->mesh = mesh;
+  renderer->meshOffset = glm::scale(engine::Matrix4(1.0f), engine::Vector3(gScale));
   return renderer;
 }
 }  // namespace
@@ -37,7 +41,16 @@ void LevelArt::Use(const GroveArt* art) {
   gArt = art;
 }
 
-const GroveArt* LevelArt::Current() { return gArt; }
+const GroveArt* LevelArt::Current() {
+  return gArt;
+}
+
+void LevelArt::SetModelScale(float scale) {
+  gScale = scale > 0.0f ? scale : 1.0f;
+}
+float LevelArt::ModelScale() {
+  return gScale;
+}
 
 engine::MeshRenderer* LevelArt::Attach(engine::GameObject& go, const std::string& modelKey,
                                        const std::string& element, const std::string& kind) {
@@ -50,6 +63,8 @@ engine::MeshRenderer* LevelArt::AttachTower(engine::GameObject& go, const std::s
                     [&] { return gArt->BuildTower(kind, level); });
 }
 
-void LevelArt::ClearCache() { Cache().clear(); }
+void LevelArt::ClearCache() {
+  Cache().clear();
+}
 
 }  // namespace ug

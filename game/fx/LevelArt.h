@@ -20,6 +20,10 @@ class LevelArt {
   // The art used from now on (null: none). The caller keeps it alive.
   static void Use(const GroveArt* art);
   static const GroveArt* Current();
+  // Size of attached models relative to their definitions (levels are drawn on a
+  // thinner trunk than the definitions were made for). 1 until set.
+  static void SetModelScale(float scale);
+  static float ModelScale();
 
   // Adds a renderer of model `modelKey` coloured for `element` (and tower `kind` where
   // it applies) to `go`, or replaces the mesh of the one Attach added before. Null

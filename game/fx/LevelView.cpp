@@ -1,0 +1,169 @@
+#include "game/fx/LevelView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/ProceduralMesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneCamera.h"
+#include "engine/scene/GameObject.h"
+#include "game/fx/GroveArt.h"
+
+namespace ug {
+
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kFieldOfView = 42.0f;
+constexpr float kPortraitAspect = 540.0f / 960.0f;
+// The art's models were sized for a trunk of this radius.
+constexpr float kArtTrunkRadius = 4.0f;
+
+MeshRenderer* AddMesh(GameObject* go, engine::Mesh mesh, std::shared_ptr<engine::Material> material) {
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->mesh = std::make_shared<engine::Mesh>(std::move(mesh));
+  r->SetSharedMaterial(std::move(material));
+  return r;
+}
+
+// A strip between the path's edges, lifted a little off the bark; u runs 0..1 along it
+// by distance, which is what "_Reveal" reads.
+engine::Mesh PathMesh(const LevelViewPath& path) {
+  engine::Mesh m;
+  const size_t n = std::min({path.centre.size(), path.left.size(), path.right.size()});
+  if (n < 2) return m;
+  float total = 0.0f;
+  for (size_t i = 1; i < n; ++i) total += glm::length(path.centre[i] - path.centre[i - 1]);
+  float run = 0.0f;
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) run += glm::length(path.centre[i] - path.centre[i - 1]);
+    const Vector3 up = i < path.normal.size() ? path.normal[i] : Vector3(0, 0, 1);
+    const Vector3 lift = up * 0.015f;
+    const float u = total > 0.0f ? run / total : 0.0f;
+    m.positions.push_back(path.left[i] + lift);
+    m.positions.push_back(path.right[i] + lift);
+    m.normals.push_back(up);
+    m.normals.push_back(up);
+    m.uvs.push_back({u, 0.0f});
+    m.uvs.push_back({u, 1.0f});
+  }
+  for (uint32_t i = 0; i + 1 < n; ++i) {
+    const uint32_t a = i * 2;
+    m.indices.insert(m.indices.end(), {a, a + 2, a + 3, a, a + 3, a + 1});
+  }
+  m.MarkChanged();
+  return m;
+}
+
+}  // namespace
+
+float LevelView::ModelScaleFor(float trunkRadius) {
+  // Thin level trunks keep models a little larger than strict proportion, so they read on a phone.
+  return std::clamp(trunkRadius / kArtTrunkRadius * 1.4f, 0.2f, 1.0f);
+}
+
+void LevelView::FrameTrunk(const LevelViewSource& source, Vector3& position, Vector3& target) {
+  // The side to look at: the mean outward direction of the spots and path points.
+  Vector3 sum(0.0f);
+  for (const GameObject* s : source.spots) {
+    if (!s) continue;
+    Vector3 p = s->transform().position();
+    p.y = 0.0f;
+    if (glm::length(p) > 1e-4f) sum += glm::normalize(p);
+  }
+  for (const LevelViewPath& path : source.paths) {
+    for (Vector3 p : path.centre) {
+      p.y = 0.0f;
+      if (glm::length(p) > 1e-4f) sum += glm::normalize(p) * 0.25f;
+    }
+  }
+  const Vector3 facing = glm::length(sum) > 1e-3f ? glm::normalize(sum) : Vector3(0, 0, 1);
+  const float h = source.trunkHeight;
+  const float halfFov = glm::radians(kFieldOfView * 0.5f);
+  // The whole height with a margin, and the trunk never wider than about half the screen.
+  const float forHeight = (h * 0.56f) / std::tan(halfFov);
+  const float forWidth = source.trunkRadius * 2.1f / (std::tan(halfFov) * kPortraitAspect);
+  const float distance = std::max(forHeight, forWidth) + source.trunkRadius;
+  target = Vector3(0, source.trunkBaseY + h * 0.5f, 0);
+  position = facing * distance + Vector3(0, source.trunkBaseY + h * 0.42f, 0);
+}
+
+LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& source) {
+  LevelViewParts parts;
+  engine::Transform* parent = source.parent ? &source.parent->transform() : nullptr;
+  const float R = source.trunkRadius;
+  const float H = source.trunkHeight;
+
+  // The trunk runs from below the ground to above the top of play, so its ends never show.
+  GameObject* trunk = source.trunk ? source.trunk : GameObject::Create("Trunk", parent);
+  GameObject* bark = GameObject::Create("TrunkArt", &trunk->transform());
+  bark->transform().SetPosition(Vector3(0, source.trunkBaseY - 1.0f, 0));
+  parts.trunk = AddMesh(bark, engine::ProceduralMesh::Cylinder(R, H + 3.0f, 48, 8), GroveArt::BarkMaterial());
+
+  GameObject* ground = GameObject::Create("Ground", parent);
+  ground->transform().SetPosition(Vector3(0, source.trunkBaseY - 0.12f, 0));
+  auto groundMaterial = GroveArt::ModelMaterial();
+  groundMaterial->setColor({0.30f, 0.48f, 0.25f, 1.0f});
+  AddMesh(ground, engine::ProceduralMesh::Cylinder(R * 30.0f, 0.1f, 48, 1), groundMaterial);
+  // A ring of roots where the trunk meets the ground.
+  GameObject* roots = GameObject::Create("Roots", parent);
+  roots->transform().SetPosition(Vector3(0, source.trunkBaseY - 0.1f, 0));
+  auto rootMaterial = GroveArt::ModelMaterial();
+  rootMaterial->setColor(art.PaletteColor("trunk") * engine::Color(0.42f, 0.30f, 0.20f, 1.0f));
+  AddMesh(roots, engine::ProceduralMesh::Cone(R * 1.6f, 0.6f, 48), rootMaterial);
+
+  for (size_t p = 0; p < source.paths.size(); ++p) {
+    GameObject* go = p < source.pathObjects.size() && source.pathObjects[p]
+                         ? source.pathObjects[p]
+                         : GameObject::Create("EnemyPath", parent);
+    parts.paths.push_back(AddMesh(go, PathMesh(source.paths[p]), art.PathMaterial()));
+  }
+
+  const float scale = ModelScaleFor(R);
+  auto ring = std::make_shared<engine::Mesh>(engine::ProceduralMesh::Ring(0.5f * scale, 0.72f * scale, 32));
+  auto pad = std::make_shared<engine::Mesh>(engine::ProceduralMesh::Cylinder(0.7f * scale, 0.02f, 24, 1));
+  auto ringMaterial = art.GlowMaterial("spot");
+  auto padMaterial = GroveArt::ModelMaterial();
+  padMaterial->setColor({0.36f, 0.27f, 0.18f, 1.0f});
+  for (GameObject* spot : source.spots) {
+    if (!spot) continue;
+    GameObject* art0 = GameObject::Create("SpotArt", &spot->transform());
+    art0->transform().SetLocalPosition(Vector3(0, 0.01f, 0));
+    auto* padRenderer = art0->AddComponent<MeshRenderer>();
+    padRenderer->mesh = pad;
+    padRenderer->SetSharedMaterial(padMaterial);
+    GameObject* glow = GameObject::Create("SpotGlow", &art0->transform());
+    glow->transform().SetLocalPosition(Vector3(0, 0.03f, 0));
+    auto* r = glow->AddComponent<MeshRenderer>();
+    r->mesh = ring;
+    r->SetSharedMaterial(ringMaterial);
+    parts.spots.push_back(r);
+  }
+
+  GameObject* camObject = GameObject::Create("LevelViewCamera", parent);
+  parts.camera = camObject->AddComponent<engine::SceneCamera>();
+  parts.camera->camera.fieldOfView = kFieldOfView;
+  parts.camera->camera.nearClipPlane = 0.1f;
+  parts.camera->camera.farClipPlane = 400.0f;
+  parts.camera->camera.backgroundColor = {0.55f, 0.76f, 0.88f, 1.0f};
+  parts.camera->camera.depth = -10;
+  Vector3 position, target;
+  FrameTrunk(source, position, target);
+  camObject->transform().SetPosition(position);
+  camObject->transform().LookAt(target);
+  camObject->AddComponent<LevelViewCamera>()->camera = parts.camera;
+  return parts;
+}
+
+void LevelViewCamera::LateUpdate() {
+  if (!camera) return;
+  const int others = engine::SceneCamera::EnabledCount() - (camera->enabled() ? 1 : 0);
+  if (camera->enabled() != (others == 0)) camera->SetEnabled(others == 0);
+}
+
+}  // namespace ug

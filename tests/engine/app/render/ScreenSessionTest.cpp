@@ -1,0 +1,104 @@
+// A run on screen with SDL_VIDEODRIVER=offscreen: --window, --frames and --screenshot
+// give a PNG of the frame asked for, with the cameras and the UI drawn in it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/app/LaunchOptions.h"
+#include "engine/app/ScreenSession.h"
+#include "engine/render/SceneCamera.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts frames so the test can see which frame the picture shows.
+class FrameColour : public Component {
+ public:
+  SceneCamera* camera = nullptr;
+  int frames = 0;
+  void Update() override {
+    ++frames;
+    // Frame 3 is the green one: a picture of any other frame is the wrong one.
+    camera->camera.backgroundColor = frames == 3 ? Color(0, 1, 0, 1) : Color(1, 0, 0, 1);
+  }
+};
+
+LaunchOptions Parse(std::initializer_list<const char*> args) {
+  std::vector<const char*> argv{"ulasgrove"};
+  argv.insert(argv.end(), args);
+  LaunchParse p = ParseLaunchOptions(static_cast<int>(argv.size()), argv.data());
+  EXPECT_TRUE(p.options) << p.error;
+  return p.options ? *p.options : LaunchOptions{};
+}
+
+class ScreenSessionRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    world.MakeCurrent();
+  }
+  ugtest::TempDir dir;
+  World world;
+  FrameLoop loop{world};
+};
+
+TEST_F(ScreenSessionRun, ScreenshotIsTheAskedFrameAtTheWindowSizeWithTheUIOnTop) {
+  GameObject* camObject = GameObject::Create("Camera");
+  auto* camera = camObject->AddComponent<SceneCamera>();
+  camObject->AddComponent<FrameColour>()->camera = camera;
+  // A white bar over the bottom quarter of the screen.
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>();
+  GameObject* bar = GameObject::Create("Bar", &canvas->transform());
+  auto* rect = bar->AddComponent<RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 0.25f};
+  rect->offsetMin = rect->offsetMax = {0, 0};
+  bar->AddComponent<Image>()->color = Color(1, 1, 1, 1);
+
+  const std::string file = (dir.Path() / "shot.png").string();
+  ScreenSession screen;
+  std::string why;
+  if (!screen.Open(loop, Parse({"--window", "64x96", "--frames", "3", "--screenshot", file.c_str()}), &why))
+    GTEST_SKIP() << "no offscreen window: " << why;
+  EXPECT_EQ(screen.Run(), ScreenSession::ExitOk);
+  EXPECT_EQ(loop.framesRun(), 3);
+  ASSERT_TRUE(screen.screenshotSaved());
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(ScreenCapture::ReadPng(file, w, h, rgba));
+  ASSERT_EQ(w, 64);
+  ASSERT_EQ(h, 96);
+  auto px = [&](int x, int y) { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; };  // rows bottom to top
+  EXPECT_EQ(px(32, 80)[0], 0);
+  EXPECT_EQ(px(32, 80)[1], 255) << "not the third frame";
+  EXPECT_EQ(px(32, 8)[0], 255) << "UI bar missing from the bottom";
+  EXPECT_EQ(px(32, 8)[2], 255);
+}
+
+TEST_F(ScreenSessionRun, RunEndingBeforeTheScreenshotFrameFails) {
+  const std::string file = (dir.Path() / "never.png").string();
+  ScreenSession screen;
+  std::string why;
+  if (!screen.Open(loop, Parse({"--window", "32x32", "--screenshot", file.c_str()}), &why))
+    GTEST_SKIP() << "no offscreen window: " << why;
+  EXPECT_EQ(screen.screenshotFrame(), ScreenSession::DefaultScreenshotFrames);
+  EXPECT_EQ(screen.frameLimit(), ScreenSession::DefaultScreenshotFrames);
+  int calls = 0;
+  EXPECT_EQ(screen.Run([&] { return ++calls <= 2; }), ScreenSession::ExitScreenshotFailed);
+  EXPECT_EQ(loop.framesRun(), 2);
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#pragma once
+// One enemy on the trunk. A wave takes it from the level's creature pool,
+// initialises it on a creature path and lets it Go; it marches on the fixed step,
+// takes damage and status effects from towers and bullets, and ends either defeated
+// (it pays mana, falls off the trunk under physics and is counted as lost) or at the
+// path's end (it damages the trunk and is counted as won). Then its wave hands it
+// back to the pool, where the next wave initialises it again.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Maths.h"
+#include "engine/scene/Component.h"
+#include "game/combat/CombatCreature.h"
+#include "game/creatures/CreatureMarchController4.h"
+#include "game/data/GDCreature.h"
+#include "game/data/GDTower.h"
+#include "game/data/GDWeaponStruct.h"
+
+namespace engine {
+class AudioSource;
+class Material;
+class Renderer;
+class Rigidbody;
+class SphereCollider;
+}  // namespace engine
+
+namespace ug {
+
+class CreatureAnim;
+class HUD_WaveProgressIcon;
+class LE_WaveBase;
+namespace Vantor {
+struct VNTLinearSplineW;
+}
+
+enum class CreatureState : int32_t {
+  NotReady = 0,
+  Ready = 1,
+  Active = 2,
+  Losing = 3,
+  Winning = 4,
+  Finish = 5
+};
+enum class SpeedBoostState : int32_t { Normal = 0, Accelerate = 1, Decelerate = 2 };
+
+// Physics layers of a creature on the trunk and of one falling off it.
+namespace CreatureLayer {
+inline constexpr int Creature = 9;
+inline constexpr int FallingCreature = 17;
+}  // namespace CreatureLayer
+
+// Look variants of one creature model.
+struct CreatureBaseVariant {
+  struct VariantInfo {
+    std::shared_ptr<engine::Material> material;
+    engine::Vector3 scale{1.0f, 1.0f, 1.0f};
+  };
+  std::vector<VariantInfo> VariantList;
+  std::vector<engine::Renderer*> RendererList;
+  engine::GameObject* ObjectScaler = nullptr;
+};
+
+class CreatureBase : public engine::Component, public CombatCreature {
+ public:
+  static constexpr float HPSize_Min = 1.5f;
+  static constexpr float HPSize_Max = 2.0f;
+  static constexpr float PoisonDamageInterval = 1.0f;
+
+  CreatureBase() = default;
+  CreatureBase(const CreatureBase& other);
+  ~CreatureBase() override = default;
+
+  // ---- waves and the pool ----
+  // Full set-up of a scripted wave: sideways line drawn from the mechanic numbers,
+  // look variant, bar size and hit timings from the record.
+  virtual void InitialiseForWave(const GDCreatureItem& data, LE_WaveBase* wave,
+                                 const Vantor::VNTLinearSplineW* path);
+  // Random waves: speed scaled and sideways line given by the wave.
+  virtual void InitialiseForWaveRandom(const GDCreatureItem& data, LE_WaveBase* wave,
+                                       const Vantor::VNTLinearSplineW* path, float speedMultiplier,
+                                       float lateralOffset);
+  // Shows the creature and starts its march.
+  void Go();
+  void SetHUDIcon(HUD_WaveProgressIcon* icon) { hudIcon2 = icon; }
+  HUD_WaveProgressIcon* GetHUDIcon() const { return hudIcon2; }
+  LE_WaveBase* GetWave() const { return theWave; }
+  const std::string& GetIconSpriteKey() const { return theData.SpriteKey; }
+  void Reset();
+
+  // ---- towers and bullets (CombatCreature) ----
+  bool IsAlive() const override { return HP > 0.0f && state == CreatureState::Active; }
+  bool IsShown() const override;
+  engine::Vector3 Normal() const override;
+  float GetTFOnPath() const override { return marchController.travelRatio; }
+  void TakeDamage(const GDTowerItem& wd, bool isPoweredUp, bool isBoosted, bool applyHitAnim) override;
+  void TakeSplashDamage(const GDTowerItem& wd, float damageScale, bool isPoweredUp, bool isBoosted,
+                        const engine::Vector3& impactDir, bool applyHitAnim) override;
+  void ApplyEffect_Shock(float duration) override;
+  void ApplyEffect_Poison(const GDTowerItem& wd, GDWeaponStruct& ws) override;
+  void ApplyEffect_Slow(const GDTowerItem& wd, GDWeaponStruct& ws) override;
+
+  // ---- the runner (LECreatureHooks) ----
+  const GDCreatureItem* GetCreatureData() const override { return hasData ? &theData : nullptr; }
+  bool IsStateActive() const override { return state == CreatureState::Active; }
+  engine::Vector3 GetPosition() const override { return Position(); }
+  // Sets the health directly (the bar is not refreshed).
+  void SetCurse(float hp) override { HP = hp; }
+
+  // ---- queries ----
+  CreatureState GetState() const { return state; }
+  float GetMaxHP() const { return theData.HP; }
+  float GetHP() const { return HP; }
+  float GetHPRatio() const { return HPRatio; }
+  engine::Vector3 Position() const;
+  bool isSlowed() const { return slowEffectTimer > 0.0f; }
+  bool isPoisoned() const { return poisonEffectTimer > 0.0f; }
+  bool isShocked() const { return shockEffectTimer > 0.0f; }
+  // Burst strength by how far along the path it is: later bursts are smaller.
+  float GetSpeedBoostByDistanceTravelled() const;
+
+  // ---- engine ----
+  void Awake() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+  // ---- scene-set parts (builders fill them; Awake finds what is missing) ----
+  float LosingTimer = 2.5f;
+  engine::Renderer* healthBarRender = nullptr;
+  engine::GameObject* healthBarObject = nullptr;
+  CreatureAnim* theCreatureAnim = nullptr;
+  CreatureBaseVariant CreatureVariant;
+  // The object the shock wobble scales (the creature's own when null).
+  engine::GameObject* ShockScaleTarget = nullptr;
+  engine::SphereCollider* theCollider = nullptr;
+  engine::Rigidbody* theRigidBody = nullptr;
+  engine::AudioSource* audioSource = nullptr;
+
+  // ---- state (public for the abilities, the boss and tests) ----
+  CreatureState state = CreatureState::NotReady;
+  float timer = 0.0f;
+  GDCreatureItem theData;
+  bool hasData = false;
+  LE_WaveBase* theWave = nullptr;
+  float HP = 0.0f;
+  float HPRatio = 1.0f;
+  float MySpeed = 0.0f;
+  float speedBoost = 1.0f;
+  float speedBoostCDT = 0.0f;
+  SpeedBoostState speedBoostState = SpeedBoostState::Normal;
+  float pauseMoveDuration = 0.0f;
+  float slowEffectTimer = 0.0f, slowEffectStrength = 0.0f;
+  GDTowerItem slowTowerData;
+  const GDWeaponStruct* slowWeaponData = nullptr;
+  float poisonEffectTimer = 0.0f, poisonEffectStrength = 0.0f;
+  float poisonDamageTimer = 0.0f;
+  GDTowerItem poisonTowerData;
+  const GDWeaponStruct* poisonWeaponData = nullptr;
+  float shockEffectTimer = 0.0f;
+  int shockSizeToggle = 0;
+  float hpBarSizeTimer = 0.0f;
+  float fallTime = 0.0f;
+  CreatureMarchController4 marchController;
+  HUD_WaveProgressIcon* hudIcon2 = nullptr;
+  // Bar state as last shown (the bar's material mirrors these).
+  float shownHealthRatio = 1.0f;
+  float shownBarSize = HPSize_Min;
+  bool shownSlowed = false, shownPoisoned = false, barVisible = false;
+
+  // ---- operations the abilities and the boss refine ----
+  virtual void Update_Ability();
+  virtual void ApplyHitAnimation(float damage);
+  // Takes health off (never below 0) and tallies it; never defeats. Returns the
+  // health actually lost.
+  virtual float TakeDamageInternal(float damage, const GDTowerItem& fromTowerData, bool showDamageReceive);
+
+  void SetState(CreatureState s);
+  void EnablePhysics(bool on);
+  void ApplyVariant(int vId);
+  void PrepareToFall();
+  // One fixed step of `step` seconds (FixedUpdate runs it with the clock's step).
+  void StepCreature(float step);
+  // One rendered frame of `dt` seconds: bar pulse and the shock wobble.
+  void StepFrame(float dt);
+  // The level's mechanic random number in min..max (the midpoint without a runner).
+  static float AbilityRandom(float min, float max);
+  // Length of the fixed step being run (Update_Ability reads it).
+  float currentStep = 0.02f;
+
+ protected:
+  // The mechanic random number of the level in min..max (the runner's generator),
+  // or the midpoint without a runner.
+  static float MechanicRandom(float min, float max);
+  void Defeated(const engine::Vector3& launchDir, float launchSpeed);
+  // The knock, or the ability's own response, after a blast it survived.
+  void SplashResponse(const engine::Vector3& impactDir, float damageScale);
+  void UpdateSlowAndPoison(float step);
+  void UpdateHealthBar();
+  void SetBarVisible(bool on);
+  void SetBarSize(float size);
+  void SetModelScale(const engine::Vector3& s);
+  void MarkerSetTFX(float tf);
+  void MarkerWinning();
+  void MarkerLosing();
+  void AddManaText(float mana);
+  void AddDamageText(float amount);
+};
+
+}  // namespace ug

@@ -1,0 +1,39 @@
+#pragma once
+// What towers and bullets ask of the level: bullets from the level's pool, the
+// creatures in play, range queries and impact effects. In a level this is the runner
+// (LEManager) and its pool; tests give their own.
+#include <functional>
+
+#include "engine/core/Maths.h"
+
+namespace ug {
+
+class Bullet;
+class CombatCreature;
+
+class CombatLevel {
+ public:
+  virtual ~CombatLevel() = default;
+  // A free bullet, or null (the pool logs that it ran out).
+  virtual Bullet* RequestBullet() = 0;
+  virtual void ReturnBullet(Bullet* b) = 0;
+  // The creatures in play, in the pool's order.
+  virtual void ForEachActiveCreature(const std::function<void(CombatCreature&)>& visit) = 0;
+  // True when the creature is Active and its squared distance to pos is below range².
+  virtual bool IsCreatureInRange(const CombatCreature* cb, const engine::Vector3& pos, float range) = 0;
+  // The creatures whose colliders on the creature layer overlap the sphere, at most
+  // 20, in the physics query's order.
+  virtual void CreaturesWithinRange(const engine::Vector3& pos, float range,
+                                    const std::function<void(CombatCreature&)>& visit) = 0;
+  // Impact effects (the index is the record's BulletVisualId).
+  virtual void SpawnImpactForward(int impactIdx, const engine::Vector3& pos,
+                                  const engine::Vector3& normal) = 0;
+  virtual void SpawnImpactUp(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal) = 0;
+
+  // The level's runner and pool, unless a test set its own.
+  static CombatLevel& Current();
+  // Null restores the level's.
+  static void SetCurrent(CombatLevel* level);
+};
+
+}  // namespace ug

@@ -3,11 +3,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "game/combat/TowerBase.h"
+#include "game/combat/TowerPlacement.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
 #include "game/hud/HUD_Game.h"
+#include "game/hud/HUD_Tower.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
+#include "game/level/LEManagerPool.h"
 #include "game/player/LevelStatusInfo.h"
 #include "game/player/PDManager.h"
 #include "game/services/GameEngineAnalytic.h"
@@ -16,14 +20,18 @@ namespace ug {
 
 namespace {
 
-bool EnergyMenuVisible(PDManager* pd) { return pd && pd->GetData().IsMenuVisible(MenuVisibilityType::Energy); }
+bool EnergyMenuVisible(PDManager* pd) {
+  return pd && pd->GetData().IsMenuVisible(MenuVisibilityType::Energy);
+}
 
 void LevelIds(const LevelStatusInfo* lsi, int& pack, int& level) {
   pack = lsi && lsi->gdLevelItem ? lsi->gdLevelItem->ParentId : 0;
   level = lsi && lsi->gdLevelItem ? lsi->gdLevelItem->Id : 0;
 }
 
-LEEngineHost& HostOf(const LEManager* runner) { return runner ? runner->Host() : LEEngineHost::Current(); }
+LEEngineHost& HostOf(const LEManager* runner) {
+  return runner ? runner->Host() : LEEngineHost::Current();
+}
 
 }  // namespace
 
@@ -34,6 +42,8 @@ LEManager* LEManagerHUD::Runner() const {
 
 void LEManagerHUD::Awake() {
   if (!hudGame) hudGame = GetComponentInChildren<HUD_Game>(true);
+  if (!hudTower) hudTower = GetComponentInChildren<HUD_Tower>(true);
+  if (!hudTower) hudTower = gameObject().AddComponent<HUD_Tower>();
   if (LEManager* m = Runner(); m && !m->lemHUD) m->AttachHUD(this);
 }
 
@@ -44,6 +54,7 @@ void LEManagerHUD::Init() {
   const GDManager* gd = host.GetGDManager();
   const PDManager* pd = host.GetPDManager();
   tamperMarkerShown = (gd && gd->HasBeenHeeecked()) || (pd && pd->hasBeenHeecked);
+  if (hudTower) hudTower->Init();
 }
 
 void LEManagerHUD::SetFade(float v) {
@@ -59,45 +70,50 @@ void LEManagerHUD::PlaySFX(const std::string& clip) {
 void LEManagerHUD::ShowTowerUI(LESpotHooks* tp) {
   towerMenuSpot = tp;
   towerMenuShown = true;
+  if (hudTower) hudTower->ShowTowerMenu(TowerPlacement::From(tp));
   PlayTowerMenuUp();
 }
 
 void LEManagerHUD::HideTowerUI() {
   towerMenuSpot = nullptr;
   towerMenuShown = false;
+  if (hudTower) hudTower->HideTowerMenu();
 }
 
-bool LEManagerHUD::BuildTower(LESpotHooks* tp, const GDTowerItem& wd) {
+// ---------------------------------------------------------------- tower commands
+
+bool LEManagerHUD::BuildTower(TowerPlacement* tp, const GDTowerItem& wd) {
   LEManager* runner = Runner();
-  LEPoolService* pool = runner ? runner->lemPool : nullptr;
-  LETowerHooks* tower = pool ? pool->GetFreeTower(wd.PrefabKey) : nullptr;
-  if (!tp || !tower) {
-    engine::LogError("LEManagerHUD: no free tower of " + wd.PrefabKey + " to build");
-    return false;
-  }
-  tp->BuildTower(tower, wd);
+  if (!tp || !runner) return false;
+  if (!tp->BuildFromPool(wd)) return false;
   runner->AddMana(-wd.Cost);
   return true;
 }
 
-void LEManagerHUD::UpgradeTower(LESpotHooks* tp, const GDTowerItem& wd) {
-  if (!tp) return;
+bool LEManagerHUD::UpgradeTower(TowerPlacement* tp, const GDTowerItem& wd) {
+  LEManager* runner = Runner();
+  if (!tp || !runner || !tp->IsReady() || !tp->GetTower()) return false;
   tp->UpgradeTower(wd);
-  if (LEManager* runner = Runner()) runner->AddMana(-wd.Cost);
+  runner->AddMana(-wd.Cost);
+  return true;
 }
 
-void LEManagerHUD::BoostTower(LESpotHooks* tp, const GDTowerItem& wd, float cost) {
+bool LEManagerHUD::BoostTower(TowerPlacement* tp, const GDTowerItem& wd, float cost) {
   (void)wd;
-  if (!tp) return;
+  LEManager* runner = Runner();
+  if (!tp || !runner || !tp->IsReady() || !tp->GetTower()) return false;
   tp->BoostTower();
-  if (LEManager* runner = Runner()) runner->AddMana(-cost);
+  runner->AddMana(-cost);
+  return true;
 }
 
-void LEManagerHUD::SellTower(LESpotHooks* tp, const GDTowerItem& wd, float sellCost) {
+bool LEManagerHUD::SellTower(TowerPlacement* tp, const GDTowerItem& wd, float sellCost) {
   (void)wd;
-  if (!tp) return;
+  LEManager* runner = Runner();
+  if (!tp || !runner || !tp->IsReady() || !tp->GetTower()) return false;
   tp->SellTower();
-  if (LEManager* runner = Runner()) runner->AddMana(sellCost);
+  runner->AddMana(sellCost);
+  return true;
 }
 
 void LEManagerHUD::MoveAvatarHere(LESpotHooks* tp) {
@@ -113,6 +129,133 @@ void LEManagerHUD::MoveAvatarHere(LESpotHooks* tp) {
 void LEManagerHUD::SetTowerMask(int32_t incMask, int32_t excMask) {
   towerIncludeMask = incMask;
   towerExcludeMask = excMask;
+  if (hudTower) hudTower->SetTowerdMask(incMask, excMask);
+}
+
+// ---------------------------------------------------------------- checked tower actions
+
+float LEManagerHUD::GetMana() const {
+  const LEManager* runner = Runner();
+  return runner ? runner->SpiritMana : 0.0f;
+}
+
+const GDTowerItem* LEManagerHUD::TowerRecord(int32_t towerId) const {
+  const GDManager* gd = HostOf(Runner()).GetGDManager();
+  return gd ? gd->GetTowerById(towerId) : nullptr;
+}
+
+TowerActionCheck LEManagerHUD::CheckBuild(const TowerPlacement* tp, int32_t towerId) const {
+  if (!tp) return TowerActionCheck::NoSpot;
+  if (!tp->IsEmpty()) return TowerActionCheck::NotEmpty;
+  const int32_t bit = TowerMenuButtonBit::ForBaseTower(towerId);
+  const GDTowerItem* wd = TowerRecord(towerId);
+  if (!bit || !wd) return TowerActionCheck::UnknownTower;
+  if (!hudTower) return TowerActionCheck::Masked;
+  if (!(hudTower->BuildMenuMask(tp) & bit)) {
+    return tp->HasMoveHere() && (hudTower->EffectiveMask() & bit) ? TowerActionCheck::MoveHereOnly
+                                                                  : TowerActionCheck::Masked;
+  }
+  if (GetMana() < wd->Cost) return TowerActionCheck::NotEnoughMana;
+  if (!HasFreeTower(wd->PrefabKey)) return TowerActionCheck::NoFreeTower;
+  return TowerActionCheck::Ok;
+}
+
+TowerActionCheck LEManagerHUD::CheckUpgrade(const TowerPlacement* tp) const {
+  if (!tp) return TowerActionCheck::NoSpot;
+  const GDTowerItem* wd = tp->GetTowerData();
+  if (!tp->IsReady() || !wd) return TowerActionCheck::NotReady;
+  const GDTowerItem* next = hudTower ? hudTower->UpgradeData(wd->Id) : nullptr;
+  if (!next) return TowerActionCheck::NotUpgradable;
+  if (GetMana() < next->Cost) return TowerActionCheck::NotEnoughMana;
+  return TowerActionCheck::Ok;
+}
+
+TowerActionCheck LEManagerHUD::CheckBoost(const TowerPlacement* tp) const {
+  if (!tp) return TowerActionCheck::NoSpot;
+  const GDTowerItem* wd = tp->GetTowerData();
+  if (!tp->IsReady() || !wd) return TowerActionCheck::NotReady;
+  if (!hudTower || !hudTower->BoostOffered(wd->Id)) return TowerActionCheck::NoBoost;
+  if (GetMana() < HUD_Tower::BoostCost(*wd)) return TowerActionCheck::NotEnoughMana;
+  return TowerActionCheck::Ok;
+}
+
+TowerActionCheck LEManagerHUD::CheckSell(const TowerPlacement* tp) const {
+  if (!tp) return TowerActionCheck::NoSpot;
+  if (!tp->IsReady() || !tp->GetTowerData()) return TowerActionCheck::NotReady;
+  return TowerActionCheck::Ok;
+}
+
+TowerActionCheck LEManagerHUD::CheckMoveHere(const TowerPlacement* tp) const {
+  if (!tp) return TowerActionCheck::NoSpot;
+  if (!tp->IsEmpty()) return TowerActionCheck::NotEmpty;
+  if (!hudTower || !(hudTower->BuildMenuMask(tp) & TowerMenuButtonBit::MoveHere))
+    return TowerActionCheck::Masked;
+  const LEManager* runner = Runner();
+  const LEAvatarService* avatar = runner ? runner->avatarService : nullptr;
+  if (!avatar) return TowerActionCheck::NoAvatar;
+  if (avatar->GetCurrentTowerPlacement() == tp) return TowerActionCheck::AvatarHere;
+  return TowerActionCheck::Ok;
+}
+
+bool LEManagerHUD::BuildTower(TowerPlacement* tp, int32_t towerId) {
+  if (CheckBuild(tp, towerId) != TowerActionCheck::Ok) return false;
+  return BuildTower(tp, *TowerRecord(towerId));
+}
+
+bool LEManagerHUD::UpgradeTower(TowerPlacement* tp) {
+  if (CheckUpgrade(tp) != TowerActionCheck::Ok) return false;
+  return UpgradeTower(tp, *hudTower->UpgradeData(tp->GetTowerData()->Id));
+}
+
+bool LEManagerHUD::BoostTower(TowerPlacement* tp) {
+  if (CheckBoost(tp) != TowerActionCheck::Ok) return false;
+  const GDTowerItem& wd = *tp->GetTowerData();
+  return BoostTower(tp, wd, HUD_Tower::BoostCost(wd));
+}
+
+bool LEManagerHUD::SellTower(TowerPlacement* tp) {
+  if (CheckSell(tp) != TowerActionCheck::Ok) return false;
+  const GDTowerItem& wd = *tp->GetTowerData();
+  return SellTower(tp, wd, wd.Sell);
+}
+
+bool LEManagerHUD::MoveAvatarHere(TowerPlacement* tp) {
+  if (CheckMoveHere(tp) != TowerActionCheck::Ok) return false;
+  if (LEManager* runner = Runner()) runner->MarkAvatarAsMoved();
+  MoveAvatarHere(static_cast<LESpotHooks*>(tp));
+  return true;
+}
+
+float LEManagerHUD::GetBuildCost(int32_t towerId) const {
+  const GDTowerItem* wd = TowerRecord(towerId);
+  return wd ? wd->Cost : -1.0f;
+}
+
+float LEManagerHUD::GetUpgradeCost(const TowerPlacement* tp) const {
+  const GDTowerItem* wd = tp ? tp->GetTowerData() : nullptr;
+  const GDTowerItem* next = wd && hudTower ? hudTower->UpgradeData(wd->Id) : nullptr;
+  return next ? next->Cost : -1.0f;
+}
+
+float LEManagerHUD::GetBoostCost(const TowerPlacement* tp) const {
+  const GDTowerItem* wd = tp ? tp->GetTowerData() : nullptr;
+  return wd ? HUD_Tower::BoostCost(*wd) : -1.0f;
+}
+
+float LEManagerHUD::GetSellRefund(const TowerPlacement* tp) const {
+  const GDTowerItem* wd = tp ? tp->GetTowerData() : nullptr;
+  return wd ? wd->Sell : -1.0f;
+}
+
+bool LEManagerHUD::HasFreeTower(const std::string& prefabKey) const {
+  const LEManager* runner = Runner();
+  const LEManagerPool* pool = runner ? runner->lemPoolTyped : nullptr;
+  if (!pool) return false;
+  const std::vector<TowerBase*>* list = pool->GetTowerPool().Find(prefabKey);
+  if (!list) return false;
+  for (const TowerBase* tb : *list)
+    if (tb && !tb->gameObject().activeSelf()) return true;
+  return false;
 }
 
 void LEManagerHUD::MenuPause() {
@@ -159,9 +302,13 @@ void LEManagerHUD::MenuQuitToLevel() {
   host.LoadMainMenu();
 }
 
-void LEManagerHUD::MenuSpeedUp() { HostOf(Runner()).SetGameSpeed_Fast(); }
+void LEManagerHUD::MenuSpeedUp() {
+  HostOf(Runner()).SetGameSpeed_Fast();
+}
 
-void LEManagerHUD::MenuSpeedNormal() { HostOf(Runner()).SetGameSpeed_Normal(); }
+void LEManagerHUD::MenuSpeedNormal() {
+  HostOf(Runner()).SetGameSpeed_Normal();
+}
 
 void LEManagerHUD::ShowEndScreen(bool isWin) {
   HostOf(Runner()).SetGameSpeed_Normal();
@@ -169,20 +316,26 @@ void LEManagerHUD::ShowEndScreen(bool isWin) {
   towerCanvasVisible = false;
   menuCanvasVisible = false;
   towerMenuShown = false;
+  if (hudTower) hudTower->HideTowerMenu();
   endScreenShown = true;
   endScreenIsWin = isWin;
 }
 
-void LEManagerHUD::EndBackToMenu() { HostOf(Runner()).LoadMainMenu(); }
+void LEManagerHUD::EndBackToMenu() {
+  HostOf(Runner()).LoadMainMenu();
+}
 
-void LEManagerHUD::EndLevelCompleted() { HostOf(Runner()).LoadMainMenu(); }
+void LEManagerHUD::EndLevelCompleted() {
+  HostOf(Runner()).LoadMainMenu();
+}
 
 void LEManagerHUD::EndReplay() {
   LEEngineHost& host = HostOf(Runner());
   LEManager* runner = Runner();
   LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
   PDManager* pd = host.GetPDManager();
-  if (EnergyMenuVisible(pd) && lsi) pd->GetData().Energy.Consume(static_cast<float>(lsi->RetryEnergyRequirement()));
+  if (EnergyMenuVisible(pd) && lsi)
+    pd->GetData().Energy.Consume(static_cast<float>(lsi->RetryEnergyRequirement()));
   int pack = 0, level = 0;
   LevelIds(lsi, pack, level);
   GameEngineAnalytic::Retry(pack, level);
@@ -190,8 +343,12 @@ void LEManagerHUD::EndReplay() {
   host.RestartLevel();
 }
 
-void LEManagerHUD::EndNextLevel() { HostOf(Runner()).LoadNextLevel(); }
+void LEManagerHUD::EndNextLevel() {
+  HostOf(Runner()).LoadNextLevel();
+}
 
-void LEManagerHUD::EndShowReward() { rewardShown = true; }
+void LEManagerHUD::EndShowReward() {
+  rewardShown = true;
+}
 
 }  // namespace ug

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "game/hud/HUD_Tower.h"
 
 namespace ug {
 
 class HUD_Game;
+class HUD_Tower;
 class LEManager;
 class LESpotHooks;
+class TowerPlacement;
 struct GDTowerItem;
 
 class LEManagerHUD : public engine::Component {
@@ -35,14 +38,57 @@ class LEManagerHUD : public engine::Component {
   void PlayTowerButtonConfirm() { PlaySFX("acTowerButtonConfirm"); }
   void PlayNextWave() { PlaySFX("acNextWave"); }
 
+  // Touch input: the tower menu over a spot, or closed.
   void ShowTowerUI(LESpotHooks* tp);
   void HideTowerUI();
-  bool BuildTower(LESpotHooks* tp, const GDTowerItem& wd);
-  void UpgradeTower(LESpotHooks* tp, const GDTowerItem& wd);
-  void BoostTower(LESpotHooks* tp, const GDTowerItem& wd, float cost);
-  void SellTower(LESpotHooks* tp, const GDTowerItem& wd, float sellCost);
+
+  // ---- tower commands as the tower menu confirms them ----
+  // The amounts are those the menu shows; the rules are the menu's (see below). Each
+  // returns false (nothing changed) without a spot, or when the spot cannot run it.
+  // Build: a tower of wd.PrefabKey from the pool, built on the spot; mana -= wd.Cost.
+  bool BuildTower(TowerPlacement* tp, const GDTowerItem& wd);
+  // Upgrade to wd (the next level's record); mana -= wd.Cost.
+  bool UpgradeTower(TowerPlacement* tp, const GDTowerItem& wd);
+  // One boost for the standing tower; mana -= cost.
+  bool BoostTower(TowerPlacement* tp, const GDTowerItem& wd, float cost);
+  // Selling starts; mana += sellCost at once.
+  bool SellTower(TowerPlacement* tp, const GDTowerItem& wd, float sellCost);
+  // Releases the avatar's current spot (when another), occupies this one and sends
+  // her there.
   void MoveAvatarHere(LESpotHooks* tp);
   void SetTowerMask(int32_t incMask, int32_t excMask);
+
+  // ---- the player's tower actions with the menu's rules ----
+  // What a player could do by tapping the spot and confirming a button: refused
+  // (false, nothing charged) when the menu would not offer the button, or would show
+  // it greyed out for want of mana. towerId is a level-1 tower id (HardedBaseTowerCode).
+  bool BuildTower(TowerPlacement* tp, int32_t towerId);
+  bool UpgradeTower(TowerPlacement* tp);
+  bool BoostTower(TowerPlacement* tp);
+  bool SellTower(TowerPlacement* tp);
+  // Move-here from the menu of an empty spot (marks the avatar as moved first).
+  bool MoveAvatarHere(TowerPlacement* tp);
+
+  TowerActionCheck CheckBuild(const TowerPlacement* tp, int32_t towerId) const;
+  TowerActionCheck CheckUpgrade(const TowerPlacement* tp) const;
+  TowerActionCheck CheckBoost(const TowerPlacement* tp) const;
+  TowerActionCheck CheckSell(const TowerPlacement* tp) const;
+  TowerActionCheck CheckMoveHere(const TowerPlacement* tp) const;
+  bool CanBuildTower(const TowerPlacement* tp, int32_t towerId) const {
+    return CheckBuild(tp, towerId) == TowerActionCheck::Ok;
+  }
+  bool CanUpgradeTower(const TowerPlacement* tp) const { return CheckUpgrade(tp) == TowerActionCheck::Ok; }
+  bool CanBoostTower(const TowerPlacement* tp) const { return CheckBoost(tp) == TowerActionCheck::Ok; }
+  bool CanSellTower(const TowerPlacement* tp) const { return CheckSell(tp) == TowerActionCheck::Ok; }
+  bool CanMoveAvatarHere(const TowerPlacement* tp) const { return CheckMoveHere(tp) == TowerActionCheck::Ok; }
+
+  // Costs and refunds (-1 when there is nothing to price).
+  float GetBuildCost(int32_t towerId) const;             // the level-1 record's Cost
+  float GetUpgradeCost(const TowerPlacement* tp) const;  // the next level's Cost
+  float GetBoostCost(const TowerPlacement* tp) const;    // Cost x BoostCostMultiplier, halves to even
+  float GetSellRefund(const TowerPlacement* tp) const;   // the current record's Sell
+  // The level's SpiritMana (0 without a runner).
+  float GetMana() const;
 
   void MenuPause();
   void MenuResume();
@@ -58,6 +104,7 @@ class LEManagerHUD : public engine::Component {
   void EndShowReward();
 
   HUD_Game* hudGame = nullptr;
+  HUD_Tower* hudTower = nullptr;  // made at Awake when the scene has none
 
   // ---- kept state ----
   float faderAlpha = 1;  // the fader colour's own alpha, remembered at Init
@@ -79,6 +126,8 @@ class LEManagerHUD : public engine::Component {
 
  private:
   LEManager* Runner() const;
+  const GDTowerItem* TowerRecord(int32_t towerId) const;
+  bool HasFreeTower(const std::string& prefabKey) const;
 };
 
 }  // namespace ug

@@ -1,0 +1,367 @@
+#include "game/combat/TowerPlacement.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ProceduralMesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/FrameClock.h"
+#include "game/combat/TowerBase.h"
+#include "game/combat/TowerContainer.h"
+#include "game/core/GameEngine.h"
+#include "game/data/GDAssetCatalogue.h"
+#include "game/data/GDTower.h"
+#include "game/data/GDTypes.h"
+#include "game/fx/GroveArt.h"
+#include "game/fx/LevelArt.h"
+#include "game/level/LEManager.h"
+#include "game/level/LEManagerPool.h"
+#include "game/level/LESpecificData.h"
+#include "game/nav/LevelSceneData.h"
+
+namespace ug {
+
+namespace TowerMenuButtonBit {
+
+int32_t ForBaseTower(int32_t towerId) {
+  switch (towerId) {
+    case HardedBaseTowerCode::Peashooter:
+      return Peashooter;
+    case HardedBaseTowerCode::Slow:
+      return Slow;
+    case HardedBaseTowerCode::Cannon:
+      return Cannon;
+    case HardedBaseTowerCode::Poison:
+      return Poison;
+    case HardedBaseTowerCode::Chain:
+      return Chain;
+    default:
+      return 0;
+  }
+}
+
+int32_t BaseTowerFor(int32_t bit) {
+  switch (bit) {
+    case Peashooter:
+      return HardedBaseTowerCode::Peashooter;
+    case Slow:
+      return HardedBaseTowerCode::Slow;
+    case Cannon:
+      return HardedBaseTowerCode::Cannon;
+    case Poison:
+      return HardedBaseTowerCode::Poison;
+    case Chain:
+      return HardedBaseTowerCode::Chain;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace TowerMenuButtonBit
+
+namespace {
+
+// Grow curves used until the catalogue's are loaded: straight from 0 to 1.
+GDAnimCurve DefaultGrow() {
+  return GDAnimCurve::Linear(0, 0, 1, 1);
+}
+
+bool curvesFromEngine = false;
+
+// The spot's ring on the bark, a little wider than its touch target.
+constexpr float SpotRingInner = 0.08f;
+constexpr float SpotRingOuter = 0.11f;
+
+void DressSpot(engine::GameObject& visual) {
+  const GroveArt* art = LevelArt::Current();
+  if (!art) return;
+  static std::shared_ptr<engine::Mesh> ring;
+  static const GroveArt* ringArt = nullptr;
+  static std::shared_ptr<engine::Material> material;
+  if (!ring || ringArt != art) {
+    ring = std::make_shared<engine::Mesh>(engine::ProceduralMesh::Ring(SpotRingInner, SpotRingOuter, 32));
+    material = art->GlowMaterial("spot");
+    ringArt = art;
+  }
+  auto* renderer = visual.GetComponent<engine::MeshRenderer>();
+  if (!renderer) renderer = visual.AddComponent<engine::MeshRenderer>();
+  renderer->mesh = ring;
+  renderer->SetSharedMaterial(material);
+}
+
+}  // namespace
+
+GDAnimCurve TowerPlacement::GV_BuildScaleXZ = DefaultGrow();
+GDAnimCurve TowerPlacement::GV_BuildScaleY = DefaultGrow();
+GDAnimCurve TowerPlacement::GV_UpgradeScaleXZ = DefaultGrow();
+GDAnimCurve TowerPlacement::GV_UpgradeScaleY = DefaultGrow();
+
+void TowerPlacement::LoadCurves(const GDAssetAnimCurveData& curves) {
+  auto take = [&](const char* set, int idx, GDAnimCurve& into) {
+    const AssetData_AnimCurveSet* s = curves.GetAsset(set);
+    const GDAnimCurve* c = s ? s->GetCurve(idx) : nullptr;
+    if (c && !c->keys.empty()) into = *c;
+  };
+  take("BuildTower", 0, GV_BuildScaleXZ);
+  take("BuildTower", 1, GV_BuildScaleY);
+  take("UpgradeTower", 0, GV_UpgradeScaleXZ);
+  take("UpgradeTower", 1, GV_UpgradeScaleY);
+}
+
+void TowerPlacement::ResetCurves() {
+  GV_BuildScaleXZ = GV_BuildScaleY = GV_UpgradeScaleXZ = GV_UpgradeScaleY = DefaultGrow();
+  curvesFromEngine = false;
+}
+
+TowerPlacement* TowerPlacement::SetUpSpot(engine::GameObject& spot, const LevelSceneSpot& data) {
+  spot.SetTag("TowerPlacement");
+  spot.SetLayer(TowerPlacementLayer);
+  auto* tp = spot.GetComponent<TowerPlacement>();
+  if (!tp) {
+    // The collider first, so the placement finds it when it wakes.
+    if (!spot.GetComponent<engine::SphereCollider>()) {
+      auto* collider = spot.AddComponent<engine::SphereCollider>();
+      collider->SetRadius(TouchRadius);
+    }
+    // The grow-in event scales the first child's first child.
+    engine::GameObject* holder = engine::GameObject::Create("Visual", &spot.transform());
+    holder->SetLayer(TowerPlacementLayer);
+    engine::GameObject* visual = engine::GameObject::Create("Spot", &holder->transform());
+    visual->SetLayer(TowerPlacementLayer);
+    DressSpot(*visual);
+    tp = spot.AddComponent<TowerPlacement>();
+  }
+  static_cast<CylinderGridPlacement&>(*tp) = static_cast<const CylinderGridPlacement&>(data);
+  return tp;
+}
+
+TowerPlacement* TowerPlacement::Find(const LESpecificData* data, int groupId, int spotIdx) {
+  if (!data || groupId < 0 || spotIdx < 0 || groupId >= static_cast<int>(data->TheTowerGroup.size()))
+    return nullptr;
+  engine::GameObject* group = data->TheTowerGroup[static_cast<size_t>(groupId)];
+  if (!group || spotIdx >= group->childCount()) return nullptr;
+  engine::GameObject* spot = group->GetChild(spotIdx);
+  return spot ? spot->GetComponent<TowerPlacement>() : nullptr;
+}
+
+TowerPlacement* TowerPlacement::From(LESpotHooks* spot) {
+  return dynamic_cast<TowerPlacement*>(spot);
+}
+
+void TowerPlacement::Awake() {
+  if (!touchCollider) touchCollider = GetComponent<engine::SphereCollider>();
+  if (gameObject().childCount() > 0) {
+    engine::GameObject* holder = gameObject().GetChild(0);
+    visual = holder && holder->childCount() > 0 ? holder->GetChild(0) : holder;
+  }
+  if (!curvesFromEngine) {
+    if (GameEngine* ge = GameEngine::Instance()) {
+      LoadCurves(ge->GDAAnimCurveData());
+      curvesFromEngine = true;
+    }
+  }
+}
+
+void TowerPlacement::Start() {
+  if (!touchCollider) touchCollider = GetComponent<engine::SphereCollider>();
+  if (touchCollider) touchCollider->SetRadius(TouchRadius);
+}
+
+void TowerPlacement::Update() {
+  Step(engine::Time::deltaTime());
+}
+
+engine::Vector3 TowerPlacement::GetSpotPosition() const {
+  return transform().position();
+}
+
+engine::Vector3 TowerPlacement::GetSpotUp() const {
+  return transform().up();
+}
+
+engine::Collider* TowerPlacement::GetCollider() const {
+  return touchCollider;
+}
+
+const GDTowerItem* TowerPlacement::GetTowerData() const {
+  return Tower ? Tower->GetWeaponData() : nullptr;
+}
+
+const GDTowerItem* TowerPlacement::GetPendingData() const {
+  return Tower ? Tower->GetNextWeaponData() : nullptr;
+}
+
+// ---------------------------------------------------------------- operations
+
+void TowerPlacement::BuildTower(TowerBase* tb, const GDTowerItem& wd) {
+  if (!tb) return;
+  if (!IsEmpty()) {
+    // A second tower here would leave the first standing outside the pool's reach.
+    engine::LogError("TowerPlacement " + name() + ": cannot build on a spot that is not empty");
+    return;
+  }
+  statusTimer = 0;
+  statusCompletionRatio = 0;
+  Tower = tb;
+  tb->transform().SetPositionAndRotation(transform().position(), transform().rotation());
+  status = TowerPlacementStatus::Building;
+  busyTimer = wd.BuildTime;
+  Tower->SetPowerUp(false);
+  Tower->BuildingStarted(wd);
+  Tower->gameObject().SetActive(true);
+  ScaleContainer(GV_BuildScaleXZ, GV_BuildScaleY, 0);
+  Tower->PlayOnShot(0);
+}
+
+void TowerPlacement::BuildTower(LETowerHooks* tower, const GDTowerItem& wd) {
+  TowerBase* tb = dynamic_cast<TowerBase*>(tower);
+  if (tower && !tb) {
+    engine::LogError("TowerPlacement " + name() + ": the object given to build is not a tower");
+    return;
+  }
+  BuildTower(tb, wd);
+}
+
+bool TowerPlacement::BuildFromPool(const GDTowerItem& wd) {
+  if (!IsEmpty()) {
+    engine::LogError("TowerPlacement " + name() + ": cannot build on a spot that is not empty");
+    return false;
+  }
+  LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
+  if (!runner) runner = LEManager::Instance();
+  LEManagerPool* pool = runner ? runner->lemPoolTyped : nullptr;
+  TowerBase* tb = pool ? pool->RequestTowerFromPool(wd.PrefabKey, this) : nullptr;
+  if (!tb) {
+    engine::LogError("TowerPlacement " + name() + ": no free tower of " + wd.PrefabKey + " to build");
+    return false;
+  }
+  BuildTower(tb, wd);
+  return true;
+}
+
+void TowerPlacement::UpgradeTower(const GDTowerItem& wd) {
+  if (!Tower) return;
+  if (!IsReady()) {
+    engine::LogError("TowerPlacement " + name() + ": upgrade asked while the spot is busy");
+    return;
+  }
+  status = TowerPlacementStatus::Upgrading;
+  statusTimer = 0;
+  statusCompletionRatio = 0;
+  busyTimer = wd.BuildTime;
+  Tower->SetPowerUp(false);
+  Tower->UpgradingStarted(wd);
+}
+
+void TowerPlacement::BoostTower() {
+  if (!Tower) return;
+  if (!IsReady()) {
+    engine::LogError("TowerPlacement " + name() + ": boost asked while the spot is busy");
+    return;
+  }
+  Tower->BoostTower();
+}
+
+void TowerPlacement::SellTower() {
+  if (!Tower) return;
+  if (!IsReady()) {
+    engine::LogError("TowerPlacement " + name() + ": sell asked while the spot is busy");
+    return;
+  }
+  status = TowerPlacementStatus::Selling;
+  statusTimer = 0;
+  statusCompletionRatio = 0;
+  Tower->ClearNextTowerData();
+  Tower->SetPowerUp(false);
+  Tower->SellingStarted();
+  if (touchCollider) {
+    touchCollider->SetRadius(TouchRadius);
+    touchCollider->SetCenter(engine::Vector3(0));
+  }
+}
+
+void TowerPlacement::OccupiedByAvatar(bool isOn) {
+  if (touchCollider) touchCollider->SetEnabled(!isOn);
+}
+
+void TowerPlacement::SetLanternPowerUp(bool b) {
+  hasLanternPowerUp = b;
+  // The tower is powered only while it stands ready; busy states cut the power-up
+  // and the end of a build or upgrade sets it again from the avatar's range.
+  if (Tower && (!b || IsReady())) Tower->SetPowerUp(b);
+}
+
+// ---------------------------------------------------------------- frames
+
+void TowerPlacement::Step(float dt) {
+  switch (status) {
+    case TowerPlacementStatus::Building:
+    case TowerPlacementStatus::Upgrading: {
+      const bool building = status == TowerPlacementStatus::Building;
+      statusTimer += dt;
+      statusCompletionRatio = busyTimer > 0 ? std::clamp(statusTimer / busyTimer, 0.0f, 1.0f) : 1.0f;
+      if (building) {
+        ScaleContainer(GV_BuildScaleXZ, GV_BuildScaleY, statusCompletionRatio);
+      } else {
+        ScaleContainer(GV_UpgradeScaleXZ, GV_UpgradeScaleY, statusCompletionRatio);
+      }
+      if (statusCompletionRatio < 1.0f) break;
+      if (!Tower) {
+        status = TowerPlacementStatus::Empty;
+        break;
+      }
+      status = TowerPlacementStatus::Ready;
+      if (building) {
+        Tower->BuildingCompleted();
+        // The tap target sits on the tower once it stands.
+        if (touchCollider)
+          touchCollider->SetCenter(engine::Vector3(0, Tower->Kind() == TowerKind::Cannon ? 0.12f : 0.1f, 0));
+      } else {
+        Tower->UpgradingCompleted();
+      }
+      SetLanternPowerUp(AvatarRangeCovers());
+      break;
+    }
+    case TowerPlacementStatus::Selling:
+      statusTimer += dt;
+      statusCompletionRatio = std::clamp(statusTimer / SellTowerTime, 0.0f, 1.0f);
+      if (statusCompletionRatio < 1.0f) break;
+      if (Tower) {
+        Tower->SellingCompleted();
+        ReturnTowerToPool();
+      }
+      Tower = nullptr;
+      status = TowerPlacementStatus::Empty;
+      break;
+    default:
+      break;
+  }
+}
+
+void TowerPlacement::ScaleContainer(const GDAnimCurve& xz, const GDAnimCurve& y, float r) {
+  if (!Tower) return;
+  engine::Transform& t = Tower->Container ? Tower->Container->transform() : Tower->transform();
+  const float sxz = xz.Evaluate(r);
+  t.SetLocalScale(engine::Vector3(sxz, y.Evaluate(r), sxz));
+}
+
+bool TowerPlacement::AvatarRangeCovers() const {
+  LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
+  if (!runner) runner = LEManager::Instance();
+  LEAvatarService* avatar = runner ? runner->avatarService : nullptr;
+  return avatar ? avatar->IsTowerPlacementInList(this) : hasLanternPowerUp;
+}
+
+void TowerPlacement::ReturnTowerToPool() {
+  Tower->gameObject().SetActive(false);
+  LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
+  if (!runner) runner = LEManager::Instance();
+  if (LEManagerPool* pool = runner ? runner->lemPoolTyped : nullptr) pool->ReturnTowerToPool(Tower);
+}
+
+}  // namespace ug

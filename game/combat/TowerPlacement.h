@@ -1,0 +1,147 @@
+#pragma once
+// One fixed spot on the trunk where a tower can stand. The spot is the only way a
+// tower enters or leaves play: it runs the timed build, upgrade and sell sequences
+// with their grow animation, hands the avatar's lantern power-up on to its tower
+// and answers the tower menu's questions about its state. Mana is charged by the
+// HUD's commands (LEManagerHUD), not here.
+#include <cstdint>
+
+#include "engine/core/Maths.h"
+#include "engine/scene/Component.h"
+#include "game/data/GDAnimCurve.h"
+#include "game/level/LEHooks.h"
+#include "game/nav/CylinderGridPlacement.h"
+
+namespace engine {
+class GameObject;
+class SphereCollider;
+}  // namespace engine
+
+namespace ug {
+
+class TowerBase;
+class LESpecificData;
+struct AssetData_AnimCurveSet;
+struct GDAssetAnimCurveData;
+struct GDTowerItem;
+struct LevelSceneSpot;
+
+enum class TowerPlacementStatus : int32_t {
+  Empty = 0,
+  Ready = 1,
+  Building = 2,
+  Upgrading = 3,
+  Selling = 4,
+  Occupied = 5
+};
+
+// Bits of the tower menu's button mask; the same values form the include and exclude
+// masks of the level scripts.
+namespace TowerMenuButtonBit {
+inline constexpr int32_t MoveHere = 2;
+inline constexpr int32_t Upgrade = 4;
+inline constexpr int32_t Sell = 8;
+inline constexpr int32_t Boost = 16;
+inline constexpr int32_t Peashooter = 1024;
+inline constexpr int32_t Slow = 2048;
+inline constexpr int32_t Cannon = 4096;
+inline constexpr int32_t Poison = 8192;
+inline constexpr int32_t Chain = 16384;
+// The build bit of a level-1 tower id, 0 for any other id.
+int32_t ForBaseTower(int32_t towerId);
+// The level-1 tower id built by a build bit, 0 for any other bit.
+int32_t BaseTowerFor(int32_t bit);
+}  // namespace TowerMenuButtonBit
+
+// Physics layer of the spots' touch colliders (TowerAndLocator, mask 16384): the
+// touch ray's default mask includes it.
+inline constexpr int TowerPlacementLayer = 14;
+
+class TowerPlacement : public engine::Component, public LESpotHooks, public CylinderGridPlacement {
+ public:
+  static constexpr const char* ClassName = "TowerPlacement";
+  static constexpr float TouchRadius = 0.12f;
+  static constexpr float SellTowerTime = 2.0f;
+
+  // Build and upgrade grow curves (progress 0..1 -> scale factor), class-wide.
+  static GDAnimCurve GV_BuildScaleXZ, GV_BuildScaleY, GV_UpgradeScaleXZ, GV_UpgradeScaleY;
+  // Copies curves 0 and 1 of the sets "BuildTower" and "UpgradeTower"; a missing set
+  // or curve keeps the current one.
+  static void LoadCurves(const GDAssetAnimCurveData& curves);
+  static void ResetCurves();
+
+  // Turns a level scene's spot object into a placement: the component, its touch
+  // collider on TowerPlacementLayer, and the visual child the grow-in event scales
+  // (the spot's first child's first child), dressed with the level art.
+  static TowerPlacement* SetUpSpot(engine::GameObject& spot, const LevelSceneSpot& data);
+  // Spot `spotIdx` of placement group `groupId` of the level, or null.
+  static TowerPlacement* Find(const LESpecificData* data, int groupId, int spotIdx);
+  // The placement of a spot hooks pointer, or null.
+  static TowerPlacement* From(LESpotHooks* spot);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  // One frame of the busy states (Update calls it with the frame time).
+  void Step(float dt);
+
+  // ---- operations ----
+  // Starts building tower tb (from the level's tower pool) with record wd; nothing
+  // when tb is null.
+  void BuildTower(TowerBase* tb, const GDTowerItem& wd);
+  // A tower of wd.PrefabKey from the level's pool, built here; false (logged) when
+  // the spot is not empty or the pool has none. Charges nothing.
+  bool BuildFromPool(const GDTowerItem& wd);
+  // Starts upgrading the standing tower to record wd (the next level's).
+  void UpgradeTower(const GDTowerItem& wd) override;
+  // One boost for the standing tower.
+  void BoostTower() override;
+  // Starts selling the standing tower.
+  void SellTower() override;
+
+  // ---- spot hooks ----
+  void OccupiedByAvatar(bool isOn) override;
+  void BuildTower(LETowerHooks* tower, const GDTowerItem& wd) override;
+  engine::Vector2 GetGridId() const override { return GridId; }
+  engine::Vector3 GetSpotPosition() const override;
+  engine::Vector3 GetSpotUp() const override;
+  bool IsEmpty() const override { return status == TowerPlacementStatus::Empty; }
+  void SetLanternPowerUp(bool b) override;
+  bool HasPowerUp() const override { return hasLanternPowerUp; }
+  void MarkAsMoveHere(bool isOn) override { hasMoveHere = isOn; }
+  bool HasMoveHere() const override { return hasMoveHere; }
+  engine::Collider* GetCollider() const override;
+
+  // ---- what the tower menu reads ----
+  bool IsReady() const { return status == TowerPlacementStatus::Ready; }
+  bool IsBusy() const { return !IsEmpty() && !IsReady(); }
+  TowerPlacementStatus GetStatus() const { return status; }
+  float GetProgressRatio() const { return statusCompletionRatio; }
+  TowerBase* GetTower() const { return Tower; }
+  // The standing tower's current record (null while its first build runs or when
+  // the spot is empty).
+  const GDTowerItem* GetTowerData() const;
+  // The record being built or upgraded to, or null.
+  const GDTowerItem* GetPendingData() const;
+  // The spot's visual (scaled by the grow-in event), or null.
+  engine::GameObject* GetVisual() const { return visual; }
+
+  // ---- state ----
+  TowerBase* Tower = nullptr;
+  engine::SphereCollider* touchCollider = nullptr;
+  TowerPlacementStatus status = TowerPlacementStatus::Empty;
+  float statusTimer = 0;
+  float statusCompletionRatio = 0;
+  float busyTimer = 0;
+  bool hasLanternPowerUp = false;
+  bool hasMoveHere = false;
+
+ private:
+  void ScaleContainer(const GDAnimCurve& xz, const GDAnimCurve& y, float r);
+  bool AvatarRangeCovers() const;
+  void ReturnTowerToPool();
+
+  engine::GameObject* visual = nullptr;
+};
+
+}  // namespace ug

@@ -99,6 +99,9 @@ class LEAvatarService {
   virtual float GetCummulativeDistanceTravelled() const = 0;
   // The spot the avatar stands on or walks to, or null.
   virtual LESpotHooks* GetCurrentTowerPlacement() const = 0;
+  // Whether the avatar's range holds the spot (asked when a build or upgrade ends).
+  // By default the spot's own flag, which the range keeps up to date.
+  virtual bool IsTowerPlacementInList(const LESpotHooks* tp) const { return tp && tp->HasPowerUp(); }
 };
 
 // The camera focus on the runner's object (CylinderCameraFocus implements it).

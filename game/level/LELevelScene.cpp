@@ -6,6 +6,7 @@
 #include "engine/io/Paths.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/combat/TowerPlacement.h"
 #include "game/data/GDManager.h"
 #include "game/hud/HUD_Game.h"
 #include "game/hud/LEManagerHUD.h"
@@ -89,6 +90,7 @@ LELevelSceneParts LELevelScene::BuildFromData(std::shared_ptr<LevelSceneData> da
       engine::GameObject* s = Child(groupObject, spot.Id, "TowerPlacement");
       s->transform().SetPosition(spot.Position);
       s->transform().SetUp(spot.Normal);
+      TowerPlacement::SetUpSpot(*s, spot);
     }
     parts.data->TheTowerGroup.push_back(groupObject);
   }

@@ -1,0 +1,85 @@
+#pragma once
+// A player's actions in one level as commands at frame numbers, and the small text
+// file that keeps them. A replay of the same level, seed, content and starting save
+// with the same commands plays the same game.
+//
+// The file, one item a line, '#' starts a comment:
+//   ulasgrove-replay 1
+//   level 1000:1
+//   seed 1
+//   bot basic                  (optional: who played)
+//   120 build 0.3 1000101      frame, command, spot "group.index", tower id
+//   300 upgrade 0.3
+//   310 boost 0.3
+//   400 sell 0.3
+//   450 move 0.2
+//   600 nextwave
+//   700 speed fast             (or normal)
+//   800 pause on               (or off)
+//   900 dismiss
+// Frames count from the first frame of the level scene (0) and never go down.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ug {
+
+enum class LevelCommandType : int32_t {
+  Build,
+  Upgrade,
+  Boost,
+  Sell,
+  Move,
+  NextWave,
+  Speed,
+  Pause,
+  Dismiss,
+};
+
+// A placement spot by its group (the script's placement group id) and its index in the group.
+struct LevelSpotRef {
+  int32_t group = -1;
+  int32_t index = -1;
+  bool operator==(const LevelSpotRef&) const = default;
+};
+
+struct LevelCommand {
+  int64_t frame = 0;
+  LevelCommandType type = LevelCommandType::NextWave;
+  LevelSpotRef spot;    // Build, Upgrade, Boost, Sell, Move
+  int32_t towerId = 0;  // Build
+  bool on = false;      // Speed: fast; Pause: paused
+
+  bool operator==(const LevelCommand&) const = default;
+
+  static LevelCommand At(int64_t frame, LevelCommandType type, LevelSpotRef spot = {}, int32_t towerId = 0,
+                         bool on = false) {
+    return LevelCommand{frame, type, spot, towerId, on};
+  }
+};
+
+const char* LevelCommandName(LevelCommandType type);
+// "120 build 0.3 1000101"
+std::string FormatLevelCommand(const LevelCommand& c);
+
+struct LevelReplay {
+  static constexpr int FormatVersion = 1;
+
+  std::string level;  // "PACK:LEVEL"
+  std::string seed;   // the seed text given to the run; empty: the script's own
+  std::string bot;    // the scripted player that made it, empty for a person
+  std::vector<LevelCommand> commands;
+
+  bool operator==(const LevelReplay&) const = default;
+
+  std::string ToText() const;
+  // Reads the text form; on a fault returns nothing and sets `error` ("line 7: ...").
+  static std::optional<LevelReplay> FromText(const std::string& text, std::string* error);
+
+  bool Save(const std::filesystem::path& file, std::string* error) const;
+  static std::optional<LevelReplay> Load(const std::filesystem::path& file, std::string* error);
+};
+
+}  // namespace ug

@@ -1,0 +1,265 @@
+#include "game/hud/HUD_Dialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/FrameClock.h"
+#include "engine/ui/RichText.h"
+#include "game/data/GDAssetCatalogue.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEEngineHost.h"
+#include "game/level/LEManager.h"
+#include "game/level/LE_Dialog_TalkingHead.h"
+
+namespace ug {
+
+namespace {
+
+// Characters and inline sprites, as a label's visible-character limit counts them.
+int CharacterCount(const std::string& text) {
+  return static_cast<int>(engine::RichText::Parse(text, engine::Color(1, 1, 1, 1), 24).size());
+}
+
+}  // namespace
+
+HUD_Dialog* HUD_Dialog::Of(const LEManager& runner) {
+  if (runner.lemHUD) {
+    if (auto* box = runner.lemHUD->gameObject().GetComponentInChildren<HUD_Dialog>(true)) return box;
+  }
+  return runner.gameObject().GetComponentInChildren<HUD_Dialog>(true);
+}
+
+HUD_Dialog* HUD_Dialog::Ensure(LEManager& runner) {
+  HUD_Dialog* box = Of(runner);
+  if (!box) {
+    engine::Transform* parent = runner.lemHUD ? &runner.lemHUD->transform() : &runner.transform();
+    engine::GameObject* go = engine::GameObject::Create("HUD_Dialog", parent);
+    box = go->AddComponent<HUD_Dialog>();
+  }
+  box->runner_ = &runner;
+  return box;
+}
+
+LEManager* HUD_Dialog::Runner() const {
+  if (runner_) return runner_;
+  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) return m;
+  return LEManager::Instance();
+}
+
+void HUD_Dialog::AddFinishedTalkingListener(HUD_DialogListener* listener) {
+  if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+    listeners_.push_back(listener);
+}
+
+void HUD_Dialog::RemoveFinishedTalkingListener(HUD_DialogListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void HUD_Dialog::InitDialog(LE_Dialog_TalkingHead* dTHead) {
+  LEManager* runner = Runner();
+  audioVO = runner ? &runner->AudioVO : &ownVoice_;
+  if (runner) {
+    const GDAssetAudio* audio = runner->Host().GetAudioCatalogue();
+    if (const std::string* path = audio ? audio->GetAsset("novo") : nullptr) noVOClip.path = *path;
+  }
+  dialogState = DialogState::DialogInit;
+  leTalkingHead = dTHead;
+  sentenceIndex = 0;
+  charRevealIndexer = charUnrevealIndexer = 0;
+  visibleCharFIndex = visibleCharLIndex = visibleCharCount = 0;
+  charRevealPauseCT = 0;
+  voTextBarDismissed = thSpriteDismissed = thTextBarDismissed = false;
+  isTH = dTHead && dTHead->IsTalkingHead();
+  if (isTH) {
+    THSpriteRT.Show();
+    THTextBarRT.Show();
+    VOTextBarRT = HUD_DialogPanel{};
+    VOText.active = false;
+    THText.active = true;
+    activeText = &THText;
+    activeButton = &THSkipButton;
+    const LE_Dialog_TalkingHead::SentenceInfo* first = dTHead->GetSentenceInfo(0);
+    shownFace = first ? first->thIdx : 0;
+    if (runner) runner->OnTalkingHeadWithPause(true);
+  } else {
+    THSpriteRT = HUD_DialogPanel{};
+    THTextBarRT = HUD_DialogPanel{};
+    THText.active = false;
+    VOText.active = true;
+    VOTextBarRT.Show();
+    activeText = &VOText;
+    activeButton = &VOSkipButton;
+    shownFace = -1;
+  }
+  activeText->text.clear();
+  activeText->firstVisibleCharacter = 0;
+  activeText->maxVisibleCharacters = 0;
+  activeButton->active = false;
+  activeButton->interactable = false;
+  if (runner) runner->Host().EnableVoiceOverSnapshoot();
+  isVisible = true;
+}
+
+bool HUD_Dialog::IsWaitingForPlayer() const {
+  return isVisible &&
+         (dialogState == DialogState::SentenceRevealed || dialogState == DialogState::SentenceRevealedPause);
+}
+
+bool HUD_Dialog::Dismiss() {
+  if (!isVisible || !activeButton || !activeButton->interactable) return false;
+  if (dialogState != DialogState::SentenceRevealing && dialogState != DialogState::SentenceRevealed &&
+      dialogState != DialogState::SentenceRevealedPause)
+    return false;
+  SkipOrDismiss();
+  return true;
+}
+
+void HUD_Dialog::SkipOrDismiss() {
+  switch (dialogState) {
+    case DialogState::SentenceRevealing:
+      charRevealIndexer = static_cast<float>(visibleCharCount);
+      if (activeText) activeText->maxVisibleCharacters = visibleCharCount;
+      if (audioVO) audioVO->Stop();
+      dialogState = DialogState::SentenceRevealed;
+      break;
+    case DialogState::SentenceRevealed:
+      if (audioVO) audioVO->Stop();
+      break;
+    case DialogState::SentenceRevealedPause:
+      charRevealPauseCT = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void HUD_Dialog::Update() {
+  ManualUpdate(engine::Time::unscaledDeltaTime());
+}
+
+void HUD_Dialog::ManualUpdate(float dt) {
+  if (!isVisible) return;
+  StepSentence(dt);
+  StepPanels(dt);
+}
+
+void HUD_Dialog::StartPause() {
+  charRevealPauseCT = EndofSentencePause;
+  dialogState = DialogState::SentenceRevealedPause;
+}
+
+void HUD_Dialog::StepSentence(float dt) {
+  switch (dialogState) {
+    case DialogState::SentenceInit: {
+      const LE_Dialog_TalkingHead::SentenceInfo* info =
+          leTalkingHead ? leTalkingHead->GetSentenceInfo(sentenceIndex) : nullptr;
+      ++sentenceIndex;
+      if (!info) {
+        dialogState = DialogState::DialogHide;
+        break;
+      }
+      activeText->firstVisibleCharacter = 0;
+      activeText->maxVisibleCharacters = 0;
+      activeText->text = info->txtStr;
+      visibleCharCount = CharacterCount(info->txtStr);
+      visibleCharFIndex = 0;
+      visibleCharLIndex = 0;
+      charRevealIndexer = 0;
+      if (isTH) shownFace = info->thIdx;
+      if (info->aClip) {
+        audioVO->loop = false;
+        audioVO->PlayClip(*info->aClip);
+        hasVOClip = true;
+      } else {
+        audioVO->loop = true;
+        audioVO->PlayClip(noVOClip);
+        hasVOClip = false;
+      }
+      activeButton->interactable = true;
+      dialogState = DialogState::SentenceRevealing;
+      break;
+    }
+    case DialogState::SentenceRevealing: {
+      charRevealIndexer += CharRevealSpeed * dt;
+      const int revealed = static_cast<int>(std::floor(charRevealIndexer));
+      visibleCharLIndex = std::min(visibleCharCount, revealed);
+      activeText->maxVisibleCharacters = visibleCharLIndex;
+      if (revealed >= visibleCharCount) dialogState = DialogState::SentenceRevealed;
+      break;
+    }
+    case DialogState::SentenceRevealed:
+      if (!hasVOClip) {
+        audioVO->Stop();
+        audioVO->loop = false;
+        StartPause();
+      } else if (!audioVO->IsPlaying()) {
+        StartPause();
+      }
+      break;
+    case DialogState::SentenceRevealedPause:
+      charRevealPauseCT -= dt;
+      if (charRevealPauseCT <= 0) {
+        activeButton->interactable = false;
+        dialogState = DialogState::SentenceCleanup;
+      }
+      break;
+    case DialogState::SentenceUnrevealing:
+      // Not reached by any state; kept for the text wiping away from the front.
+      charUnrevealIndexer += CharUnrevealSpeed * dt;
+      activeText->firstVisibleCharacter = std::min(visibleCharCount, static_cast<int>(charUnrevealIndexer));
+      if (activeText->firstVisibleCharacter >= visibleCharCount) dialogState = DialogState::SentenceCleanup;
+      break;
+    case DialogState::SentenceCleanup:
+      dialogState = leTalkingHead && sentenceIndex < leTalkingHead->GetSentenceCount()
+                        ? DialogState::SentenceInit
+                        : DialogState::DialogHide;
+      break;
+    case DialogState::DialogHide:
+      if (isTH) {
+        THSpriteRT.Hide();
+        THTextBarRT.Hide();
+      } else {
+        VOTextBarRT.Hide();
+      }
+      activeButton->active = false;
+      activeButton->interactable = false;
+      dialogState = DialogState::DialogDone;
+      break;
+    case DialogState::DialogInit:
+    case DialogState::DialogDone:
+      break;
+  }
+}
+
+void HUD_Dialog::StepPanels(float dt) {
+  HUD_DialogPanel& bar = isTH ? THTextBarRT : VOTextBarRT;
+  const HUD_DialogPanel::Move barEnded = bar.Step(dt);
+  const HUD_DialogPanel::Move faceEnded = isTH ? THSpriteRT.Step(dt) : HUD_DialogPanel::Move::None;
+  if (barEnded == HUD_DialogPanel::Move::Showing && dialogState == DialogState::DialogInit) {
+    activeButton->active = true;
+    dialogState = DialogState::SentenceInit;
+  }
+  if (barEnded == HUD_DialogPanel::Move::Hiding) {
+    bar.active = false;
+    (isTH ? thTextBarDismissed : voTextBarDismissed) = true;
+  }
+  if (faceEnded == HUD_DialogPanel::Move::Hiding) {
+    THSpriteRT.active = false;
+    thSpriteDismissed = true;
+  }
+  const bool done = isTH ? thTextBarDismissed && thSpriteDismissed : voTextBarDismissed;
+  if (done && dialogState == DialogState::DialogDone) Finish();
+}
+
+void HUD_Dialog::Finish() {
+  isVisible = false;
+  LEManager* runner = Runner();
+  if (runner) runner->Host().DisableVoiceOverSnapshoot();
+  const std::vector<HUD_DialogListener*> told = listeners_;
+  for (HUD_DialogListener* l : told) l->FinishedTalking();
+  if (isTH && runner) runner->OnTalkingHeadWithPause(false);
+}
+
+}  // namespace ug

@@ -1,0 +1,109 @@
+#pragma once
+// The dialogue box: plays a talking-head or voice-over dialogue sentence by sentence.
+// Each sentence is revealed character by character (real time), its voice plays (or a
+// silent placeholder when it has none), then a short pause; a talking head stops game
+// time while it is up. The player's tap (SkipOrDismiss) shows the whole sentence,
+// stops the voice or ends the pause. When the bars have left the screen the listeners
+// are told (the dialogue event finishes).
+//
+// Scripted players and tests: IsWaitingForPlayer() is true once a sentence is fully
+// shown, and Dismiss() taps as the player would.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "game/hud/HUD_DialogPanel.h"
+#include "game/level/LEAudioChannel.h"
+
+namespace ug {
+
+class LEManager;
+class LE_Dialog_TalkingHead;
+
+class HUD_DialogListener {
+ public:
+  virtual ~HUD_DialogListener() = default;
+  virtual void FinishedTalking() = 0;
+};
+
+class HUD_Dialog : public engine::Component {
+ public:
+  static constexpr const char* ClassName = "HUD_Dialog";
+  enum class DialogState : int32_t {
+    DialogInit = 0,
+    SentenceInit = 1,
+    SentenceRevealing = 2,
+    SentenceRevealed = 3,
+    SentenceRevealedPause = 4,
+    SentenceUnrevealing = 5,
+    SentenceCleanup = 6,
+    DialogHide = 7,
+    DialogDone = 8,
+  };
+
+  // The level's dialogue box, made under the runner's HUD when it has none yet (at
+  // level load); null without a runner.
+  static HUD_Dialog* Ensure(LEManager& runner);
+  // The level's dialogue box, or null.
+  static HUD_Dialog* Of(const LEManager& runner);
+
+  void InitDialog(LE_Dialog_TalkingHead* dTHead);
+  void SkipOrDismiss();
+  void AddFinishedTalkingListener(HUD_DialogListener* listener);
+  void RemoveFinishedTalkingListener(HUD_DialogListener* listener);
+
+  // True while a dialogue is on screen.
+  bool IsVisible() const { return isVisible; }
+  // A sentence is fully shown and the box waits for its voice, its pause or a tap.
+  bool IsWaitingForPlayer() const;
+  // The player's tap on the skip button; false when it would do nothing now.
+  bool Dismiss();
+
+  void Update() override;
+  // One frame of the box with the given real-time step (Update calls it).
+  void ManualUpdate(float unscaledDeltaTime);
+
+  // ---- scene-set ----
+  float CharRevealSpeed = 30;
+  float CharUnrevealSpeed = 60;
+  float EndofSentencePause = 1.5f;
+  std::vector<std::string> TalkingHeadImages{"TalkingHead0", "TalkingHead1", "TalkingHead2"};
+  HUD_DialogButton THSkipButton, VOSkipButton;
+  HUD_DialogLabel VOText, THText;
+  HUD_DialogPanel VOTextBarRT, THTextBarRT, THSpriteRT;
+
+  // ---- state ----
+  HUD_DialogLabel* activeText = nullptr;
+  HUD_DialogButton* activeButton = nullptr;
+  LE_Dialog_TalkingHead* leTalkingHead = nullptr;
+  float charRevealIndexer = 0;
+  float charUnrevealIndexer = 0;
+  int visibleCharFIndex = 0;
+  int visibleCharLIndex = 0;
+  int visibleCharCount = 0;
+  float charRevealPauseCT = 0;
+  bool hasVOClip = false;
+  bool voTextBarDismissed = false;
+  bool thSpriteDismissed = false;
+  bool thTextBarDismissed = false;
+  bool isTH = false;
+  int sentenceIndex = 0;
+  int shownFace = -1;  // index into TalkingHeadImages of the face on screen
+  LEAudioChannel* audioVO = nullptr;
+  LEAudioClip noVOClip{"novo", "", 0};
+  DialogState dialogState = DialogState::DialogDone;
+  bool isVisible = false;
+
+ private:
+  void StepPanels(float dt);
+  void StepSentence(float dt);
+  void StartPause();
+  void Finish();
+  LEManager* Runner() const;
+
+  std::vector<HUD_DialogListener*> listeners_;
+  LEManager* runner_ = nullptr;
+  LEAudioChannel ownVoice_;  // used when there is no runner
+};
+
+}  // namespace ug

@@ -1,0 +1,64 @@
+#pragma once
+// The information popup: shows an info event's texts with a picture, or an explainer
+// video that stays almost still until the panel is fully up and then plays while the
+// game waits. The close button (Hide) takes the panel away; once it has left the
+// screen the event is told.
+//
+// Scripted players and tests: IsWaitingForDismiss() is true once the close button can
+// be pressed, and Dismiss() presses it.
+#include <optional>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "game/hud/HUD_DialogPanel.h"
+
+namespace ug {
+
+class LEManager;
+class LE_Dialog_Info;
+
+class HUD_DialogInfo : public engine::Component {
+ public:
+  static constexpr const char* ClassName = "HUD_DialogInfo";
+  static constexpr float VideoStillSpeed = 0.01f;
+
+  // The level's popup, made under the runner's HUD when it has none yet; null without a runner.
+  static HUD_DialogInfo* Ensure(LEManager& runner);
+  static HUD_DialogInfo* Of(const LEManager& runner);
+
+  void InitDialog(LE_Dialog_Info* dInfo);
+  void Hide();
+
+  bool IsVisible() const { return isVisible; }
+  bool IsWaitingForDismiss() const { return isVisible && GUISkipButton.active && GUISkipButton.interactable; }
+  // The player's press on the close button; false while it cannot be pressed.
+  bool Dismiss();
+
+  void Update() override;
+  void ManualUpdate(float unscaledDeltaTime);
+
+  // ---- scene-set ----
+  HUD_DialogPanel PanelRT;
+  HUD_DialogLabel GUIText1, GUIText2;
+  HUD_DialogButton GUISkipButton;
+  // The picture and the video surface: what they show and whether they are on.
+  bool GUIImageActive = false, GUIVideoImageActive = false;
+  std::optional<std::string> shownSprite;
+
+  // ---- the video player ----
+  std::optional<std::string> videoClip;
+  bool videoPlaying = false;
+  float videoPlaybackSpeed = 1;
+  float videoTime = 0;  // seconds played
+
+  // ---- state ----
+  LE_Dialog_Info* leDialogInfo = nullptr;
+  bool isVisible = false;
+  bool isVideo = false;
+
+ private:
+  LEManager* Runner() const;
+  LEManager* runner_ = nullptr;
+};
+
+}  // namespace ug

@@ -1,0 +1,52 @@
+#include "game/level/LEStoryHooks.h"
+
+#include "engine/scene/GameObject.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEHooks.h"
+#include "game/level/LEManager.h"
+#include "game/level/LESpecificData.h"
+
+namespace ug {
+
+namespace {
+
+// The first component implementing T on the HUD's object tree, else on the runner's.
+template <class T>
+T* OnHUDOrRunner(const LEManager& runner) {
+  if (runner.lemHUD) {
+    if (T* t = runner.lemHUD->gameObject().GetComponentInChildren<T>(true)) return t;
+  }
+  return runner.gameObject().GetComponentInChildren<T>(true);
+}
+
+}  // namespace
+
+LECylinderCameraHooks* LEStoryHooks::Camera(const LEManager& runner) {
+  const LESpecificData* data = runner.LevelSpecificData;
+  if (data && data->TheCylinderCamera) {
+    if (auto* cam = data->TheCylinderCamera->GetComponentInChildren<LECylinderCameraHooks>(true)) return cam;
+  }
+  return runner.gameObject().GetComponentInChildren<LECylinderCameraHooks>(true);
+}
+
+LEAvatarArrivalHooks* LEStoryHooks::Arrival(const LEManager& runner) {
+  return dynamic_cast<LEAvatarArrivalHooks*>(runner.avatarService);
+}
+
+LETowerMenuHooks* LEStoryHooks::TowerMenu(const LEManager& runner) {
+  return OnHUDOrRunner<LETowerMenuHooks>(runner);
+}
+
+LETopBarHooks* LEStoryHooks::TopBar(const LEManager& runner) {
+  return OnHUDOrRunner<LETopBarHooks>(runner);
+}
+
+LEManaTextHooks* LEStoryHooks::ManaText(const LEManager& runner) {
+  return dynamic_cast<LEManaTextHooks*>(runner.lemPool);
+}
+
+LESpotHooks* LEStoryHooks::Spot(engine::GameObject* spotObject) {
+  return spotObject ? spotObject->GetComponent<LESpotHooks>() : nullptr;
+}
+
+}  // namespace ug

@@ -1,0 +1,124 @@
+#include "game/level/LE_Cutscene.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/FrameClock.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEEngineHost.h"
+#include "game/level/LEManager.h"
+#include "game/level/LESpecificData.h"
+
+namespace ug {
+
+LE_Cutscene::LE_Cutscene(const GDLEItem& data) : LE(data) {
+  isExternalScene = data.GetBCount() > CUTSCENE::B_ExternalScene && data.GetB(CUTSCENE::B_ExternalScene);
+}
+
+void LE_Cutscene::PostLoad() {
+  if (!isExternalScene) return;
+  levelScene = engine::SceneManager::GetActiveScene();
+  levelGO.clear();
+  levelGO.reserve(LevelObjectCapacity);
+  levelGOActiveState.clear();
+  levelGOActiveState.reserve(LevelObjectCapacity);
+  cutsceneGO.clear();
+  cutsceneGO.reserve(CutsceneObjectCapacity);
+  lemHUD = HasRunner() ? Runner().lemHUD : nullptr;
+  isFadingIn = true;
+  isFadingOut = false;
+  fadingTimer = 1;
+  if (levelScene) levelGO = levelScene->GetRootObjects();
+  const std::string name =
+      theData->GetSCount() > CUTSCENE::S_SceneName ? theData->GetS(CUTSCENE::S_SceneName) : "";
+  load_ = engine::SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Additive);
+  if (!load_) engine::LogError("Cutscene " + std::to_string(Id()) + ": no scene named \"" + name + "\"");
+}
+
+void LE_Cutscene::SetAnimId(engine::GameObject& go) {
+  if (auto* anim = go.GetComponent<engine::Animator>())
+    anim->SetInteger("AnimId", theData->GetI(CUTSCENE::I_CutsceneAnimId));
+}
+
+void LE_Cutscene::PreRun() {
+  if (!HasRunner()) return;
+  LEManager& runner = Runner();
+  runner.SpeedNormalIfSpedUp();
+  runner.Host().SetGameSpeed_Normal();
+  if (isExternalScene) {
+    levelGOActiveState.clear();
+    for (engine::GameObject* go : levelGO) {
+      levelGOActiveState.push_back(go && go->activeSelf());
+      if (go && go != &runner.gameObject()) go->SetActive(false);
+    }
+    runner.HideForCutscene();
+    cutsceneScene = engine::SceneManager::sceneCount() > 1 ? engine::SceneManager::GetSceneAt(1) : nullptr;
+    cutsceneGO.clear();
+    if (cutsceneScene) {
+      for (engine::GameObject* go : cutsceneScene->GetRootObjects()) {
+        cutsceneGO.push_back(go);
+        go->SetActive(true);
+        SetAnimId(*go);
+      }
+    } else {
+      engine::LogError("Cutscene " + std::to_string(Id()) + ": its scene is not loaded");
+    }
+  } else {
+    engine::LogDebug(" >>>>>>>>>>>>>  Scene count = " + std::to_string(engine::SceneManager::sceneCount()));
+    engine::GameObject* cutscene = runner.LevelSpecificData ? runner.LevelSpecificData->TheCutscene : nullptr;
+    if (cutscene && cutscene->GetComponent<engine::Animator>()) {
+      runner.isInCutscene = true;
+      engine::LogDebug("LE_Cutscene_Start requested Idx={0} Found " +
+                       std::to_string(theData->GetI(CUTSCENE::I_CutsceneAnimId)));
+      cutscene->SetActive(true);
+      SetAnimId(*cutscene);
+    }
+  }
+  if (runner.lemList) {
+    LE* previous = runner.lemList->GetActiveLECutscene();
+    if (previous && previous != this) previous->SetStatus(LEStatus::Finished);
+    runner.lemList->SetActiveLECutscene(this);
+  }
+}
+
+void LE_Cutscene::Running() {
+  if (!isExternalScene) return;
+  const float dt = engine::Time::deltaTime();
+  if (isFadingIn) {
+    fadingTimer = std::clamp(fadingTimer - dt, 0.0f, 1.0f);
+    if (lemHUD) lemHUD->SetFade(fadingTimer);
+    if (fadingTimer <= 0) isFadingIn = false;
+  } else if (isFadingOut) {
+    fadingTimer = std::clamp(fadingTimer + dt, 0.0f, 1.0f);
+    if (lemHUD) lemHUD->SetFade(fadingTimer);
+    if (fadingTimer >= 1) isFadingOut = false;
+  }
+}
+
+void LE_Cutscene::StartFadeout() {
+  fadingTimer = 0;
+  isFadingIn = false;
+  isFadingOut = true;
+}
+
+void LE_Cutscene::PostRun() {
+  if (!HasRunner()) return;
+  LEManager& runner = Runner();
+  runner.isInCutscene = false;
+  if (runner.lemList && runner.lemList->GetActiveLECutscene() == this)
+    runner.lemList->SetActiveLECutscene(nullptr);
+  if (!isExternalScene) return;
+  for (engine::GameObject* go : cutsceneGO) {
+    if (go) go->SetActive(false);
+  }
+  for (size_t i = 0; i < levelGO.size() && i < levelGOActiveState.size(); ++i) {
+    if (levelGO[i] && levelGO[i]->activeSelf() != levelGOActiveState[i])
+      levelGO[i]->SetActive(levelGOActiveState[i]);
+  }
+  runner.ShowForCutscene();
+}
+
+}  // namespace ug

@@ -1,0 +1,54 @@
+#pragma once
+// A cutscene: either the level's own cutscene animation (LESpecificData TheCutscene)
+// or a separate scene loaded beside the level at load and shown in its place. The
+// animation's "AnimId" picks the cutscene; its state hooks end it or start its fade
+// out (through the runner's Notify* calls). A separate scene fades in from black over
+// one second of game time and the level is hidden until the cutscene ends.
+#include <vector>
+
+#include "game/level/LE.h"
+#include "game/level/LEHooks.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+class AsyncOperation;
+}  // namespace engine
+
+namespace ug {
+
+class LEManagerHUD;
+
+class LE_Cutscene : public LE, public LECutsceneHooks {
+ public:
+  static constexpr size_t LevelObjectCapacity = 20;
+  static constexpr size_t CutsceneObjectCapacity = 10;
+
+  explicit LE_Cutscene(const GDLEItem& data);
+  void PostLoad() override;
+  void PreRun() override;
+  void Running() override;
+  void PostRun() override;
+
+  void Dismiss() { SetStatus(LEStatus::Finished); }
+  void StartFadeout();
+  void DismissCutscene() override { Dismiss(); }
+  void FadeOutCutscene() override { StartFadeout(); }
+
+  bool isExternalScene = false;
+  engine::Scene* levelScene = nullptr;
+  engine::Scene* cutsceneScene = nullptr;
+  std::vector<engine::GameObject*> levelGO;
+  std::vector<bool> levelGOActiveState;
+  std::vector<engine::GameObject*> cutsceneGO;
+  LEManagerHUD* lemHUD = nullptr;
+  bool isFadingIn = false;
+  bool isFadingOut = false;
+  float fadingTimer = 0;
+
+ private:
+  void SetAnimId(engine::GameObject& go);
+  engine::AsyncOperation* load_ = nullptr;
+};
+
+}  // namespace ug

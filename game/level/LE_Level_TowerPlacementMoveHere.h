@@ -1,0 +1,46 @@
+#pragma once
+// A timed request to walk the avatar to a marked spot of a placement group. Arriving
+// in time pays 10 mana at once; a won level pays I_PaperReward paper whatever happened.
+// The spot is spot I_TPIdx of group I_TPGId, or with B_Random one drawn from the
+// group's free spots that the avatar does not stand on (never the first two or the
+// last of four or more).
+#include <vector>
+
+#include "game/level/LE.h"
+#include "game/level/LEStoryHooks.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace ug {
+
+class LESpotHooks;
+
+class LE_Level_TowerPlacementMoveHere : public LE, public LEArriveListener {
+ public:
+  using LE::LE;
+  ~LE_Level_TowerPlacementMoveHere() override;
+  void PostLoad() override;
+  void PreRun() override;
+  void Running() override;
+  void LevelCompleted(bool hasWon) override;
+  void OnAvatarArrived(LESpotHooks* tp) override;
+
+  // The index among n free candidates, drawn with the runner's generic generator.
+  static int ChooseCandidateIndex(LEManager& runner, int n);
+
+  LESpotHooks* targetTP = nullptr;
+  engine::GameObject* marker = nullptr;
+  float timeout = 0;
+  bool arrivedOntime = false;
+  bool foundTP = false;
+
+ private:
+  void TakeSpot(LESpotHooks* spot);
+  void Release();
+  std::vector<LESpotHooks*> GroupSpots() const;
+  LEAvatarArrivalHooks* listeningTo_ = nullptr;
+};
+
+}  // namespace ug

@@ -15,6 +15,8 @@ class WeaponSystem;
 class GameSettings;
 struct GDAssetPrefab;
 struct GDAssetAudio;
+struct GDAssetSprite;
+struct GDAssetVideo;
 
 class LEEngineHost {
  public:
@@ -25,6 +27,9 @@ class LEEngineHost {
   virtual WeaponSystem* GetWeaponSystem() = 0;        // may be null
   virtual const GDAssetPrefab* GetPrefabCatalogue() = 0;  // may be null
   virtual const GDAssetAudio* GetAudioCatalogue() = 0;    // may be null
+  // Pictures and explainer videos of the info popups; null when there are none.
+  virtual const GDAssetSprite* GetSpriteCatalogue() { return nullptr; }
+  virtual const GDAssetVideo* GetVideoCatalogue() { return nullptr; }
   virtual GameSettings* GetSettings() = 0;            // may be null
   // Folder name of the current language's voice clips ("EN").
   virtual std::string GetLanguageDirectoryPrefix() = 0;
@@ -62,6 +67,8 @@ class LELocalHost : public LEEngineHost {
   WeaponSystem* weapons = nullptr;
   const GDAssetPrefab* prefabs = nullptr;
   const GDAssetAudio* audio = nullptr;
+  const GDAssetSprite* sprites = nullptr;
+  const GDAssetVideo* videos = nullptr;
   GameSettings* settings = nullptr;
   std::string languageDirPrefix = "EN";
 
@@ -76,6 +83,8 @@ class LELocalHost : public LEEngineHost {
   WeaponSystem* GetWeaponSystem() override { return weapons; }
   const GDAssetPrefab* GetPrefabCatalogue() override { return prefabs; }
   const GDAssetAudio* GetAudioCatalogue() override { return audio; }
+  const GDAssetSprite* GetSpriteCatalogue() override { return sprites; }
+  const GDAssetVideo* GetVideoCatalogue() override { return videos; }
   GameSettings* GetSettings() override { return settings; }
   std::string GetLanguageDirectoryPrefix() override { return languageDirPrefix; }
   void LevelIsReady() override;

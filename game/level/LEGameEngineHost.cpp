@@ -20,6 +20,8 @@ WeaponSystem* LEGameEngineHost::GetWeaponSystem() {
 }
 const GDAssetPrefab* LEGameEngineHost::GetPrefabCatalogue() { return GE() ? &GE()->GDAPrefab() : nullptr; }
 const GDAssetAudio* LEGameEngineHost::GetAudioCatalogue() { return GE() ? &GE()->GDAAudio() : nullptr; }
+const GDAssetSprite* LEGameEngineHost::GetSpriteCatalogue() { return GE() ? &GE()->GDASprite() : nullptr; }
+const GDAssetVideo* LEGameEngineHost::GetVideoCatalogue() { return GE() ? &GE()->GDAVideo() : nullptr; }
 GameSettings* LEGameEngineHost::GetSettings() { return GE() ? GE()->Settings() : nullptr; }
 
 std::string LEGameEngineHost::GetLanguageDirectoryPrefix() {

@@ -12,6 +12,8 @@ class LEGameEngineHost : public LEEngineHost {
   WeaponSystem* GetWeaponSystem() override;
   const GDAssetPrefab* GetPrefabCatalogue() override;
   const GDAssetAudio* GetAudioCatalogue() override;
+  const GDAssetSprite* GetSpriteCatalogue() override;
+  const GDAssetVideo* GetVideoCatalogue() override;
   GameSettings* GetSettings() override;
   std::string GetLanguageDirectoryPrefix() override;
   void LevelIsReady() override;

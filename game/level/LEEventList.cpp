@@ -6,6 +6,7 @@ namespace ug {
 
 void RegisterRunnerEvents();  // LE_Level_Start, LE_Level_HoldBack, LE_Audio_Init, LE_Audio_Track
 void RegisterWaveEvents();    // LE_WaveStandard, LE_WaveRandom1, LE_WaveAnnouncer
+void RegisterStoryEvents();   // LE_Level_* (control), LE_UI_Fade, LE_Dialog_*, LE_Cutscene, LE_ItemUnlock
 
 void RegisterLevelEvents() {
   static bool registered = false;
@@ -13,6 +14,7 @@ void RegisterLevelEvents() {
   registered = true;
   RegisterRunnerEvents();
   RegisterWaveEvents();
+  RegisterStoryEvents();
 }
 
 }  // namespace ug

@@ -103,6 +103,7 @@ void CreatureBase::InitialiseForWave(const GDCreatureItem& data, LE_WaveBase* wa
   MySpeed = data.Speed;
   marchController.InitialiseForWave(path, MechanicRandom(-0.8f, 0.8f), &transform());
   ApplyVariant(data.Variant);
+  if (CreatureVariant.ElementLook) CreatureVariant.ElementLook(data.ElementalType);
   SetBarSize(HPSize_Min);
   if (theCreatureAnim) theCreatureAnim->InitFromData(data);
   SetState(CreatureState::Ready);
@@ -121,6 +122,7 @@ void CreatureBase::InitialiseForWaveRandom(const GDCreatureItem& data, LE_WaveBa
   MySpeed = data.Speed * speedMultiplier;
   speedBoostState = SpeedBoostState::Normal;
   marchController.InitialiseForWave(path, lateralOffset, &transform());
+  if (CreatureVariant.ElementLook) CreatureVariant.ElementLook(data.ElementalType);
   SetState(CreatureState::Ready);
 }
 

@@ -6,6 +6,7 @@
 // path's end (it damages the trunk and is counted as won). Then its wave hands it
 // back to the pool, where the next wave initialises it again.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ struct CreatureBaseVariant {
   std::vector<VariantInfo> VariantList;
   std::vector<engine::Renderer*> RendererList;
   engine::GameObject* ObjectScaler = nullptr;
+  // Dresses the model for the record's element (set by the builder when art is in use).
+  std::function<void(int32_t elementalType)> ElementLook;
 };
 
 class CreatureBase : public engine::Component, public CombatCreature {

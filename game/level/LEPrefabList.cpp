@@ -5,12 +5,14 @@
 namespace ug {
 
 void RegisterAvatarPrefabs();
+void RegisterCreaturePrefabs();
 
 void RegisterLevelPrefabs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
   RegisterAvatarPrefabs();
+  RegisterCreaturePrefabs();
 }
 
 }  // namespace ug

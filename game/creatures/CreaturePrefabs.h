@@ -1,0 +1,21 @@
+#pragma once
+// Builders of the creature and creature-prop objects, by prefab catalogue key.
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace ug {
+
+// The animation controller every creature's Animator uses (registered by name).
+inline constexpr const char* CreatureAnimatorControllerName = "Creature";
+
+// A new inactive creature object for a creature template key, or null for another key.
+engine::GameObject* BuildCreature(const std::string& key, engine::GameObject* parent);
+// A new inactive prop object ("PropShell", "PropWing", "PropHorn"), or null.
+engine::GameObject* BuildCreatureProp(const std::string& key, engine::GameObject* parent);
+// Registers both families with LEPrefabs.
+void RegisterCreaturePrefabs();
+
+}  // namespace ug

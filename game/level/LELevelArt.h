@@ -1,0 +1,26 @@
+#pragma once
+// Draws level scenes in a window: loads the package's art definitions, makes them the
+// art builders dress their objects with, and dresses every level scene built from then
+// on (trunk, creature paths, placement spots, ground, a camera framing the trunk).
+// Headless runs never call it, so they build no meshes.
+#include <memory>
+
+namespace ug {
+
+class GroveArt;
+struct LELevelSceneParts;
+struct LevelViewParts;
+
+class LELevelArt {
+ public:
+  // Loads Art/models.json from the package. False (logged) when it is missing or damaged.
+  static bool UsePackageArt();
+  // The same with art already loaded (tests). The art must outlive the level scenes.
+  static void Use(const GroveArt& art);
+  // Stops dressing new level scenes and drops the art.
+  static void Stop();
+  // Dresses one level scene (what the companion does).
+  static LevelViewParts Dress(const GroveArt& art, LELevelSceneParts& parts);
+};
+
+}  // namespace ug

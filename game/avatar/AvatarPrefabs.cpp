@@ -10,6 +10,7 @@
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/avatar/AvatarLevelRig.h"
 #include "game/avatar/PlayerAvatarController.h"
 #include "game/avatar/PlayerAvatarLantern.h"
 #include "game/avatar/PlayerAvatarRange.h"
@@ -96,6 +97,7 @@ engine::GameObject* BuildAvatarLantern(const GDLanternItem& item, engine::GameOb
 
 void RegisterAvatarPrefabs() {
   LEPrefabs::Register("Ula", [](engine::GameObject* parent) { return BuildAvatar(parent); });
+  RegisterAvatarLevelRig();
 }
 
 }  // namespace ug

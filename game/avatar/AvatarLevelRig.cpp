@@ -1,0 +1,103 @@
+#include "game/avatar/AvatarLevelRig.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/render/SceneCamera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/avatar/CameraShake.h"
+#include "game/avatar/CylinderCameraController.h"
+#include "game/avatar/CylinderCameraFocus.h"
+#include "game/avatar/InputDispatcher2.h"
+#include "game/level/LELevelScene.h"
+#include "game/level/LEManager.h"
+#include "game/level/LESpecificData.h"
+
+namespace ug {
+
+namespace {
+
+constexpr int TrunkTouchLayer = 13;  // LayerIdMask PFXCollision 8192, inside the tap mask
+constexpr float DefaultFieldOfView = 50.0f;
+
+engine::GameObject* FindTagged(engine::GameObject& parent, const char* tag) {
+  for (int i = 0; i < parent.childCount(); ++i) {
+    engine::GameObject* child = parent.GetChild(i);
+    if (child && child->CompareTag(tag)) return child;
+  }
+  return nullptr;
+}
+
+// A centre line for scenes whose data has none: the trunk's axis, bottom to top.
+void EnsureCentreLine(LevelSceneData& data) {
+  Vantor::VNTLinearSpline& line = data.CenterLine;
+  if (line.CPCountIncludeLast() >= 2) return;
+  line.CPList.clear();
+  const float height = data.Trunk.Height > 0.0f ? data.Trunk.Height : 1.0f;
+  for (int i = 0; i < 2; ++i) {
+    Vantor::VNTLinearSplineCP cp;
+    cp.Position = engine::Vector3(0.0f, data.Trunk.BaseY + height * static_cast<float>(i), 0.0f);
+    cp.Tangent = engine::Vec3::Up;
+    cp.Normal = engine::Vec3::Forward;
+    cp.StartLength = height * static_cast<float>(i);
+    cp.LocalLength = i == 0 ? height : 0.0f;
+    line.CPList.push_back(cp);
+  }
+  line.SetInternalData(height, height);
+}
+
+}  // namespace
+
+void RegisterAvatarLevelRig() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  LELevelScene::AddCompanion([](LELevelSceneParts& parts) { BuildLevelRig(parts); });
+}
+
+void BuildLevelRig(LELevelSceneParts& parts) {
+  LESpecificData* data = parts.data;
+  if (!data || !data->TheCylinderCamera || !data->TheMainCamera) return;
+  LevelSceneData* scene = data->sceneData.get();
+
+  // Input first, so the camera finds it when it starts.
+  auto* dispatcher = parts.root->AddComponent<InputDispatcher2>();
+  dispatcher->SetEnabled(false);
+
+  auto* ccc = data->TheCylinderCamera->AddComponent<CylinderCameraController>();
+  if (scene) {
+    EnsureCentreLine(*scene);
+    ccc->GridCenterSpline = &scene->CenterLine;
+    ccc->ApplySceneSettings(scene->Camera);
+  }
+  engine::GameObject* base = engine::GameObject::Create("_CameraBase", &data->TheCylinderCamera->transform());
+  engine::GameObject* rig = engine::GameObject::Create("CameraRig", &base->transform());
+  ccc->CameraBase = &base->transform();
+  ccc->theVCamera = rig;
+  ccc->inputDispatcher = dispatcher;
+
+  engine::GameObject* main = data->TheMainCamera;
+  main->SetParent(rig, false);
+  main->transform().SetLocalPosition(engine::Vector3(0.0f));
+  main->transform().SetLocalRotation(engine::Quat::Identity);
+  auto* camera = main->GetComponent<engine::SceneCamera>();
+  if (!camera) camera = main->AddComponent<engine::SceneCamera>();
+  camera->SetFieldOfView(DefaultFieldOfView);
+  ccc->theCamera = camera;
+  auto* shaker = main->AddComponent<CameraShake>();
+  ccc->theCameraShaker = shaker;
+  data->TheCameraShaker = shaker;
+
+  auto* focus = parts.root->AddComponent<CylinderCameraFocus>();
+  if (parts.runner) parts.runner->AttachCameraFocus(focus);
+
+  // Taps on the trunk: an upright cylinder of the trunk's size on a tap layer.
+  if (engine::GameObject* trunk = FindTagged(data->gameObject(), "Trunk");
+      trunk && scene && !trunk->GetComponent<engine::Collider>()) {
+    trunk->SetLayer(TrunkTouchLayer);
+    auto* cylinder = trunk->AddComponent<engine::CylinderCollider>();
+    cylinder->SetRadius(scene->Trunk.Radius);
+    cylinder->SetHeight(scene->Trunk.Height);
+  }
+}
+
+}  // namespace ug

@@ -11,6 +11,7 @@
 #include "game/hud/HUD_Game.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
+#include "game/level/LEPrefabs.h"
 #include "game/level/LESpecificData.h"
 
 namespace ug {
@@ -116,6 +117,8 @@ LELevelSceneParts LELevelScene::BuildFromData(std::shared_ptr<LevelSceneData> da
   parts.runner->ForceShaderReload = reload;
   parts.runner->CreaturePathColorList = DefaultPathColours();
 
+  // Families register their companions with their prefab builders.
+  RegisterLevelPrefabs();
   for (const Companion& companion : Companions()) companion(parts);
   return parts;
 }

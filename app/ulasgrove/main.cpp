@@ -1,15 +1,24 @@
 // Ula's Grove: runs the frame loop over a scene, in a window or headless.
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/LaunchOptions.h"
-#include "engine/app/SdlWindow.h"
+#include "engine/app/ScreenSession.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameEngine.h"
+#include "game/core/LevelBot.h"
+#include "game/core/LevelReplay.h"
+#include "game/core/LevelReplaySession.h"
 #include "game/data/GDManager.h"
+#include "game/level/LELevelArt.h"
 #include "game/level/LELevelResult.h"
 #include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
@@ -29,69 +38,113 @@ void RegisterScenes(engine::World& world) {
 
 // Options parsed but served by parts of the game that are not in yet.
 void ReportUnservedOptions(const engine::LaunchOptions& o) {
-  for (const char* flag : {"--bot", "--record", "--replay", "--screenshot"}) {
+  for (const char* flag : {"--screenshot"}) {
     if (o.Has(flag)) std::fprintf(stderr, "ulasgrove: %s is not available yet; ignored\n", flag);
   }
 }
 
-void PrintSummary(const char* mode, const std::string& scene, const engine::FrameLoop& loop,
-                  const engine::World& world) {
-  std::printf("ulasgrove: %s run of scene %s: %lld frames, %.2f s simulated, %lld fixed steps\n", mode, scene.c_str(),
-              static_cast<long long>(loop.framesRun()), world.clock().time(),
-              static_cast<long long>(loop.fixedStepsRun()));
-}
+// What a level run is asked to do, checked before the game starts.
+struct LevelRunPlan {
+  std::string level, seed;
+  std::unique_ptr<ug::LevelBot> bot;
+  std::optional<ug::LevelReplay> replay;
+  bool scripted = false;  // a bot or a replay plays
+};
 
-// "PACK:LEVEL" -> the level's catalogue entry, or null (with a message).
-const ug::GDLevelItem* FindLevel(const std::string& text, const ug::GDManager& gd) {
-  const size_t colon = text.find(':');
-  int pack = 0, level = 0;
-  if (colon == std::string::npos || std::sscanf(text.c_str(), "%d:%d", &pack, &level) != 2) {
-    std::fprintf(stderr, "ulasgrove: --level wants PACK:LEVEL, for example 1000:1\n");
-    return nullptr;
-  }
-  const ug::GDLevelItem* item = gd.GetLevelById(pack, level);
-  if (!item) std::fprintf(stderr, "ulasgrove: no level %s in the catalogue\n", text.c_str());
-  return item;
-}
-
-// Makes the level the one being played and loads its scene through the engine.
-bool OpenLevel(engine::World& world, const engine::LaunchOptions& options) {
-  ug::GameEngine* ge = ug::GameEngine::Instance();
-  ug::GDManager* gd = ge ? ge->Data() : nullptr;
-  ug::PDManager* pd = ge ? ge->Player() : nullptr;
-  if (!gd || !pd) return false;
-  ug::LELevelScene::RegisterLevelScenes(world, *gd);
-  const ug::GDLevelItem* item = FindLevel(options.level, *gd);
-  const ug::GDLevelPack* pack = item ? gd->GetLevelPack(item->ParentId) : nullptr;
-  if (!pack) return false;
-  // A level run may open any level; one the save has not reached yet is unlocked first.
-  if (!pd->GetData().GetLevelItem(item->ParentId, item->Id)) {
-    std::fprintf(stderr, "ulasgrove: level %s was not unlocked in this save; unlocking it\n", options.level.c_str());
-    pd->GetData().UnlockLevelItem(*item);
-  }
-  pd->GetData().SetActiveLevel(*pack, *item);
-  ge->MenuStack().SetCurrentLevel(item);
-  ge->LoadLevel(*item);
-  world.EndFrame();
-  ug::LEManager* runner = ug::LEManager::Instance();
-  if (!runner) {
-    std::fprintf(stderr, "ulasgrove: level scene %s has no level runner\n", item->SceneName.c_str());
+// Checks --level, --seed, --bot, --record and --replay; false with a message on stderr.
+bool PlanLevelRun(const engine::LaunchOptions& o, LevelRunPlan& plan) {
+  plan.level = o.level;
+  plan.seed = o.seed;
+  if (!o.bot.empty() && !o.replay.empty()) {
+    std::fprintf(stderr, "ulasgrove: --bot and --replay cannot be used together\n");
     return false;
   }
-  runner->seedOverride = options.seed;
+  if (!o.bot.empty()) {
+    plan.bot = ug::LevelBot::Create(o.bot);
+    if (!plan.bot) {
+      std::fprintf(stderr, "ulasgrove: unknown bot '%s' (bots: %s)\n", o.bot.c_str(),
+                   ug::LevelBot::NameList().c_str());
+      return false;
+    }
+  }
+  if (!o.replay.empty()) {
+    std::string error;
+    plan.replay = ug::LevelReplay::Load(o.replay, &error);
+    if (!plan.replay) {
+      std::fprintf(stderr, "ulasgrove: cannot replay: %s\n", error.c_str());
+      return false;
+    }
+    // The replay names its level and seed; the command line may only repeat them.
+    if (!plan.level.empty() && plan.level != plan.replay->level) {
+      std::fprintf(stderr, "ulasgrove: the replay is of level %s, not %s\n", plan.replay->level.c_str(),
+                   plan.level.c_str());
+      return false;
+    }
+    if (o.Has("--seed") && plan.seed != plan.replay->seed) {
+      std::fprintf(stderr, "ulasgrove: the replay was played with seed '%s', not '%s'\n",
+                   plan.replay->seed.c_str(), plan.seed.c_str());
+      return false;
+    }
+    plan.level = plan.replay->level;
+    plan.seed = plan.replay->seed;
+  }
+  plan.scripted = plan.bot || plan.replay;
+  if ((plan.scripted || !o.record.empty()) && plan.level.empty()) {
+    std::fprintf(stderr, "ulasgrove: --bot, --record and --replay need a level (--level PACK:LEVEL)\n");
+    return false;
+  }
   return true;
 }
 
-// Runs the level until it ends or the frame cap; prints its outcome as the last line.
-void RunLevelHeadless(engine::FrameLoop& loop, const engine::LaunchOptions& options) {
-  const int64_t cap = options.frames >= 0 ? options.frames : DefaultLevelFrameCap;
-  while (loop.framesRun() < cap) {
-    const ug::LEManager* runner = ug::LEManager::Instance();
-    if (!runner || runner->levelCompleted) break;
-    loop.RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);
+// A fresh data folder for scripted runs without --data-dir: a bot or a replay never
+// writes into the player's own save, and starts from the same new save every time.
+class ScratchDataDir {
+ public:
+  bool Make() {
+    std::string templ = (std::filesystem::temp_directory_path() / "ulasgrove-run-XXXXXX").string();
+    if (!mkdtemp(templ.data())) return false;
+    path_ = templ;
+    return true;
   }
-  if (const ug::LEManager* runner = ug::LEManager::Instance())
-    std::printf("%s\n", ug::LevelResultJson(*runner, options.level, loop.framesRun()).c_str());
+  ~ScratchDataDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void PrintSummary(const char* mode, const std::string& scene, const engine::FrameLoop& loop,
+                  const engine::World& world) {
+  std::printf("ulasgrove: %s run of scene %s: %lld frames, %.2f s simulated, %lld fixed steps\n", mode,
+              scene.c_str(), static_cast<long long>(loop.framesRun()), world.clock().time(),
+              static_cast<long long>(loop.fixedStepsRun()));
+}
+
+// Runs the level until it ends or the frame cap; prints its outcome as the last line.
+int RunLevelHeadless(ug::LevelReplaySession& session, const engine::LaunchOptions& options) {
+  session.Run(options.frames >= 0 ? options.frames : DefaultLevelFrameCap);
+  const ug::LevelReplayDriver& driver = session.Driver();
+  if (driver.PlaybackRefusals() > 0)
+    std::fprintf(stderr, "ulasgrove: the replay left its road: %d command(s) could not run, first %s\n",
+                 driver.PlaybackRefusals(), driver.FirstRefusal().c_str());
+  if (const ug::LEManager* runner = session.Runner())
+    std::fprintf(stderr, "ulasgrove: state digest %016llx at frame %lld\n",
+                 static_cast<unsigned long long>(ug::LevelReplaySession::StateHash(*runner)),
+                 static_cast<long long>(session.Frames()));
+  int rc = 0;
+  if (!options.record.empty()) {
+    std::string error;
+    if (!session.Recording().Save(options.record, &error)) {
+      std::fprintf(stderr, "ulasgrove: cannot record: %s\n", error.c_str());
+      rc = 4;
+    }
+  }
+  std::printf("%s\n", session.ResultJson().c_str());
+  std::fflush(stdout);
+  return rc;
 }
 
 }  // namespace
@@ -108,9 +161,19 @@ int main(int argc, char** argv) {
     return 0;
   }
   ReportUnservedOptions(options);
+  LevelRunPlan plan;
+  if (!PlanLevelRun(options, plan)) return 2;
 
   ug::BootOptions boot;
   boot.dataDir = options.dataDir;
+  ScratchDataDir scratch;
+  if (plan.scripted && boot.dataDir.empty()) {
+    if (!scratch.Make()) {
+      std::fprintf(stderr, "ulasgrove: cannot make a data folder for the scripted run\n");
+      return 3;
+    }
+    boot.dataDir = scratch.Path();
+  }
   boot.packageDir = options.package;
 #ifdef UG_DEFAULT_PACKAGE_DIR
   if (boot.packageDir.empty()) boot.packageDir = UG_DEFAULT_PACKAGE_DIR;
@@ -137,31 +200,39 @@ int main(int argc, char** argv) {
     engine::FrameLoop::SetCurrent(nullptr);
     return 3;
   }
-  const bool levelRun = !options.level.empty();
+  const bool levelRun = !plan.level.empty();
+  // On screen, level objects are dressed with the package's art as they are built.
+  if (!options.headless) ug::LELevelArt::UsePackageArt();
+  ug::LevelReplaySession session(loop);
   if (levelRun) {
-    if (!OpenLevel(world, options)) {
+    std::string error;
+    if (!session.Open(plan.level, plan.seed, &error)) {
+      std::fprintf(stderr, "ulasgrove: %s\n", error.c_str());
       engine::FrameLoop::SetCurrent(nullptr);
       return 2;
     }
+    session.SetBot(std::move(plan.bot));
+    if (plan.replay) session.Driver().Play(plan.replay->commands);
+    session.Driver().SetRecording(!options.record.empty());
   } else {
     ug::GameEngine::Instance()->LoadScene(scene);
     world.EndFrame();
   }
 
   bool headless = options.headless;
-  engine::SdlWindow window;
+  engine::ScreenSession screen;
   if (!headless) {
     std::string why;
-    if (!window.Open("Ula's Grove", options.windowWidth, options.windowHeight, &why)) {
+    if (!screen.Open(loop, options, &why)) {
       std::fprintf(stderr, "ulasgrove: %s; running headless instead\n", why.c_str());
       headless = true;
     }
   }
 
   if (headless && levelRun) {
-    RunLevelHeadless(loop, options);
+    const int rc = RunLevelHeadless(session, options);
     engine::FrameLoop::SetCurrent(nullptr);
-    return 0;
+    return rc;
   }
   if (headless) {
     loop.RunFrames(options.frames >= 0 ? options.frames : DefaultHeadlessFrames);
@@ -170,19 +241,15 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  window.onFocusChanged = [&](bool focus) { world.SendApplicationFocus(focus); };
-  window.onPauseChanged = [&](bool paused) { world.SendApplicationPause(paused); };
-  loop.AddRenderHook([&] { window.Clear(); });
-  window.MeasureFrameSeconds();
-  while (window.PollEvents()) {
-    if (options.frames >= 0 && loop.framesRun() >= options.frames) break;
-    loop.RunFrame(window.MeasureFrameSeconds());
-    window.Present();
-  }
-  // Closing the window is leaving the application: components get to save.
-  world.SendApplicationFocus(false);
+  const int code = screen.Run();
   PrintSummary("window", scene, loop, world);
+  if (levelRun && !options.record.empty()) {
+    std::string error;
+    if (!session.Recording().Save(options.record, &error))
+      std::fprintf(stderr, "ulasgrove: cannot record: %s\n", error.c_str());
+  }
+  if (const ug::LEManager* runner = levelRun ? ug::LEManager::Instance() : nullptr)
+    std::printf("%s\n", ug::LevelResultJson(*runner, plan.level, loop.framesRun()).c_str());
   engine::FrameLoop::SetCurrent(nullptr);
-  window.Close();
-  return 0;
+  return code;
 }

@@ -1,0 +1,224 @@
+// Every packaged level played headless by the scripted player, on the real package
+// through the same road as `ulasgrove --headless --level L --bot basic`. Per level it
+// prints the outcome, simulated (game) seconds per wall-clock second, the most
+// creatures on the trunk at once, the heap allocations during play after the level's
+// set-up frame, and the peak resident memory while the level ran. A last row plays a
+// crowded level (50 creatures released quickly on level 1's scene, nobody building)
+// for the speed aim with a full trunk.
+//
+//   bench_levels [--level PACK:LEVEL] [--bot NAME] [--frames N]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/AllocCounter.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "game/core/GameBoot.h"
+#include "game/core/GameEngine.h"
+#include "game/core/LevelBot.h"
+#include "game/core/LevelReplaySession.h"
+#include "game/data/GDLEItem.h"
+#include "game/data/GDManager.h"
+#include "game/level/LEManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int64_t DefaultFrameCap = 20 * 60 * 60;
+
+// Peak resident set (VmHWM) in MiB; ResetPeak starts a new measuring window.
+double PeakResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+void ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+}
+
+int ActiveCreatures(const ug::LEManager& runner) {
+  int n = 0;
+  if (runner.lemPool)
+    runner.lemPool->ForEachActiveCreature([&n](ug::LECreatureHooks& c) { n += c.IsStateActive() ? 1 : 0; });
+  return n;
+}
+
+// A level's script made for the crowd row: start, one path, 50 creatures a fifth of a
+// second apart, then a long hold so the run ends by the trunk falling or the cap.
+ug::GDLEPack CrowdScript() {
+  ug::GDLEPack pack;
+  ug::GDLEItem start;
+  start.Id = 1;
+  start.NextId = 2;
+  start.GType = ug::GDLEType::LEVEL_Start;
+  start.SetB(ug::LEVEL_Start::B_HasAvatar, false);
+  start.SetF(ug::LEVEL_Start::F_HP, 1000);
+  start.SetF(ug::LEVEL_Start::F_MaxHP, 1000);
+  start.SetF(ug::LEVEL_Start::F_Mana, 0);
+  start.SetF(ug::LEVEL_Start::F_ManaRegen, 0);
+  start.SetS(ug::LEVEL_Start::S_RandomSeed, "crowd");
+  ug::GDLEItem path;
+  path.Id = 2;
+  path.NextId = 3;
+  path.GType = ug::GDLEType::LEVEL_CreaturePath;
+  path.SetB(ug::LEVEL_CreaturePath::B_Enable, true);
+  path.SetB(ug::LEVEL_CreaturePath::B_CamFollow, false);
+  path.SetI(ug::LEVEL_CreaturePath::I_PathId, 0);
+  path.SetF(ug::LEVEL_CreaturePath::F_RevealSpeed, 100);
+  ug::GDLEItem wave;
+  wave.Id = 3;
+  wave.NextId = -1;
+  wave.GType = ug::GDLEType::WAVE_Standard;
+  wave.SetF(ug::WAVE_Standard::F_StartTime, 0.5f);
+  wave.SetF(ug::WAVE_Standard::F_UnitInterval, 0.2f);
+  wave.SetF(ug::WAVE_Standard::F_TimeToNextWave, 600);
+  wave.SetF(ug::WAVE_Standard::F_BonusPoints, 0);
+  wave.SetF(ug::WAVE_Standard::F_PathId, 0);
+  wave.SetF(ug::WAVE_Standard::F_UnitIntervalVar, 0);
+  std::vector<int32_t> creatures;
+  for (int i = 0; i < 50; ++i) creatures.push_back(i % 2 ? 3000201 : 3000101);
+  wave.SetIArray(creatures);
+  pack.eventList = {start, path, wave};
+  return pack;
+}
+
+struct Row {
+  std::string level, result;
+  int stars = 0;
+  int64_t frames = 0;
+  double simSeconds = 0, wallSeconds = 0;
+  int peakCreatures = 0;
+  long long loadAllocs = 0, playAllocs = 0;
+  double peakMiB = 0;
+};
+
+void PrintRow(const Row& r) {
+  const double rate = r.wallSeconds > 0 ? r.simSeconds / r.wallSeconds : 0;
+  std::printf("%-8s %-10s %5d %8lld %9.1f %8.3f %10.0f %9d %11lld %11lld %8.1f\n", r.level.c_str(),
+              r.result.c_str(), r.stars, static_cast<long long>(r.frames), r.simSeconds, r.wallSeconds, rate,
+              r.peakCreatures, r.loadAllocs, r.playAllocs, r.peakMiB);
+  std::fflush(stdout);
+}
+
+std::string Field(const std::string& json, const char* key) {
+  const std::string k = std::string("\"") + key + "\":";
+  size_t p = json.find(k);
+  if (p == std::string::npos) return "";
+  p += k.size();
+  if (json[p] == '"') return json.substr(p + 1, json.find('"', p + 1) - p - 1);
+  return json.substr(p, json.find_first_of(",}", p) - p);
+}
+
+// Plays one level; false when it could not be opened.
+bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const std::string& level,
+               const std::string& bot, int64_t frameCap, bool crowd, Row& row) {
+  std::string error;
+  if (!session.Open(level, "", &error)) {
+    std::fprintf(stderr, "bench_levels: %s\n", error.c_str());
+    return false;
+  }
+  if (crowd) session.Runner()->scriptOverride = CrowdScript();
+  session.SetBot(ug::LevelBot::Create(bot));
+  ResetPeak();
+  row.level = crowd ? "crowd50" : level;
+  const long long before = bench::AllocationCount();
+  const double simStart = loop.world().clock().time();
+  const Clock::time_point wallStart = Clock::now();
+  session.Run(1);  // the set-up frame: script, pools, HUD
+  row.loadAllocs = bench::AllocationCount() - before;
+  const long long playStart = bench::AllocationCount();
+  ug::LEManager* runner = session.Runner();
+  while (session.Frames() < frameCap && !session.Ended()) {
+    session.Run(session.Frames() + 1);
+    if (runner) row.peakCreatures = std::max(row.peakCreatures, ActiveCreatures(*runner));
+  }
+  row.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+  row.playAllocs = bench::AllocationCount() - playStart;
+  row.simSeconds = loop.world().clock().time() - simStart;
+  row.frames = session.Frames();
+  row.peakMiB = PeakResidentMiB();
+  const std::string json = session.ResultJson();
+  row.result = Field(json, "result");
+  row.stars = std::atoi(Field(json, "stars").c_str());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string onlyLevel, bot = "basic";
+  int64_t frameCap = DefaultFrameCap;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--level")) onlyLevel = argv[i + 1];
+    if (!std::strcmp(argv[i], "--bot")) bot = argv[i + 1];
+    if (!std::strcmp(argv[i], "--frames")) frameCap = std::atoll(argv[i + 1]);
+  }
+  if (!ug::LevelBot::Create(bot)) {
+    std::fprintf(stderr, "bench_levels: unknown bot '%s' (bots: %s)\n", bot.c_str(),
+                 ug::LevelBot::NameList().c_str());
+    return 2;
+  }
+  engine::SetLogConsoleLevel(engine::LogLevel::Error);
+
+  char dataTemplate[] = "/tmp/bench-levels-XXXXXX";
+  if (!mkdtemp(dataTemplate)) return 3;
+  ug::BootOptions boot;
+  boot.dataDir = dataTemplate;
+  boot.packageDir = UG_PACKAGE_DIR;
+  boot.headless = true;
+  ug::DesktopPlatform platform(boot);
+  engine::World world;
+  world.MakeCurrent();
+  ug::GameBoot::Prepare(world, boot);
+  engine::FrameLoop loop(world);
+  engine::FrameLoop::SetCurrent(&loop);
+  ug::GameBoot::AttachToLoop(loop, platform);
+  std::string error;
+  if (!ug::GameBoot::Start(loop, &error)) {
+    std::fprintf(stderr, "bench_levels: cannot start: %s\n", error.c_str());
+    return 3;
+  }
+  ug::LevelReplaySession session(loop);
+
+  std::vector<std::string> levels;
+  const ug::GDManager& gd = *ug::GameEngine::Instance()->Data();
+  auto addPack = [&levels](const ug::GDLevelPack& pack) {
+    for (const ug::GDLevelItem& item : pack.levelList)
+      levels.push_back(std::to_string(pack.Id) + ":" + std::to_string(item.Id));
+  };
+  addPack(gd.GetStoryLevelPack());
+  for (const ug::GDLevelPack& p : gd.GetQuestList()) addPack(p);
+  for (const ug::GDLevelPack& p : gd.GetChallengeList()) addPack(p);
+  if (!onlyLevel.empty()) levels = {onlyLevel};
+
+  std::printf("bot %s, frame %.4f s, frame cap %lld\n", bot.c_str(),
+              engine::FrameLoop::DefaultHeadlessFrameSeconds, static_cast<long long>(frameCap));
+  std::printf("%-8s %-10s %5s %8s %9s %8s %10s %9s %11s %11s %8s\n", "level", "result", "stars", "frames",
+              "sim s", "wall s", "sim/wall", "creatures", "load allocs", "play allocs", "peak MiB");
+  for (const std::string& level : levels) {
+    Row row;
+    if (PlayLevel(session, loop, level, bot, frameCap, false, row)) PrintRow(row);
+  }
+  if (onlyLevel.empty()) {
+    Row row;
+    if (PlayLevel(session, loop, "1000:1", "idle", frameCap, true, row)) PrintRow(row);
+  }
+  engine::FrameLoop::SetCurrent(nullptr);
+  std::error_code ec;
+  std::filesystem::remove_all(dataTemplate, ec);
+  return 0;
+}

@@ -1,0 +1,228 @@
+#include "game/core/LevelBot.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/Maths.h"
+#include "game/combat/TowerPlacement.h"
+#include "game/core/LevelReplayDriver.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEManager.h"
+#include "game/level/LESpecificData.h"
+#include "game/splines/VNTLinearSplineW.h"
+
+namespace ug {
+
+namespace {
+
+// A typical tower range for judging a spot's view of the paths.
+constexpr float SurveyRange = 1.8f;
+// Pieces each path segment is cut into when measuring a spot's view.
+constexpr int SegmentSamples = 8;
+
+// The order the basic bot builds in: a cheap damage tower first, then a mix; towers
+// the level does not offer are skipped.
+constexpr std::array<int32_t, 8> BuildOrder{1000101, 1000301, 1000101, 1000201,
+                                            1000501, 1000401, 1000301, 1000101};
+constexpr std::array<int32_t, 5> AnyTower{1000101, 1000201, 1000301, 1000401, 1000501};
+
+// Presses the next-wave button and dismisses dialogues after a moment; shared by bots.
+// Returns true when it pressed something this frame.
+bool HandleButtons(LevelReplayDriver& driver, int& dialogueFrames, int& nextWaveFrames, bool readyForWave) {
+  const int64_t frame = driver.Frame();
+  if (driver.DialogueWaiting()) {
+    if (++dialogueFrames >= LevelBotBasic::ReactionFrames) {
+      dialogueFrames = 0;
+      return driver.Execute(LevelCommand::At(frame, LevelCommandType::Dismiss));
+    }
+    return false;
+  }
+  dialogueFrames = 0;
+  if (driver.NextWaveOffered() && readyForWave) {
+    if (++nextWaveFrames >= LevelBotBasic::ReactionFrames) {
+      nextWaveFrames = 0;
+      return driver.Execute(LevelCommand::At(frame, LevelCommandType::NextWave));
+    }
+    return false;
+  }
+  nextWaveFrames = 0;
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<LevelBot> LevelBot::Create(std::string_view name) {
+  if (name == "basic") return std::make_unique<LevelBotBasic>();
+  if (name == "idle") return std::make_unique<LevelBotIdle>();
+  return nullptr;
+}
+
+std::string LevelBot::NameList() {
+  return "basic, idle";
+}
+
+// ---------------------------------------------------------------- idle
+
+void LevelBotIdle::Think(LevelReplayDriver& driver) {
+  HandleButtons(driver, dialogueFrames_, nextWaveFrames_, true);
+}
+
+// ---------------------------------------------------------------- basic
+
+void LevelBotBasic::Think(LevelReplayDriver& driver) {
+  Survey(driver);
+  // One action a frame, as taps would come.
+  if (TryMoveAvatar(driver)) return;
+  if (TryBuild(driver)) return;
+  if (TryUpgradeOrBoost(driver, false)) return;
+  // Spare mana goes into boosts while creatures are on the trunk.
+  if (CreaturesOnTrunk(driver) && TryUpgradeOrBoost(driver, true)) return;
+  // The next wave once the mana is spent on what is there to build, or the trunk is clear.
+  bool wantsToBuild = false;
+  const LEManagerHUD* hud = driver.Hud();
+  for (const SpotInfo& s : spots_) {
+    const TowerPlacement* spot = driver.Spot(s.ref);
+    if (!spot || !hud || s.ref == avatarSpot_) continue;
+    for (int32_t id : AnyTower)
+      if (hud->CheckBuild(spot, id) == TowerActionCheck::NotEnoughMana) wantsToBuild = true;
+  }
+  HandleButtons(driver, dialogueFrames_, nextWaveFrames_, !wantsToBuild || !CreaturesOnTrunk(driver));
+}
+
+void LevelBotBasic::Survey(LevelReplayDriver& driver) {
+  int total = 0;
+  const int groups = driver.GroupCount();
+  for (int g = 0; g < groups; ++g) {
+    const int n = driver.SpotCount(g);
+    for (int i = 0; i < n; ++i)
+      if (driver.Spot({g, i})) ++total;
+  }
+  if (total == knownSpotCount_) return;
+  knownSpotCount_ = total;
+  if (spots_.capacity() == 0) {
+    int all = 0;
+    for (int g = 0; g < groups; ++g) all += driver.SpotCount(g);
+    spots_.reserve(static_cast<size_t>(all));
+  }
+  // Keep what is known, add the newly shown spots, best view first.
+  for (int g = 0; g < groups; ++g) {
+    const int n = driver.SpotCount(g);
+    for (int i = 0; i < n; ++i) {
+      const TowerPlacement* spot = driver.Spot({g, i});
+      if (!spot) continue;
+      const LevelSpotRef ref{g, i};
+      if (std::any_of(spots_.begin(), spots_.end(), [&](const SpotInfo& s) { return s.ref == ref; }))
+        continue;
+      spots_.push_back(SpotInfo{ref, Coverage(driver, *spot)});
+    }
+  }
+  std::stable_sort(spots_.begin(), spots_.end(), [](const SpotInfo& a, const SpotInfo& b) {
+    if (a.coverage != b.coverage) return a.coverage > b.coverage;
+    return a.ref.group != b.ref.group ? a.ref.group < b.ref.group : a.ref.index < b.ref.index;
+  });
+}
+
+float LevelBotBasic::Coverage(LevelReplayDriver& driver, const TowerPlacement& spot) const {
+  const LEManager* runner = driver.Runner();
+  const LESpecificData* data = runner ? runner->LevelSpecificData : nullptr;
+  if (!data) return 0;
+  const engine::Vector3 p = spot.GetSpotPosition();
+  float covered = 0;
+  for (int path = 0;; ++path) {
+    const Vantor::VNTLinearSplineW* spline = data->GetPath(path);
+    if (!spline) break;
+    for (int c = 0; c + 1 < spline->CPCountIncludeLast(); ++c) {
+      const engine::Vector3 a = spline->GetCP(c).Position;
+      const engine::Vector3 b = spline->GetCP(c + 1).Position;
+      const float piece = glm::length(b - a) / SegmentSamples;
+      for (int k = 0; k < SegmentSamples; ++k) {
+        const float t = (static_cast<float>(k) + 0.5f) / SegmentSamples;
+        if (glm::length(a + (b - a) * t - p) <= SurveyRange) covered += piece;
+      }
+    }
+  }
+  return covered;
+}
+
+bool LevelBotBasic::TryMoveAvatar(LevelReplayDriver& driver) {
+  const LEManager* runner = driver.Runner();
+  const LEManagerHUD* hud = driver.Hud();
+  if (!runner || !hud || !runner->HasAvatar() || builds_ == 0) return false;
+  // Once there is a tower to power, the avatar takes the empty spot nearest the best one.
+  if (avatarSpot_.group >= 0) return false;
+  const TowerPlacement* best = nullptr;
+  for (const SpotInfo& s : spots_) {
+    const TowerPlacement* spot = driver.Spot(s.ref);
+    if (spot && spot->GetTowerData()) {
+      best = spot;
+      break;
+    }
+  }
+  if (!best) return false;
+  const engine::Vector3 centre = best->GetSpotPosition();
+  LevelSpotRef pick;
+  float pickDistance = 0;
+  for (const SpotInfo& s : spots_) {
+    const TowerPlacement* spot = driver.Spot(s.ref);
+    if (!spot || hud->CheckMoveHere(spot) != TowerActionCheck::Ok) continue;
+    const float d = glm::length(spot->GetSpotPosition() - centre);
+    if (pick.group < 0 || d < pickDistance) {
+      pick = s.ref;
+      pickDistance = d;
+    }
+  }
+  if (pick.group < 0) return false;
+  if (!driver.Execute(LevelCommand::At(driver.Frame(), LevelCommandType::Move, pick))) return false;
+  avatarSpot_ = pick;
+  return true;
+}
+
+bool LevelBotBasic::TryBuild(LevelReplayDriver& driver) {
+  const LEManagerHUD* hud = driver.Hud();
+  if (!hud) return false;
+  for (const SpotInfo& s : spots_) {
+    if (s.ref == avatarSpot_) continue;
+    const TowerPlacement* spot = driver.Spot(s.ref);
+    if (!spot || !spot->IsEmpty()) continue;
+    // The next tower in the build order that the menu offers here.
+    for (size_t k = 0; k < BuildOrder.size(); ++k) {
+      const int32_t id = BuildOrder[(static_cast<size_t>(builds_) + k) % BuildOrder.size()];
+      const TowerActionCheck check = hud->CheckBuild(spot, id);
+      if (check == TowerActionCheck::NotEnoughMana) return false;  // save up for it
+      if (check != TowerActionCheck::Ok) continue;
+      if (!driver.Execute(LevelCommand::At(driver.Frame(), LevelCommandType::Build, s.ref, id))) return false;
+      ++builds_;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool LevelBotBasic::TryUpgradeOrBoost(LevelReplayDriver& driver, bool boost) {
+  const LEManagerHUD* hud = driver.Hud();
+  if (!hud) return false;
+  const LevelCommandType type = boost ? LevelCommandType::Boost : LevelCommandType::Upgrade;
+  for (const SpotInfo& s : spots_) {
+    const TowerPlacement* spot = driver.Spot(s.ref);
+    if (!spot) continue;
+    if (boost) {
+      if (hud->CheckBoost(spot) != TowerActionCheck::Ok ||
+          hud->GetMana() < hud->GetBoostCost(spot) + BoostReserve)
+        continue;
+    } else if (hud->CheckUpgrade(spot) != TowerActionCheck::Ok) {
+      continue;
+    }
+    return driver.Execute(LevelCommand::At(driver.Frame(), type, s.ref));
+  }
+  return false;
+}
+
+bool LevelBotBasic::CreaturesOnTrunk(LevelReplayDriver& driver) const {
+  const LEManager* runner = driver.Runner();
+  if (!runner || !runner->lemPool) return false;
+  bool any = false;
+  runner->lemPool->ForEachActiveCreature([&any](LECreatureHooks& c) { any = any || c.IsStateActive(); });
+  return any;
+}
+
+}  // namespace ug

@@ -1,0 +1,221 @@
+#include "game/core/LevelReplayDriver.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/combat/TowerPlacement.h"
+#include "game/core/LevelBot.h"
+#include "game/hud/HUD_Dialog.h"
+#include "game/hud/HUD_DialogInfo.h"
+#include "game/hud/HUD_Game.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEManager.h"
+#include "game/level/LESpecificData.h"
+
+namespace ug {
+
+namespace {
+
+// Commands a recording keeps without growing during play.
+constexpr size_t RecordingCapacity = 4096;
+
+bool Refuse(std::string* why, const char* text) {
+  if (why) *why = text;
+  return false;
+}
+
+}  // namespace
+
+LevelReplayDriver::LevelReplayDriver() {
+  recorded_.reserve(RecordingCapacity);
+}
+
+LevelReplayDriver::~LevelReplayDriver() = default;
+
+// ---------------------------------------------------------------- frame
+
+void LevelReplayDriver::OnFrame() {
+  while (nextPlayback_ < playback_.size() && playback_[nextPlayback_].frame <= frame_) {
+    const LevelCommand& c = playback_[nextPlayback_++];
+    std::string why;
+    if (!Execute(c, &why)) {
+      // Keep going: later commands may still apply, and the outcome shows the divergence.
+      if (playbackRefusals_++ == 0) firstRefusal_ = FormatLevelCommand(c) + ": " + why;
+    }
+  }
+  if (bot_ && Runner()) bot_->Think(*this);
+  ++frame_;
+}
+
+// ---------------------------------------------------------------- commands
+
+void LevelReplayDriver::Play(std::vector<LevelCommand> commands) {
+  playback_ = std::move(commands);
+  nextPlayback_ = 0;
+  playbackRefusals_ = 0;
+  firstRefusal_.clear();
+}
+
+bool LevelReplayDriver::CanExecute(const LevelCommand& command, std::string* why) const {
+  return Check(command, why);
+}
+
+bool LevelReplayDriver::Execute(const LevelCommand& command, std::string* why) {
+  if (!Check(command, why)) return false;
+  if (!Run(command)) return Refuse(why, "the button did not take the tap");
+  if (recording_) {
+    LevelCommand kept = command;
+    kept.frame = frame_;
+    recorded_.push_back(kept);
+  }
+  return true;
+}
+
+bool LevelReplayDriver::Check(const LevelCommand& c, std::string* why) const {
+  LEManager* runner = Runner();
+  if (!runner) return Refuse(why, "no level in play");
+  if (runner->levelCompleted) return Refuse(why, "the level has ended");
+  const bool spotCommand = c.type == LevelCommandType::Build || c.type == LevelCommandType::Upgrade ||
+                           c.type == LevelCommandType::Boost || c.type == LevelCommandType::Sell ||
+                           c.type == LevelCommandType::Move;
+  const LEManagerHUD* hud = Hud();
+  const TowerPlacement* spot = nullptr;
+  if (spotCommand) {
+    spot = Spot(c.spot);
+    if (!spot) return Refuse(why, "no such spot shown");
+    if (!hud) return Refuse(why, "no tower menu");
+    // No spot can be tapped while the game is paused or a dialogue holds it.
+    if (runner->isPaused || runner->dialogIsUp) return Refuse(why, "the game is paused");
+  }
+  TowerActionCheck check = TowerActionCheck::Ok;
+  switch (c.type) {
+    case LevelCommandType::Build:
+      check = hud->CheckBuild(spot, c.towerId);
+      break;
+    case LevelCommandType::Upgrade:
+      check = hud->CheckUpgrade(spot);
+      break;
+    case LevelCommandType::Boost:
+      check = hud->CheckBoost(spot);
+      break;
+    case LevelCommandType::Sell:
+      check = hud->CheckSell(spot);
+      break;
+    case LevelCommandType::Move:
+      check = hud->CheckMoveHere(spot);
+      break;
+    case LevelCommandType::NextWave:
+      return NextWaveOffered() || Refuse(why, "no next-wave button shown");
+    case LevelCommandType::Speed: {
+      const HUD_Game* bar = hud ? hud->hudGame : nullptr;
+      if (!bar || !bar->nextButtonPanelActive) return Refuse(why, "no speed button shown");
+      const bool shown = c.on ? bar->speedUpButtonShown : bar->speedNormButtonShown;
+      return shown || Refuse(why, c.on ? "no speed-up button shown" : "no normal-speed button shown");
+    }
+    case LevelCommandType::Pause:
+      if (c.on == runner->isPaused) return Refuse(why, c.on ? "already paused" : "not paused");
+      return true;
+    case LevelCommandType::Dismiss:
+      return DialogueShown() || Refuse(why, "no dialogue to dismiss");
+  }
+  return check == TowerActionCheck::Ok || Refuse(why, ToString(check));
+}
+
+bool LevelReplayDriver::Run(const LevelCommand& c) {
+  LEManager* runner = Runner();
+  LEManagerHUD* hud = Hud();
+  switch (c.type) {
+    case LevelCommandType::Build:
+      return hud->BuildTower(Spot(c.spot), c.towerId);
+    case LevelCommandType::Upgrade:
+      return hud->UpgradeTower(Spot(c.spot));
+    case LevelCommandType::Boost:
+      return hud->BoostTower(Spot(c.spot));
+    case LevelCommandType::Sell:
+      return hud->SellTower(Spot(c.spot));
+    case LevelCommandType::Move:
+      return hud->MoveAvatarHere(Spot(c.spot));
+    case LevelCommandType::NextWave:
+      runner->OnNextWaveButton();
+      return true;
+    case LevelCommandType::Speed:
+      if (c.on) {
+        runner->OnSpeedUpButton();
+      } else {
+        runner->OnSpeedNormButton();
+      }
+      return true;
+    case LevelCommandType::Pause:
+      if (c.on) {
+        runner->OnGamePause();
+      } else {
+        runner->OnGameResume();
+      }
+      return true;
+    case LevelCommandType::Dismiss: {
+      // The talking head's box first; an info popup under it waits its turn.
+      HUD_Dialog* dialog = HUD_Dialog::Of(*runner);
+      if (dialog && dialog->IsVisible()) return dialog->Dismiss();
+      HUD_DialogInfo* info = HUD_DialogInfo::Of(*runner);
+      return info && info->Dismiss();
+    }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- what a player sees
+
+LEManager* LevelReplayDriver::Runner() const {
+  LEManager* runner = LEManager::Instance();
+  return runner && runner->IsInitialised() ? runner : nullptr;
+}
+
+int LevelReplayDriver::GroupCount() const {
+  const LEManager* runner = Runner();
+  const LESpecificData* data = runner ? runner->LevelSpecificData : nullptr;
+  return data ? static_cast<int>(data->TheTowerGroup.size()) : 0;
+}
+
+int LevelReplayDriver::SpotCount(int group) const {
+  const LEManager* runner = Runner();
+  const LESpecificData* data = runner ? runner->LevelSpecificData : nullptr;
+  return data ? data->SpotCount(group) : 0;
+}
+
+TowerPlacement* LevelReplayDriver::Spot(LevelSpotRef ref) const {
+  const LEManager* runner = Runner();
+  TowerPlacement* spot =
+      runner ? TowerPlacement::Find(runner->LevelSpecificData, ref.group, ref.index) : nullptr;
+  return spot && spot->gameObject().activeInHierarchy() ? spot : nullptr;
+}
+
+LEManagerHUD* LevelReplayDriver::Hud() const {
+  const LEManager* runner = Runner();
+  return runner ? runner->lemHUD : nullptr;
+}
+
+bool LevelReplayDriver::NextWaveOffered() const {
+  const LEManager* runner = Runner();
+  const HUD_Game* bar = runner && runner->lemHUD ? runner->lemHUD->hudGame : nullptr;
+  return bar && bar->nextButtonPanelActive && bar->nextWaveButtonShown;
+}
+
+bool LevelReplayDriver::DialogueShown() const {
+  const LEManager* runner = Runner();
+  if (!runner) return false;
+  const HUD_Dialog* dialog = HUD_Dialog::Of(*runner);
+  const HUD_DialogInfo* info = HUD_DialogInfo::Of(*runner);
+  return (dialog && dialog->IsVisible()) || (info && info->IsVisible());
+}
+
+bool LevelReplayDriver::DialogueWaiting() const {
+  const LEManager* runner = Runner();
+  if (!runner) return false;
+  const HUD_Dialog* dialog = HUD_Dialog::Of(*runner);
+  if (dialog && dialog->IsVisible()) return dialog->IsWaitingForPlayer();
+  const HUD_DialogInfo* info = HUD_DialogInfo::Of(*runner);
+  return info && info->IsWaitingForDismiss();
+}
+
+}  // namespace ug

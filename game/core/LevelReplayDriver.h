@@ -1,0 +1,85 @@
+#pragma once
+// The one road of a player's actions into a level: every command (build, upgrade,
+// boost, sell, move, next wave, speed, pause, dismiss) goes through the same calls the
+// HUD's buttons make (LEManagerHUD, the runner's next-wave panel, the dialogue box),
+// and only when those buttons would be there to press. A recording keeps the commands
+// that ran with their frame numbers; a playback runs them again at the same frames;
+// a scripted player (LevelBot) issues its commands through it too.
+//
+// The driver's OnFrame belongs at the input stage of every frame (a frame loop input
+// hook), before the frame's updates, where a touch would land.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/core/LevelReplay.h"
+
+namespace ug {
+
+class LEManager;
+class LevelBot;
+class LEManagerHUD;
+class TowerPlacement;
+
+class LevelReplayDriver {
+ public:
+  LevelReplayDriver();
+  ~LevelReplayDriver();
+
+  // ---- frame ----
+  // One frame's input: due playback commands, then the bot's turn. Frames count from 0
+  // at the first call.
+  void OnFrame();
+  // The frame whose input is being handled; between frames, the next one.
+  int64_t Frame() const { return frame_; }
+
+  // ---- commands ----
+  // Runs the command now if a player could (the command's own frame is ignored; the
+  // recording takes the current one). False with `why` set when it was refused.
+  bool Execute(const LevelCommand& command, std::string* why = nullptr);
+  // Whether Execute would run it now.
+  bool CanExecute(const LevelCommand& command, std::string* why = nullptr) const;
+
+  // ---- playback and recording ----
+  void Play(std::vector<LevelCommand> commands);
+  bool PlaybackFinished() const { return nextPlayback_ >= playback_.size(); }
+  // Played commands that could not run at their frame (the run left the recording's road).
+  int PlaybackRefusals() const { return playbackRefusals_; }
+  const std::string& FirstRefusal() const { return firstRefusal_; }
+  void SetRecording(bool on) { recording_ = on; }
+  const std::vector<LevelCommand>& Recorded() const { return recorded_; }
+
+  // ---- scripted player ----
+  void SetBot(LevelBot* bot) { bot_ = bot; }
+
+  // ---- what a player sees ----
+  // The level runner in play and set up, or null.
+  LEManager* Runner() const;
+  // A spot of a placement group that is shown in the level, or null.
+  TowerPlacement* Spot(LevelSpotRef ref) const;
+  // Number of placement groups and of spots in one (shown or not).
+  int GroupCount() const;
+  int SpotCount(int group) const;
+  // The level's HUD, whose checked tower actions the commands use, or null.
+  LEManagerHUD* Hud() const;
+  bool NextWaveOffered() const;
+  // A dialogue box or info popup is up (a tap would go to it).
+  bool DialogueShown() const;
+  // ... and its text is fully shown, or its close button can be pressed.
+  bool DialogueWaiting() const;
+
+ private:
+  bool Check(const LevelCommand& c, std::string* why) const;
+  bool Run(const LevelCommand& c);
+
+  int64_t frame_ = 0;
+  std::vector<LevelCommand> playback_;
+  size_t nextPlayback_ = 0;
+  int playbackRefusals_ = 0;
+  std::string firstRefusal_;
+  bool recording_ = false;
+  std::vector<LevelCommand> recorded_;
+  LevelBot* bot_ = nullptr;
+};
+
+}  // namespace ug

@@ -1,0 +1,175 @@
+#include "game/core/LevelReplaySession.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/combat/TowerPlacement.h"
+#include "game/core/GameEngine.h"
+#include "game/core/LevelBot.h"
+#include "game/core/MenuNavigationStack.h"
+#include "game/data/GDManager.h"
+#include "game/data/GDTower.h"
+#include "game/level/LELevelResult.h"
+#include "game/level/LELevelScene.h"
+#include "game/level/LEManager.h"
+#include "game/level/LESpecificData.h"
+#include "game/player/PDManager.h"
+
+namespace ug {
+
+namespace {
+
+// FNV-1a, 64 bits.
+struct StateDigest {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) {
+      h ^= b[i];
+      h *= 1099511628211ull;
+    }
+  }
+  void Float(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    Bytes(&bits, sizeof bits);
+  }
+  void Int(int64_t v) { Bytes(&v, sizeof v); }
+};
+
+}  // namespace
+
+LevelReplaySession::LevelReplaySession(engine::FrameLoop& loop)
+    : loop_(loop), driver_(std::make_unique<LevelReplayDriver>()) {
+  loop_.AddInputHook([this] {
+    if (driver_) driver_->OnFrame();
+  });
+}
+
+LevelReplaySession::~LevelReplaySession() = default;
+
+const GDLevelItem* LevelReplaySession::FindLevel(const std::string& text, const GDManager& gd,
+                                                 std::string* error) {
+  int pack = 0, level = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%d:%d%c", &pack, &level, &tail) != 2) {
+    if (error) *error = "a level is named PACK:LEVEL, for example 1000:1 (not '" + text + "')";
+    return nullptr;
+  }
+  const GDLevelItem* item = gd.GetLevelById(pack, level);
+  if (!item && error) *error = "no level " + text + " in the catalogue";
+  return item;
+}
+
+bool LevelReplaySession::Open(const std::string& level, const std::string& seed, std::string* error) {
+  GameEngine* ge = GameEngine::Instance();
+  GDManager* gd = ge ? ge->Data() : nullptr;
+  PDManager* pd = ge ? ge->Player() : nullptr;
+  if (!gd || !pd) {
+    if (error) *error = "the game has not started";
+    return false;
+  }
+  const GDLevelItem* item = FindLevel(level, *gd, error);
+  const GDLevelPack* pack = item ? gd->GetLevelPack(item->ParentId) : nullptr;
+  if (!pack) {
+    if (item && error) *error = "level " + level + " has no pack";
+    return false;
+  }
+  engine::World& world = loop_.world();
+  LELevelScene::RegisterLevelScenes(world, *gd);
+  // A level run may open any level; one the save has not reached yet is unlocked first.
+  if (!pd->GetData().GetLevelItem(item->ParentId, item->Id)) pd->GetData().UnlockLevelItem(*item);
+  pd->GetData().SetActiveLevel(*pack, *item);
+  ge->MenuStack().SetCurrentLevel(item);
+  // The new level's driver starts counting at the scene's first frame.
+  driver_ = std::make_unique<LevelReplayDriver>();
+  bot_.reset();
+  frames_ = 0;
+  level_ = level;
+  seed_ = seed;
+  ge->LoadLevel(*item);
+  world.EndFrame();
+  LEManager* runner = LEManager::Instance();
+  if (!runner) {
+    if (error) *error = "level scene " + item->SceneName + " has no level runner";
+    return false;
+  }
+  runner->seedOverride = seed;
+  return true;
+}
+
+void LevelReplaySession::SetBot(std::unique_ptr<LevelBot> bot) {
+  bot_ = std::move(bot);
+  driver_->SetBot(bot_.get());
+}
+
+LEManager* LevelReplaySession::Runner() const {
+  return LEManager::Instance();
+}
+
+bool LevelReplaySession::Ended() const {
+  const LEManager* runner = Runner();
+  return !runner || runner->levelCompleted;
+}
+
+void LevelReplaySession::Run(int64_t frameCap) {
+  while (frames_ < frameCap && !Ended()) {
+    loop_.RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);
+    ++frames_;
+  }
+}
+
+std::string LevelReplaySession::ResultJson() const {
+  const LEManager* runner = Runner();
+  return runner ? LevelResultJson(*runner, level_, frames_) : std::string();
+}
+
+LevelReplay LevelReplaySession::Recording() const {
+  LevelReplay r;
+  r.level = level_;
+  r.seed = seed_;
+  r.bot = bot_ ? bot_->Name() : "";
+  r.commands = driver_->Recorded();
+  return r;
+}
+
+uint64_t LevelReplaySession::StateHash(const LEManager& runner) {
+  StateDigest d;
+  d.Int(runner.framesStepped);
+  d.Float(runner.TrunkHP);
+  d.Float(runner.SpiritMana);
+  d.Float(runner.tempScore);
+  d.Float(runner.levelPlaytime);
+  d.Int(runner.levelCompleted ? 1 : 0);
+  if (runner.lemList) {
+    d.Int(runner.lemList->GetWaveStarted());
+    d.Int(runner.lemList->GetWaveDone());
+  }
+  if (runner.lemPool) {
+    runner.lemPool->ForEachActiveCreature([&d](LECreatureHooks& c) {
+      const engine::Vector3 p = c.GetPosition();
+      d.Float(p.x);
+      d.Float(p.y);
+      d.Float(p.z);
+      d.Int(c.IsStateActive() ? 1 : 0);
+    });
+  }
+  if (const LESpecificData* data = runner.LevelSpecificData) {
+    for (size_t g = 0; g < data->TheTowerGroup.size(); ++g) {
+      const int n = data->SpotCount(static_cast<int>(g));
+      for (int i = 0; i < n; ++i) {
+        const TowerPlacement* spot = TowerPlacement::Find(data, static_cast<int>(g), i);
+        if (!spot) continue;
+        d.Int(static_cast<int64_t>(spot->GetStatus()));
+        const GDTowerItem* wd = spot->GetTowerData();
+        d.Int(wd ? wd->Id : 0);
+      }
+    }
+  }
+  return d.h;
+}
+
+}  // namespace ug

@@ -1,0 +1,70 @@
+#pragma once
+// One level played on a booted game, the way the headless executable, the level
+// benchmark and the end-to-end tests play it: the level is made the active one and
+// its scene loaded through the engine, a command driver sits at the frame loop's
+// input stage (with a scripted player or a replay behind it, or nothing), and frames
+// run until the level ends or a frame cap. Several levels may be played one after
+// another on the same loop.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/core/LevelReplay.h"
+#include "game/core/LevelReplayDriver.h"
+
+namespace engine {
+class FrameLoop;
+}
+
+namespace ug {
+
+class GDManager;
+class LEManager;
+class LevelBot;
+struct GDLevelItem;
+
+class LevelReplaySession {
+ public:
+  // Adds the driver's input hook to the loop; the session must outlive the loop's use.
+  explicit LevelReplaySession(engine::FrameLoop& loop);
+  ~LevelReplaySession();
+  LevelReplaySession(const LevelReplaySession&) = delete;
+  LevelReplaySession& operator=(const LevelReplaySession&) = delete;
+
+  // "PACK:LEVEL" (for example "1000:1") in the catalogue, or null with `error` set.
+  static const GDLevelItem* FindLevel(const std::string& text, const GDManager& gd, std::string* error);
+
+  // Opens the level in the booted game with the seed text (empty: the script's own). A
+  // level the save has not reached is unlocked first. Any previous level's driver, bot
+  // and recording are dropped. False with `error` set when it cannot be opened.
+  bool Open(const std::string& level, const std::string& seed, std::string* error);
+  // Plays with the bot (null: none). Call after Open.
+  void SetBot(std::unique_ptr<LevelBot> bot);
+  LevelReplayDriver& Driver() { return *driver_; }
+
+  // Runs frames until the level has ended or `frameCap` frames of it have run.
+  void Run(int64_t frameCap);
+  // Frames run since Open.
+  int64_t Frames() const { return frames_; }
+  bool Ended() const;
+  LEManager* Runner() const;
+
+  // The one-line JSON outcome.
+  std::string ResultJson() const;
+  // What was recorded: level, seed, bot name and the commands that ran.
+  LevelReplay Recording() const;
+
+  // A digest of the level's moving state: runner counters, trunk, mana, score, every
+  // active creature's position and state, every spot's status and tower. The same
+  // seed, save and commands give the same digest at the same frame.
+  static uint64_t StateHash(const LEManager& runner);
+
+ private:
+  engine::FrameLoop& loop_;
+  std::unique_ptr<LevelReplayDriver> driver_;
+  std::unique_ptr<LevelBot> bot_;
+  std::string level_, seed_;
+  int64_t frames_ = 0;
+};
+
+}  // namespace ug

@@ -70,27 +70,29 @@ float LevelView::ModelScaleFor(float trunkRadius) {
 void LevelView::FrameTrunk(const LevelViewSource& source, Vector3& position, Vector3& target) {
   // The side to look at: the mean outward direction of the spots and path points.
   Vector3 sum(0.0f);
+  // Paths count most (every point of them), spots a little.
   for (const GameObject* s : source.spots) {
     if (!s) continue;
     Vector3 p = s->transform().position();
     p.y = 0.0f;
-    if (glm::length(p) > 1e-4f) sum += glm::normalize(p);
+    if (glm::length(p) > 1e-4f) sum += glm::normalize(p) * 2.0f;
   }
   for (const LevelViewPath& path : source.paths) {
     for (Vector3 p : path.centre) {
       p.y = 0.0f;
-      if (glm::length(p) > 1e-4f) sum += glm::normalize(p) * 0.25f;
+      if (glm::length(p) > 1e-4f) sum += glm::normalize(p);
     }
   }
   const Vector3 facing = glm::length(sum) > 1e-3f ? glm::normalize(sum) : Vector3(0, 0, 1);
   const float h = source.trunkHeight;
   const float halfFov = glm::radians(kFieldOfView * 0.5f);
   // The whole height with a margin, and the trunk never wider than about half the screen.
-  const float forHeight = (h * 0.56f) / std::tan(halfFov);
-  const float forWidth = source.trunkRadius * 2.1f / (std::tan(halfFov) * kPortraitAspect);
+  const float forHeight = (h * 0.6f) / std::tan(halfFov);
+  const float forWidth = source.trunkRadius * 2.4f / (std::tan(halfFov) * kPortraitAspect);
   const float distance = std::max(forHeight, forWidth) + source.trunkRadius;
-  target = Vector3(0, source.trunkBaseY + h * 0.5f, 0);
-  position = facing * distance + Vector3(0, source.trunkBaseY + h * 0.42f, 0);
+  // A little above the middle, looking slightly down: the ground shows at the foot.
+  target = Vector3(0, source.trunkBaseY + h * 0.47f, 0);
+  position = facing * distance + Vector3(0, source.trunkBaseY + h * 0.62f, 0);
 }
 
 LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& source) {
@@ -109,13 +111,42 @@ LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& sour
   ground->transform().SetPosition(Vector3(0, source.trunkBaseY - 0.12f, 0));
   auto groundMaterial = GroveArt::ModelMaterial();
   groundMaterial->setColor({0.30f, 0.48f, 0.25f, 1.0f});
-  AddMesh(ground, engine::ProceduralMesh::Cylinder(R * 30.0f, 0.1f, 48, 1), groundMaterial);
+  AddMesh(ground, engine::ProceduralMesh::Cylinder(R * 60.0f, 0.1f, 48, 1), groundMaterial);
   // A ring of roots where the trunk meets the ground.
   GameObject* roots = GameObject::Create("Roots", parent);
   roots->transform().SetPosition(Vector3(0, source.trunkBaseY - 0.1f, 0));
   auto rootMaterial = GroveArt::ModelMaterial();
   rootMaterial->setColor(art.PaletteColor("trunk") * engine::Color(0.42f, 0.30f, 0.20f, 1.0f));
   AddMesh(roots, engine::ProceduralMesh::Cone(R * 1.6f, 0.6f, 48), rootMaterial);
+
+  // The crown: clumps of leaves over the top of play.
+  auto leaves = GroveArt::ModelMaterial();
+  leaves->setColor({0.47f, 0.74f, 0.36f, 1.0f});
+  auto leavesDark = GroveArt::ModelMaterial();
+  leavesDark->setColor({0.38f, 0.64f, 0.31f, 1.0f});
+  const float crownY = source.trunkBaseY + H + 2.2f;
+  const Vector3 clumps[] = {{0, 0.6f, 0},      {1.3f, 0, 0.4f},     {-1.2f, 0.1f, 0.5f}, {0.3f, -0.2f, 1.2f},
+                            {-0.4f, 0, -1.2f}, {0.9f, 0.9f, -0.5f}, {-0.8f, 1.0f, -0.2f}};
+  int clump = 0;
+  for (const Vector3& c : clumps) {
+    GameObject* go = GameObject::Create("Leaves", parent);
+    go->transform().SetPosition(Vector3(0, crownY, 0) + c * R * 1.4f);
+    go->transform().SetLocalScale(Vector3(1.0f, 0.8f, 1.0f));
+    AddMesh(go, engine::ProceduralMesh::Sphere(R * (clump == 0 ? 2.4f : 1.7f), 20, 12),
+            clump % 2 ? leavesDark : leaves);
+    ++clump;
+  }
+  // Soft hills on the horizon.
+  auto hills = GroveArt::ModelMaterial();
+  hills->setColor({0.56f, 0.74f, 0.64f, 1.0f});  // hazy with distance
+  for (int i = 0; i < 9; ++i) {
+    const float a = static_cast<float>(i) * 0.698f;
+    GameObject* go = GameObject::Create("Hill", parent);
+    go->transform().SetPosition(Vector3(std::sin(a), 0, std::cos(a)) * (R * 90.0f) +
+                                Vector3(0, source.trunkBaseY - 5.0f, 0));
+    go->transform().SetLocalScale(Vector3(1.0f, 0.22f + 0.08f * static_cast<float>(i % 3), 1.0f));
+    AddMesh(go, engine::ProceduralMesh::Sphere(R * 22.0f, 20, 10), hills);
+  }
 
   for (size_t p = 0; p < source.paths.size(); ++p) {
     GameObject* go = p < source.pathObjects.size() && source.pathObjects[p]
@@ -128,8 +159,8 @@ LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& sour
   auto ring = std::make_shared<engine::Mesh>(engine::ProceduralMesh::Ring(0.5f * scale, 0.72f * scale, 32));
   auto pad = std::make_shared<engine::Mesh>(engine::ProceduralMesh::Cylinder(0.7f * scale, 0.02f, 24, 1));
   auto ringMaterial = art.GlowMaterial("spot");
-  auto padMaterial = GroveArt::ModelMaterial();
-  padMaterial->setColor({0.36f, 0.27f, 0.18f, 1.0f});
+  auto padMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
+  padMaterial->setColor({0.58f, 0.72f, 0.38f, 1.0f});  // moss, unlit so it reads on the shaded sides
   for (GameObject* spot : source.spots) {
     if (!spot) continue;
     GameObject* art0 = GameObject::Create("SpotArt", &spot->transform());

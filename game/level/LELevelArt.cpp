@@ -1,6 +1,7 @@
 #include "game/level/LELevelArt.h"
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -105,11 +106,14 @@ LevelViewParts LELevelArt::Dress(const GroveArt& art, LELevelSceneParts& parts) 
   }
   LevelArt::SetModelScale(LevelView::ModelScaleFor(source.trunkRadius));
   LevelViewParts view = LevelView::Build(art, source);
-  // Path strips start revealed: the level's path events hide and reveal them when they run.
+  // Path strips start revealed, each in the colour of its index (the path events
+  // recolour them in reveal order and hide and reveal them when they run).
   if (parts.runner) {
-    for (size_t p = 0; p < view.paths.size(); ++p)
-      view.paths[p]->material()->SetColor("_TintColor",
-                                          parts.runner->GetPathColorByIndex(static_cast<int>(p)));
+    const std::vector<engine::Color>& colours = parts.data && parts.data->OverridePathColor
+                                                    ? parts.data->CreaturePathColorList
+                                                    : parts.runner->CreaturePathColorList;
+    for (size_t p = 0; p < view.paths.size() && !colours.empty(); ++p)
+      view.paths[p]->material()->SetColor("_TintColor", colours[p % colours.size()]);
   }
   return view;
 }

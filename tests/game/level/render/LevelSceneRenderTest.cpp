@@ -1,0 +1,234 @@
+// Offscreen frames of real level scenes from the package, dressed with the art: the
+// trunk in the centre of the fixed camera, glowing paths that follow "_Reveal" and
+// "_TintColor", placement spots, and a creature dressed through LevelArt where it stands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "engine/io/Paths.h"
+#include "engine/render/GlesRenderDevice.h"
+#include "engine/render/OffscreenSurface.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneCamera.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/fx/GroveArt.h"
+#include "game/fx/LevelArt.h"
+#include "game/fx/LevelView.h"
+#include "game/fx/ShaderParameter.h"
+#include "game/level/LELevelArt.h"
+#include "game/level/LELevelScene.h"
+#include "game/level/LEManager.h"
+#include "game/level/LESpecificData.h"
+
+using namespace engine;
+using namespace ug;
+
+namespace {
+
+constexpr int W = 270, H = 480;
+const std::filesystem::path PackageDir = std::filesystem::path(UG_BINARY_DIR) / "package";
+
+class LevelSceneRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(PackageDir / "assets" / "Scenes" / "Level01.json"))
+      GTEST_SKIP() << "no package at " << PackageDir;
+    surface = OffscreenSurface::Create(W, H);
+    if (!surface) GTEST_SKIP() << "no GL ES context";
+    device = std::make_unique<GlesRenderDevice>();
+    ASSERT_TRUE(device->ok());
+    RenderDevice::SetCurrent(device.get());
+    SetPackageFolder(PackageDir);
+    world.MakeCurrent();
+    ASSERT_TRUE(LELevelArt::UsePackageArt());
+  }
+  void TearDown() override {
+    LELevelArt::Stop();
+    Shader::SetGlobalFloat(ShaderParameter::TreeDamage, 0.0f);
+    SetPackageFolder({});
+    RenderDevice::SetCurrent(nullptr);
+  }
+
+  // The level's objects without its runner (the view is under test, not the script).
+  LELevelSceneParts Open(const std::string& scene) {
+    LELevelSceneParts parts = LELevelScene::Build(scene);
+    parts.runner->SetEnabled(false);
+    return parts;
+  }
+  std::vector<uint8_t> Frame() {
+    world.clock().BeginFrame(1.0 / 60.0);
+    world.RunStarts();
+    world.RunUpdate();
+    world.RunLateUpdate();
+    RenderPipeline::Render(*device, W, H);
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(device->ReadPixels(W, H, rgba));
+    return rgba;
+  }
+  Color At(const std::vector<uint8_t>& rgba, Vector2 p) const {
+    const int x = std::clamp(int(p.x), 0, W - 1), y = std::clamp(int(p.y), 0, H - 1);
+    const size_t i = (size_t(y) * W + size_t(x)) * 4;
+    return Color(rgba[i], rgba[i + 1], rgba[i + 2], 255) / 255.0f;
+  }
+  // Largest colour change within 2 pixels of p between two frames.
+  float Change(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, Vector2 p) const {
+    float most = 0.0f;
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy)
+        most = std::max(most, glm::length(At(a, p + Vector2(dx, dy)) - At(b, p + Vector2(dx, dy))));
+    return most;
+  }
+  static bool Bark(Color c) { return c.r > c.b + 0.05f && c.r < 0.8f; }
+  static bool Sky(Color c) { return c.b > c.r + 0.15f; }
+
+  World world;
+  std::unique_ptr<OffscreenSurface> surface;
+  std::unique_ptr<GlesRenderDevice> device;
+};
+
+TEST_F(LevelSceneRender, TrunkFillsTheCentreOfTheFixedCameraWithSkyBeside) {
+  for (const char* scene : {"Level01", "Level06"}) {
+    SCOPED_TRACE(scene);
+    LELevelSceneParts parts = Open(scene);
+    auto rgba = Frame();
+    ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots" / (std::string(scene) + ".png"), W,
+                            H, rgba);
+    SceneCamera* cam = SceneCamera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->gameObject().name(), "LevelViewCamera");
+    // Bark down the middle of the screen (away from paths, sampled at several heights)...
+    int bark = 0;
+    for (int y = H / 5; y < H * 4 / 5; y += H / 10)
+      bark += Bark(At(rgba, {W / 2 - 20, y})) || Bark(At(rgba, {W / 2 + 20, y}));
+    EXPECT_GE(bark, 5) << "trunk missing from the centre";
+    // ...and sky on both sides of it: the trunk is not wider than the screen.
+    EXPECT_TRUE(Sky(At(rgba, {3, H * 3 / 4})));
+    EXPECT_TRUE(Sky(At(rgba, {W - 3, H * 3 / 4})));
+    Destroy(parts.root);
+    world.EndFrame();
+  }
+}
+
+TEST_F(LevelSceneRender, PathsFollowRevealAndTintAndSpotsAreDrawn) {
+  LELevelSceneParts parts = Open("Level06");
+  const LevelSceneData& data = *parts.data->sceneData;
+  ASSERT_EQ(data.CreaturePaths.size(), parts.data->TheCreaturePathGroup.size());
+  auto shown = Frame();
+  Camera& cam = SceneCamera::main()->camera;
+
+  // The path's strip is on the path object itself, where the reveal events look for it.
+  std::vector<Material*> paths;
+  for (GameObject* go : parts.data->TheCreaturePathGroup) {
+    auto* r = go->GetComponent<MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    paths.push_back(r->material());
+  }
+  for (Material* m : paths) m->SetFloat(ShaderParameter::CreaturePathReveal, 0.0f);
+  auto hidden = Frame();
+  int visible = 0, glowing = 0;
+  for (const auto& path : data.CreaturePaths) {
+    for (const auto& cp : path.Spline.CPList) {
+      const Vector3 s = cam.WorldToScreenPoint(cp.Position);
+      if (s.z <= 0 || glm::dot(cp.Normal, cam.position - cp.Position) < 0.3f)
+        continue;  // far side of the trunk
+      ++visible;
+      glowing += Change(shown, hidden, Vector2(s)) > 0.15f;
+    }
+  }
+  ASSERT_GT(visible, 5);
+  EXPECT_GE(glowing, visible * 8 / 10) << "revealed paths not drawn";
+
+  // Half revealed: the start glows in a new tint, the end stays dark.
+  for (Material* m : paths) {
+    m->SetFloat(ShaderParameter::CreaturePathReveal, 0.5f);
+    m->SetColor(ShaderParameter::CreaturePathColor, Color(1.0f, 0.2f, 0.2f, 1.0f));
+  }
+  auto half = Frame();
+  int redStart = 0, darkEnd = 0, checked = 0;
+  for (const auto& path : data.CreaturePaths) {
+    const auto& cps = path.Spline.CPList;
+    const auto& first = cps[cps.size() / 8];
+    const auto& last = cps[cps.size() - 1 - cps.size() / 8];
+    const Vector3 a = cam.WorldToScreenPoint(first.Position), b = cam.WorldToScreenPoint(last.Position);
+    if (glm::dot(first.Normal, cam.position - first.Position) < 0.3f ||
+        glm::dot(last.Normal, cam.position - last.Position) < 0.3f)
+      continue;
+    ++checked;
+    const Color start = At(half, Vector2(a));
+    redStart += start.r > start.g + 0.15f;
+    darkEnd += Change(half, hidden, Vector2(b)) < 0.1f;
+  }
+  ASSERT_GT(checked, 0);
+  EXPECT_EQ(redStart, checked) << "tint colour not used";
+  EXPECT_EQ(darkEnd, checked) << "path beyond the reveal still drawn";
+
+  // Every spot facing the camera shows its ring.
+  std::vector<Renderer*> spotArt;
+  for (Renderer* r : Renderer::All())
+    if (r->gameObject().name() == "SpotGlow") spotArt.push_back(r);
+  size_t total = 0;
+  for (const auto& group : data.TowerGroups) total += group.Spots.size();
+  ASSERT_EQ(spotArt.size(), total);
+  for (Renderer* r : spotArt) r->SetEnabled(false);
+  auto noSpots = Frame();
+  int spots = 0, drawn = 0;
+  for (const auto& group : data.TowerGroups)
+    for (const auto& spot : group.Spots) {
+      if (glm::dot(spot.Normal, glm::normalize(cam.position - spot.Position)) < 0.5f)
+        continue;  // seen edge-on
+      ++spots;
+      // The ring, not its centre: a little to the side along the trunk's surface.
+      const Vector3 side =
+          glm::normalize(glm::cross(spot.Normal, Vector3(0, 1, 0))) * (0.6f * LevelArt::ModelScale());
+      drawn += Change(hidden, noSpots, Vector2(cam.WorldToScreenPoint(spot.Position + side))) > 0.08f ||
+               Change(hidden, noSpots, Vector2(cam.WorldToScreenPoint(spot.Position - side))) > 0.08f;
+    }
+  ASSERT_GE(spots, 2);
+  EXPECT_EQ(drawn, spots) << "placement spots missing";
+}
+
+TEST_F(LevelSceneRender, CreatureDressedThroughLevelArtShowsWhereItStands) {
+  LELevelSceneParts parts = Open("Level01");
+  const auto& cp = parts.data->sceneData->CreaturePaths[0].Spline.CPList;
+  const auto& at = cp[cp.size() / 3];
+  GameObject* creature = GameObject::Create("Creature");
+  creature->transform().SetPosition(at.Position);
+  creature->transform().SetUp(at.Normal);
+  ASSERT_NE(LevelArt::Attach(*creature, "CreatureBeetle", "Fire"), nullptr);
+  auto with = Frame();
+  creature->SetActive(false);
+  auto without = Frame();
+  Camera& cam = SceneCamera::main()->camera;
+  const Vector3 body = at.Position + at.Normal * (0.3f * LevelArt::ModelScale());
+  const Vector2 s(cam.WorldToScreenPoint(body));
+  EXPECT_GT(Change(with, without, s), 0.2f) << "creature not drawn at its place";
+  const Color c = At(with, s);
+  EXPECT_GT(c.r, c.b + 0.2f) << "fire creature not in its element colour";
+}
+
+TEST_F(LevelSceneRender, FixedCameraStepsAsideForTheLevelsOwnCamera) {
+  LELevelSceneParts parts = Open("Level01");
+  Frame();
+  SceneCamera* fixed = SceneCamera::main();
+  ASSERT_NE(fixed, nullptr);
+  GameObject* rig = parts.data->TheMainCamera;
+  auto* own = rig->AddComponent<SceneCamera>();
+  own->camera.backgroundColor = Color(1, 0, 1, 1);
+  rig->transform().SetPosition({0, 50, 0});
+  rig->transform().LookAt(Vector3(0, 60, 0));  // at the empty sky above the trunk
+  auto rgba = Frame();
+  EXPECT_FALSE(fixed->enabled());
+  const Color centre = At(rgba, {W / 2, H / 2});
+  EXPECT_GT(centre.r, 0.9f);
+  EXPECT_LT(centre.g, 0.1f);
+  own->SetEnabled(false);
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_TRUE(fixed->enabled()) << "fixed camera does not come back when the rig goes";
+}
+
+}  // namespace

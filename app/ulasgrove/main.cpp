@@ -36,11 +36,9 @@ void RegisterScenes(engine::World& world) {
   world.RegisterScene("Empty", [](engine::Scene&) {});
 }
 
-// Options parsed but served by parts of the game that are not in yet.
+// Options that have no effect in this run.
 void ReportUnservedOptions(const engine::LaunchOptions& o) {
-  for (const char* flag : {"--screenshot"}) {
-    if (o.Has(flag)) std::fprintf(stderr, "ulasgrove: %s is not available yet; ignored\n", flag);
-  }
+  if (o.headless && o.Has("--screenshot")) std::fprintf(stderr, "ulasgrove: --screenshot needs a window; ignored\n");
 }
 
 // What a level run is asked to do, checked before the game starts.

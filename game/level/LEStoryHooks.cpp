@@ -29,20 +29,8 @@ LECylinderCameraHooks* LEStoryHooks::Camera(const LEManager& runner) {
   return runner.gameObject().GetComponentInChildren<LECylinderCameraHooks>(true);
 }
 
-LEAvatarArrivalHooks* LEStoryHooks::Arrival(const LEManager& runner) {
-  return dynamic_cast<LEAvatarArrivalHooks*>(runner.avatarService);
-}
-
-LETowerMenuHooks* LEStoryHooks::TowerMenu(const LEManager& runner) {
-  return OnHUDOrRunner<LETowerMenuHooks>(runner);
-}
-
 LETopBarHooks* LEStoryHooks::TopBar(const LEManager& runner) {
   return OnHUDOrRunner<LETopBarHooks>(runner);
-}
-
-LEManaTextHooks* LEStoryHooks::ManaText(const LEManager& runner) {
-  return dynamic_cast<LEManaTextHooks*>(runner.lemPool);
 }
 
 LESpotHooks* LEStoryHooks::Spot(engine::GameObject* spotObject) {

@@ -4,10 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "game/combat/TowerPlacement.h"
 #include "game/combat/WeaponSystem.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
 #include "game/hud/HUD_Game.h"
+#include "game/hud/HUD_Tower.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
@@ -53,13 +55,15 @@ void LE_ItemUnlock::ApplyInLevel() {
   const int32_t value = GetItemValue();
   switch (GetItemType()) {
     case ItemUnlockType::Tower:
-      if (LETowerMenuHooks* menu = LEStoryHooks::TowerMenu(runner)) menu->MakeTowerAvailable(GetItemId());
+      if (HUD_Tower* menu = runner.lemHUD ? runner.lemHUD->hudTower : nullptr)
+        menu->MakeTowerAvailable(GetItemId());
       break;
     case ItemUnlockType::ManaAdd:
       runner.AddMana(static_cast<float>(value));
       break;
     case ItemUnlockType::TowerBoost:
-      if (LETowerMenuHooks* menu = LEStoryHooks::TowerMenu(runner)) menu->EnableManaBoostForAllTower(true);
+      if (HUD_Tower* menu = runner.lemHUD ? runner.lemHUD->hudTower : nullptr)
+        menu->EnableManaBoostForAllTower(true);
       break;
     case ItemUnlockType::ManaUpto:
       if (static_cast<float>(value) > runner.SpiritMana) runner.SpiritMana = static_cast<float>(value);
@@ -94,6 +98,10 @@ void LE_ItemUnlock::BuildTower() {
   if (!spot || !wd) {
     engine::LogError("Unlock " + std::to_string(Id()) + ": no spot or no tower " +
                      std::to_string(GetItemId()) + " to build");
+    return;
+  }
+  if (TowerPlacement* tp = TowerPlacement::From(spot)) {
+    tp->BuildFromPool(*wd);
     return;
   }
   LETowerHooks* tower = runner.lemPool ? runner.lemPool->GetFreeTower(wd->PrefabKey) : nullptr;

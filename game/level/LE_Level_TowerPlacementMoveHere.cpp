@@ -1,17 +1,16 @@
 #include "game/level/LE_Level_TowerPlacementMoveHere.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/avatar/PlayerAvatarController.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEHooks.h"
 #include "game/level/LEManager.h"
+#include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
+#include "game/level/LEStoryHooks.h"
 #include "game/player/PDManager.h"
 
 namespace ug {
-
-LE_Level_TowerPlacementMoveHere::~LE_Level_TowerPlacementMoveHere() {
-  if (listeningTo_) listeningTo_->RemoveArriveListener(this);
-}
 
 std::vector<LESpotHooks*> LE_Level_TowerPlacementMoveHere::GroupSpots() const {
   std::vector<LESpotHooks*> spots;
@@ -76,15 +75,17 @@ void LE_Level_TowerPlacementMoveHere::TakeSpot(LESpotHooks* spot) {
     marker->transform().SetUp(spot->GetSpotUp());
     marker->SetActive(true);
   }
-  listeningTo_ = LEStoryHooks::Arrival(Runner());
-  if (listeningTo_) listeningTo_->AddArriveListener(this);
+  listeningTo_ = dynamic_cast<PlayerAvatarController*>(Runner().avatarService);
+  if (listeningTo_)
+    arriveHandle_ = listeningTo_->ArriveListeners.Add([this](LESpotHooks* tp) { OnAvatarArrived(tp); });
 }
 
 void LE_Level_TowerPlacementMoveHere::Release() {
   if (marker) marker->SetActive(false);
   if (targetTP) targetTP->MarkAsMoveHere(false);
-  if (listeningTo_) listeningTo_->RemoveArriveListener(this);
+  if (listeningTo_) listeningTo_->ArriveListeners.Remove(arriveHandle_);
   listeningTo_ = nullptr;
+  arriveHandle_ = 0;
 }
 
 void LE_Level_TowerPlacementMoveHere::Running() {
@@ -114,12 +115,13 @@ void LE_Level_TowerPlacementMoveHere::OnAvatarArrived(LESpotHooks* tp) {
   arrivedOntime = true;
   LEManager& runner = Runner();
   runner.AddMana(10);
-  if (LEManaTextHooks* text = LEStoryHooks::ManaText(runner))
-    text->AddManaTextSS(tp->GetSpotPosition(), tp->GetSpotUp(), 10);
+  if (LEManagerPool* pool = runner.lemPoolTyped)
+    pool->AddManaTextSS(tp->GetSpotPosition(), tp->GetSpotUp(), 10);
   SetStatus(LEStatus::Finished);
 }
 
 void LE_Level_TowerPlacementMoveHere::LevelCompleted(bool hasWon) {
+  if (status == LEStatus::Running) Release();
   if (!hasWon || !HasRunner()) return;
   const int32_t paper = theData->GetI(LEVEL_TowerPlacementMoveHere::I_PaperReward);
   if (PDManager* pd = Runner().Host().GetPDManager()) pd->GetData().Paper.Add(paper);

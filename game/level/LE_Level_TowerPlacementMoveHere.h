@@ -6,8 +6,8 @@
 // last of four or more).
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "game/level/LE.h"
-#include "game/level/LEStoryHooks.h"
 
 namespace engine {
 class GameObject;
@@ -16,16 +16,17 @@ class GameObject;
 namespace ug {
 
 class LESpotHooks;
+class PlayerAvatarController;
 
-class LE_Level_TowerPlacementMoveHere : public LE, public LEArriveListener {
+class LE_Level_TowerPlacementMoveHere : public LE {
  public:
   using LE::LE;
-  ~LE_Level_TowerPlacementMoveHere() override;
   void PostLoad() override;
   void PreRun() override;
   void Running() override;
   void LevelCompleted(bool hasWon) override;
-  void OnAvatarArrived(LESpotHooks* tp) override;
+  // The avatar's arrival at `tp`.
+  void OnAvatarArrived(LESpotHooks* tp);
 
   // The index among n free candidates, drawn with the runner's generic generator.
   static int ChooseCandidateIndex(LEManager& runner, int n);
@@ -40,7 +41,8 @@ class LE_Level_TowerPlacementMoveHere : public LE, public LEArriveListener {
   void TakeSpot(LESpotHooks* spot);
   void Release();
   std::vector<LESpotHooks*> GroupSpots() const;
-  LEAvatarArrivalHooks* listeningTo_ = nullptr;
+  PlayerAvatarController* listeningTo_ = nullptr;
+  engine::EventHandle arriveHandle_ = 0;
 };
 
 }  // namespace ug

@@ -230,7 +230,7 @@ void HUD_Tower::ShowTowerMenu(TowerPlacement* tp) {
   PlaceRing(rangeIndicator, rangeRingScale, true);
   PlaceRing(rangeIndicatorGhost, 0, false);
   LEManager* runner = Runner();
-  ManualUpdate(runner ? runner->SpiritMana : 0.0f, 0.0f);
+  RefreshButtons(runner ? runner->SpiritMana : 0.0f);
 }
 
 void HUD_Tower::HideTowerMenu() {
@@ -304,7 +304,7 @@ void HUD_Tower::OpenMenuFor(TowerMenuKind kind) {
 
 void HUD_Tower::Update() {
   LEManager* runner = Runner();
-  ManualUpdate(runner ? runner->SpiritMana : 0.0f, engine::Time::deltaTime());
+  ManualUpdate(runner ? runner->SpiritMana : 0.0f, engine::Time::unscaledDeltaTime());
 }
 
 void HUD_Tower::ManualUpdate(float spiritMana, float dt) {
@@ -316,16 +316,7 @@ void HUD_Tower::ManualUpdate(float spiritMana, float dt) {
   if (selectedTowerPlacement->IsReady()) wanted = TowerMenuKind::Upgrade;
   if (wanted != menuKind) OpenMenuFor(wanted);
 
-  for (HUD_TowerButton* b : Buttons()) {
-    if (!b->shown) continue;
-    if (b == &BTN_Sell || !b->weaponData) {
-      b->interactable = true;
-      b->reason = TowerActionCheck::Ok;
-    } else {
-      b->interactable = spiritMana >= b->cost;
-      b->reason = b->interactable ? TowerActionCheck::Ok : TowerActionCheck::NotEnoughMana;
-    }
-  }
+  RefreshButtons(spiritMana);
 
   // Range rings: halfway to the target each frame, snapping within 0.01.
   auto approach = [](float& scale, float target) {
@@ -353,6 +344,19 @@ void HUD_Tower::ManualUpdate(float spiritMana, float dt) {
   if (ghostRingShown) {
     approach(ghostRingScale, ghostRingTarget);
     PlaceRing(rangeIndicatorGhost, ghostRingScale, true);
+  }
+}
+
+void HUD_Tower::RefreshButtons(float spiritMana) {
+  for (HUD_TowerButton* b : Buttons()) {
+    if (!b->shown) continue;
+    if (b == &BTN_Sell || !b->weaponData) {
+      b->interactable = true;
+      b->reason = TowerActionCheck::Ok;
+    } else {
+      b->interactable = spiritMana >= b->cost;
+      b->reason = b->interactable ? TowerActionCheck::Ok : TowerActionCheck::NotEnoughMana;
+    }
   }
 }
 
@@ -439,7 +443,7 @@ void HUD_Tower::OnClick_Boost() {
   if (LEManagerHUD* hud = HUD())
     hud->BoostTower(selectedTowerPlacement, *BTN_Boost.weaponData, BTN_Boost.cost);
   LEManager* runner = Runner();
-  ManualUpdate(runner ? runner->SpiritMana : 0.0f, 0.0f);
+  RefreshButtons(runner ? runner->SpiritMana : 0.0f);
 }
 
 void HUD_Tower::OnClick_Sell() {

@@ -134,6 +134,8 @@ class HUD_Tower : public engine::Component {
   LEManager* Runner() const;
   LEManagerHUD* HUD() const;
   void OpenMenuFor(TowerMenuKind kind);
+  // Shown buttons with tower data are enabled exactly when the mana pays their cost.
+  void RefreshButtons(float spiritMana);
   void SelectOrConfirm(HUD_TowerButton& button, bool& confirmed);
   void ShowGhostRing(float radius);
   float CurrentRangeTarget() const;

@@ -9,9 +9,15 @@
 
 namespace {
 std::atomic<long long> g_allocations{0};
+std::atomic<bench::AllocationHook> g_hook{nullptr};
+
+void Count(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (bench::AllocationHook hook = g_hook.load(std::memory_order_relaxed)) hook(n);
+}
 
 void* Allocate(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Count(n);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -20,6 +26,9 @@ void* Allocate(std::size_t n) {
 namespace bench {
 long long AllocationCount() {
   return g_allocations.load(std::memory_order_relaxed);
+}
+void SetAllocationHook(AllocationHook hook) {
+  g_hook.store(hook, std::memory_order_relaxed);
 }
 }  // namespace bench
 
@@ -30,11 +39,11 @@ void* operator new[](std::size_t n) {
   return Allocate(n);
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Count(n);
   return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Count(n);
   return std::malloc(n ? n : 1);
 }
 void operator delete(void* p) noexcept {

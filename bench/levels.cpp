@@ -6,10 +6,16 @@
 // crowded level (50 creatures released quickly on level 1's scene, nobody building)
 // for the speed aim with a full trunk.
 //
-//   bench_levels [--level PACK:LEVEL] [--bot NAME] [--frames N]
+//   bench_levels [--level PACK:LEVEL] [--bot NAME] [--frames N] [--sites]
+//
+// --sites also prints, per level, the call chains that allocated during play, most
+// frequent first (slower: every allocation is traced).
+#include <cxxabi.h>
+#include <execinfo.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,9 +33,11 @@
 #include "game/core/GameEngine.h"
 #include "game/core/LevelBot.h"
 #include "game/core/LevelReplaySession.h"
+#include "game/creatures/CreatureBase.h"
 #include "game/data/GDLEItem.h"
 #include "game/data/GDManager.h"
 #include "game/level/LEManager.h"
+#include "game/level/LEManagerPool.h"
 
 namespace {
 
@@ -52,8 +60,8 @@ void ResetPeak() {
 
 int ActiveCreatures(const ug::LEManager& runner) {
   int n = 0;
-  if (runner.lemPool)
-    runner.lemPool->ForEachActiveCreature([&n](ug::LECreatureHooks& c) { n += c.IsStateActive() ? 1 : 0; });
+  if (runner.lemPoolTyped)
+    for (const ug::CreatureBase* c : runner.lemPoolTyped->GetActiveCreatures()) n += c && c->IsStateActive();
   return n;
 }
 
@@ -96,6 +104,102 @@ ug::GDLEPack CrowdScript() {
   return pack;
 }
 
+// Call chains of allocations during play, gathered without allocating: a fixed table
+// keyed by the return addresses above the allocator.
+constexpr int SiteDepth = 7;
+struct AllocSite {
+  void* pcs[SiteDepth]{};
+  int depth = 0;
+  long long count = 0;
+};
+
+class AllocSites {
+ public:
+  static constexpr int Depth = SiteDepth;
+  static constexpr int Slots = 4096;
+  using Site = AllocSite;
+
+  static void Start() {
+    for (Site& s : sites_) s = Site{};
+    overflow_ = 0;
+    bench::SetAllocationHook(&Hook);
+  }
+  static void Stop() { bench::SetAllocationHook(nullptr); }
+  // The most frequent chains, innermost game or engine function first.
+  static void Print(int top) {
+    std::vector<const Site*> used;
+    for (const Site& s : sites_)
+      if (s.count) used.push_back(&s);
+    std::sort(used.begin(), used.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
+    for (int i = 0; i < top && i < static_cast<int>(used.size()); ++i) {
+      std::string chain;
+      char** names = backtrace_symbols(const_cast<void* const*>(used[i]->pcs), used[i]->depth);
+      for (int k = 0; k < used[i]->depth && names; ++k) {
+        const std::string name = Demangle(names[k]);
+        if (name.empty() || name.rfind("operator new", 0) == 0 || name.rfind("std::", 0) == 0 ||
+            name.rfind("__gnu_cxx", 0) == 0 || name.find("Hook") != std::string::npos ||
+            name.find("Count(") != std::string::npos || name.find("Allocate(") != std::string::npos)
+          continue;
+        chain += chain.empty() ? name : " < " + name;
+      }
+      std::free(names);
+      std::printf("           %8lld x %s\n", used[i]->count, chain.c_str());
+    }
+    if (overflow_) std::printf("           %8lld x (chains beyond the table)\n", overflow_);
+  }
+
+ private:
+  static void Hook(std::size_t) {
+    if (inHook_) return;
+    inHook_ = true;
+    void* frames[Depth + 3];
+    const int n = backtrace(frames, Depth + 3);
+    // Skip this hook and the counter's own frames.
+    const int skip = n > 3 ? 3 : 0;
+    Site probe;
+    probe.depth = std::min(Depth, n - skip);
+    uint64_t h = 1469598103934665603ull;
+    for (int k = 0; k < probe.depth; ++k) {
+      probe.pcs[k] = frames[skip + k];
+      h = (h ^ reinterpret_cast<uintptr_t>(probe.pcs[k])) * 1099511628211ull;
+    }
+    for (int i = 0; i < Slots; ++i) {
+      Site& s = sites_[(h + static_cast<uint64_t>(i)) % Slots];
+      if (s.count == 0) {
+        s = probe;
+        s.count = 1;
+        break;
+      }
+      if (s.depth == probe.depth && std::equal(s.pcs, s.pcs + s.depth, probe.pcs)) {
+        ++s.count;
+        break;
+      }
+      if (i == Slots - 1) ++overflow_;
+    }
+    inHook_ = false;
+  }
+  // "binary(_ZN2ug3FooEv+0x12) [0x...]" -> "ug::Foo" (arguments dropped).
+  static std::string Demangle(const char* symbol) {
+    std::string text(symbol);
+    const size_t open = text.find('('), plus = text.find('+', open);
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return "";
+    const std::string mangled = text.substr(open + 1, plus - open - 1);
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    if (const size_t paren = name.find('('); paren != std::string::npos) name.resize(paren);
+    return name;
+  }
+
+  static AllocSite sites_[Slots];
+  static long long overflow_;
+  static thread_local bool inHook_;
+};
+AllocSite AllocSites::sites_[AllocSites::Slots];
+long long AllocSites::overflow_ = 0;
+thread_local bool AllocSites::inHook_ = false;
+
 struct Row {
   std::string level, result;
   int stars = 0;
@@ -125,7 +229,7 @@ std::string Field(const std::string& json, const char* key) {
 
 // Plays one level; false when it could not be opened.
 bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const std::string& level,
-               const std::string& bot, int64_t frameCap, bool crowd, Row& row) {
+               const std::string& bot, int64_t frameCap, bool crowd, bool sites, Row& row) {
   std::string error;
   if (!session.Open(level, "", &error)) {
     std::fprintf(stderr, "bench_levels: %s\n", error.c_str());
@@ -141,6 +245,7 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   session.Run(1);  // the set-up frame: script, pools, HUD
   row.loadAllocs = bench::AllocationCount() - before;
   const long long playStart = bench::AllocationCount();
+  if (sites) AllocSites::Start();
   ug::LEManager* runner = session.Runner();
   while (session.Frames() < frameCap && !session.Ended()) {
     session.Run(session.Frames() + 1);
@@ -148,6 +253,7 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   }
   row.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
   row.playAllocs = bench::AllocationCount() - playStart;
+  if (sites) AllocSites::Stop();
   row.simSeconds = loop.world().clock().time() - simStart;
   row.frames = session.Frames();
   row.peakMiB = PeakResidentMiB();
@@ -162,10 +268,21 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
 int main(int argc, char** argv) {
   std::string onlyLevel, bot = "basic";
   int64_t frameCap = DefaultFrameCap;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--level")) onlyLevel = argv[i + 1];
-    if (!std::strcmp(argv[i], "--bot")) bot = argv[i + 1];
-    if (!std::strcmp(argv[i], "--frames")) frameCap = std::atoll(argv[i + 1]);
+  bool sites = false;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (!std::strcmp(argv[i], "--sites")) {
+      sites = true;
+    } else if (!std::strcmp(argv[i], "--level") && hasValue) {
+      onlyLevel = argv[++i];
+    } else if (!std::strcmp(argv[i], "--bot") && hasValue) {
+      bot = argv[++i];
+    } else if (!std::strcmp(argv[i], "--frames") && hasValue) {
+      frameCap = std::atoll(argv[++i]);
+    } else {
+      std::fprintf(stderr, "usage: bench_levels [--level PACK:LEVEL] [--bot NAME] [--frames N] [--sites]\n");
+      return 2;
+    }
   }
   if (!ug::LevelBot::Create(bot)) {
     std::fprintf(stderr, "bench_levels: unknown bot '%s' (bots: %s)\n", bot.c_str(),
@@ -211,11 +328,16 @@ int main(int argc, char** argv) {
               "sim s", "wall s", "sim/wall", "creatures", "load allocs", "play allocs", "peak MiB");
   for (const std::string& level : levels) {
     Row row;
-    if (PlayLevel(session, loop, level, bot, frameCap, false, row)) PrintRow(row);
+    if (!PlayLevel(session, loop, level, bot, frameCap, false, sites, row)) continue;
+    PrintRow(row);
+    if (sites) AllocSites::Print(6);
   }
   if (onlyLevel.empty()) {
     Row row;
-    if (PlayLevel(session, loop, "1000:1", "idle", frameCap, true, row)) PrintRow(row);
+    if (PlayLevel(session, loop, "1000:1", "idle", frameCap, true, sites, row)) {
+      PrintRow(row);
+      if (sites) AllocSites::Print(6);
+    }
   }
   engine::FrameLoop::SetCurrent(nullptr);
   std::error_code ec;

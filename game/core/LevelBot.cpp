@@ -6,8 +6,10 @@
 #include "engine/core/Maths.h"
 #include "game/combat/TowerPlacement.h"
 #include "game/core/LevelReplayDriver.h"
+#include "game/creatures/CreatureBase.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
+#include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 #include "game/splines/VNTLinearSplineW.h"
 
@@ -219,10 +221,11 @@ bool LevelBotBasic::TryUpgradeOrBoost(LevelReplayDriver& driver, bool boost) {
 
 bool LevelBotBasic::CreaturesOnTrunk(LevelReplayDriver& driver) const {
   const LEManager* runner = driver.Runner();
-  if (!runner || !runner->lemPool) return false;
-  bool any = false;
-  runner->lemPool->ForEachActiveCreature([&any](LECreatureHooks& c) { any = any || c.IsStateActive(); });
-  return any;
+  if (!runner || !runner->lemPoolTyped) return false;
+  // The pool's own list: walking it costs nothing, where a visit would copy it.
+  for (const CreatureBase* c : runner->lemPoolTyped->GetActiveCreatures())
+    if (c && c->IsStateActive()) return true;
+  return false;
 }
 
 }  // namespace ug

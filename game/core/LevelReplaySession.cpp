@@ -10,11 +10,13 @@
 #include "game/core/GameEngine.h"
 #include "game/core/LevelBot.h"
 #include "game/core/MenuNavigationStack.h"
+#include "game/creatures/CreatureBase.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
 #include "game/level/LELevelResult.h"
 #include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
+#include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 #include "game/player/PDManager.h"
 
@@ -148,14 +150,15 @@ uint64_t LevelReplaySession::StateHash(const LEManager& runner) {
     d.Int(runner.lemList->GetWaveStarted());
     d.Int(runner.lemList->GetWaveDone());
   }
-  if (runner.lemPool) {
-    runner.lemPool->ForEachActiveCreature([&d](LECreatureHooks& c) {
-      const engine::Vector3 p = c.GetPosition();
+  if (const LEManagerPool* pool = runner.lemPoolTyped) {
+    for (const CreatureBase* c : pool->GetActiveCreatures()) {
+      if (!c) continue;
+      const engine::Vector3 p = c->GetPosition();
       d.Float(p.x);
       d.Float(p.y);
       d.Float(p.z);
-      d.Int(c.IsStateActive() ? 1 : 0);
-    });
+      d.Int(c->IsStateActive() ? 1 : 0);
+    }
   }
   if (const LESpecificData* data = runner.LevelSpecificData) {
     for (size_t g = 0; g < data->TheTowerGroup.size(); ++g) {

@@ -1,19 +1,23 @@
 #include "game/hud/HUD_Tower.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/render/SceneCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/FrameClock.h"
 #include "game/combat/TowerBase.h"
 #include "game/combat/TowerPlacement.h"
 #include "game/combat/WeaponSystem.h"
+#include "game/core/GameSettings.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
 #include "game/data/GDTypes.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
+#include "game/level/LESpecificData.h"
 #include "game/player/PDManager.h"
 
 namespace ug {
@@ -101,9 +105,24 @@ LEManagerHUD* HUD_Tower::HUD() const {
 
 // ---------------------------------------------------------------- set-up and rules
 
-void HUD_Tower::Init() {
+void HUD_Tower::Init(engine::SceneCamera* cam) {
   LEManager* runner = Runner();
   LEEngineHost& host = HostOf(runner);
+  mainCamera = cam;
+  if (!mainCamera && runner && runner->LevelSpecificData && runner->LevelSpecificData->TheMainCamera)
+    mainCamera = runner->LevelSpecificData->TheMainCamera->GetComponent<engine::SceneCamera>();
+  if (!mainCamera) mainCamera = engine::SceneCamera::main();
+  if (mainCamera) {
+    const float h = static_cast<float>(mainCamera->camera.pixelHeight());
+    screenWidth = static_cast<float>(mainCamera->camera.pixelWidth());
+    screenYMin = ScreenLimitYMin * h;
+    screenYMax = ScreenLimitYMax * h;
+  }
+  const GameSettings* settings = host.GetSettings();
+  const float resFactor =
+      static_cast<float>(std::max(1, settings ? settings->BatteryNQualityResFactor() : 1));
+  rectHalfWidth = MenuSize.x * 0.5f / resFactor;
+  rectHalfHeight = MenuSize.y * 0.5f / resFactor;
   const GDManager* gd = host.GetGDManager();
   PDManager* pd = host.GetPDManager();
   const WeaponSystem* ws = host.GetWeaponSystem();
@@ -227,6 +246,7 @@ void HUD_Tower::ShowTowerMenu(TowerPlacement* tp) {
   checkingRangeChanges = false;
   ringRefreshTimer = 0;
   ghostRingShown = false;
+  FollowSpot();
   PlaceRing(rangeIndicator, rangeRingScale, true);
   PlaceRing(rangeIndicatorGhost, 0, false);
   LEManager* runner = Runner();
@@ -317,6 +337,7 @@ void HUD_Tower::ManualUpdate(float spiritMana, float dt) {
   if (wanted != menuKind) OpenMenuFor(wanted);
 
   RefreshButtons(spiritMana);
+  FollowSpot();
 
   // Range rings: halfway to the target each frame, snapping within 0.01.
   auto approach = [](float& scale, float target) {
@@ -358,6 +379,17 @@ void HUD_Tower::RefreshButtons(float spiritMana) {
       b->reason = b->interactable ? TowerActionCheck::Ok : TowerActionCheck::NotEnoughMana;
     }
   }
+}
+
+void HUD_Tower::FollowSpot() {
+  if (!mainCamera || !selectedTowerPlacement) return;
+  const engine::Vector3 p = mainCamera->WorldToScreenPoint(selectedTowerPlacement->GetSpotPosition());
+  menuPosition = engine::Vector2(p.x, p.y);
+  if (!KeepUIOnscreen) return;
+  // Clamp without std::clamp: a screen narrower than the menu must not assert.
+  menuPosition.x = std::min(std::max(menuPosition.x, rectHalfWidth), screenWidth - rectHalfWidth);
+  menuPosition.y =
+      std::min(std::max(menuPosition.y, screenYMin + rectHalfHeight), screenYMax - rectHalfHeight);
 }
 
 float HUD_Tower::CurrentRangeTarget() const {

@@ -14,7 +14,8 @@
 
 namespace engine {
 class GameObject;
-}
+class SceneCamera;
+}  // namespace engine
 
 namespace ug {
 
@@ -70,9 +71,10 @@ class HUD_Tower : public engine::Component {
 
   HUD_Tower();
 
-  // Level set-up: build buttons take their tower data and cost, then the mask and the
+  // Level set-up: build buttons take their tower data and cost, the screen limits
+  // come from the camera (the level's main camera when null), then the mask and the
   // upgrade/boost cache from the player's towers, the avatar and the lanterns.
-  void Init();
+  void Init(engine::SceneCamera* cam = nullptr);
   void ShowTowerMenu(TowerPlacement* tp);
   void HideTowerMenu();
   void SetTowerdMask(int32_t incMask, int32_t excMask);
@@ -105,7 +107,16 @@ class HUD_Tower : public engine::Component {
   // halves to even.
   static float BoostCost(const GDTowerItem& wd);
 
+  // ---- scene-set ----
+  bool KeepUIOnscreen = true;
+  float ScreenLimitYMin = 0.1f, ScreenLimitYMax = 0.9f;  // fractions of the screen height
+  engine::Vector2 MenuSize{420.0f, 300.0f};              // the menu rectangle, in pixels at full resolution
+
   // ---- state ----
+  // Where the menu sits on screen (pixels): over the spot, kept on screen.
+  engine::Vector2 menuPosition{0.0f, 0.0f};
+  engine::SceneCamera* mainCamera = nullptr;
+  float screenWidth = 0, screenYMin = 0, screenYMax = 0, rectHalfWidth = 0, rectHalfHeight = 0;
   HUD_TowerButton BTN_Peashooter, BTN_Slow, BTN_Cannon, BTN_Poison, BTN_Chain;
   HUD_TowerButton BTN_Upgrade, BTN_Boost, BTN_Sell, BTN_MoveHere;
   int32_t TowerButtonMask = -1;
@@ -140,6 +151,7 @@ class HUD_Tower : public engine::Component {
   void ShowGhostRing(float radius);
   float CurrentRangeTarget() const;
   void PlaceRing(engine::GameObject* ring, float scale, bool shown) const;
+  void FollowSpot();
 };
 
 }  // namespace ug

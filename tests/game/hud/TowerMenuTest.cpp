@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
+#include "engine/render/SceneCamera.h"
 #include "game/hud/LEManagerHUD.h"
 #include "tests/game/hud/TowerActionFixture.h"
 
@@ -173,6 +174,32 @@ TEST_F(TowerMenuTest, RangeRingGrowsToTheSpotAndFollowsTheTowerRange) {
   EXPECT_FALSE(tm->rangeRingShown);
   EXPECT_FALSE(tm->ghostRingShown);
   EXPECT_EQ(tm->selectedTowerPlacement, nullptr);
+}
+
+TEST_F(TowerMenuTest, MenuFollowsItsSpotAndStaysOnScreen) {
+  engine::GameObject* cam = world.CreateGameObject("MainCamera");
+  cam->SetTag("MainCamera");
+  auto* sc = cam->AddComponent<engine::SceneCamera>();
+  sc->camera.SetPixelSize(540, 960);
+  cam->transform().SetPosition(engine::Vector3(0, 0, -5));  // looking along +Z at the spots
+  StartLevel(100);
+  ASSERT_EQ(tm->mainCamera, sc);
+  EXPECT_FLOAT_EQ(tm->rectHalfWidth, 210);
+  EXPECT_FLOAT_EQ(tm->screenYMin, 96);
+
+  hud->ShowTowerUI(spots[1]);  // in the middle of the screen
+  Tick();
+  EXPECT_NEAR(tm->menuPosition.x, 270, 0.5f);
+  EXPECT_NEAR(tm->menuPosition.y, 480, 0.5f);
+
+  // A spot far off screen: the menu stops at the edges (half the menu inside the
+  // width, and inside the vertical limits 96..864 by half its height).
+  for (const engine::Vector3& far : {engine::Vector3(-50, -50, 0), engine::Vector3(50, 50, 0)}) {
+    spots[1]->transform().SetPosition(far);
+    Tick();
+    EXPECT_TRUE(tm->menuPosition.x == 210 || tm->menuPosition.x == 330) << tm->menuPosition.x;
+    EXPECT_TRUE(tm->menuPosition.y == 246 || tm->menuPosition.y == 714) << tm->menuPosition.y;
+  }
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "game/data/GDAssetCatalogue.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerPool.h"
-#include "game/level/LEPrefabs.h"
 
 namespace ug {
 
@@ -102,7 +101,7 @@ void DamageTextSS::Step(float unscaledDt) {
   timer += unscaledDt;
   if (timer > GV_DMG_Duration) {
     gameObject().SetActive(false);
-    if (LEManagerPool* pool = LEManager::Pool()) pool->ReturnDamageTextSS(this);
+    if (LEManagerPool* owner = pool ? pool : LEManager::Pool()) owner->ReturnDamageTextSS(this);
     return;
   }
   scale = (isDamageText ? GV_DMG_Scale : GV_Mana_Scale).Evaluate(timer);
@@ -119,13 +118,10 @@ void DamageTextSS::Apply() {
   if (theCamera) t.SetRotation(theCamera->transform().rotation());
 }
 
-void RegisterHudPrefabs() {
-  LEPrefabs::Register(DamageTextSS::PrefabKey, [](engine::GameObject* parent) {
-    engine::GameObject* go =
-        engine::GameObject::Create("DamageTextSS", parent ? &parent->transform() : nullptr);
-    go->AddComponent<DamageTextSS>();
-    return go;
-  });
+engine::GameObject* DamageTextSS::Build(engine::GameObject* parent) {
+  engine::GameObject* go = engine::GameObject::Create(PrefabKey, parent ? &parent->transform() : nullptr);
+  go->AddComponent<DamageTextSS>();
+  return go;
 }
 
 }  // namespace ug

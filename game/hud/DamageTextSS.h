@@ -16,6 +16,7 @@ class GameObject;
 namespace ug {
 
 struct GDAssetAnimCurveData;
+class LEManagerPool;
 
 class DamageTextSS : public engine::Component {
  public:
@@ -31,12 +32,16 @@ class DamageTextSS : public engine::Component {
   static void LoadCurves(const GDAssetAnimCurveData& curves);
   // The built-in tunables again (tests).
   static void ResetCurves();
+  // The "DamageTextSS" prefab: an object with the text component.
+  static engine::GameObject* Build(engine::GameObject* parent);
 
   // Scale and position zero, the camera stored.
   void Init(engine::GameObject* cam);
   // Shows floor(dmg) at pos + 0.15 x norm in `color`; damage or mana curves by kind.
   void Set(const engine::Vector3& pos, const engine::Vector3& norm, float dmg, const engine::Color& color,
            bool isDmgTxt);
+  // The pool the text returns to when its display ends (the runner's when null).
+  void SetPool(LEManagerPool* owner) { pool = owner; }
   void Update() override;
   // One frame of `unscaledDt` seconds (Update calls it with the engine's unscaled time).
   void Step(float unscaledDt);
@@ -65,9 +70,7 @@ class DamageTextSS : public engine::Component {
   std::string text;
   engine::Color color{1, 1, 1, 1};
   engine::GameObject* theCamera = nullptr;
+  LEManagerPool* pool = nullptr;
 };
-
-// Registers the "DamageTextSS" builder.
-void RegisterHudPrefabs();
 
 }  // namespace ug

@@ -11,12 +11,7 @@
 #include "game/level/LE_WaveAnnouncer.h"
 #include "game/level/LE_WaveBase.h"
 
-#if __has_include("game/creatures/CreatureBase.h")
 #include "game/creatures/CreatureBase.h"
-#define UG_WPG_HAS_CREATURES 1
-#else
-#define UG_WPG_HAS_CREATURES 0
-#endif
 
 namespace ug {
 
@@ -165,16 +160,12 @@ HUD_WaveProgressIcon* HUD_WaveProgressGroup2::DoRegisterCreatureSpawned(int32_t 
   HUD_WaveProgressPath2& row = PathList[static_cast<size_t>(rowIndex)];
   int32_t creatureId = 0;
   std::string sprite;
-#if UG_WPG_HAS_CREATURES
   if (cb) {
     if (const GDCreatureItem* data = cb->GetCreatureData()) {
       creatureId = data->Id;
       sprite = data->SpriteKey;
     }
   }
-#else
-  (void)cb;
-#endif
   icon->InitProgress(creatureId, sprite, row.GetPathColor(), displayScale);
   row.AddProgressIcon(icon);
   return icon;

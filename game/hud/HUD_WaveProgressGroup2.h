@@ -32,6 +32,10 @@ class HUD_WaveProgressGroup2 : public engine::Component {
   static constexpr float MaxDisplayHeight = 210;
   static constexpr float OneOverMinDisplayH = 1.0f / 70.0f;
 
+  HUD_WaveProgressGroup2() = default;
+  // One per level: it is not copied with its object.
+  HUD_WaveProgressGroup2(const HUD_WaveProgressGroup2&) = delete;
+
   static HUD_WaveProgressGroup2* Instance() { return instance; }
 
   void Awake() override;

@@ -11,19 +11,9 @@
 #include "game/level/LEPrefabs.h"
 #include "game/level/LESpecificData.h"
 
-#if __has_include("game/creatures/CreatureBase.h")
-#include "game/creatures/CreatureBase.h"
-#define UG_POOL_HAS_CREATURES 1
-#else
-#define UG_POOL_HAS_CREATURES 0
-#endif
-#if __has_include("game/combat/TowerBase.h") && __has_include("game/combat/Bullet.h")
 #include "game/combat/Bullet.h"
 #include "game/combat/TowerBase.h"
-#define UG_POOL_HAS_TOWERS 1
-#else
-#define UG_POOL_HAS_TOWERS 0
-#endif
+#include "game/creatures/CreatureBase.h"
 
 namespace ug {
 
@@ -78,13 +68,16 @@ engine::GameObject* LEManagerPool::PoolObject() {
   return &gameObject();
 }
 
+LEEngineHost& LEManagerPool::Host() const {
+  return theManager ? theManager->Host() : LEEngineHost::Current();
+}
+
 // ---------------------------------------------------------------- preloading
 
 void LEManagerPool::PreloadTower(int count) {
   allTowers.clear();
   activeTowers.clear();
-#if UG_POOL_HAS_TOWERS
-  const GDAssetPrefab* catalogue = theManager ? theManager->Host().GetPrefabCatalogue() : nullptr;
+  const GDAssetPrefab* catalogue = Host().GetPrefabCatalogue();
   if (!catalogue) return;
   const auto towers = catalogue->GetAssetByTag(GDATag::Tower);
   if (!towers) return;
@@ -98,16 +91,12 @@ void LEManagerPool::PreloadTower(int count) {
       list.push_back(tb);
     }
   }
-#else
-  (void)count;
-#endif
 }
 
 void LEManagerPool::PreloadBullet(int count) {
   activeBullet.clear();
   inactiveBullet.clear();
-#if UG_POOL_HAS_TOWERS
-  const GDAssetPrefab* catalogue = theManager ? theManager->Host().GetPrefabCatalogue() : nullptr;
+  const GDAssetPrefab* catalogue = Host().GetPrefabCatalogue();
   if (!catalogue) return;
   const auto bullets = catalogue->GetAssetByTag(GDATag::Projectile);
   if (!bullets) return;
@@ -120,16 +109,12 @@ void LEManagerPool::PreloadBullet(int count) {
       inactiveBullet.push_back(b);
     }
   }
-#else
-  (void)count;
-#endif
 }
 
 void LEManagerPool::PreloadCreature(const engine::OrderedMap<std::string, int32_t>& counts) {
   totalPreloadedCreatures = 0;
   allCreatures.clear();
   activeCreatures.clear();
-#if UG_POOL_HAS_CREATURES
   for (const auto& [key, count] : counts) {
     std::vector<CreatureBase*>& list = allCreatures[key];
     const int n = 2 * count;
@@ -141,9 +126,6 @@ void LEManagerPool::PreloadCreature(const engine::OrderedMap<std::string, int32_
       ++totalPreloadedCreatures;
     }
   }
-#else
-  (void)counts;
-#endif
 }
 
 void LEManagerPool::PreloadDamageTextSS(int count) {
@@ -155,6 +137,7 @@ void LEManagerPool::PreloadDamageTextSS(int count) {
     DamageTextSS* text = CreatePooled<DamageTextSS>("DamageTextSS", &gameObject(), "DamageTextSS");
     if (!text) break;
     text->Init(cam);
+    text->SetPool(this);
     inactiveDamageText.push_back(text);
   }
 }
@@ -162,7 +145,6 @@ void LEManagerPool::PreloadDamageTextSS(int count) {
 // ---------------------------------------------------------------- creatures
 
 CreatureBase* LEManagerPool::RequestCreatureFromPool(const std::string& key) {
-#if UG_POOL_HAS_CREATURES
   std::vector<CreatureBase*>* list = allCreatures.Find(key);
   if (!list) return nullptr;
   for (CreatureBase* cb : *list) {
@@ -171,43 +153,29 @@ CreatureBase* LEManagerPool::RequestCreatureFromPool(const std::string& key) {
       return cb;
     }
   }
-#else
-  (void)key;
-#endif
   return nullptr;
 }
 
 void LEManagerPool::ReturnCreatureToPool(CreatureBase* cb) {
   if (!cb) return;
   RemoveFrom(activeCreatures, cb);
-#if UG_POOL_HAS_CREATURES
   cb->gameObject().SetActive(false);
-#endif
 }
 
 void LEManagerPool::RemoveCreatureFromTowerTargetList(CreatureBase* cb) {
-#if UG_POOL_HAS_CREATURES && UG_POOL_HAS_TOWERS
   for (TowerBase* tb : activeTowers) tb->CreatureKilled(cb);
-#else
-  (void)cb;
-#endif
 }
 
 void LEManagerPool::ForEachActiveCreature(const std::function<void(LECreatureHooks&)>& visit) {
-#if UG_POOL_HAS_CREATURES
   // A copy: a visit may end a creature's life.
   const std::vector<CreatureBase*> creatures = activeCreatures;
   for (CreatureBase* cb : creatures) visit(*cb);
-#else
-  (void)visit;
-#endif
 }
 
 // ---------------------------------------------------------------- towers
 
 TowerBase* LEManagerPool::RequestTowerFromPool(const std::string& key, TowerPlacement* tp) {
   (void)tp;
-#if UG_POOL_HAS_TOWERS
   std::vector<TowerBase*>* list = allTowers.Find(key);
   if (!list) return nullptr;
   for (TowerBase* tb : *list) {
@@ -216,36 +184,22 @@ TowerBase* LEManagerPool::RequestTowerFromPool(const std::string& key, TowerPlac
       return tb;
     }
   }
-#else
-  (void)key;
-#endif
   return nullptr;
 }
 
 void LEManagerPool::ReturnTowerToPool(TowerBase* tb) {
   if (!tb) return;
-#if UG_POOL_HAS_TOWERS
   tb->gameObject().SetActive(false);
-#endif
   RemoveFrom(activeTowers, tb);
 }
 
 LETowerHooks* LEManagerPool::GetFreeTower(const std::string& prefabKey) {
-#if UG_POOL_HAS_TOWERS
   return RequestTowerFromPool(prefabKey, nullptr);
-#else
-  (void)prefabKey;
-  return nullptr;
-#endif
 }
 
 void LEManagerPool::ForEachActiveTower(const std::function<void(LETowerHooks&)>& visit) {
-#if UG_POOL_HAS_TOWERS
   const std::vector<TowerBase*> towers = activeTowers;
   for (TowerBase* tb : towers) visit(*tb);
-#else
-  (void)visit;
-#endif
 }
 
 // ---------------------------------------------------------------- bullets
@@ -278,25 +232,15 @@ DamageTextSS* LEManagerPool::TakeFreeText() {
 }
 
 void LEManagerPool::AddDamageTextSS(CreatureBase* cb, float damage) {
-#if UG_POOL_HAS_CREATURES
   if (!cb) return;
   if (DamageTextSS* text = TakeFreeText())
     text->Set(cb->GetPosition(), cb->Normal(), damage, ColorDmgText, true);
-#else
-  (void)cb;
-  (void)damage;
-#endif
 }
 
 void LEManagerPool::AddManaTextSS(CreatureBase* cb, float mana) {
-#if UG_POOL_HAS_CREATURES
   if (!cb) return;
   if (DamageTextSS* text = TakeFreeText())
     text->Set(cb->GetPosition(), cb->Normal(), mana, ColorManaText, false);
-#else
-  (void)cb;
-  (void)mana;
-#endif
 }
 
 void LEManagerPool::AddManaTextSS(const engine::Vector3& pos, const engine::Vector3& norm, float mana) {

@@ -24,6 +24,7 @@ class TowerPlacement;
 class Bullet;
 class DamageTextSS;
 class LEManager;
+class LEEngineHost;
 
 class LEManagerPool : public engine::Component, public LEPoolService {
  public:
@@ -95,6 +96,7 @@ class LEManagerPool : public engine::Component, public LEPoolService {
 
  private:
   DamageTextSS* TakeFreeText();
+  LEEngineHost& Host() const;
 
   LEManager* theManager = nullptr;
   std::vector<TowerBase*> activeTowers;

@@ -13,12 +13,7 @@
 #include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 
-#if __has_include("game/creatures/CreatureBase.h")
 #include "game/creatures/CreatureBase.h"
-#define UG_HAS_CREATURE_BASE 1
-#else
-#define UG_HAS_CREATURE_BASE 0
-#endif
 
 namespace ug {
 
@@ -127,15 +122,11 @@ void LE_WaveBase::ReleaseNextUnit() {
   if (!data || !pool) return;
   CreatureBase* cb = pool->RequestCreatureFromPool(data->PrefabKey);
   if (!cb) return;  // all in use: retried after the next interval
-#if UG_HAS_CREATURE_BASE
   const int32_t p = GetPathId();
   cb->InitialiseForWave(*data, this, PathSpline(p));
   cb->Go();
   ++unitReleased;
   cb->SetHUDIcon(HUD_WaveProgressGroup2::RegisterCreatureSpawned(p, cb, this));
-#else
-  ++unitReleased;
-#endif
 }
 
 void LE_WaveBase::CheckForNextWaveTrigger() {
@@ -152,29 +143,19 @@ void LE_WaveBase::CheckForWaveCompletion() {
 
 void LE_WaveBase::CreatureWin(CreatureBase* cb) {
   ++unitWon;
-#if UG_HAS_CREATURE_BASE
   if (HasRunner()) Runner().CreatureWin(cb);
-#else
-  (void)cb;
-#endif
   CheckForWaveCompletion();
 }
 
 void LE_WaveBase::CreatureLose(CreatureBase* cb) {
   ++unitLost;
-#if UG_HAS_CREATURE_BASE
   if (HasRunner()) Runner().CreatureLose(cb);
-#else
-  (void)cb;
-#endif
   CheckForWaveCompletion();
 }
 
 void LE_WaveBase::CreatureAnimFinished(CreatureBase* cb) {
   if (LEManagerPool* pool = Pool()) pool->ReturnCreatureToPool(cb);
-#if UG_HAS_CREATURE_BASE
   if (cb) cb->SetHUDIcon(nullptr);
-#endif
 }
 
 }  // namespace ug

@@ -9,12 +9,7 @@
 #include "game/level/LEManagerList.h"
 #include "game/level/LEManagerPool.h"
 
-#if __has_include("game/creatures/CreatureBase.h")
 #include "game/creatures/CreatureBase.h"
-#define UG_RANDOM_HAS_CREATURES 1
-#else
-#define UG_RANDOM_HAS_CREATURES 0
-#endif
 
 namespace ug {
 
@@ -75,10 +70,8 @@ void LE_WaveRandom1::ReleaseNextUnit() {
   const float speedVar = Data().GetF(WAVE_Random1::F_SpeedVar);
   lastSpeedMultiplier = HasRunner() ? Runner().WaveRandom(1.0f, speedVar) : 1.0f;
   lastLateralOffset = LateralOffsets[HasRunner() ? Runner().WaveRandom(3) : 1];
-#if UG_RANDOM_HAS_CREATURES
   cb->InitialiseForWaveRandom(*data, this, PathSpline(GetPathId()), lastSpeedMultiplier, lastLateralOffset);
   cb->Go();
-#endif
   ++unitReleased;
 }
 

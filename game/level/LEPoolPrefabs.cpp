@@ -1,0 +1,36 @@
+// The pool family: the floating text prefab, and the pool and wave progress display
+// that every level scene carries.
+#include "engine/scene/GameObject.h"
+#include "game/hud/DamageTextSS.h"
+#include "game/hud/HUD_WaveProgressGroup2.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LELevelScene.h"
+#include "game/level/LEManager.h"
+#include "game/level/LEManagerPool.h"
+#include "game/level/LEPrefabs.h"
+
+namespace ug {
+
+// The runner's pool (with the bullets' parent beside it) and the HUD's wave progress
+// display, added to a level scene before it wakes.
+void AddPoolToLevelScene(LELevelSceneParts& parts) {
+  if (!parts.root || !parts.runner) return;
+  engine::GameObject* poolObject = engine::GameObject::Create("LEManagerPool", &parts.root->transform());
+  engine::GameObject* bullets = engine::GameObject::Create("BulletPool", &parts.root->transform());
+  LEManagerPool* pool = poolObject->AddComponent<LEManagerPool>();
+  pool->BulletPool = bullets;
+  pool->AttachTo(parts.runner);
+  engine::GameObject* hudObject = parts.hud ? &parts.hud->gameObject() : parts.root;
+  engine::GameObject* wavesObject = engine::GameObject::Create("WaveProgress", &hudObject->transform());
+  wavesObject->AddComponent<HUD_WaveProgressGroup2>()->runner = parts.runner;
+}
+
+void RegisterPoolPrefabs() {
+  LEPrefabs::Register(DamageTextSS::PrefabKey, &DamageTextSS::Build);
+  static bool added = false;
+  if (added) return;
+  added = true;
+  LELevelScene::AddCompanion(&AddPoolToLevelScene);
+}
+
+}  // namespace ug

@@ -6,6 +6,7 @@ namespace ug {
 
 void RegisterAvatarPrefabs();
 void RegisterCreaturePrefabs();
+void RegisterPoolPrefabs();  // floating texts; the pool and wave progress display of every level scene
 
 void RegisterLevelPrefabs() {
   static bool registered = false;
@@ -13,6 +14,7 @@ void RegisterLevelPrefabs() {
   registered = true;
   RegisterAvatarPrefabs();
   RegisterCreaturePrefabs();
+  RegisterPoolPrefabs();
 }
 
 }  // namespace ug

@@ -10,8 +10,10 @@
 #include "game/core/GameSettings.h"
 #include "game/data/GDManager.h"
 #include "game/hud/HUD_Game.h"
+#include "game/hud/HUD_WaveProgressGroup2.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
+#include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 #include "game/player/LevelStatusInfo.h"
 #include "game/player/PDManager.h"
@@ -58,6 +60,9 @@ void LEManager::Awake() {
     engine::LogError("You can't have two LEManager in a level!! The first one stays.");
   }
   if (!lemHUD) lemHUD = GetComponentInChildren<LEManagerHUD>(true);
+  if (!lemPool) {
+    if (LEManagerPool* pool = GetComponentInChildren<LEManagerPool>(true)) pool->AttachTo(this);
+  }
   if (!LevelSpecificData) LevelSpecificData = GetComponentInChildren<LESpecificData>(true);
   // Ambience, music, heartbeat and voice keep playing while the game is paused.
   for (LEAudioChannel* source : {&AudioAmbient, &AudioMusic, &AudioHeartBeat, &AudioVO})
@@ -122,6 +127,8 @@ void LEManager::InitialiseAfterStart() {
       game->UpdateTrunkHP();
     }
   }
+  if (HUD_WaveProgressGroup2* waves = HUD_WaveProgressGroup2::Instance())
+    waves->Init(lemPool ? lemPool->GetTotalCreaturePool() : 0);
   UpdateTrunkVisual();
   if (lemPool) lemPool->PreloadDamageTextSS(DamageTextCount);
   lemScore->Init(host.GetWeaponSystem());

@@ -92,6 +92,8 @@ void LEManagerList::InitialiseLE(GDLEPack newPack) {
         ++leWaveCount;
         break;
       case GDLEType::WAVE_Random1:
+        // Pool space for the random wave's kinds; it adds nothing to the score totals.
+        if (auto* wave = dynamic_cast<LEWaveHooks*>(raw)) wave->MeasureCreatures(creatureCounts);
         ++leWaveCount;
         break;
       case GDLEType::WAVE_Announcer:

@@ -91,6 +91,11 @@ TowerBase::TowerBase(const TowerBase& other)
 
 TowerBase::~TowerBase() = default;
 
+const WeaponSystem& TowerBase::Weapons() const {
+  static const WeaponSystem noLanterns;
+  return wSystem ? *wSystem : noLanterns;
+}
+
 void TowerBase::InitByLEManager(LEManager* lem) {
   theManager = lem;
   if (BoostText) BoostText->Init(GameCamera);
@@ -120,11 +125,14 @@ void TowerBase::Update() {
   CommonUpdate();
 }
 
+void TowerBase::UpdateFacing() {
+  if (!GameCamera || !Container) return;
+  const engine::Vector3 f = GameCamera->transform().forward();
+  Container->SetNormalValue(engine::Vec3::Dot(-f, Up()));
+}
+
 bool TowerBase::CommonUpdate() {
-  if (GameCamera && Container) {
-    const engine::Vector3 f = GameCamera->transform().forward();
-    Container->SetNormalValue(engine::Vec3::Dot(-f, Up()));
-  }
+  UpdateFacing();
   if (DeltaTime() <= 0 || !thisTowerData) return false;
   UpdateReloadTimer();
   return true;
@@ -140,7 +148,7 @@ void TowerBase::UpdateReloadTimer() {
   if (!thisTowerData) return;
   const float dt = DeltaTime();
   if (dt <= 0) return;
-  const float step = wSystem ? wSystem->CalculateReload(hasPowerUp, dt) : dt;
+  const float step = Weapons().CalculateReload(hasPowerUp, dt);
   reloadTimer = std::clamp(reloadTimer - step, 0.0f, std::max(0.0f, thisTowerData->ReloadTime));
 }
 
@@ -159,7 +167,7 @@ engine::Vector3 TowerBase::Up() const {
 
 float TowerBase::GetCurrentRange() const {
   if (!thisTowerData) return -1;
-  return wSystem ? wSystem->CalculateRange(hasPowerUp, thisTowerData->Range) : thisTowerData->Range;
+  return Weapons().CalculateRange(hasPowerUp, thisTowerData->Range);
 }
 
 void TowerBase::SetRange(float rng) {

@@ -82,6 +82,8 @@ class TowerBase : public engine::Component, public engine::PhysicsListener, publ
   // The weapon system the battle formulas come from (default: the game's, found at Awake).
   void SetWeaponSystem(const WeaponSystem* ws) { wSystem = ws; }
   const WeaponSystem* GetWeaponSystem() const { return wSystem; }
+  // The weapon system in force (one with no lanterns when there is none).
+  const WeaponSystem& Weapons() const;
 
   void Awake() override;
   void Start() override;
@@ -162,6 +164,8 @@ class TowerBase : public engine::Component, public engine::PhysicsListener, publ
   // The common frame steps: reload and the level badge facing value. False when the
   // tower cannot act this frame (no record or no time passed).
   bool CommonUpdate();
+  // The level badge's facing value from the class-wide camera.
+  void UpdateFacing();
   float DeltaTime() const;
 
   TowerKind kind_;

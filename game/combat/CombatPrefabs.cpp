@@ -1,0 +1,214 @@
+// Builders of the level's towers and bullets, by prefab catalogue key.
+#include "game/combat/CombatPrefabs.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "game/combat/BoostTextSS.h"
+#include "game/combat/Bullet.h"
+#include "game/combat/TowerCannon.h"
+#include "game/combat/TowerChain.h"
+#include "game/combat/TowerContainer.h"
+#include "game/combat/TowerPeashooter.h"
+#include "game/combat/TowerPoison.h"
+#include "game/combat/TowerSlow.h"
+#include "game/fx/GroveArt.h"
+#include "game/fx/LevelArt.h"
+#include "game/level/LEPrefabs.h"
+
+namespace ug {
+
+namespace {
+
+engine::GameObject* Child(engine::GameObject& parent, const std::string& name, int layer = -1) {
+  engine::GameObject* go = engine::GameObject::Create(name, &parent.transform());
+  go->SetLayer(layer >= 0 ? layer : parent.layer());
+  return go;
+}
+
+std::shared_ptr<engine::Material> Glow(const std::string& palette) {
+  if (const GroveArt* art = LevelArt::Current()) return art->GlowMaterial(palette);
+  auto m = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
+  m->name = palette;
+  return m;
+}
+
+engine::ParticleSystem* Particles(engine::GameObject& parent, const std::string& name, float rate,
+                                  bool loop) {
+  engine::GameObject* go = Child(parent, name);
+  auto* p = go->AddComponent<engine::ParticleSystem>();
+  p->playOnAwake = false;
+  p->loop = loop;
+  p->rateOverTime = rate;
+  p->startLifetime = 0.6f;
+  p->startSpeed = 0.3f;
+  p->startSize = 0.04f;
+  p->maxParticles = 48;
+  p->shapeAngle = 60.0f;
+  p->SetSharedMaterial(Glow("glow"));
+  return p;
+}
+
+// The parts every tower shares; the tower component itself is added last by the
+// caller, so that its set-up finds them all.
+engine::GameObject* TowerFrame(engine::GameObject* parent, TowerKind kind, bool decimalBoost) {
+  const std::string kindName = TowerKindName(kind);
+  engine::GameObject* root =
+      engine::GameObject::Create("Tower" + kindName, parent ? &parent->transform() : nullptr);
+  root->SetTag("Tower");
+  root->SetLayer(TowerRangeLayer);
+  // The range trigger; its kinematic body lets it meet creatures that carry none.
+  auto* body = root->AddComponent<engine::Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  auto* range = root->AddComponent<engine::SphereCollider>();
+  range->isTrigger = true;
+  range->SetRadius(0);
+  range->SetEnabled(false);
+  root->AddComponent<engine::AudioSource>();
+  TowerBase::RegisterAnimatorController();
+  root->AddComponent<engine::Animator>()->SetController(
+      engine::AnimatorController::Find(TowerBase::AnimatorControllerName));
+
+  engine::GameObject* container = Child(*root, "Container", TowerCollisionLayer);
+  auto* fallBody = container->AddComponent<engine::Rigidbody>();
+  fallBody->isKinematic = true;
+  fallBody->useGravity = false;
+  fallBody->detectCollisions = false;
+  auto* fallCollider = container->AddComponent<engine::CapsuleCollider>();
+  fallCollider->SetRadius(0.08f);
+  fallCollider->SetHeight(0.25f);
+  fallCollider->SetCenter(engine::Vector3(0, 0.12f, 0));
+  fallCollider->SetEnabled(false);
+
+  engine::GameObject* mesh = Child(*container, "Mesh");
+  // Warm the art cache for every level so upgrades build no mesh during play.
+  for (int lvl = 5; lvl >= 1; --lvl) LevelArt::AttachTower(*mesh, kindName, lvl);
+  auto* tc = container->AddComponent<TowerContainer>();
+  tc->TheMeshRenderer1 = mesh->GetComponent<engine::MeshRenderer>();
+  for (int i = 0; i < 5; ++i)
+    tc->BuildParticles.push_back(Particles(*container, "BuildFX" + std::to_string(i), 30, false));
+  tc->TakeMaterials();
+
+  engine::GameObject* boost = Child(*root, "BoostText");
+  boost->transform().SetLocalPosition(engine::Vector3(0, 0.35f, 0));
+  boost->AddComponent<BoostTextSS>()->DecimalPoint = decimalBoost ? 1 : 0;
+  boost->SetActive(false);
+  return root;
+}
+
+template <class T>
+T* AddTower(engine::GameObject& root) {
+  T* tower = root.AddComponent<T>();
+  return tower;
+}
+
+engine::GameObject* BuildPeashooter(engine::GameObject* parent) {
+  engine::GameObject* root = TowerFrame(parent, TowerKind::Peashooter, false);
+  engine::GameObject* rotator = Child(*root, "Rotator");
+  rotator->transform().SetLocalPosition(engine::Vector3(0, 0.28f, 0));
+  AddTower<TowerPeashooter>(*root)->RotatorGO = rotator;
+  return root;
+}
+
+engine::GameObject* BuildCannon(engine::GameObject* parent) {
+  engine::GameObject* root = TowerFrame(parent, TowerKind::Cannon, false);
+  engine::GameObject* ball = Child(root->transform().Find("Container")->gameObject(), "Ball");
+  ball->transform().SetLocalPosition(engine::Vector3(0, 0.26f, 0));
+  LevelArt::Attach(*ball, "Bullet", "None", "Cannon");
+  AddTower<TowerCannon>(*root);
+  return root;
+}
+
+engine::GameObject* BuildChain(engine::GameObject* parent) {
+  engine::GameObject* root = TowerFrame(parent, TowerKind::Chain, false);
+  engine::GameObject* container = &root->transform().Find("Container")->gameObject();
+  engine::ParticleSystem* idle = Particles(*container, "IdleCharge", 8, true);
+  idle->transform().SetLocalPosition(engine::Vector3(0, 0.3f, 0));
+  idle->playOnAwake = true;
+  AddTower<TowerChain>(*root);
+  return root;
+}
+
+template <class T>
+engine::GameObject* BuildArea(engine::GameObject* parent, TowerKind kind) {
+  engine::GameObject* root = TowerFrame(parent, kind, true);
+  AddTower<T>(*root);
+  return root;
+}
+
+// Every bullet carries the three looks (pea, cannon ball, lightning) so that any bullet
+// of the pool serves any tower.
+engine::GameObject* BuildBullet(engine::GameObject* parent, const std::string& name) {
+  engine::GameObject* root = engine::GameObject::Create(name, parent ? &parent->transform() : nullptr);
+  root->SetLayer(ProjectileLayer);
+  auto* bullet = root->AddComponent<Bullet>();
+  bullet->SFXTravel = Child(*root, "SFXTravel")->AddComponent<engine::AudioSource>();
+  bullet->SFXImpact = Child(*root, "SFXImpact")->AddComponent<engine::AudioSource>();
+
+  const std::vector<float> scales{1.0f, 1.1f, 1.2f, 1.3f, 1.45f};
+  // 0: pea with a trail.
+  {
+    BulletData d;
+    d.Id = 0;
+    d.GeomGO = Child(*root, "Pea");
+    d.GeomGO->transform().SetLocalScale(engine::Vector3(0.5f));
+    LevelArt::Attach(*d.GeomGO, "Bullet", "None", "Peashooter");
+    d.TrailRend = d.GeomGO->AddComponent<engine::TrailRenderer>();
+    d.TrailRend->time = 0.4f;
+    d.TrailRend->widthMultiplier = 0.04f;
+    d.TrailRend->SetSharedMaterial(Glow("kind"));
+    d.ScaleOffsets = scales;
+    bullet->BulletInternalData.push_back(std::move(d));
+  }
+  // 1: cannon ball.
+  {
+    BulletData d;
+    d.Id = 1;
+    d.GeomGO = Child(*root, "Ball");
+    d.GeomGO->transform().SetLocalScale(engine::Vector3(0.8f));
+    LevelArt::Attach(*d.GeomGO, "Bullet", "None", "Cannon");
+    d.ScaleOffsets = scales;
+    bullet->BulletInternalData.push_back(std::move(d));
+  }
+  // 2 (last): the chain's lightning line, laid out in world space.
+  {
+    BulletData d;
+    d.Id = 2;
+    d.GeomGO = Child(*root, "Lightning");
+    d.LineRend = d.GeomGO->AddComponent<engine::LineRenderer>();
+    d.LineRend->widthMultiplier = 0.03f;
+    d.LineRend->SetSharedMaterial(Glow("glow"));
+    d.ScaleOffsets = scales;
+    bullet->BulletInternalData.push_back(std::move(d));
+  }
+  for (BulletData& d : bullet->BulletInternalData)
+    if (d.GeomGO) d.GeomGO->SetActive(false);
+  return root;
+}
+
+}  // namespace
+
+void RegisterCombatPrefabs() {
+  LEPrefabs::Register("TowerPeashooter", BuildPeashooter);
+  LEPrefabs::Register("TowerSlow",
+                      [](engine::GameObject* p) { return BuildArea<TowerSlow>(p, TowerKind::Slow); });
+  LEPrefabs::Register("TowerCannon", BuildCannon);
+  LEPrefabs::Register("TowerPoison",
+                      [](engine::GameObject* p) { return BuildArea<TowerPoison>(p, TowerKind::Poison); });
+  LEPrefabs::Register("TowerChain", BuildChain);
+  for (const char* key : {"BulletPeashooter", "BulletCannon", "BulletChain"})
+    LEPrefabs::Register(key,
+                        [name = std::string(key)](engine::GameObject* p) { return BuildBullet(p, name); });
+}
+
+}  // namespace ug

@@ -1,0 +1,16 @@
+#pragma once
+// The builders of the level's towers (keys tagged Tower in the prefab catalogue) and
+// bullets (tagged Projectile).
+
+namespace ug {
+
+// Physics layers of the tower parts: the range trigger (TowerRange, mask 4096), the
+// falling body of a sold tower (TowerCollision, mask 65536); bullets sit on the default
+// layer and touch nothing.
+inline constexpr int TowerRangeLayer = 12;
+inline constexpr int TowerCollisionLayer = 16;
+inline constexpr int ProjectileLayer = 0;
+
+void RegisterCombatPrefabs();
+
+}  // namespace ug

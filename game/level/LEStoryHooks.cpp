@@ -4,7 +4,6 @@
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEHooks.h"
 #include "game/level/LEManager.h"
-#include "game/level/LESpecificData.h"
 
 namespace ug {
 
@@ -20,14 +19,6 @@ T* OnHUDOrRunner(const LEManager& runner) {
 }
 
 }  // namespace
-
-LECylinderCameraHooks* LEStoryHooks::Camera(const LEManager& runner) {
-  const LESpecificData* data = runner.LevelSpecificData;
-  if (data && data->TheCylinderCamera) {
-    if (auto* cam = data->TheCylinderCamera->GetComponentInChildren<LECylinderCameraHooks>(true)) return cam;
-  }
-  return runner.gameObject().GetComponentInChildren<LECylinderCameraHooks>(true);
-}
 
 LETopBarHooks* LEStoryHooks::TopBar(const LEManager& runner) {
   return OnHUDOrRunner<LETopBarHooks>(runner);

@@ -4,9 +4,10 @@
 // Each frame lerps from the camera's current values by the elapsed share of
 // F_Duration (real time); the event ends after one second of real time.
 #include "game/level/LE.h"
-#include "game/level/LEStoryHooks.h"
 
 namespace ug {
+
+class CylinderCameraController;
 
 class LE_Level_CylinderCamera : public LE {
  public:
@@ -20,7 +21,7 @@ class LE_Level_CylinderCamera : public LE {
   bool hasVerticalLimit = false;
   float camOverScrollY = 0;
   float distanceTgt = 0;
-  LECylinderCameraHooks* cylinderCam = nullptr;
+  CylinderCameraController* cylinderCam = nullptr;  // null when the level has no orbiting camera
 };
 
 }  // namespace ug

@@ -6,6 +6,7 @@ namespace ug {
 
 void RegisterAvatarPrefabs();
 void RegisterCreaturePrefabs();
+void RegisterCombatPrefabs();  // towers and bullets
 void RegisterPoolPrefabs();  // floating texts; the pool and wave progress display of every level scene
 
 void RegisterLevelPrefabs() {
@@ -14,6 +15,7 @@ void RegisterLevelPrefabs() {
   registered = true;
   RegisterAvatarPrefabs();
   RegisterCreaturePrefabs();
+  RegisterCombatPrefabs();
   RegisterPoolPrefabs();
 }
 

@@ -147,6 +147,13 @@ const RuleCase kRuleCases[] = {
      [](TowerActionTest& t) { t.Stand(0, tower::Cannon1); },
      [](TowerActionTest& t) { return t.hud->CheckUpgrade(t.spots[0]); },
      [](TowerActionTest& t) { return t.hud->UpgradeTower(t.spots[0]); }, TowerActionCheck::NotUpgradable},
+    {"upgrade to a level the player has but the game data lacks", 100,
+     [](TowerActionTest& t) {
+       t.Stand(0, tower::Pea3);
+       t.tm->TowerUpgradeBoostCache[tower::Pea3].HasNextUpgrade = true;
+     },
+     [](TowerActionTest& t) { return t.hud->CheckUpgrade(t.spots[0]); },
+     [](TowerActionTest& t) { return t.hud->UpgradeTower(t.spots[0]); }, TowerActionCheck::NotUpgradable},
     {"upgrade with mana short of the next level", 100,
      [](TowerActionTest& t) {
        t.Stand(0, tower::Pea1);

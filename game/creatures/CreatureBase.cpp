@@ -14,6 +14,7 @@
 #include "game/combat/WeaponSystem.h"
 #include "game/creatures/CreatureAnim.h"
 #include "game/creatures/CreatureWaveLink.h"
+#include "game/data/GDAssetCatalogue.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/player/LevelStatusInfo.h"
@@ -39,8 +40,34 @@ CreatureBase::CreatureBase(const CreatureBase& other)
     : engine::Component(other),
       CombatCreature(other),
       LosingTimer(other.LosingTimer),
-      theData(other.theData),
-      hasData(other.hasData) {}
+      healthBarRender(other.healthBarRender),
+      healthBarObject(other.healthBarObject),
+      theCreatureAnim(other.theCreatureAnim),
+      CreatureVariant(other.CreatureVariant),
+      ShockScaleTarget(other.ShockScaleTarget),
+      theCollider(other.theCollider),
+      theRigidBody(other.theRigidBody),
+      audioSource(other.audioSource) {}
+
+void CreatureBase::RemapReferences(const engine::CloneContext& context) {
+  healthBarRender = context.Map(healthBarRender);
+  healthBarObject = context.Map(healthBarObject);
+  theCreatureAnim = context.Map(theCreatureAnim);
+  ShockScaleTarget = context.Map(ShockScaleTarget);
+  theCollider = context.Map(theCollider);
+  theRigidBody = context.Map(theRigidBody);
+  audioSource = context.Map(audioSource);
+  CreatureVariant.ObjectScaler = context.Map(CreatureVariant.ObjectScaler);
+  for (engine::Renderer*& r : CreatureVariant.RendererList) r = context.Map(r);
+  // The dressing callback names the source's objects; the copy is dressed anew.
+  CreatureVariant.ElementLook = nullptr;
+}
+
+const std::string* CreatureBase::GetIconSprite() const {
+  LEManager* m = LEManager::Instance();
+  const GDAssetSprite* sprites = m ? m->Host().GetSpriteCatalogue() : nullptr;
+  return sprites ? sprites->GetAsset(theData.SpriteKey) : nullptr;
+}
 
 float CreatureBase::MechanicRandom(float min, float max) {
   if (LEManager* m = LEManager::Instance()) return m->MechanicRandom(min, max);

@@ -90,6 +90,8 @@ class CreatureBase : public engine::Component, public CombatCreature {
   HUD_WaveProgressIcon* GetHUDIcon() const { return hudIcon2; }
   LE_WaveBase* GetWave() const { return theWave; }
   const std::string& GetIconSpriteKey() const { return theData.SpriteKey; }
+  // The sprite catalogue's entry for the record's SpriteKey (the image path), or null.
+  const std::string* GetIconSprite() const;
   void Reset();
 
   // ---- towers and bullets (CombatCreature) ----
@@ -127,6 +129,8 @@ class CreatureBase : public engine::Component, public CombatCreature {
   void Awake() override;
   void FixedUpdate() override;
   void Update() override;
+  // A copy's links to parts of the creature point into the copy.
+  void RemapReferences(const engine::CloneContext& context) override;
 
   // ---- scene-set parts (builders fill them; Awake finds what is missing) ----
   float LosingTimer = 2.5f;

@@ -21,6 +21,11 @@ void CreatureETaro::Awake() {
   if (!SplashBlob) SplashBlob = GetComponentInChildren<engine::ParticleSystem>(true);
 }
 
+void CreatureETaro::RemapReferences(const engine::CloneContext& context) {
+  CreatureBase::RemapReferences(context);
+  SplashBlob = context.Map(SplashBlob);
+}
+
 void CreatureETaro::InitialiseForWave(const GDCreatureItem& data, LE_WaveBase* wave,
                                       const Vantor::VNTLinearSplineW* path) {
   CreatureBase::InitialiseForWave(data, wave, path);

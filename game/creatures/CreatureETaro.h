@@ -38,7 +38,7 @@ class CreatureETaro : public CreatureBase {
   static constexpr float eTaroV2_CDT_Stage5 = 3.0f, eTaroV2_CDT_Stage5R = 1.0f / 3.0f;
 
   CreatureETaro() = default;
-  CreatureETaro(const CreatureETaro& other) : CreatureBase(other), SplashBlob(nullptr) {}
+  CreatureETaro(const CreatureETaro& other) : CreatureBase(other), SplashBlob(other.SplashBlob) {}
 
   void InitialiseForWave(const GDCreatureItem& data, LE_WaveBase* wave,
                          const Vantor::VNTLinearSplineW* path) override;
@@ -48,6 +48,7 @@ class CreatureETaro : public CreatureBase {
   // The boss is immune to shock.
   void ApplyEffect_Shock(float duration) override { (void)duration; }
   void Awake() override;
+  void RemapReferences(const engine::CloneContext& context) override;
 
   ETaroState GetETaroState() const { return eTaroState; }
 

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/World.h"
 #include "game/creatures/CreaturePathWalker.h"
 #include "game/level/LEPrefabs.h"
@@ -138,6 +139,24 @@ TEST(CreaturePrefabsTest, EveryCreatureKeyOfTheCatalogueBuildsAWorkingCreature) 
   }
   EXPECT_EQ(creatures, 10);
   EXPECT_EQ(props, 3);
+}
+
+TEST(CreaturePrefabsTest, ACopyLinksToItsOwnParts) {
+  engine::World world;
+  world.MakeCurrent();
+  for (const char* key : {"CreatureBeetle", "CreatureETaro"}) {
+    engine::GameObject* source = ug::BuildCreature(key, nullptr);
+    engine::GameObject* copy = engine::Instantiate(*source);
+    auto* cb = copy->GetComponent<ug::CreatureBase>();
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(&cb->theCollider->gameObject(), copy);
+    EXPECT_EQ(&cb->theCreatureAnim->gameObject(), copy);
+    EXPECT_EQ(cb->healthBarObject->parent(), copy);
+    EXPECT_EQ(cb->ShockScaleTarget->parent(), copy);
+    EXPECT_EQ(cb->CreatureVariant.ObjectScaler->parent(), cb->ShockScaleTarget);
+    if (auto* boss = dynamic_cast<ug::CreatureETaro*>(cb))
+      EXPECT_EQ(boss->SplashBlob->gameObject().parent(), copy);
+  }
 }
 
 // ---------------------------------------------------------------- path walker

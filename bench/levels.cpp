@@ -6,7 +6,7 @@
 // crowded level (50 creatures released quickly on level 1's scene, nobody building)
 // for the speed aim with a full trunk.
 //
-//   bench_levels [--level PACK:LEVEL] [--bot NAME] [--frames N] [--sites]
+//   bench_levels [--level PACK:LEVEL|crowd50] [--bot NAME] [--frames N] [--sites]
 //
 // --sites also prints, per level, the call chains that allocated during play, most
 // frequent first (slower: every allocation is traced).
@@ -320,7 +320,9 @@ int main(int argc, char** argv) {
   addPack(gd.GetStoryLevelPack());
   for (const ug::GDLevelPack& p : gd.GetQuestList()) addPack(p);
   for (const ug::GDLevelPack& p : gd.GetChallengeList()) addPack(p);
-  if (!onlyLevel.empty()) levels = {onlyLevel};
+  const bool crowdOnly = onlyLevel == "crowd50";
+  if (!onlyLevel.empty())
+    levels = crowdOnly ? std::vector<std::string>{} : std::vector<std::string>{onlyLevel};
 
   std::printf("bot %s, frame %.4f s, frame cap %lld\n", bot.c_str(),
               engine::FrameLoop::DefaultHeadlessFrameSeconds, static_cast<long long>(frameCap));
@@ -332,7 +334,7 @@ int main(int argc, char** argv) {
     PrintRow(row);
     if (sites) AllocSites::Print(6);
   }
-  if (onlyLevel.empty()) {
+  if (onlyLevel.empty() || crowdOnly) {
     Row row;
     if (PlayLevel(session, loop, "1000:1", "idle", frameCap, true, sites, row)) {
       PrintRow(row);

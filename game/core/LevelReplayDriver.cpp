@@ -19,6 +19,8 @@ namespace {
 
 // Commands a recording keeps without growing during play.
 constexpr size_t RecordingCapacity = 4096;
+// Frames between searches for a dialogue box the level does not have (yet).
+constexpr int64_t DialogueLookupFrames = 60;
 
 bool Refuse(std::string* why, const char* text) {
   if (why) *why = text;
@@ -155,10 +157,9 @@ bool LevelReplayDriver::Run(const LevelCommand& c) {
       return true;
     case LevelCommandType::Dismiss: {
       // The talking head's box first; an info popup under it waits its turn.
-      HUD_Dialog* dialog = HUD_Dialog::Of(*runner);
-      if (dialog && dialog->IsVisible()) return dialog->Dismiss();
-      HUD_DialogInfo* info = HUD_DialogInfo::Of(*runner);
-      return info && info->Dismiss();
+      FindDialogues(*runner);
+      if (dialog_ && dialog_->IsVisible()) return dialog_->Dismiss();
+      return info_ && info_->Dismiss();
     }
   }
   return false;
@@ -201,21 +202,29 @@ bool LevelReplayDriver::NextWaveOffered() const {
   return bar && bar->nextButtonPanelActive && bar->nextWaveButtonShown;
 }
 
+void LevelReplayDriver::FindDialogues(const LEManager& runner) const {
+  // A search of the HUD's objects is dear; the boxes live as long as the level.
+  const bool complete = dialog_ && info_;
+  if (dialogRunner_ == &runner && (complete || frame_ - dialogLookupFrame_ < DialogueLookupFrames)) return;
+  dialogRunner_ = &runner;
+  dialogLookupFrame_ = frame_;
+  dialog_ = HUD_Dialog::Of(runner);
+  info_ = HUD_DialogInfo::Of(runner);
+}
+
 bool LevelReplayDriver::DialogueShown() const {
   const LEManager* runner = Runner();
   if (!runner) return false;
-  const HUD_Dialog* dialog = HUD_Dialog::Of(*runner);
-  const HUD_DialogInfo* info = HUD_DialogInfo::Of(*runner);
-  return (dialog && dialog->IsVisible()) || (info && info->IsVisible());
+  FindDialogues(*runner);
+  return (dialog_ && dialog_->IsVisible()) || (info_ && info_->IsVisible());
 }
 
 bool LevelReplayDriver::DialogueWaiting() const {
   const LEManager* runner = Runner();
   if (!runner) return false;
-  const HUD_Dialog* dialog = HUD_Dialog::Of(*runner);
-  if (dialog && dialog->IsVisible()) return dialog->IsWaitingForPlayer();
-  const HUD_DialogInfo* info = HUD_DialogInfo::Of(*runner);
-  return info && info->IsWaitingForDismiss();
+  FindDialogues(*runner);
+  if (dialog_ && dialog_->IsVisible()) return dialog_->IsWaitingForPlayer();
+  return info_ && info_->IsWaitingForDismiss();
 }
 
 }  // namespace ug

@@ -19,6 +19,8 @@ namespace ug {
 class LEManager;
 class LevelBot;
 class LEManagerHUD;
+class HUD_Dialog;
+class HUD_DialogInfo;
 class TowerPlacement;
 
 class LevelReplayDriver {
@@ -70,6 +72,7 @@ class LevelReplayDriver {
 
  private:
   bool Check(const LevelCommand& c, std::string* why) const;
+  void FindDialogues(const LEManager& runner) const;
   bool Run(const LevelCommand& c);
 
   int64_t frame_ = 0;
@@ -80,6 +83,11 @@ class LevelReplayDriver {
   bool recording_ = false;
   std::vector<LevelCommand> recorded_;
   LevelBot* bot_ = nullptr;
+  // The level's dialogue box and info popup, found once.
+  mutable const LEManager* dialogRunner_ = nullptr;
+  mutable HUD_Dialog* dialog_ = nullptr;
+  mutable HUD_DialogInfo* info_ = nullptr;
+  mutable int64_t dialogLookupFrame_ = 0;
 };
 
 }  // namespace ug

@@ -1,0 +1,186 @@
+// The story levels on the real package, booted as the executable boots: each level's
+// own script runs from its first event to its last. The test plays the part of the
+// player for the story: it dismisses each dialogue line and info popup once it is
+// fully shown and presses next wave when asked. The trunk is made to hold out, so the
+// story, not the fight, decides the run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/avatar/PlayerAvatarController.h"
+#include "game/combat/TowerPlacement.h"
+#include "game/core/GameBoot.h"
+#include "game/core/GameEngine.h"
+#include "game/core/LevelReplaySession.h"
+#include "game/hud/HUD_Dialog.h"
+#include "game/hud/HUD_DialogInfo.h"
+#include "game/hud/HUD_Tower.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEManager.h"
+#include "game/level/LESpecificData.h"
+#include "game/level/LE_Dialog_Info.h"
+#include "game/level/LE_Dialog_TalkingHead.h"
+#include "game/level/LE_ItemUnlock.h"
+#include "game/level/LE_Level_TowerPlacement.h"
+#include "game/player/PDManager.h"
+#include "tests/support/TempDir.h"
+
+using namespace ug;
+
+namespace {
+
+const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
+constexpr int64_t kFrameCap = 30 * 60 * 60;
+
+// What the player saw and did on the way through a level.
+struct StoryRun {
+  int dialogueTaps = 0;
+  int popupTaps = 0;
+  int nextWavePresses = 0;
+  int arrivals = 0;
+  int64_t frames = 0;
+  bool spotsGrownBeforeAvatarArrived = false;
+  bool towerOfferedBeforeTheEnd = false;  // the unlocked tower was on the menu during play
+  std::set<int32_t> finished;             // event ids seen finished
+};
+
+class LevelStoryIntegration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) GTEST_SKIP() << "package not built";
+    options.dataDir = data.Path();
+    options.packageDir = kPackage;
+    platform = std::make_unique<DesktopPlatform>(options);
+    world.MakeCurrent();
+    GameBoot::Prepare(world, options);
+    loop = std::make_unique<engine::FrameLoop>(world);
+    GameBoot::AttachToLoop(*loop, *platform);
+    std::string error;
+    ASSERT_TRUE(GameBoot::Start(*loop, &error)) << error;
+    session = std::make_unique<LevelReplaySession>(*loop);
+  }
+  void TearDown() override {
+    session.reset();
+    GameEngine::DestroyInstanceForTests();
+  }
+  PDPack& Save() { return GameEngine::Instance()->Player()->GetData(); }
+  PDPack SavedOnDisk() {
+    PDManager reread(PDCatalogue::FromGDManager(), data.Path());
+    EXPECT_TRUE(reread.Load());
+    return reread.GetData();
+  }
+
+  // Plays the level's own script to its end; `unlockedTower` is checked on the menu.
+  StoryRun Play(const std::string& level, int32_t unlockedTower = 0) {
+    StoryRun run;
+    std::string error;
+    EXPECT_TRUE(session->Open(level, "1", &error)) << error;
+    LEManager* r = LEManager::Instance();
+    if (!r) return run;
+    loop->RunFrames(1);  // set-up
+    r->TrunkHP = r->TrunkMaxHP = 1e6f;
+    PlayerAvatarController* ula = dynamic_cast<PlayerAvatarController*>(r->avatarService);
+    EXPECT_NE(ula, nullptr);
+    LE_Level_TowerPlacement* grow = nullptr;
+    for (const auto& le : r->lemList->allLE) {
+      if (le->GetLEType() == GDLEType::LEVEL_TowerPlacement && !grow)
+        grow = static_cast<LE_Level_TowerPlacement*>(le.get());
+    }
+    if (ula) {
+      ula->ArriveListeners.Add([&run, grow](LESpotHooks*) {
+        ++run.arrivals;
+        if (grow && !grow->tpTransTime.empty() && grow->tpTransTime.back().time >= 1)
+          run.spotsGrownBeforeAvatarArrived = true;
+      });
+    }
+    while (!r->levelCompleted && run.frames < kFrameCap) {
+      loop->RunFrames(1);
+      ++run.frames;
+      if (HUD_Dialog* box = HUD_Dialog::Of(*r); box && box->IsWaitingForPlayer() && box->Dismiss())
+        ++run.dialogueTaps;
+      if (HUD_DialogInfo* popup = HUD_DialogInfo::Of(*r);
+          popup && popup->IsWaitingForDismiss() && popup->Dismiss())
+        ++run.popupTaps;
+      if (r->hackyWaveAnnouncer) {
+        r->OnNextWaveButton();
+        ++run.nextWavePresses;
+      }
+      if (unlockedTower && r->lemHUD && r->lemHUD->hudTower && r->lemHUD->hudTower->CacheEntry(unlockedTower))
+        run.towerOfferedBeforeTheEnd = true;
+      for (const auto& le : r->lemList->allLE)
+        if (le->GetStatus() == LEStatus::Finished) run.finished.insert(le->Id());
+    }
+    return run;
+  }
+
+  ugtest::TempDir data;
+  BootOptions options;
+  std::unique_ptr<DesktopPlatform> platform;
+  engine::World world;
+  std::unique_ptr<engine::FrameLoop> loop;
+  std::unique_ptr<LevelReplaySession> session;
+};
+
+TEST_F(LevelStoryIntegration, FirstStoryLevelRunsItsWholeScriptAndSavesItsUnlockOnTheWin) {
+  const PDTowerItem* before = Save().Tower.GetTower(1000201, false);
+  ASSERT_TRUE(!before || before->IsHidden);
+  const StoryRun run = Play("1000:1", 1000201);
+  LEManager& r = *LEManager::Instance();
+  ASSERT_TRUE(r.levelCompleted) << "not ended after " << run.frames << " frames";
+  EXPECT_TRUE(r.lemHUD->endScreenIsWin);
+  for (const auto& le : r.lemList->allLE) EXPECT_TRUE(run.finished.count(le->Id())) << "event " << le->Id();
+
+  // The placement group grew in, then Ula walked to its last spot.
+  const LESpecificData& level = *r.LevelSpecificData;
+  engine::GameObject* group = level.TheTowerGroup.at(0);
+  ASSERT_GT(group->childCount(), 0);
+  for (int i = 0; i < group->childCount(); ++i) {
+    TowerPlacement* tp = group->GetChild(i)->GetComponent<TowerPlacement>();
+    ASSERT_NE(tp, nullptr);
+    ASSERT_NE(tp->GetVisual(), nullptr);
+    EXPECT_FLOAT_EQ(tp->GetVisual()->transform().localScale().x, 1.0f) << "spot " << i;
+  }
+  EXPECT_GE(run.arrivals, 1);
+  EXPECT_TRUE(run.spotsGrownBeforeAvatarArrived);
+  EXPECT_EQ(r.avatarService->GetCurrentTowerPlacement(),
+            group->GetChild(group->childCount() - 1)->GetComponent<TowerPlacement>());
+
+  // Two voice-over lines, each tapped once it was fully shown.
+  EXPECT_GE(run.dialogueTaps, 2);
+  EXPECT_EQ(r.lemHUD->towerIncludeMask, 1054);
+  EXPECT_GE(run.nextWavePresses, 1);
+
+  // The Slow tower was offered at once, and the win wrote it to the save.
+  EXPECT_TRUE(run.towerOfferedBeforeTheEnd);
+  PDPack onDisk = SavedOnDisk();
+  const PDTowerItem* slow = onDisk.Tower.GetTower(1000201, false);
+  ASSERT_NE(slow, nullptr);
+  EXPECT_FALSE(slow->IsHidden);
+  EXPECT_FALSE(slow->IsLocked);
+}
+
+TEST_F(LevelStoryIntegration, SecondStoryLevelShowsItsInfoPopupUntilDismissedAndPaysItsPaperOnTheWin) {
+  const int32_t paperBefore = Save().Paper.Value();
+  const StoryRun run = Play("1000:2", 1000301);
+  LEManager& r = *LEManager::Instance();
+  ASSERT_TRUE(r.levelCompleted) << "not ended after " << run.frames << " frames";
+  EXPECT_TRUE(r.lemHUD->endScreenIsWin);
+  EXPECT_GE(run.dialogueTaps, 1);
+  EXPECT_EQ(run.popupTaps, 1);
+  EXPECT_TRUE(run.towerOfferedBeforeTheEnd);
+  bool paperListed = false;
+  for (int i = 0; i < r.lemList->GetItemUnlockedForRewardScreenCount(); ++i) {
+    auto* u = dynamic_cast<LE_ItemUnlock*>(r.lemList->GetItemUnlockedForRewardScreen(i));
+    paperListed |= u && u->GetItemType() == ItemUnlockType::Paper && u->GetItemValue() == 200;
+  }
+  EXPECT_TRUE(paperListed);
+  // 200 paper, with the star bonus on top.
+  EXPECT_GE(SavedOnDisk().Paper.Value() - paperBefore, 200);
+}
+
+}  // namespace

@@ -65,6 +65,14 @@ struct CreatureBaseVariant {
   std::function<void(int32_t elementalType)> ElementLook;
 };
 
+class CreatureBase;
+
+// A creature and its squared distance from some point, for sorting by distance.
+struct CreatureNDist {
+  CreatureBase* creature = nullptr;
+  float sqrDistance = 0.0f;
+};
+
 class CreatureBase : public engine::Component, public CombatCreature {
  public:
   static constexpr float HPSize_Min = 1.5f;

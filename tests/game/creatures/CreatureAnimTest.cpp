@@ -2,18 +2,23 @@
 // creature positions for a seed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/app/FrameLoop.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/World.h"
 #include "game/creatures/CreaturePathWalker.h"
+#include "game/creatures/RandomDirectionChange.h"
+#include "game/fx/GroveArt.h"
+#include "game/fx/LevelArt.h"
 #include "game/level/LEPrefabs.h"
 #include "game/splines/VNTLinearSpline.h"
 #include "tests/game/creatures/CreatureFixture.h"
@@ -141,6 +146,26 @@ TEST(CreaturePrefabsTest, EveryCreatureKeyOfTheCatalogueBuildsAWorkingCreature) 
   EXPECT_EQ(props, 3);
 }
 
+TEST_F(CreatureTest, WithArtTheModelIsDressedForTheRecordsElement) {
+  auto art = ug::GroveArt::Load(std::filesystem::path(UG_SOURCE_DIR) / "content/art/models.json");
+  ASSERT_TRUE(art);
+  ug::LevelArt::Use(&*art);
+  ug::GDCreatureItem rec = CreatureRecord();
+  rec.ElementalType = static_cast<int32_t>(ug::ElementalType::Fire);
+  ug::CreatureBase* cb = Spawn(rec, "CreatureAnt");
+  ASSERT_EQ(cb->CreatureVariant.RendererList.size(), 1u);
+  auto* renderer = dynamic_cast<engine::MeshRenderer*>(cb->CreatureVariant.RendererList.front());
+  ASSERT_NE(renderer, nullptr);
+  const auto fire = renderer->mesh;
+  rec.ElementalType = static_cast<int32_t>(ug::ElementalType::Water);
+  cb->InitialiseForWave(rec, wave.get(), &path);
+  EXPECT_NE(renderer->mesh, fire);
+  rec.ElementalType = static_cast<int32_t>(ug::ElementalType::Fire);
+  cb->InitialiseForWave(rec, wave.get(), &path);
+  EXPECT_EQ(renderer->mesh, fire);  // built once, at load
+  ug::LevelArt::Use(nullptr);
+}
+
 TEST(CreaturePrefabsTest, ACopyLinksToItsOwnParts) {
   engine::World world;
   world.MakeCurrent();
@@ -206,6 +231,36 @@ TEST(CreaturePathWalkerTest, WalksThePathRevealsItAndNotifiesOnce) {
   EXPECT_GT(lastReveal, 0.95f);
   // Slower at both ends: over 2 units at 2 x 0.5 it takes more than 2 s.
   EXPECT_GT(frames, 120);
+}
+
+TEST(RandomDirectionChangeTest, TurnsWithinItsRangeUntilDestroyed) {
+  engine::World world;
+  world.MakeCurrent();
+  engine::FrameLoop loop{world};
+  engine::GameObject* go = world.CreateGameObject("Spinner");
+  auto* turn = go->AddComponent<ug::RandomDirectionChange>();
+  turn->minDir = engine::Vector3(0.5f, 0.0f, 0.5f);
+  turn->maxDir = engine::Vector3(1.0f, 0.0f, 1.0f);
+  turn->delayRange = 0.2f;
+  std::vector<engine::Vector3> seen;
+  for (int i = 0; i < 30; ++i) {
+    loop.RunFrames(1);
+    const engine::Vector3 f = go->transform().forward();
+    if (seen.empty() || glm::length(f - seen.back()) > 1e-4f) seen.push_back(f);
+  }
+  EXPECT_TRUE(turn->isRunning);
+  EXPECT_GT(seen.size(), 3u);
+  for (const engine::Vector3& f : seen) {
+    if (seen.front() == f && f == engine::Vector3(0, 0, 1)) continue;  // before the first turn
+    EXPECT_GT(f.x, 0.3f);
+    EXPECT_GT(f.z, 0.3f);
+    EXPECT_NEAR(f.y, 0, 1e-4f);
+  }
+  engine::Destroy(turn);
+  loop.RunFrames(1);
+  const engine::Vector3 f = go->transform().forward();
+  loop.RunFrames(30);
+  EXPECT_EQ(go->transform().forward(), f);
 }
 
 // ---------------------------------------------------------------- determinism

@@ -1,8 +1,9 @@
 // Every packaged level played headless by the scripted player, on the real package
 // through the same road as `ulasgrove --headless --level L --bot basic`. Per level it
-// prints the outcome, simulated (game) seconds per wall-clock second, the most
-// creatures on the trunk at once, the heap allocations during play after the level's
-// set-up frame, and the peak resident memory while the level ran. A last row plays a
+// prints the outcome, simulated (game) seconds per wall-clock second over the whole run
+// and while the trunk is busiest (frames with at least 80% of the most creatures seen
+// at once), that most, the heap allocations during play after the level's set-up
+// frame, and the peak resident memory while the level ran. A last row plays a
 // crowded level (50 creatures released quickly on level 1's scene, nobody building)
 // for the speed aim with a full trunk.
 //
@@ -44,6 +45,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int64_t DefaultFrameCap = 20 * 60 * 60;
+// Creature counts above this share one bucket of the busy rate.
+constexpr int MaxCounted = 256;
 
 // Peak resident set (VmHWM) in MiB; ResetPeak starts a new measuring window.
 double PeakResidentMiB() {
@@ -206,15 +209,16 @@ struct Row {
   int64_t frames = 0;
   double simSeconds = 0, wallSeconds = 0;
   int peakCreatures = 0;
+  double busyRate = 0;  // sim/wall while the trunk is at least 80% as full as it gets
   long long loadAllocs = 0, playAllocs = 0;
   double peakMiB = 0;
 };
 
 void PrintRow(const Row& r) {
   const double rate = r.wallSeconds > 0 ? r.simSeconds / r.wallSeconds : 0;
-  std::printf("%-8s %-10s %5d %8lld %9.1f %8.3f %10.0f %9d %11lld %11lld %8.1f\n", r.level.c_str(),
+  std::printf("%-8s %-10s %5d %8lld %9.1f %8.3f %10.0f %9d %10.0f %11lld %11lld %8.1f\n", r.level.c_str(),
               r.result.c_str(), r.stars, static_cast<long long>(r.frames), r.simSeconds, r.wallSeconds, rate,
-              r.peakCreatures, r.loadAllocs, r.playAllocs, r.peakMiB);
+              r.peakCreatures, r.busyRate, r.loadAllocs, r.playAllocs, r.peakMiB);
   std::fflush(stdout);
 }
 
@@ -237,6 +241,8 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   }
   if (crowd) session.Runner()->scriptOverride = CrowdScript();
   session.SetBot(ug::LevelBot::Create(bot));
+  // Wall and game time per number of creatures on the trunk, for the busy rate.
+  std::vector<double> wallBy(MaxCounted + 1, 0.0), simBy(MaxCounted + 1, 0.0);
   ResetPeak();
   row.level = crowd ? "crowd50" : level;
   const long long before = bench::AllocationCount();
@@ -247,10 +253,26 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   const long long playStart = bench::AllocationCount();
   if (sites) AllocSites::Start();
   ug::LEManager* runner = session.Runner();
+  Clock::time_point frameStart = Clock::now();
+  double simBefore = loop.world().clock().time();
   while (session.Frames() < frameCap && !session.Ended()) {
     session.Run(session.Frames() + 1);
-    if (runner) row.peakCreatures = std::max(row.peakCreatures, ActiveCreatures(*runner));
+    const int n = runner ? std::min(ActiveCreatures(*runner), MaxCounted) : 0;
+    row.peakCreatures = std::max(row.peakCreatures, n);
+    const Clock::time_point now = Clock::now();
+    const double sim = loop.world().clock().time();
+    wallBy[static_cast<size_t>(n)] += std::chrono::duration<double>(now - frameStart).count();
+    simBy[static_cast<size_t>(n)] += sim - simBefore;
+    frameStart = now;
+    simBefore = sim;
   }
+  // The busy rate: frames with at least 80% of the most creatures seen at once.
+  double busyWall = 0, busySim = 0;
+  for (int n = std::max(1, (row.peakCreatures * 4 + 4) / 5); n <= MaxCounted; ++n) {
+    busyWall += wallBy[static_cast<size_t>(n)];
+    busySim += simBy[static_cast<size_t>(n)];
+  }
+  row.busyRate = busyWall > 0 ? busySim / busyWall : 0;
   row.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
   row.playAllocs = bench::AllocationCount() - playStart;
   if (sites) AllocSites::Stop();
@@ -326,8 +348,9 @@ int main(int argc, char** argv) {
 
   std::printf("bot %s, frame %.4f s, frame cap %lld\n", bot.c_str(),
               engine::FrameLoop::DefaultHeadlessFrameSeconds, static_cast<long long>(frameCap));
-  std::printf("%-8s %-10s %5s %8s %9s %8s %10s %9s %11s %11s %8s\n", "level", "result", "stars", "frames",
-              "sim s", "wall s", "sim/wall", "creatures", "load allocs", "play allocs", "peak MiB");
+  std::printf("%-8s %-10s %5s %8s %9s %8s %10s %9s %10s %11s %11s %8s\n", "level", "result", "stars",
+              "frames", "sim s", "wall s", "sim/wall", "creatures", "busy rate", "load allocs", "play allocs",
+              "peak MiB");
   for (const std::string& level : levels) {
     Row row;
     if (!PlayLevel(session, loop, level, bot, frameCap, false, sites, row)) continue;

@@ -1,0 +1,149 @@
+// Level 1000:1 on the real package with its own script and nobody building: the
+// waves release real creatures from the pool at their scripted times, the wave
+// progress display follows them, and the trunk falls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/io/Paths.h"
+#include "engine/scene/World.h"
+#include "game/creatures/CreatureBase.h"
+#include "game/data/GDAssetCatalogue.h"
+#include "game/data/GDLoader.h"
+#include "game/data/GDManager.h"
+#include "game/hud/HUD_Dialog.h"
+#include "game/hud/HUD_WaveProgressGroup2.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEEngineHost.h"
+#include "game/level/LELevelScene.h"
+#include "game/level/LEManager.h"
+#include "game/level/LEManagerPool.h"
+#include "game/level/LEPrefabs.h"
+#include "game/level/LE_WaveBase.h"
+#include "game/player/PDManager.h"
+#include "tests/support/TempDir.h"
+
+using namespace ug;
+
+namespace {
+
+const std::filesystem::path PackageDir = std::filesystem::path(UG_BINARY_DIR) / "package";
+constexpr float FrameSeconds = 1.0f / 60.0f;
+
+class WaveRunIntegration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(PackageDir / "assets" / "creature.bin"))
+      GTEST_SKIP() << "no package at " << PackageDir << " (build the package_assets target)";
+    engine::SetPackageFolder(PackageDir);
+    world.MakeCurrent();
+    gd = GDManager::Create();
+    ASSERT_TRUE(gd && gd->Load());
+    ASSERT_TRUE(GDLoader::LoadGameData(engine::PackageUrl("GDAPrefab.bin"), prefabs));
+    prefabs.UpdateInternalData();
+    pd = std::make_unique<PDManager>(PDCatalogue::FromGDManager(), dir.Path());
+    ASSERT_TRUE(pd->LoadOrCreate(LevelPackIds::Story));
+    host.gd = gd.get();
+    host.pd = pd.get();
+    host.prefabs = &prefabs;
+    LEEngineHost::SetCurrent(&host);
+    LELevelScene::RegisterLevelScenes(world, *gd);
+  }
+  void TearDown() override {
+    LEEngineHost::SetCurrent(nullptr);
+    engine::SetPackageFolder({});
+  }
+
+  // The player who only dismisses the talking heads and presses the next-wave button.
+  void Frame(LEManager& r) {
+    loop.RunFrames(1, FrameSeconds);
+    if (HUD_Dialog* dialog = HUD_Dialog::Of(r); dialog && dialog->IsVisible()) dialog->Dismiss();
+    if (r.hackyWaveAnnouncer) r.OnNextWaveButton();
+  }
+
+  ugtest::TempDir dir;
+  engine::World world;
+  engine::FrameLoop loop{world};
+  LELocalHost host;
+  GDAssetPrefab prefabs;
+  std::unique_ptr<GDManager> gd;
+  std::unique_ptr<PDManager> pd;
+};
+
+TEST_F(WaveRunIntegration, Level1000_1ReleasesItsWavesOnTimeAndIsLostWithoutTowers) {
+  const GDLevelPack& story = gd->GetStoryLevelPack();
+  const GDLevelItem& level = story.levelList.front();
+  pd->GetData().SetActiveLevel(story, level);
+  ASSERT_TRUE(world.LoadScene(level.SceneName));
+  world.EndFrame();
+  LEManager* runner = LEManager::Instance();
+  ASSERT_NE(runner, nullptr);
+  LEManager& r = *runner;
+  Frame(r);
+
+  // Pools sized at load: beetles and ants, twice the most any wave has out at once.
+  LEManagerPool* pool = LEManager::Pool();
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(pool->GetTotalCreaturePool(), 2 * (6 + 6));
+  ASSERT_NE(pool->GetCreaturePool().Find("CreatureBeetle"), nullptr);
+  EXPECT_EQ(pool->GetCreaturePool().Find("CreatureBeetle")->size(), 12u);
+  EXPECT_EQ(pool->GetInactiveDamageTexts().size(), static_cast<size_t>(LEManager::DamageTextCount));
+  if (LEPrefabs::Has("TowerCannon")) {
+    const int spots = r.lemList->GetTotalTowerPlacementCount();
+    ASSERT_NE(pool->GetTowerPool().Find("TowerCannon"), nullptr);
+    EXPECT_EQ(pool->GetTowerPool().Find("TowerCannon")->size(), static_cast<size_t>(spots));
+  }
+  HUD_WaveProgressGroup2* display = HUD_WaveProgressGroup2::Instance();
+  ASSERT_NE(display, nullptr);
+  EXPECT_TRUE(display->IsInitialised());
+
+  // Release times of each standard wave (its own clock), recorded as they happen.
+  std::map<int32_t, std::vector<float>> releases;
+  const std::vector<int32_t> waveIds = {11, 13, 15};
+  bool iconSeen = false;
+  for (int frame = 0; frame < 60 * 60 * 8 && !r.levelCompleted; ++frame) {
+    Frame(r);
+    for (int32_t id : waveIds) {
+      auto* wave = dynamic_cast<LE_WaveBase*>(r.lemList->GetLE(id));
+      ASSERT_NE(wave, nullptr);
+      std::vector<float>& times = releases[id];
+      if (wave->GetUnitReleased() > static_cast<int>(times.size()))
+        times.push_back(wave->GetLastUnitReleaseTime());
+    }
+    for (CreatureBase* cb : pool->GetActiveCreatures()) iconSeen = iconSeen || cb->GetHUDIcon() != nullptr;
+  }
+
+  ASSERT_TRUE(r.levelCompleted);
+  EXPECT_FALSE(LEManager::HUD()->endScreenIsWin);
+  EXPECT_LE(r.TrunkHP, 0.0f);
+  EXPECT_TRUE(iconSeen);
+
+  // Wave 11: start 1 s, interval 2 s + up to 0.2 s; five beetles before the trunk falls.
+  const std::vector<float>& first = releases[11];
+  ASSERT_EQ(first.size(), 5u);
+  EXPECT_GT(first[0], 1.0f);
+  EXPECT_LE(first[0], 1.0f + FrameSeconds + 1e-4f);
+  for (size_t i = 1; i < first.size(); ++i) {
+    const float gap = first[i] - first[i - 1];
+    EXPECT_GT(gap, 2.0f) << i;
+    EXPECT_LE(gap, 2.2f + FrameSeconds + 1e-4f) << i;
+  }
+  // Wave 13 starts after wave 11 is done (through the announcer without a pause) and
+  // releases every 1.2 s + up to 0.2 s.
+  const std::vector<float>& second = releases[13];
+  ASSERT_GE(second.size(), 2u);
+  EXPECT_GT(second[0], 1.0f);
+  for (size_t i = 1; i < second.size(); ++i) {
+    EXPECT_GT(second[i] - second[i - 1], 1.2f) << i;
+    EXPECT_LE(second[i] - second[i - 1], 1.4f + FrameSeconds + 1e-4f) << i;
+  }
+  int won = 0;
+  for (int32_t id : waveIds) won += dynamic_cast<LE_WaveBase*>(r.lemList->GetLE(id))->GetUnitWon();
+  EXPECT_GE(won, 10);  // ten hits of one take the trunk's ten health
+}
+
+}  // namespace

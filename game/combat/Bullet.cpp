@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
 #include "game/combat/CombatCreature.h"
+#include "game/core/GameEngine.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDCreature.h"
 
@@ -164,6 +165,13 @@ Bullet::Bullet(const Bullet& other)
       RandomPitchRange(other.RandomPitchRange) {}
 
 void Bullet::Init() {
+  static bool tuningLoaded = false;
+  if (!tuningLoaded) {
+    if (GameEngine* ge = GameEngine::Instance()) {
+      LoadChainTuning(ge->GDAAnimCurveData().GetAsset("ChainTower"));
+      tuningLoaded = true;
+    }
+  }
   for (BulletData& d : BulletInternalData) d.Init();
   theBulletChainData.lineRend = BulletInternalData.empty() ? nullptr : BulletInternalData.back().LineRend;
   state = State::Free;

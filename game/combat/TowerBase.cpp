@@ -18,6 +18,7 @@
 #include "game/data/GDTypes.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
+#include "game/level/LESpecificData.h"
 
 namespace ug {
 
@@ -98,6 +99,9 @@ const WeaponSystem& TowerBase::Weapons() const {
 
 void TowerBase::InitByLEManager(LEManager* lem) {
   theManager = lem;
+  // The level's main camera: the badge faces it and the boost counter turns to it.
+  if (lem && lem->LevelSpecificData && lem->LevelSpecificData->TheMainCamera)
+    GameCamera = lem->LevelSpecificData->TheMainCamera;
   if (BoostText) BoostText->Init(GameCamera);
 }
 

@@ -107,6 +107,7 @@ TEST(CreaturePrefabsTest, EveryCreatureKeyOfTheCatalogueBuildsAWorkingCreature) 
   std::ifstream file(UG_SOURCE_DIR "/content/catalogues/GDAPrefab.json");
   ASSERT_TRUE(file.good());
   const nlohmann::json catalogue = nlohmann::json::parse(file);
+  ug::RegisterCreaturePrefabs();  // again, in case another test emptied the registry
   int creatures = 0, props = 0;
   for (const auto& entry : catalogue.at("AssetList")) {
     struct {

@@ -27,6 +27,7 @@
 #include "game/level/LE_Dialog_TalkingHead.h"
 #include "game/level/LE_ItemUnlock.h"
 #include "game/level/LE_Level_TowerPlacement.h"
+#include "game/level/LE_Level_TowerPlacementMoveHere.h"
 #include "game/player/PDManager.h"
 #include "tests/support/TempDir.h"
 
@@ -43,6 +44,7 @@ struct StoryRun {
   int popupTaps = 0;
   int nextWavePresses = 0;
   int arrivals = 0;
+  int moveHereSent = 0;
   int64_t frames = 0;
   bool spotsGrownBeforeAvatarArrived = false;
   bool towerOfferedBeforeTheEnd = false;  // the unlocked tower was on the menu during play
@@ -106,6 +108,15 @@ class LevelStoryIntegration : public ::testing::Test {
       if (HUD_DialogInfo* popup = HUD_DialogInfo::Of(*r);
           popup && popup->IsWaitingForDismiss() && popup->Dismiss())
         ++run.popupTaps;
+      // A marked move-here spot: send Ula there from the tower menu, once.
+      for (const auto& le : r->lemList->allLE) {
+        auto* mh = dynamic_cast<LE_Level_TowerPlacementMoveHere*>(le.get());
+        if (mh && mh->GetStatus() == LEStatus::Running && mh->targetTP &&
+            r->avatarService->GetCurrentTowerPlacement() != mh->targetTP) {
+          r->lemHUD->MoveAvatarHere(mh->targetTP);
+          ++run.moveHereSent;
+        }
+      }
       if (r->hackyWaveAnnouncer) {
         r->OnNextWaveButton();
         ++run.nextWavePresses;
@@ -182,5 +193,48 @@ TEST_F(LevelStoryIntegration, SecondStoryLevelShowsItsInfoPopupUntilDismissedAnd
   // 200 paper, with the star bonus on top.
   EXPECT_GE(SavedOnDisk().Paper.Value() - paperBefore, 200);
 }
+
+struct LevelCase {
+  const char* level;
+  int sentences;  // dialogue lines in the script
+  int popups;     // info popups
+  int32_t tower;  // tower unlocked during the level, 0 for none
+  bool moveHere;  // a move-here challenge
+};
+
+class LevelStoryScripts : public LevelStoryIntegration, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LevelStoryScripts, LevelRunsFromFirstToLastEventAndWins) {
+  const LevelCase& c = GetParam();
+  const StoryRun run = Play(c.level, c.tower);
+  LEManager& r = *LEManager::Instance();
+  ASSERT_TRUE(r.levelCompleted) << c.level << " not ended after " << run.frames << " frames";
+  EXPECT_TRUE(r.lemHUD->endScreenIsWin);
+  for (const auto& le : r.lemList->allLE)
+    EXPECT_TRUE(run.finished.count(le->Id())) << c.level << " event " << le->Id();
+  EXPECT_GE(run.dialogueTaps, c.sentences);
+  EXPECT_EQ(run.popupTaps, c.popups);
+  EXPECT_GE(run.arrivals, 1);
+  if (c.tower) EXPECT_TRUE(run.towerOfferedBeforeTheEnd);
+  if (c.moveHere) {
+    EXPECT_EQ(run.moveHereSent, 1);
+    bool arrived = false;
+    for (const auto& le : r.lemList->allLE) {
+      if (auto* mh = dynamic_cast<LE_Level_TowerPlacementMoveHere*>(le.get())) arrived |= mh->arrivedOntime;
+    }
+    EXPECT_TRUE(arrived);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(StoryPack, LevelStoryScripts,
+                         ::testing::Values(LevelCase{"1000:3", 2, 0, 1000401, false},
+                                           LevelCase{"1000:4", 1, 1, 1000501, false},
+                                           LevelCase{"1000:5", 0, 0, 0, true},
+                                           LevelCase{"1000:6", 3, 0, 0, false}),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                           std::string name = info.param.level;
+                           for (char& ch : name) ch = ch == ':' ? '_' : ch;
+                           return "Level" + name;
+                         });
 
 }  // namespace

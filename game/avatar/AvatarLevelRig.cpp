@@ -27,22 +27,25 @@ engine::GameObject* FindTagged(engine::GameObject& parent, const char* tag) {
   return nullptr;
 }
 
-// A centre line for scenes whose data has none: the trunk's axis, bottom to top.
+// A centre line for scenes whose data has none: the trunk's axis, bottom to top, in
+// even steps (nearest-point lookups project on the line's first to last-but-one point).
 void EnsureCentreLine(LevelSceneData& data) {
   Vantor::VNTLinearSpline& line = data.CenterLine;
   if (line.CPCountIncludeLast() >= 2) return;
+  constexpr int Points = 11;
   line.CPList.clear();
   const float height = data.Trunk.Height > 0.0f ? data.Trunk.Height : 1.0f;
-  for (int i = 0; i < 2; ++i) {
+  const float step = height / static_cast<float>(Points - 1);
+  for (int i = 0; i < Points; ++i) {
     Vantor::VNTLinearSplineCP cp;
-    cp.Position = engine::Vector3(0.0f, data.Trunk.BaseY + height * static_cast<float>(i), 0.0f);
+    cp.Position = engine::Vector3(0.0f, data.Trunk.BaseY + step * static_cast<float>(i), 0.0f);
     cp.Tangent = engine::Vec3::Up;
     cp.Normal = engine::Vec3::Forward;
-    cp.StartLength = height * static_cast<float>(i);
-    cp.LocalLength = i == 0 ? height : 0.0f;
+    cp.StartLength = step * static_cast<float>(i);
+    cp.LocalLength = i + 1 < Points ? step : 0.0f;
     line.CPList.push_back(cp);
   }
-  line.SetInternalData(height, height);
+  line.SetInternalData(height, step);
 }
 
 }  // namespace
@@ -82,6 +85,9 @@ void BuildLevelRig(LELevelSceneParts& parts) {
   auto* camera = main->GetComponent<engine::SceneCamera>();
   if (!camera) camera = main->AddComponent<engine::SceneCamera>();
   camera->SetFieldOfView(DefaultFieldOfView);
+  camera->camera.nearClipPlane = 0.1f;
+  camera->camera.farClipPlane = 400.0f;
+  camera->camera.backgroundColor = engine::Color(0.55f, 0.76f, 0.88f, 1.0f);
   ccc->theCamera = camera;
   auto* shaker = main->AddComponent<CameraShake>();
   ccc->theCameraShaker = shaker;

@@ -47,8 +47,12 @@ void CameraShake::Step(float fixedStep) {
         engine::Random::InsideUnitCircle() * boomShakeAmount * engine::Mathf::Clamp01(boomShakeTimer);
     pos.x += disc.x;
     pos.y += disc.y;
-    boomShakeTimer = std::max(boomShakeTimer - fixedStep, 0.0f);
-    if (boomShakeTimer <= 0.0f) applyBoomShake = false;
+    boomShakeTimer -= fixedStep;
+    // Within rounding of zero counts as run out (0.2 s is ten steps of 0.02).
+    if (boomShakeTimer <= 1e-5f) {
+      boomShakeTimer = 0.0f;
+      applyBoomShake = false;
+    }
   }
   if (ApplyPos) {
     pos.x += (p - 0.5f) * motionScale * PosScale;

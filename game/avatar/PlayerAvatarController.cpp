@@ -200,11 +200,6 @@ void PlayerAvatarController::CleanupBeforeLoadScene() {
 // ---------------------------------------------------------------- lanterns
 
 void PlayerAvatarController::CreateLantern() {
-  // Lanterns of an earlier set-up go away with their list.
-  for (PlayerAvatarLantern* l : lanternList)
-    if (l) world().Destroy(&l->gameObject());
-  lanternList.clear();
-
   std::array<int32_t, 5> ids{-1, -1, -1, -1, -1};
   int32_t lanternCount = 0;
   if (PDManager* pd = Host().GetPDManager()) {
@@ -212,6 +207,15 @@ void PlayerAvatarController::CreateLantern() {
     slots.GetLanterns(ids[0], ids[1], ids[2], ids[3], ids[4]);
     lanternCount = slots.LanternCount();
   }
+  CreateLanterns(ids, lanternCount);
+}
+
+void PlayerAvatarController::CreateLanterns(const std::array<int32_t, 5>& ids, int32_t lanternCount) {
+  // Lanterns of an earlier set-up go away with their list.
+  for (PlayerAvatarLantern* l : lanternList)
+    if (l) world().Destroy(&l->gameObject());
+  lanternList.clear();
+
   const float n = static_cast<float>(std::max(lanternCount, 1));
   for (int32_t id : ids) {
     PlayerAvatarLantern* lantern = CreateLanternGO(id);
@@ -221,10 +225,8 @@ void PlayerAvatarController::CreateLantern() {
     lantern->circularDistance =
         engine::Vector3(LanternCircleRadius * std::sin(angle), 0.0f, LanternCircleRadius * std::cos(angle));
     lantern->followTranform = LanternTrackingTrans ? LanternTrackingTrans : &transform();
-    if (lantern->followTranform) {
-      const engine::Transform& f = *lantern->followTranform;
-      lantern->transform().SetPosition(f.position() + f.rotation() * lantern->circularDistance);
-    }
+    const engine::Transform& f = *lantern->followTranform;
+    lantern->transform().SetPosition(f.position() + f.rotation() * lantern->circularDistance);
     if (!gameObject().activeSelf()) lantern->gameObject().SetActive(false);
     lanternList.push_back(lantern);
   }

@@ -7,6 +7,7 @@
 // The navigation agent is owned here (it keeps its own pose); after each physics
 // step its position and rotation are copied onto the avatar's transform. The
 // avatar registers itself with the level runner when it wakes.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -75,6 +76,8 @@ class PlayerAvatarController : public engine::Component,
                                      const engine::Vector3& dstNorm);
   void CleanupBeforeLoadScene();
   void CreateLantern();
+  // The lanterns of the five slot ids (-1 empty), spaced for `lanternCount` equipped.
+  void CreateLanterns(const std::array<int32_t, 5>& ids, int32_t lanternCount);
   // The lantern object of lantern `id`, made beside the avatar, or null.
   PlayerAvatarLantern* CreateLanternGO(int32_t id);
 

@@ -1,0 +1,104 @@
+// The game executable's scripted runs, as a shell would call it: the outcome line is
+// the last line of output, the same command prints the same line, a recording
+// replays to the same line, and unknown bots, levels and mismatched replays are
+// refused with a clear message and a non-zero exit.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+const std::filesystem::path kGame = std::filesystem::path(UG_BINARY_DIR) / "app" / "ulasgrove";
+const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
+
+struct GameRun {
+  int exitCode = -1;
+  std::string out, err;
+  std::string LastLine() const {
+    std::string s = out;
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    const size_t nl = s.rfind('\n');
+    return nl == std::string::npos ? s : s.substr(nl + 1);
+  }
+};
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class UlasgroveCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kGame) || !std::filesystem::exists(kPackage / "assets" / "tower.bin"))
+      GTEST_SKIP() << "build the ulasgrove target first";
+  }
+  // Runs the game with the arguments (a fresh data folder unless one is given).
+  GameRun Game(const std::string& args) {
+    const std::filesystem::path out = dir.Path() / "out.txt", err = dir.Path() / "err.txt";
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + kGame.string() +
+                                "' --headless --package '" + kPackage.string() + "' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
+    GameRun r;
+    const int status = std::system(command.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+  }
+  ugtest::TempDir dir;
+};
+
+TEST_F(UlasgroveCli, TheSameBotCommandPrintsTheSameLineAndItsRecordingReplaysToIt) {
+  const std::string rec = (dir.Path() / "run.rep").string();
+  const GameRun first = Game("--level 1000:1 --seed 7 --bot basic --record '" + rec + "'");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.LastLine().rfind("{\"level\":\"1000:1\",\"seed\":\"7\",\"result\":", 0), 0u) << first.out;
+  const GameRun again = Game("--level 1000:1 --seed 7 --bot basic");
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.LastLine(), first.LastLine());
+
+  const std::string recording = ReadAll(rec);
+  EXPECT_EQ(recording.rfind("ulasgrove-replay 1\nlevel 1000:1\nseed 7\nbot basic\n", 0), 0u) << recording;
+  const GameRun replayed = Game("--replay '" + rec + "'");
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+  EXPECT_EQ(replayed.LastLine(), first.LastLine());
+  EXPECT_EQ(replayed.err.find("left its road"), std::string::npos) << replayed.err;
+}
+
+TEST_F(UlasgroveCli, BadRequestsAreRefusedWithAMessage) {
+  const std::string rec = (dir.Path() / "other.rep").string();
+  std::ofstream(rec) << "ulasgrove-replay 1\nlevel 1000:2\nseed 3\n10 nextwave\n";
+  const std::string broken = (dir.Path() / "broken.rep").string();
+  std::ofstream(broken) << "ulasgrove-replay 1\nlevel 1000:2\n10 fly\n";
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"--level 1000:1 --bot nobody", "unknown bot 'nobody' (bots: basic, idle)"},
+      {"--level 1000:99 --bot basic", "no level 1000:99 in the catalogue"},
+      {"--level first --bot basic", "PACK:LEVEL"},
+      {"--level 1000:1 --bot basic --replay '" + rec + "'", "--bot and --replay cannot be used together"},
+      {"--level 1000:1 --replay '" + rec + "'", "the replay is of level 1000:2, not 1000:1"},
+      {"--replay '" + rec + "' --seed 4", "the replay was played with seed '3', not '4'"},
+      {"--replay '" + broken + "'", "line 3: unknown command 'fly'"},
+      {"--replay '" + (dir.Path() / "none.rep").string() + "'", "cannot read"},
+      {"--bot basic", "need a level"},
+  };
+  for (const auto& c : cases) {
+    const GameRun r = Game(c.args);
+    EXPECT_NE(r.exitCode, 0) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.out.find("\"result\""), std::string::npos) << c.args;
+  }
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
 #include "game/combat/BoostTextSS.h"
@@ -16,6 +17,7 @@
 #include "game/combat/TowerContainer.h"
 #include "game/combat/WeaponSystem.h"
 #include "game/data/GDTypes.h"
+#include "game/fx/LevelArt.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/level/LESpecificData.h"
@@ -287,7 +289,14 @@ void TowerBase::SellingCompleted() {
 
 void TowerBase::SetTowerLevel(int lvl) {
   towerLevel = lvl;
-  if (Container) Container->SetLevel(lvl);
+  if (!Container) return;
+  // The model grows a band per level when art is in use (the builder made them all).
+  if (Container->TheMeshRenderer1 && lvl > 0) {
+    LevelArt::AttachTower(Container->TheMeshRenderer1->gameObject(), TowerKindName(kind_), lvl);
+    Container->TakeMaterials();
+  }
+  Container->SetLevel(lvl);
+  Container->SetPowerUp(hasPowerUp);
 }
 
 void TowerBase::PlayBuildOrUpgradeParticle(int lvl) {

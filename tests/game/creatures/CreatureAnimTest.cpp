@@ -180,8 +180,9 @@ TEST(CreaturePrefabsTest, ACopyLinksToItsOwnParts) {
     EXPECT_EQ(cb->healthBarObject->parent(), copy);
     EXPECT_EQ(cb->ShockScaleTarget->parent(), copy);
     EXPECT_EQ(cb->CreatureVariant.ObjectScaler->parent(), cb->ShockScaleTarget);
-    if (auto* boss = dynamic_cast<ug::CreatureETaro*>(cb))
+    if (auto* boss = dynamic_cast<ug::CreatureETaro*>(cb)) {
       EXPECT_EQ(boss->SplashBlob->gameObject().parent(), copy);
+    }
   }
 }
 

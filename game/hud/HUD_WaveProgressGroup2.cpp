@@ -18,7 +18,8 @@ namespace ug {
 HUD_WaveProgressGroup2* HUD_WaveProgressGroup2::instance = nullptr;
 
 void HUD_WaveProgressGroup2::Awake() {
-  if (!instance) {
+  // A display of a scene being replaced gives way to the new one.
+  if (!instance || instance->destroyPending()) {
     instance = this;
   } else if (instance != this) {
     engine::LogError("You can't have 2 instances of HUD_WaveProgressGroup.");

@@ -149,7 +149,9 @@ CreatureBase* LEManagerPool::RequestCreatureFromPool(const std::string& key) {
   if (!list) return nullptr;
   for (CreatureBase* cb : *list) {
     if (!cb->gameObject().activeSelf()) {
-      activeCreatures.push_back(cb);
+      // Lent again before its wave showed it: listed once.
+      if (std::find(activeCreatures.begin(), activeCreatures.end(), cb) == activeCreatures.end())
+        activeCreatures.push_back(cb);
       return cb;
     }
   }
@@ -180,7 +182,8 @@ TowerBase* LEManagerPool::RequestTowerFromPool(const std::string& key, TowerPlac
   if (!list) return nullptr;
   for (TowerBase* tb : *list) {
     if (tb && !tb->gameObject().activeSelf()) {
-      activeTowers.push_back(tb);
+      if (std::find(activeTowers.begin(), activeTowers.end(), tb) == activeTowers.end())
+        activeTowers.push_back(tb);
       return tb;
     }
   }

@@ -103,8 +103,9 @@ TEST_F(PoolTest, CreatureLendingTakesTheFirstInactiveAndReturningMakesItFreeAgai
   EXPECT_FALSE(first->gameObject().activeSelf());  // shown by its wave's Go
   // Still inactive, so it is lent again until the wave shows it.
   EXPECT_EQ(pool->RequestCreatureFromPool("PoolCreatureA"), first);
+  EXPECT_EQ(pool->GetActiveCreatures().size(), 1u);  // listed once
   pool->ReturnCreatureToPool(first);
-  pool->ReturnCreatureToPool(first);
+  EXPECT_TRUE(pool->GetActiveCreatures().empty());
   first = pool->RequestCreatureFromPool("PoolCreatureA");
   first->Go();
   CreatureBase* second = pool->RequestCreatureFromPool("PoolCreatureA");

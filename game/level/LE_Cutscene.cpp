@@ -18,6 +18,20 @@ LE_Cutscene::LE_Cutscene(const GDLEItem& data) : LE(data) {
   isExternalScene = data.GetBCount() > CUTSCENE::B_ExternalScene && data.GetB(CUTSCENE::B_ExternalScene);
 }
 
+LE_Cutscene::~LE_Cutscene() {
+  if (ICutsceneListener::Current() == &hooks_) ICutsceneListener::SetCurrent(nullptr);
+}
+
+void LE_Cutscene::AnimationHooks::NotifyScenicAnimCompleted() {
+  if (owner_.HasRunner()) owner_.Runner().NotifyScenicAnimCompleted();
+}
+void LE_Cutscene::AnimationHooks::NotifyCutsceneFadeOut() {
+  if (owner_.HasRunner()) owner_.Runner().NotifyCutsceneFadeOut();
+}
+void LE_Cutscene::AnimationHooks::NotifyCutsceneAnimCompleted() {
+  if (owner_.HasRunner()) owner_.Runner().NotifyCutsceneAnimCompleted();
+}
+
 void LE_Cutscene::PostLoad() {
   if (!isExternalScene) return;
   levelScene = engine::SceneManager::GetActiveScene();
@@ -77,6 +91,7 @@ void LE_Cutscene::PreRun() {
       SetAnimId(*cutscene);
     }
   }
+  ICutsceneListener::SetCurrent(&hooks_);
   if (runner.lemList) {
     LE* previous = runner.lemList->GetActiveLECutscene();
     if (previous && previous != this) previous->SetStatus(LEStatus::Finished);
@@ -107,6 +122,7 @@ void LE_Cutscene::StartFadeout() {
 void LE_Cutscene::PostRun() {
   if (!HasRunner()) return;
   LEManager& runner = Runner();
+  if (ICutsceneListener::Current() == &hooks_) ICutsceneListener::SetCurrent(nullptr);
   runner.isInCutscene = false;
   if (runner.lemList && runner.lemList->GetActiveLECutscene() == this)
     runner.lemList->SetActiveLECutscene(nullptr);

@@ -6,6 +6,7 @@
 // one second of game time and the level is hidden until the cutscene ends.
 #include <vector>
 
+#include "game/fx/ScenicBehaviour.h"
 #include "game/level/LE.h"
 #include "game/level/LEHooks.h"
 
@@ -25,6 +26,7 @@ class LE_Cutscene : public LE, public LECutsceneHooks {
   static constexpr size_t CutsceneObjectCapacity = 10;
 
   explicit LE_Cutscene(const GDLEItem& data);
+  ~LE_Cutscene() override;
   void PostLoad() override;
   void PreRun() override;
   void Running() override;
@@ -47,7 +49,20 @@ class LE_Cutscene : public LE, public LECutsceneHooks {
   float fadingTimer = 0;
 
  private:
+  // While this cutscene plays, the animation state hooks reach the runner through it.
+  class AnimationHooks : public ICutsceneListener {
+   public:
+    explicit AnimationHooks(LE_Cutscene& owner) : owner_(owner) {}
+    void NotifyScenicAnimCompleted() override;
+    void NotifyCutsceneFadeOut() override;
+    void NotifyCutsceneAnimCompleted() override;
+
+   private:
+    LE_Cutscene& owner_;
+  };
+
   void SetAnimId(engine::GameObject& go);
+  AnimationHooks hooks_{*this};
   engine::AsyncOperation* load_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/fx/ScenicBehaviour.h"
 #include "game/level/LE_Cutscene.h"
 #include "tests/game/level/LEStoryFixture.h"
 
@@ -40,8 +41,11 @@ TEST_F(CutsceneTest, LevelCutsceneShowsItsAnimationAndEndsWhenTheAnimationSaysSo
   EXPECT_EQ(LEManager::List()->GetActiveLECutscene(), &Event<LE_Cutscene>(2));
   Frames(100);
   EXPECT_EQ(Event<LE_Cutscene>(2).GetStatus(), LEStatus::Running);
-  runner->NotifyScenicAnimCompleted();
+  // Leaving the animation's scenic state reaches the runner through the state hooks.
+  ASSERT_NE(ICutsceneListener::Current(), nullptr);
+  ICutsceneListener::Current()->NotifyScenicAnimCompleted();
   Frames(1);
+  EXPECT_EQ(ICutsceneListener::Current(), nullptr);
   EXPECT_FALSE(runner->IsInCutscene());
   EXPECT_FALSE(data->TheCutscene->activeSelf());
   EXPECT_EQ(CountOf("PreRun:3"), 1);
@@ -88,7 +92,7 @@ TEST_F(CutsceneTest, SeparateSceneFadesInOverOneSecondHidesTheLevelAndGivesItBac
   EXPECT_NEAR(hud->GetFade(), 0.5f, 0.03f);
   Frames(35);
   EXPECT_FLOAT_EQ(hud->GetFade(), 0.0f);
-  runner->NotifyCutsceneFadeOut();
+  ICutsceneListener::Current()->NotifyCutsceneFadeOut();  // a state tagged "FadeOut"
   Frames(30);
   EXPECT_NEAR(hud->GetFade(), 0.5f, 0.03f);
   runner->NotifyCutsceneAnimCompleted();

@@ -1,13 +1,9 @@
 #include "game/combat/TowerPlacement.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/ProceduralMesh.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/FrameClock.h"
@@ -17,8 +13,6 @@
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDTower.h"
 #include "game/data/GDTypes.h"
-#include "game/fx/GroveArt.h"
-#include "game/fx/LevelArt.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
@@ -73,27 +67,6 @@ GDAnimCurve DefaultGrow() {
 
 bool curvesFromEngine = false;
 
-// The spot's ring on the bark, a little wider than its touch target.
-constexpr float SpotRingInner = 0.08f;
-constexpr float SpotRingOuter = 0.11f;
-
-void DressSpot(engine::GameObject& visual) {
-  const GroveArt* art = LevelArt::Current();
-  if (!art) return;
-  static std::shared_ptr<engine::Mesh> ring;
-  static const GroveArt* ringArt = nullptr;
-  static std::shared_ptr<engine::Material> material;
-  if (!ring || ringArt != art) {
-    ring = std::make_shared<engine::Mesh>(engine::ProceduralMesh::Ring(SpotRingInner, SpotRingOuter, 32));
-    material = art->GlowMaterial("spot");
-    ringArt = art;
-  }
-  auto* renderer = visual.GetComponent<engine::MeshRenderer>();
-  if (!renderer) renderer = visual.AddComponent<engine::MeshRenderer>();
-  renderer->mesh = ring;
-  renderer->SetSharedMaterial(material);
-}
-
 }  // namespace
 
 GDAnimCurve TowerPlacement::GV_BuildScaleXZ = DefaultGrow();
@@ -133,7 +106,6 @@ TowerPlacement* TowerPlacement::SetUpSpot(engine::GameObject& spot, const LevelS
     holder->SetLayer(TowerPlacementLayer);
     engine::GameObject* visual = engine::GameObject::Create("Spot", &holder->transform());
     visual->SetLayer(TowerPlacementLayer);
-    DressSpot(*visual);
     tp = spot.AddComponent<TowerPlacement>();
   }
   static_cast<CylinderGridPlacement&>(*tp) = static_cast<const CylinderGridPlacement&>(data);
@@ -170,6 +142,14 @@ void TowerPlacement::Awake() {
 void TowerPlacement::Start() {
   if (!touchCollider) touchCollider = GetComponent<engine::SphereCollider>();
   if (touchCollider) touchCollider->SetRadius(TouchRadius);
+  // Dressing added to the spot after it was made (the level art) moves under the
+  // visual, so the grow-in event scales it with the spot. The visual sits at the
+  // spot's origin, so local placements carry over as they are (even when the
+  // grow-in has already shrunk the visual to nothing).
+  if (visual) {
+    while (gameObject().childCount() > 1)
+      gameObject().GetChild(1)->transform().SetParent(&visual->transform(), false);
+  }
 }
 
 void TowerPlacement::Update() {

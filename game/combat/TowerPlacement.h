@@ -72,7 +72,8 @@ class TowerPlacement : public engine::Component, public LESpotHooks, public Cyli
 
   // Turns a level scene's spot object into a placement: the component, its touch
   // collider on TowerPlacementLayer, and the visual child the grow-in event scales
-  // (the spot's first child's first child), dressed with the level art.
+  // (the spot's first child's first child). The level art dresses the spot later;
+  // Start moves that dressing under the visual.
   static TowerPlacement* SetUpSpot(engine::GameObject& spot, const LevelSceneSpot& data);
   // Spot `spotIdx` of placement group `groupId` of the level, or null.
   static TowerPlacement* Find(const LESpecificData* data, int groupId, int spotIdx);

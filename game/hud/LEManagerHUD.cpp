@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "game/combat/TowerBase.h"
 #include "game/combat/TowerPlacement.h"
@@ -146,6 +147,7 @@ const GDTowerItem* LEManagerHUD::TowerRecord(int32_t towerId) const {
 
 TowerActionCheck LEManagerHUD::CheckBuild(const TowerPlacement* tp, int32_t towerId) const {
   if (!tp) return TowerActionCheck::NoSpot;
+  if (AvatarBlocksTaps(tp)) return TowerActionCheck::AvatarHere;
   if (!tp->IsEmpty()) return TowerActionCheck::NotEmpty;
   const int32_t bit = TowerMenuButtonBit::ForBaseTower(towerId);
   const GDTowerItem* wd = TowerRecord(towerId);
@@ -162,6 +164,7 @@ TowerActionCheck LEManagerHUD::CheckBuild(const TowerPlacement* tp, int32_t towe
 
 TowerActionCheck LEManagerHUD::CheckUpgrade(const TowerPlacement* tp) const {
   if (!tp) return TowerActionCheck::NoSpot;
+  if (AvatarBlocksTaps(tp)) return TowerActionCheck::AvatarHere;
   const GDTowerItem* wd = tp->GetTowerData();
   if (!tp->IsReady() || !wd) return TowerActionCheck::NotReady;
   const GDTowerItem* next = hudTower ? hudTower->UpgradeData(wd->Id) : nullptr;
@@ -172,6 +175,7 @@ TowerActionCheck LEManagerHUD::CheckUpgrade(const TowerPlacement* tp) const {
 
 TowerActionCheck LEManagerHUD::CheckBoost(const TowerPlacement* tp) const {
   if (!tp) return TowerActionCheck::NoSpot;
+  if (AvatarBlocksTaps(tp)) return TowerActionCheck::AvatarHere;
   const GDTowerItem* wd = tp->GetTowerData();
   if (!tp->IsReady() || !wd) return TowerActionCheck::NotReady;
   if (!hudTower || !hudTower->BoostOffered(wd->Id)) return TowerActionCheck::NoBoost;
@@ -181,12 +185,14 @@ TowerActionCheck LEManagerHUD::CheckBoost(const TowerPlacement* tp) const {
 
 TowerActionCheck LEManagerHUD::CheckSell(const TowerPlacement* tp) const {
   if (!tp) return TowerActionCheck::NoSpot;
+  if (AvatarBlocksTaps(tp)) return TowerActionCheck::AvatarHere;
   if (!tp->IsReady() || !tp->GetTowerData()) return TowerActionCheck::NotReady;
   return TowerActionCheck::Ok;
 }
 
 TowerActionCheck LEManagerHUD::CheckMoveHere(const TowerPlacement* tp) const {
   if (!tp) return TowerActionCheck::NoSpot;
+  if (AvatarBlocksTaps(tp)) return TowerActionCheck::AvatarHere;
   if (!tp->IsEmpty()) return TowerActionCheck::NotEmpty;
   if (!hudTower || !(hudTower->BuildMenuMask(tp) & TowerMenuButtonBit::MoveHere))
     return TowerActionCheck::Masked;
@@ -245,6 +251,12 @@ float LEManagerHUD::GetBoostCost(const TowerPlacement* tp) const {
 float LEManagerHUD::GetSellRefund(const TowerPlacement* tp) const {
   const GDTowerItem* wd = tp ? tp->GetTowerData() : nullptr;
   return wd ? wd->Sell : -1.0f;
+}
+
+bool LEManagerHUD::AvatarBlocksTaps(const TowerPlacement* tp) {
+  // The spot the avatar stands on cannot be tapped, so its menu never opens.
+  const engine::Collider* c = tp->GetCollider();
+  return c && !c->enabled();
 }
 
 bool LEManagerHUD::HasFreeTower(const std::string& prefabKey) const {

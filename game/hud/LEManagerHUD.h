@@ -60,8 +60,9 @@ class LEManagerHUD : public engine::Component {
 
   // ---- the player's tower actions with the menu's rules ----
   // What a player could do by tapping the spot and confirming a button: refused
-  // (false, nothing charged) when the menu would not offer the button, or would show
-  // it greyed out for want of mana. towerId is a level-1 tower id (HardedBaseTowerCode).
+  // (false, nothing charged) when the menu would not offer the button, would show
+  // it greyed out for want of mana, or the spot cannot be tapped (the avatar stands
+  // on it). towerId is a level-1 tower id (HardedBaseTowerCode).
   bool BuildTower(TowerPlacement* tp, int32_t towerId);
   bool UpgradeTower(TowerPlacement* tp);
   bool BoostTower(TowerPlacement* tp);
@@ -128,6 +129,7 @@ class LEManagerHUD : public engine::Component {
   LEManager* Runner() const;
   const GDTowerItem* TowerRecord(int32_t towerId) const;
   bool HasFreeTower(const std::string& prefabKey) const;
+  static bool AvatarBlocksTaps(const TowerPlacement* tp);
 };
 
 }  // namespace ug

@@ -158,6 +158,19 @@ TEST_F(TowerPlacementSpotTest, GrowCurvesScaleTheTowerContainer) {
   EXPECT_FLOAT_EQ(ug::TowerPlacement::GV_UpgradeScaleXZ.Evaluate(0.25f), 0.25f);
 }
 
+TEST_F(TowerPlacementSpotTest, DressingAddedLaterGrowsWithTheSpotVisual) {
+  engine::GameObject* go = world.CreateGameObject("Spot");
+  ug::TowerPlacement* tp = ug::TowerPlacement::SetUpSpot(*go, ug::LevelSceneSpot{});
+  engine::GameObject* art = world.CreateGameObject("SpotArt", &go->transform());
+  art->transform().SetLocalPosition(engine::Vector3(0, 0.01f, 0));
+  tp->GetVisual()->transform().SetLocalScale(engine::Vector3(0));  // the grow-in has started
+  Frames(1);
+  EXPECT_EQ(go->childCount(), 1);
+  EXPECT_EQ(&art->transform().parent()->gameObject(), tp->GetVisual());
+  EXPECT_FLOAT_EQ(art->transform().localPosition().y, 0.01f);
+  EXPECT_FLOAT_EQ(art->transform().localScale().x, 1.0f);
+}
+
 TEST_F(TowerPlacementSpotTest, LevelSceneMakesEveryBakedSpotAPlacement) {
   auto data = std::make_shared<ug::LevelSceneData>();
   data->SceneName = "SpotTest";

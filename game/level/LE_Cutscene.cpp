@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
 #include "game/hud/LEManagerHUD.h"
+#include "game/level/CutsceneController.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/level/LESpecificData.h"
@@ -57,6 +58,13 @@ void LE_Cutscene::SetAnimId(engine::GameObject& go) {
     anim->SetInteger("AnimId", theData->GetI(CUTSCENE::I_CutsceneAnimId));
 }
 
+// The cutscene's dialogue bars take their texts and the runner's voice.
+void LE_Cutscene::InitDialogBars(engine::GameObject& go, LEManager& runner) {
+  std::vector<CutsceneController*> bars;
+  go.GetComponentsInChildren<CutsceneController>(bars, true);
+  for (CutsceneController* bar : bars) bar->InitByLECutscene(&runner);
+}
+
 void LE_Cutscene::PreRun() {
   if (!HasRunner()) return;
   LEManager& runner = Runner();
@@ -76,6 +84,7 @@ void LE_Cutscene::PreRun() {
         cutsceneGO.push_back(go);
         go->SetActive(true);
         SetAnimId(*go);
+        InitDialogBars(*go, runner);
       }
     } else {
       engine::LogError("Cutscene " + std::to_string(Id()) + ": its scene is not loaded");
@@ -89,6 +98,7 @@ void LE_Cutscene::PreRun() {
                        std::to_string(theData->GetI(CUTSCENE::I_CutsceneAnimId)));
       cutscene->SetActive(true);
       SetAnimId(*cutscene);
+      InitDialogBars(*cutscene, runner);
     }
   }
   ICutsceneListener::SetCurrent(&hooks_);

@@ -62,6 +62,7 @@ class LE_Cutscene : public LE, public LECutsceneHooks {
   };
 
   void SetAnimId(engine::GameObject& go);
+  void InitDialogBars(engine::GameObject& go, LEManager& runner);
   AnimationHooks hooks_{*this};
   engine::AsyncOperation* load_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/fx/ScenicBehaviour.h"
+#include "game/level/CutsceneController.h"
 #include "game/level/LE_Cutscene.h"
 #include "tests/game/level/LEStoryFixture.h"
 
@@ -104,6 +105,38 @@ TEST_F(CutsceneTest, SeparateSceneFadesInOverOneSecondHidesTheLevelAndGivesItBac
   EXPECT_TRUE(hud->gameObject().activeSelf());
   EXPECT_FALSE(runner->IsInCutscene());
   EXPECT_EQ(CountOf("PreRun:4"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CutsceneControllerTest, ShowDialogPlaysTheAskedLinesOneAfterAnotherThenLeaves) {
+  engine::World world;
+  world.MakeCurrent();
+  engine::GameObject* go = world.CreateGameObject("Cutscene");
+  auto* bar = go->AddComponent<CutsceneController>();
+  bar->DialogList = {{"L1", "", "", {}}, {"L2", "", "", {}}, {"L3", "", "", {}}};
+  bar->CharRevealSpeed = 10;  // "nil-L1": 6 characters in 0.6 s
+  bar->InitByLECutscene();
+  bar->ShowDialog(0);
+  EXPECT_FALSE(bar->IsVisible());
+  bar->ShowDialog(2);
+  ASSERT_TRUE(bar->IsVisible());
+  EXPECT_EQ(bar->UIText1.text, "nil-L1");
+  auto step = [&](float seconds) {
+    for (float t = 0; t < seconds; t += 0.05f) bar->ManualUpdate(0.05f);
+  };
+  step(0.3f);
+  EXPECT_EQ(bar->UIText1.maxVisibleCharacters, 3);
+  step(0.35f + 1.5f);  // all shown, then the pause
+  EXPECT_EQ(bar->UIText1.text, "nil-L2");
+  step(0.65f + 1.5f);
+  EXPECT_FALSE(bar->IsVisible());  // two lines asked for: the third waits
+  bar->ShowDialog(1);
+  EXPECT_EQ(bar->UIText1.text, "nil-L3");
+  bar->ShowDialog(1);  // past the list: nothing more to show
+  EXPECT_EQ(bar->dialogSIndex, 3);
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// The dialogue bar of a cutscene scene: the cutscene's animation events ask it to
+// show the next few lines (ShowDialog); each line is revealed character by character
+// in real time with its voice, then held for a pause; when the last asked-for line is
+// done the bar leaves. CutsceneControllerSL01 adds the first story cutscene's walker.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "game/hud/HUD_DialogPanel.h"
+#include "game/level/LEAudioChannel.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace ug {
+
+class LEManager;
+
+class CutsceneController : public engine::Component {
+ public:
+  static constexpr const char* ClassName = "CutsceneController";
+
+  struct DialogInfo {
+    std::string TxtKey;
+    std::string VOKey;
+    std::string text;                 // localised at InitByLECutscene
+    std::optional<LEAudioClip> clip;  // none without a voice language or clip
+  };
+
+  // Texts and voices looked up, indices reset, the bar off; voices play on the
+  // runner's voice source (or the controller's own without a runner).
+  void InitByLECutscene(LEManager* runner = nullptr);
+  // The next `numberOfDialog` lines (from an animation event).
+  void ShowDialog(int numberOfDialog);
+  // Shows line dIdx; false when it is past the list.
+  bool SetDialogInfo(int dIdx);
+
+  void Update() override;
+  void ManualUpdate(float unscaledDeltaTime);
+  bool IsVisible() const { return isVisible; }
+
+  // ---- scene-set ----
+  HUD_DialogPanel VOTextBarRT;
+  HUD_DialogButton NextButton;
+  HUD_DialogLabel UIText1;
+  std::vector<DialogInfo> DialogList;
+  float CharRevealSpeed = 2.5f;
+  float EndofSentencePause = 1.5f;
+
+  // ---- state ----
+  int dialogSIndex = -1;
+  int dialogEIndex = -1;
+  float charRevealIndexer = 0;
+  int visibleCharIndex = 0;
+  int visibleCharCount = 0;
+  float charRevealPauseCT = 0;
+  bool hasCharRevealComplete = false;
+  bool hasVoiceOverComplete = false;
+  LEAudioChannel* audioVO = nullptr;
+  bool isVisible = false;
+
+ private:
+  LEAudioChannel ownVoice_;
+};
+
+// The first story cutscene: one termite that walks on cue.
+class CutsceneControllerSL01 : public CutsceneController {
+ public:
+  static constexpr const char* ClassName = "CutsceneControllerSL01";
+  void Init() {}
+  void Walk();
+  void StopWalk();
+
+  engine::Animator* ThatTermite = nullptr;
+};
+
+}  // namespace ug

@@ -36,14 +36,6 @@ void HUD_WaveProgressPath2::ReturnUnique() {
   uniqueCreatureIdList.clear();
 }
 
-void HUD_WaveProgressPath2::ReturnActive() {
-  for (HUD_WaveProgressIcon* icon : activeWCIList) {
-    icon->Deactivate();
-    if (wpGroup) wpGroup->ReturnIcon(icon);
-  }
-  activeWCIList.clear();
-}
-
 void HUD_WaveProgressPath2::SetPath(int32_t pathId, int pathIndex, const engine::Color& color) {
   thePathId = pathId;
   thePathIndex = pathIndex;
@@ -75,9 +67,10 @@ void HUD_WaveProgressPath2::LayoutUnique() {
   UpdatePath(0);
 }
 
+// Progress icons stay: creatures of earlier waves may still be walking with them, and
+// they go back to the pool as usual once the row shows progress again.
 void HUD_WaveProgressPath2::Clear() {
   ReturnUnique();
-  ReturnActive();
   thePathId = -1;
   brushShown = false;
   displayState = WaveProgressDisplayType::None;

@@ -51,7 +51,6 @@ class HUD_WaveProgressPath2 {
 
  private:
   void ReturnUnique();
-  void ReturnActive();
 
   HUD_WaveProgressGroup2* wpGroup = nullptr;
   int rowId = 0;

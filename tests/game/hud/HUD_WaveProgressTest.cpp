@@ -107,6 +107,23 @@ TEST_F(WaveProgressTest, ReleasedCreaturesMoveOnTheirRowAndTheirIconsLeaveAfterL
   EXPECT_EQ(waves->GetFreeIconCount(), free + 2);
 }
 
+TEST_F(WaveProgressTest, ANewAnnouncementKeepsTheIconsOfCreaturesStillWalkingElsewhere) {
+  runner->RegisterPathIndex(0);
+  runner->RegisterPathIndex(1);
+  Announce({{0, {KindA}}});
+  ug::HUD_WaveProgressGroup2::ClearWaveAnnouncer(announcer.get());
+  HUD_WaveProgressIcon* walking = ug::HUD_WaveProgressGroup2::RegisterCreatureSpawned(0, Creature(), nullptr);
+  ASSERT_NE(walking, nullptr);
+  Announce({{1, {KindB}}});  // row 0 is not part of this group
+  EXPECT_EQ(waves->GetPath(0).GetActiveIcons(), (std::vector<HUD_WaveProgressIcon*>{walking}));
+  const HUD_WaveProgressIcon* next = waves->RequestIcon();
+  EXPECT_NE(next, walking);  // not lent to anyone else
+  ug::HUD_WaveProgressGroup2::ClearWaveAnnouncer(announcer.get());
+  walking->SetIsWinning();
+  Tick(60);
+  EXPECT_TRUE(waves->GetPath(0).GetActiveIcons().empty());
+}
+
 TEST_F(WaveProgressTest, IconPoolNeverLendsItsLastIcon) {
   EXPECT_EQ(waves->GetPreloadCount(), 40);  // at least 40, more only for large levels
   int lent = 0;

@@ -145,6 +145,13 @@ struct GlesRenderDevice::Impl {
   int width = 1, height = 1;
   GLuint boundFbo = 0;
   std::vector<float> scratch;
+  // Draw order of the current DrawMeshes call, kept to reuse its storage.
+  struct Order {
+    uint32_t call;
+    int queue;
+    float distance;
+  };
+  std::vector<Order> order;
 
   GLuint Texture(const Texture2D* t);
   GpuMesh* Upload(const Mesh& m);
@@ -189,10 +196,18 @@ GpuMesh* GlesRenderDevice::Impl::Upload(const Mesh& m) {
     Vector3 nr = i < m.normals.size() ? m.normals[i] : Vector3(0, 1, 0);
     Vector2 uv = i < m.uvs.size() ? m.uvs[i] : Vector2(0.0f);
     Color c = i < m.colors.size() ? m.colors[i] : Color(1.0f);
-    v[0] = p.x; v[1] = p.y; v[2] = p.z;
-    v[3] = nr.x; v[4] = nr.y; v[5] = nr.z;
-    v[6] = uv.x; v[7] = uv.y;
-    v[8] = c.r; v[9] = c.g; v[10] = c.b; v[11] = c.a;
+    v[0] = p.x;
+    v[1] = p.y;
+    v[2] = p.z;
+    v[3] = nr.x;
+    v[4] = nr.y;
+    v[5] = nr.z;
+    v[6] = uv.x;
+    v[7] = uv.y;
+    v[8] = c.r;
+    v[9] = c.g;
+    v[10] = c.b;
+    v[11] = c.a;
   }
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -218,7 +233,8 @@ GpuMesh* GlesRenderDevice::Impl::Upload(const Mesh& m) {
 GlesRenderDevice::GlesRenderDevice() : impl_(std::make_unique<Impl>()) {
   ok_ = true;
   for (int k = 0; k < static_cast<int>(ShaderKind::Count); ++k) {
-    ok_ = Link(impl_->programs[k], Shaders::MeshVertex(), Shaders::Fragment(static_cast<ShaderKind>(k))) && ok_;
+    ok_ =
+        Link(impl_->programs[k], Shaders::MeshVertex(), Shaders::Fragment(static_cast<ShaderKind>(k))) && ok_;
   }
   Program ui;
   ok_ = Link(ui, Shaders::UIVertex(), Shaders::UIFragment()) && ok_;
@@ -232,11 +248,14 @@ GlesRenderDevice::GlesRenderDevice() : impl_(std::make_unique<Impl>()) {
   glBindBuffer(GL_ARRAY_BUFFER, impl_->uiVbo);
   const GLsizei stride = sizeof(engine::UIVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(engine::UIVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(engine::UIVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(engine::UIVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(engine::UIVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(engine::UIVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(engine::UIVertex, color)));
   glBindVertexArray(0);
   const uint8_t whitePixel[4] = {255, 255, 255, 255};
   glGenTextures(1, &impl_->white);
@@ -280,7 +299,8 @@ void GlesRenderDevice::BeginPass(int width, int height, RenderTexture* target) {
     if (!t.fbo || t.width != tex->Width() || t.height != tex->Height()) {
       if (!g.id) glGenTextures(1, &g.id);
       glBindTexture(GL_TEXTURE_2D, g.id);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -322,14 +342,18 @@ void GlesRenderDevice::Clear(bool color, bool depth, Color c) {
 }
 
 void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall> calls) {
-  std::vector<uint32_t> order(calls.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const Material* ma = calls[a].material;
-    const Material* mb = calls[b].material;
-    int qa = ma ? ma->renderQueue : 0, qb = mb ? mb->renderQueue : 0;
-    if (qa != qb) return qa < qb;
-    return (ma ? static_cast<int>(ma->shader) : 0) < (mb ? static_cast<int>(mb->shader) : 0);
+  // By queue; inside it opaque things front to back (the software rasteriser skips
+  // hidden pixels early) and transparent ones back to front (correct blending).
+  std::vector<Impl::Order>& order = impl_->order;
+  order.clear();
+  for (uint32_t i = 0; i < calls.size(); ++i) {
+    const Material* m = calls[i].material;
+    const Vector3 at(calls[i].model[3]);
+    order.push_back({i, m ? m->renderQueue : 0, glm::dot(at - camera.position, camera.forward())});
+  }
+  std::stable_sort(order.begin(), order.end(), [](const Impl::Order& a, const Impl::Order& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    return a.queue < 2500 ? a.distance < b.distance : a.distance > b.distance;
   });
   const Matrix4 viewProj = camera.ViewProjection();
   const Vector3 light = glm::normalize(lightDirection);
@@ -338,8 +362,8 @@ void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall
   // Camera space is mirrored (left-handed world), so front faces wind clockwise.
   glFrontFace(GL_CW);
   const Program* current = nullptr;
-  for (uint32_t i : order) {
-    const DrawCall& call = calls[i];
+  for (const Impl::Order& o : order) {
+    const DrawCall& call = calls[o.call];
     if (!call.mesh || !call.material || call.mesh->indices.empty()) continue;
     const Material& mat = *call.material;
     const Program& p = impl_->programs[static_cast<int>(mat.shader)];
@@ -350,8 +374,10 @@ void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall
       glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj[0][0]);
       if (p.cameraPos >= 0) glUniform3f(p.cameraPos, camera.position.x, camera.position.y, camera.position.z);
       if (p.lightDir >= 0) glUniform3f(p.lightDir, light.x, light.y, light.z);
-      if (p.lightColor >= 0) glUniform4f(p.lightColor, lightColor.r, lightColor.g, lightColor.b, lightColor.a);
-      if (p.ambient >= 0) glUniform4f(p.ambient, ambientColor.r, ambientColor.g, ambientColor.b, ambientColor.a);
+      if (p.lightColor >= 0)
+        glUniform4f(p.lightColor, lightColor.r, lightColor.g, lightColor.b, lightColor.a);
+      if (p.ambient >= 0)
+        glUniform4f(p.ambient, ambientColor.r, ambientColor.g, ambientColor.b, ambientColor.a);
     }
     glUniformMatrix4fv(p.model, 1, GL_FALSE, &call.model[0][0]);
     if (p.normalMatrix >= 0) {
@@ -360,8 +386,12 @@ void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall
     }
     for (const UniformBinding& b : p.bindings) {
       switch (b.slot) {
-        case Slot::Float: glUniform1f(b.location, mat.GetFloat(b.propertyId)); break;
-        case Slot::Int: glUniform1i(b.location, mat.GetInt(b.propertyId)); break;
+        case Slot::Float:
+          glUniform1f(b.location, mat.GetFloat(b.propertyId));
+          break;
+        case Slot::Int:
+          glUniform1i(b.location, mat.GetInt(b.propertyId));
+          break;
         case Slot::Color: {
           Color c = mat.GetColor(b.propertyId);
           glUniform4f(b.location, c.r, c.g, c.b, c.a);
@@ -382,7 +412,8 @@ void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall
           glBindTexture(GL_TEXTURE_2D, impl_->Texture(tex.get()));
           break;
         }
-        case Slot::Builtin: break;
+        case Slot::Builtin:
+          break;
       }
     }
     if (mat.cullBackFaces) {
@@ -392,7 +423,9 @@ void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall
     }
     glDepthMask(mat.depthWrite ? GL_TRUE : GL_FALSE);
     switch (mat.blend) {
-      case BlendMode::Opaque: glDisable(GL_BLEND); break;
+      case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        break;
       case BlendMode::Alpha:
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -452,7 +485,9 @@ void GlesRenderDevice::DrawUI(std::span<const UIVertex> vertices, std::span<cons
   glDisable(GL_BLEND);
 }
 
-void GlesRenderDevice::EndPass() { glFlush(); }
+void GlesRenderDevice::EndPass() {
+  glFlush();
+}
 
 bool GlesRenderDevice::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0) return false;

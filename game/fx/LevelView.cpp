@@ -132,7 +132,7 @@ LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& sour
     GameObject* go = GameObject::Create("Leaves", parent);
     go->transform().SetPosition(Vector3(0, crownY, 0) + c * R * 1.4f);
     go->transform().SetLocalScale(Vector3(1.0f, 0.8f, 1.0f));
-    AddMesh(go, engine::ProceduralMesh::Sphere(R * (clump == 0 ? 2.4f : 1.7f), 20, 12),
+    AddMesh(go, engine::ProceduralMesh::Sphere(R * (clump == 0 ? 2.4f : 1.7f), 14, 8),
             clump % 2 ? leavesDark : leaves);
     ++clump;
   }
@@ -145,7 +145,7 @@ LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& sour
     go->transform().SetPosition(Vector3(std::sin(a), 0, std::cos(a)) * (R * 90.0f) +
                                 Vector3(0, source.trunkBaseY - 5.0f, 0));
     go->transform().SetLocalScale(Vector3(1.0f, 0.22f + 0.08f * static_cast<float>(i % 3), 1.0f));
-    AddMesh(go, engine::ProceduralMesh::Sphere(R * 22.0f, 20, 10), hills);
+    AddMesh(go, engine::ProceduralMesh::Sphere(R * 22.0f, 14, 6), hills);
   }
 
   for (size_t p = 0; p < source.paths.size(); ++p) {
@@ -157,7 +157,7 @@ LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& sour
 
   const float scale = ModelScaleFor(R);
   auto ring = std::make_shared<engine::Mesh>(engine::ProceduralMesh::Ring(0.5f * scale, 0.72f * scale, 32));
-  auto pad = std::make_shared<engine::Mesh>(engine::ProceduralMesh::Cylinder(0.7f * scale, 0.02f, 24, 1));
+  auto pad = std::make_shared<engine::Mesh>(engine::ProceduralMesh::Ring(0.0f, 0.7f * scale, 20));
   auto ringMaterial = art.GlowMaterial("spot");
   auto padMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
   padMaterial->setColor({0.58f, 0.72f, 0.38f, 1.0f});  // moss, unlit so it reads on the shaded sides
@@ -194,7 +194,17 @@ LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& sour
 void LevelViewCamera::LateUpdate() {
   if (!camera) return;
   const int others = engine::SceneCamera::EnabledCount() - (camera->enabled() ? 1 : 0);
-  if (camera->enabled() != (others == 0)) camera->SetEnabled(others == 0);
+  if (camera->enabled() == (others == 0)) return;
+  if (others > 0) {
+    // The level's sky stays the sky whichever camera draws it, unless that camera
+    // brings its own.
+    const engine::Color engineDefault = engine::Camera().backgroundColor;
+    for (engine::SceneCamera* c : engine::SceneCamera::AllEnabled()) {
+      if (c != camera && !c->targetTexture && c->camera.backgroundColor == engineDefault)
+        c->camera.backgroundColor = camera->camera.backgroundColor;
+    }
+  }
+  camera->SetEnabled(others == 0);
 }
 
 }  // namespace ug

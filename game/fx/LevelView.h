@@ -56,7 +56,8 @@ class LevelView {
   static float ModelScaleFor(float trunkRadius);
 };
 
-// The fixed camera: enabled only while no other camera is.
+// The fixed camera: enabled only while no other camera is. A camera that takes over
+// with the engine's default background gets the level's sky.
 class LevelViewCamera : public engine::Component {
  public:
   engine::SceneCamera* camera = nullptr;

@@ -55,9 +55,14 @@ class LevelSceneRender : public ::testing::Test {
   }
 
   // The level's objects without its runner (the view is under test, not the script).
-  LELevelSceneParts Open(const std::string& scene) {
+  // With `fixedCamera`, every camera but the level view's is switched off.
+  LELevelSceneParts Open(const std::string& scene, bool fixedCamera = true) {
     LELevelSceneParts parts = LELevelScene::Build(scene);
     parts.runner->SetEnabled(false);
+    if (fixedCamera) {
+      for (SceneCamera* c : SceneCamera::AllEnabled())
+        if (c->gameObject().name() != "LevelViewCamera") c->SetEnabled(false);
+    }
     return parts;
   }
   std::vector<uint8_t> Frame() {
@@ -112,6 +117,18 @@ TEST_F(LevelSceneRender, TrunkFillsTheCentreOfTheFixedCameraWithSkyBeside) {
     Destroy(parts.root);
     world.EndFrame();
   }
+}
+
+TEST_F(LevelSceneRender, TrunkIsInTheCentreThroughTheLevelsOwnCamera) {
+  Open("Level01", false);
+  std::vector<uint8_t> rgba;
+  for (int i = 0; i < 30; ++i) rgba = Frame();  // the rig settles
+  ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots/Level01_rig.png", W, H, rgba);
+  int bark = 0;
+  for (int y = H / 5; y < H * 4 / 5; y += H / 10)
+    bark += Bark(At(rgba, {W / 2 - 20, y})) || Bark(At(rgba, {W / 2 + 20, y}));
+  EXPECT_GE(bark, 5) << "trunk missing from the centre";
+  EXPECT_FALSE(Sky(At(rgba, {W / 2, H / 2})));
 }
 
 TEST_F(LevelSceneRender, PathsFollowRevealAndTintAndSpotsAreDrawn) {
@@ -212,11 +229,13 @@ TEST_F(LevelSceneRender, CreatureDressedThroughLevelArtShowsWhereItStands) {
 }
 
 TEST_F(LevelSceneRender, FixedCameraStepsAsideForTheLevelsOwnCamera) {
-  LELevelSceneParts parts = Open("Level01");
+  Open("Level01");
   Frame();
   SceneCamera* fixed = SceneCamera::main();
   ASSERT_NE(fixed, nullptr);
-  GameObject* rig = parts.data->TheMainCamera;
+  const Color sky = fixed->camera.backgroundColor;
+  // A rig that brings its own background keeps it; one with the engine's default gets the sky.
+  GameObject* rig = GameObject::Create("OwnRig");
   auto* own = rig->AddComponent<SceneCamera>();
   own->camera.backgroundColor = Color(1, 0, 1, 1);
   rig->transform().SetPosition({0, 50, 0});
@@ -227,8 +246,14 @@ TEST_F(LevelSceneRender, FixedCameraStepsAsideForTheLevelsOwnCamera) {
   EXPECT_GT(centre.r, 0.9f);
   EXPECT_LT(centre.g, 0.1f);
   own->SetEnabled(false);
-  for (int i = 0; i < 10; ++i) Frame();
+  Frame();
   EXPECT_TRUE(fixed->enabled()) << "fixed camera does not come back when the rig goes";
+
+  GameObject* plain = GameObject::Create("PlainRig");
+  auto* second = plain->AddComponent<SceneCamera>();
+  Frame();
+  EXPECT_FALSE(fixed->enabled());
+  EXPECT_EQ(second->camera.backgroundColor, sky);
 }
 
 }  // namespace

@@ -26,32 +26,27 @@ constexpr int SegmentSamples = 8;
 // the level does not offer are skipped.
 constexpr std::array<int32_t, 8> BuildOrder{1000101, 1000301, 1000101, 1000201,
                                             1000501, 1000401, 1000301, 1000101};
-constexpr std::array<int32_t, 5> AnyTower{1000101, 1000201, 1000301, 1000401, 1000501};
-
-// Presses the next-wave button and dismisses dialogues after a moment; shared by bots.
-// Returns true when it pressed something this frame.
-bool HandleButtons(LevelReplayDriver& driver, int& dialogueFrames, int& nextWaveFrames, bool readyForWave) {
-  const int64_t frame = driver.Frame();
-  if (driver.DialogueWaiting()) {
-    if (++dialogueFrames >= LevelBotBasic::ReactionFrames) {
-      dialogueFrames = 0;
-      return driver.Execute(LevelCommand::At(frame, LevelCommandType::Dismiss));
-    }
-    return false;
-  }
-  dialogueFrames = 0;
-  if (driver.NextWaveOffered() && readyForWave) {
-    if (++nextWaveFrames >= LevelBotBasic::ReactionFrames) {
-      nextWaveFrames = 0;
-      return driver.Execute(LevelCommand::At(frame, LevelCommandType::NextWave));
-    }
-    return false;
-  }
-  nextWaveFrames = 0;
-  return false;
-}
 
 }  // namespace
+
+bool LevelBotButtons::Press(LevelReplayDriver& driver, bool readyForWave) {
+  const int64_t frame = driver.Frame();
+  if (driver.DialogueWaiting()) {
+    if (dialogueSince < 0) dialogueSince = frame;
+    if (frame - dialogueSince < LevelBot::ReactionFrames) return false;
+    dialogueSince = -1;
+    return driver.Execute(LevelCommand::At(frame, LevelCommandType::Dismiss));
+  }
+  dialogueSince = -1;
+  if (driver.NextWaveOffered() && readyForWave) {
+    if (nextWaveSince < 0) nextWaveSince = frame;
+    if (frame - nextWaveSince < LevelBot::ReactionFrames) return false;
+    nextWaveSince = -1;
+    return driver.Execute(LevelCommand::At(frame, LevelCommandType::NextWave));
+  }
+  nextWaveSince = -1;
+  return false;
+}
 
 std::unique_ptr<LevelBot> LevelBot::Create(std::string_view name) {
   if (name == "basic") return std::make_unique<LevelBotBasic>();
@@ -66,29 +61,24 @@ std::string LevelBot::NameList() {
 // ---------------------------------------------------------------- idle
 
 void LevelBotIdle::Think(LevelReplayDriver& driver) {
-  HandleButtons(driver, dialogueFrames_, nextWaveFrames_, true);
+  if (driver.Frame() % ThinkFrames == 0) buttons_.Press(driver, true);
 }
 
 // ---------------------------------------------------------------- basic
 
 void LevelBotBasic::Think(LevelReplayDriver& driver) {
+  if (driver.Frame() % ThinkFrames != 0) return;
   Survey(driver);
-  // One action a frame, as taps would come.
+  // One action a turn, as taps would come.
   if (TryMoveAvatar(driver)) return;
-  if (TryBuild(driver)) return;
+  bool saving = false;
+  if (TryBuild(driver, saving)) return;
   if (TryUpgradeOrBoost(driver, false)) return;
   // Spare mana goes into boosts while creatures are on the trunk.
-  if (CreaturesOnTrunk(driver) && TryUpgradeOrBoost(driver, true)) return;
-  // The next wave once the mana is spent on what is there to build, or the trunk is clear.
-  bool wantsToBuild = false;
-  const LEManagerHUD* hud = driver.Hud();
-  for (const SpotInfo& s : spots_) {
-    const TowerPlacement* spot = driver.Spot(s.ref);
-    if (!spot || !hud || s.ref == avatarSpot_) continue;
-    for (int32_t id : AnyTower)
-      if (hud->CheckBuild(spot, id) == TowerActionCheck::NotEnoughMana) wantsToBuild = true;
-  }
-  HandleButtons(driver, dialogueFrames_, nextWaveFrames_, !wantsToBuild || !CreaturesOnTrunk(driver));
+  const bool creatures = CreaturesOnTrunk(driver);
+  if (creatures && TryUpgradeOrBoost(driver, true)) return;
+  // The next wave once the mana is spent on what there is to build, or the trunk is clear.
+  buttons_.Press(driver, !saving || !creatures);
 }
 
 void LevelBotBasic::Survey(LevelReplayDriver& driver) {
@@ -179,7 +169,7 @@ bool LevelBotBasic::TryMoveAvatar(LevelReplayDriver& driver) {
   return true;
 }
 
-bool LevelBotBasic::TryBuild(LevelReplayDriver& driver) {
+bool LevelBotBasic::TryBuild(LevelReplayDriver& driver, bool& saving) {
   const LEManagerHUD* hud = driver.Hud();
   if (!hud) return false;
   for (const SpotInfo& s : spots_) {
@@ -190,7 +180,10 @@ bool LevelBotBasic::TryBuild(LevelReplayDriver& driver) {
     for (size_t k = 0; k < BuildOrder.size(); ++k) {
       const int32_t id = BuildOrder[(static_cast<size_t>(builds_) + k) % BuildOrder.size()];
       const TowerActionCheck check = hud->CheckBuild(spot, id);
-      if (check == TowerActionCheck::NotEnoughMana) return false;  // save up for it
+      if (check == TowerActionCheck::NotEnoughMana) {
+        saving = true;  // for this one
+        return false;
+      }
       if (check != TowerActionCheck::Ok) continue;
       if (!driver.Execute(LevelCommand::At(driver.Frame(), LevelCommandType::Build, s.ref, id))) return false;
       ++builds_;

@@ -1,5 +1,5 @@
 #pragma once
-// Scripted players: each frame a bot looks at the level as a player would (the shown
+// Scripted players: a few times a second a bot looks at the level as a player would (the shown
 // spots, the tower menu's offers and prices, the next-wave button, the dialogue box)
 // and acts through the command driver, so its game can be recorded and replayed.
 //
@@ -24,6 +24,13 @@ class TowerPlacement;
 
 class LevelBot {
  public:
+  // Bots look at the level every this many frames (a tenth of a second), not every
+  // frame: a player's taps come no faster, and the look is not free.
+  static constexpr int ThinkFrames = 6;
+  // Dialogue lines and the next-wave button are pressed once shown this many frames,
+  // as a person would take a moment.
+  static constexpr int ReactionFrames = 30;
+
   virtual ~LevelBot() = default;
   virtual const char* Name() const = 0;
   // One frame's turn.
@@ -35,12 +42,17 @@ class LevelBot {
   static std::string NameList();
 };
 
+// Dismissing dialogues and pressing next wave, after the reaction time.
+struct LevelBotButtons {
+  int64_t dialogueSince = -1;  // frame the waiting dialogue was first seen, -1: none
+  int64_t nextWaveSince = -1;
+  // True when it pressed something; the next-wave button only when readyForWave.
+  bool Press(LevelReplayDriver& driver, bool readyForWave);
+};
+
 // The sensible player (see above).
 class LevelBotBasic : public LevelBot {
  public:
-  // Dialogue lines and wave buttons are pressed after this many frames of being shown,
-  // as a person would take a moment.
-  static constexpr int ReactionFrames = 30;
   // The bot only boosts while it keeps this much mana back for builds and upgrades.
   static constexpr float BoostReserve = 60;
 
@@ -54,15 +66,16 @@ class LevelBotBasic : public LevelBot {
   };
   void Survey(LevelReplayDriver& driver);
   float Coverage(LevelReplayDriver& driver, const TowerPlacement& spot) const;
-  bool TryBuild(LevelReplayDriver& driver);
+  // Builds the next tower of the build order on the best empty spot; `saving` is set
+  // when that tower is offered but not yet affordable.
+  bool TryBuild(LevelReplayDriver& driver, bool& saving);
   bool TryUpgradeOrBoost(LevelReplayDriver& driver, bool boost);
   bool TryMoveAvatar(LevelReplayDriver& driver);
   bool CreaturesOnTrunk(LevelReplayDriver& driver) const;
 
   std::vector<SpotInfo> spots_;  // shown spots, best coverage first
   int knownSpotCount_ = -1;
-  int dialogueFrames_ = 0;
-  int nextWaveFrames_ = 0;
+  LevelBotButtons buttons_;
   int builds_ = 0;
   LevelSpotRef avatarSpot_;
 };
@@ -73,8 +86,7 @@ class LevelBotIdle : public LevelBot {
   void Think(LevelReplayDriver& driver) override;
 
  private:
-  int dialogueFrames_ = 0;
-  int nextWaveFrames_ = 0;
+  LevelBotButtons buttons_;
 };
 
 }  // namespace ug

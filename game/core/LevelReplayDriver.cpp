@@ -19,8 +19,6 @@ namespace {
 
 // Commands a recording keeps without growing during play.
 constexpr size_t RecordingCapacity = 4096;
-// Frames between searches for a dialogue box the level does not have (yet).
-constexpr int64_t DialogueLookupFrames = 60;
 
 bool Refuse(std::string* why, const char* text) {
   if (why) *why = text;
@@ -203,11 +201,10 @@ bool LevelReplayDriver::NextWaveOffered() const {
 }
 
 void LevelReplayDriver::FindDialogues(const LEManager& runner) const {
-  // A search of the HUD's objects is dear; the boxes live as long as the level.
-  const bool complete = dialog_ && info_;
-  if (dialogRunner_ == &runner && (complete || frame_ - dialogLookupFrame_ < DialogueLookupFrames)) return;
+  // A search of the HUD's objects is dear. The level's events make their boxes at
+  // load, so once the runner has set up, what is there is all there will be.
+  if (dialogRunner_ == &runner) return;
   dialogRunner_ = &runner;
-  dialogLookupFrame_ = frame_;
   dialog_ = HUD_Dialog::Of(runner);
   info_ = HUD_DialogInfo::Of(runner);
 }

@@ -87,7 +87,6 @@ class LevelReplayDriver {
   mutable const LEManager* dialogRunner_ = nullptr;
   mutable HUD_Dialog* dialog_ = nullptr;
   mutable HUD_DialogInfo* info_ = nullptr;
-  mutable int64_t dialogLookupFrame_ = 0;
 };
 
 }  // namespace ug

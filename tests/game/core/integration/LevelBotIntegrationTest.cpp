@@ -1,0 +1,219 @@
+// The scripted player and replays on the real package, booted as the executable boots:
+// the bot wins the first story level, a second run prints the same outcome, and a
+// recorded run replays to the same state; commands a player could not make are refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/scene/World.h"
+#include "game/core/GameBoot.h"
+#include "game/core/GameEngine.h"
+#include "game/core/LevelBot.h"
+#include "game/core/LevelReplaySession.h"
+#include "game/level/LEManager.h"
+#include "tests/support/TempDir.h"
+
+using namespace ug;
+
+namespace {
+
+const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
+// Twenty minutes of play: the first level ends well inside it.
+constexpr int64_t kFrameCap = 20 * 60 * 60;
+
+// A booted game in a fresh world and a fresh save, with a session over its loop.
+struct Game {
+  ugtest::TempDir data;
+  BootOptions options;
+  std::unique_ptr<DesktopPlatform> platform;
+  engine::World world;
+  std::unique_ptr<engine::FrameLoop> loop;
+  std::unique_ptr<LevelReplaySession> session;
+  bool ok = false;
+
+  Game() {
+    options.dataDir = data.Path();
+    options.packageDir = kPackage;
+    platform = std::make_unique<DesktopPlatform>(options);
+    world.MakeCurrent();
+    GameBoot::Prepare(world, options);
+    loop = std::make_unique<engine::FrameLoop>(world);
+    GameBoot::AttachToLoop(*loop, *platform);
+    std::string error;
+    ok = GameBoot::Start(*loop, &error);
+    session = std::make_unique<LevelReplaySession>(*loop);
+  }
+  ~Game() {
+    session.reset();
+    GameEngine::DestroyInstanceForTests();
+  }
+  bool Open(const std::string& level = "1000:1", const std::string& seed = "1") {
+    std::string error;
+    const bool opened = session->Open(level, seed, &error);
+    EXPECT_TRUE(opened) << error;
+    return opened;
+  }
+};
+
+// A frame of 1000:1 while its first wave walks the trunk.
+constexpr int64_t kMidFrame = 1500;
+
+struct Outcome {
+  std::string json;
+  uint64_t midHash = 0, hash = 0;
+  LevelReplay recording;
+};
+
+int ActiveCreatures(const LEManager& runner) {
+  int n = 0;
+  if (runner.lemPool)
+    runner.lemPool->ForEachActiveCreature([&n](LECreatureHooks& c) { n += c.IsStateActive(); });
+  return n;
+}
+
+// Plays 1000:1 to its end with a bot or a replay, recording.
+Outcome Play(std::unique_ptr<LevelBot> bot, const LevelReplay* replay = nullptr) {
+  Game game;
+  EXPECT_TRUE(game.ok);
+  Outcome out;
+  if (!game.ok || !game.Open()) return out;
+  game.session->SetBot(std::move(bot));
+  if (replay) game.session->Driver().Play(replay->commands);
+  game.session->Driver().SetRecording(true);
+  game.session->Run(kMidFrame);
+  out.midHash = LevelReplaySession::StateHash(*game.session->Runner());
+  game.session->Run(kFrameCap);
+  EXPECT_TRUE(game.session->Ended());
+  if (replay)
+    EXPECT_EQ(game.session->Driver().PlaybackRefusals(), 0) << game.session->Driver().FirstRefusal();
+  out.json = game.session->ResultJson();
+  out.hash = LevelReplaySession::StateHash(*game.session->Runner());
+  out.recording = game.session->Recording();
+  return out;
+}
+
+class LevelBotIntegration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) GTEST_SKIP() << "package not built";
+  }
+};
+
+TEST_F(LevelBotIntegration, BasicBotWinsTheFirstStoryLevelWithStarsAndAgainWithTheSameOutcome) {
+  const Outcome first = Play(LevelBot::Create("basic"));
+  EXPECT_NE(first.json.find("\"result\":\"won\""), std::string::npos) << first.json;
+  EXPECT_EQ(first.json.find("\"stars\":0"), std::string::npos) << first.json;
+  int builds = 0;
+  for (const LevelCommand& c : first.recording.commands) builds += c.type == LevelCommandType::Build;
+  EXPECT_GT(builds, 0) << first.recording.ToText();
+  EXPECT_EQ(first.recording.bot, "basic");
+
+  const Outcome second = Play(LevelBot::Create("basic"));
+  EXPECT_EQ(second.json, first.json);
+  EXPECT_EQ(second.midHash, first.midHash);
+  EXPECT_EQ(second.hash, first.hash);
+  EXPECT_EQ(second.recording, first.recording);
+}
+
+TEST_F(LevelBotIntegration, ARecordedRunReplaysThroughItsFileToTheSameState) {
+  const Outcome played = Play(LevelBot::Create("basic"));
+  ASSERT_FALSE(played.recording.commands.empty());
+  std::string error;
+  const std::optional<LevelReplay> file = LevelReplay::FromText(played.recording.ToText(), &error);
+  ASSERT_TRUE(file) << error;
+  const Outcome replayed = Play(nullptr, &*file);
+  EXPECT_EQ(replayed.json, played.json);
+  EXPECT_EQ(replayed.midHash, played.midHash);
+  EXPECT_EQ(replayed.hash, played.hash);
+  // Replaying records the same commands at the same frames.
+  EXPECT_EQ(replayed.recording.commands, played.recording.commands);
+}
+
+TEST_F(LevelBotIntegration, TheSameSeedGivesTheSameCreatureStateAtTheSameFrame) {
+  // Nobody builds: the creatures walk their paths unopposed.
+  auto stateAt = [](const std::string& seed, int& creatures) {
+    Game game;
+    EXPECT_TRUE(game.ok);
+    if (!game.ok || !game.Open("1000:1", seed)) return uint64_t{0};
+    game.session->SetBot(LevelBot::Create("idle"));
+    game.session->Run(kMidFrame);
+    creatures = ActiveCreatures(*game.session->Runner());
+    return LevelReplaySession::StateHash(*game.session->Runner());
+  };
+  int creatures = 0, again = 0, other = 0;
+  const uint64_t first = stateAt("1", creatures);
+  EXPECT_GT(creatures, 0);
+  EXPECT_EQ(stateAt("1", again), first);
+  EXPECT_EQ(again, creatures);
+  EXPECT_NE(stateAt("2", other), first);
+}
+
+TEST_F(LevelBotIntegration, CommandsAPlayerCouldNotMakeAreRefusedAndNotRecorded) {
+  Game game;
+  ASSERT_TRUE(game.ok);
+  ASSERT_TRUE(game.Open());
+  LevelReplayDriver& d = game.session->Driver();
+  d.SetRecording(true);
+  using T = LevelCommandType;
+  std::string why;
+  // Before the level has set up nothing can be done.
+  EXPECT_FALSE(d.Execute(LevelCommand::At(0, T::NextWave), &why));
+  EXPECT_EQ(why, "no level in play");
+  game.session->Run(2);
+  LEManager& runner = *game.session->Runner();
+  const float mana = runner.SpiritMana;
+  const struct {
+    LevelCommand command;
+    const char* why;
+  } refused[] = {
+      {LevelCommand::At(0, T::Build, {0, 99}, 1000101), "no such spot shown"},
+      {LevelCommand::At(0, T::Upgrade, {7, 0}), "no such spot shown"},
+      {LevelCommand::At(0, T::Dismiss), "no dialogue to dismiss"},
+      {LevelCommand::At(0, T::Pause, {}, 0, false), "not paused"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_FALSE(d.Execute(r.command, &why)) << FormatLevelCommand(r.command);
+    EXPECT_EQ(why, r.why) << FormatLevelCommand(r.command);
+  }
+  // Pausing works once; while paused no spot can be used and a second pause is refused.
+  EXPECT_TRUE(d.Execute(LevelCommand::At(0, T::Pause, {}, 0, true)));
+  EXPECT_TRUE(runner.isPaused);
+  EXPECT_FALSE(d.Execute(LevelCommand::At(0, T::Pause, {}, 0, true), &why));
+  EXPECT_EQ(why, "already paused");
+  EXPECT_TRUE(d.Execute(LevelCommand::At(0, T::Pause, {}, 0, false)));
+  EXPECT_FLOAT_EQ(runner.SpiritMana, mana);
+  ASSERT_EQ(d.Recorded().size(), 2u);
+  EXPECT_EQ(d.Recorded()[0], LevelCommand::At(2, T::Pause, {}, 0, true));
+}
+
+TEST_F(LevelBotIntegration, AReplayStepThatCannotRunIsCountedAndTheRestStillPlays) {
+  Game game;
+  ASSERT_TRUE(game.ok);
+  ASSERT_TRUE(game.Open());
+  using T = LevelCommandType;
+  // Frame 0 comes before the level has set up; the pause at frame 3 can run.
+  game.session->Driver().Play(
+      {LevelCommand::At(0, T::Build, {0, 0}, 1000101), LevelCommand::At(3, T::Pause, {}, 0, true)});
+  game.session->Run(5);
+  EXPECT_EQ(game.session->Driver().PlaybackRefusals(), 1);
+  EXPECT_EQ(game.session->Driver().FirstRefusal(), "0 build 0.0 1000101: no level in play");
+  EXPECT_TRUE(game.session->Driver().PlaybackFinished());
+  EXPECT_TRUE(game.session->Runner()->isPaused);
+}
+
+TEST_F(LevelBotIntegration, UnknownBotsAndLevelsAreNamed) {
+  EXPECT_EQ(LevelBot::Create("nobody"), nullptr);
+  EXPECT_NE(LevelBot::Create("idle"), nullptr);
+  Game game;
+  ASSERT_TRUE(game.ok);
+  std::string error;
+  EXPECT_FALSE(game.session->Open("1000:99", "1", &error));
+  EXPECT_EQ(error, "no level 1000:99 in the catalogue");
+  EXPECT_FALSE(game.session->Open("first", "1", &error));
+  EXPECT_NE(error.find("PACK:LEVEL"), std::string::npos);
+  EXPECT_FALSE(game.session->Open("1000:1x", "1", &error));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Every packaged level played headless by the scripted player, on the real package
 // through the same road as `ulasgrove --headless --level L --bot basic`. Per level it
-// prints the outcome, simulated (game) seconds per wall-clock second over the whole run
+// prints the outcome, simulated (game) seconds per wall-clock second (and per second of
+// processor time, steadier on a shared machine) over the whole run
 // and while the trunk is busiest (frames with at least 80% of the most creatures seen
 // at once), that most, the heap allocations during play after the level's set-up
 // frame, and the peak resident memory while the level ran. A last row plays a
@@ -13,6 +14,7 @@
 // frequent first (slower: every allocation is traced).
 #include <cxxabi.h>
 #include <execinfo.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,6 +61,13 @@ double PeakResidentMiB() {
 void ResetPeak() {
   std::ofstream clear("/proc/self/clear_refs");
   clear << "5";
+}
+
+// Processor time of this process, in seconds: steadier than the wall clock on a busy machine.
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 int ActiveCreatures(const ug::LEManager& runner) {
@@ -207,7 +216,7 @@ struct Row {
   std::string level, result;
   int stars = 0;
   int64_t frames = 0;
-  double simSeconds = 0, wallSeconds = 0;
+  double simSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
   int peakCreatures = 0;
   double busyRate = 0;  // sim/wall while the trunk is at least 80% as full as it gets
   long long loadAllocs = 0, playAllocs = 0;
@@ -216,9 +225,11 @@ struct Row {
 
 void PrintRow(const Row& r) {
   const double rate = r.wallSeconds > 0 ? r.simSeconds / r.wallSeconds : 0;
-  std::printf("%-8s %-10s %5d %8lld %9.1f %8.3f %10.0f %9d %10.0f %11lld %11lld %8.1f\n", r.level.c_str(),
-              r.result.c_str(), r.stars, static_cast<long long>(r.frames), r.simSeconds, r.wallSeconds, rate,
-              r.peakCreatures, r.busyRate, r.loadAllocs, r.playAllocs, r.peakMiB);
+  const double cpuRate = r.cpuSeconds > 0 ? r.simSeconds / r.cpuSeconds : 0;
+  std::printf("%-8s %-10s %5d %8lld %9.1f %8.3f %10.0f %9.0f %9d %10.0f %11lld %11lld %8.1f\n",
+              r.level.c_str(), r.result.c_str(), r.stars, static_cast<long long>(r.frames), r.simSeconds,
+              r.wallSeconds, rate, cpuRate, r.peakCreatures, r.busyRate, r.loadAllocs, r.playAllocs,
+              r.peakMiB);
   std::fflush(stdout);
 }
 
@@ -248,6 +259,7 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   const long long before = bench::AllocationCount();
   const double simStart = loop.world().clock().time();
   const Clock::time_point wallStart = Clock::now();
+  const double cpuStart = CpuSeconds();
   session.Run(1);  // the set-up frame: script, pools, HUD
   row.loadAllocs = bench::AllocationCount() - before;
   const long long playStart = bench::AllocationCount();
@@ -274,6 +286,7 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   }
   row.busyRate = busyWall > 0 ? busySim / busyWall : 0;
   row.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+  row.cpuSeconds = CpuSeconds() - cpuStart;
   row.playAllocs = bench::AllocationCount() - playStart;
   if (sites) AllocSites::Stop();
   row.simSeconds = loop.world().clock().time() - simStart;

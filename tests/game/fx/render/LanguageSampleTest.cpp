@@ -1,8 +1,12 @@
-// A text sample in the five interface languages with inline icons, offscreen.
+// A text sample in the five interface languages with inline icons, offscreen: the
+// game's own result strings of each language, with gold figures and the coin icon.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Files.h"
 #include "engine/render/GlesRenderDevice.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/ScreenCapture.h"
@@ -19,7 +23,22 @@ using namespace engine;
 
 namespace {
 
-constexpr int W = 540, H = 420;
+constexpr int W = 540, H = 640;
+
+// The game's own strings for a level result, in every interface language.
+std::string ResultLine(const std::string& language) {
+  const auto text =
+      ReadTextFile(std::filesystem::path(UG_SOURCE_DIR) / "content/strings" / (language + ".json"));
+  if (!text) return {};
+  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded() || !j.contains("strings")) return {};
+  const auto& s = j["strings"];
+  auto get = [&](const char* key) { return s.contains(key) ? s[key].get<std::string>() : std::string(key); };
+  std::string level = get("~StoryLevel_N");
+  if (const size_t at = level.find("{0}"); at != std::string::npos) level.replace(at, 3, "3");
+  return level + "   " + get("~Score") + " <color=#FFD24A>12,450</color>\n" + get("~GoldCollected") +
+         " <sprite=2> <color=#FFD24A>1,250</color>   " + get("~Rank") + " <color=#FFD24A>A</color>";
+}
 
 TEST(LanguageSample, FiveLanguagesAndIconsAreDrawn) {
   auto surface = OffscreenSurface::Create(W, H);
@@ -35,23 +54,40 @@ TEST(LanguageSample, FiveLanguagesAndIconsAreDrawn) {
   GameObject* root = GameObject::Create("Canvas");
   root->AddComponent<RectTransform>();
   root->AddComponent<Canvas>()->scaleWithScreenSize = false;
-  GameObject* panel = GameObject::Create("Panel", &root->transform());
-  panel->AddComponent<RectTransform>()->Stretch(12, 12, 12, 12);
-  panel->AddComponent<Image>()->color = {0.1f, 0.17f, 0.13f, 1};
-  const char* lines[] = {
-      "Defend the grove! <sprite=2> <color=#FFD24A>1,250</color>",
-      "森を守ろう！ <sprite=5> <color=#FFD24A>30</color>",
-      "숲을 지켜라! <sprite=4> <size=-8>에너지</size> 5",
-      "保卫森林！<sprite=31> 观看视频",
-      "保衛森林！ 觀看影片 <color=red>x2</color>",
+  GameObject* page = GameObject::Create("Page", &root->transform());
+  page->AddComponent<RectTransform>()->Stretch();
+  page->AddComponent<Image>()->color = {0.07f, 0.14f, 0.10f, 1};
+  GameObject* title = GameObject::Create("Title", &root->transform());
+  title->AddComponent<RectTransform>()->Place({0.5f, 1}, {W - 32.0f, 48}, {0, -12}, {0.5f, 1});
+  auto* t = title->AddComponent<Label>();
+  t->text = "Ula's Grove  <size=-10><color=#9FC08A>five languages</color></size>";
+  t->fontSize = 34;
+  t->alignV = TextAlignV::Middle;
+
+  struct Sample {
+    const char* language;
+    const char* name;
   };
+  const Sample samples[] = {
+      {"en", "English"}, {"ja", "日本語"}, {"ko", "한국어"}, {"zhhans", "简体中文"}, {"zhhant", "繁體中文"}};
+  constexpr float Top = 70, Card = 104, Gap = 10;
   for (int i = 0; i < 5; ++i) {
-    GameObject* go = GameObject::Create("Line", &panel->transform());
-    go->AddComponent<RectTransform>()->Place({0, 1}, {500, 70}, {16, -16.0f - 78.0f * i}, {0, 1});
-    auto* l = go->AddComponent<Label>();
-    l->text = lines[i];
-    l->fontSize = 34;
-    l->alignV = TextAlignV::Middle;
+    const std::string line = ResultLine(samples[i].language);
+    ASSERT_FALSE(line.empty()) << samples[i].language;
+    GameObject* card = GameObject::Create("Card", &root->transform());
+    card->AddComponent<RectTransform>()->Place({0.5f, 1}, {W - 32.0f, Card}, {0, -Top - (Card + Gap) * i},
+                                               {0.5f, 1});
+    card->AddComponent<Image>()->color = {0.13f, 0.25f, 0.18f, 1};
+    GameObject* tag = GameObject::Create("Language", &card->transform());
+    tag->AddComponent<RectTransform>()->Place({0, 1}, {200, 26}, {14, -6}, {0, 1});
+    auto* tl = tag->AddComponent<Label>();
+    tl->text = std::string("<color=#9FC08A>") + samples[i].name + "</color>";
+    tl->fontSize = 18;
+    GameObject* text = GameObject::Create("Line", &card->transform());
+    text->AddComponent<RectTransform>()->Place({0, 1}, {W - 60.0f, 70}, {14, -30}, {0, 1});
+    auto* l = text->AddComponent<Label>();
+    l->text = line;
+    l->fontSize = 27;
   }
   device.BeginPass(W, H, nullptr);
   device.Clear(true, true, {0, 0, 0, 1});
@@ -66,18 +102,19 @@ TEST(LanguageSample, FiveLanguagesAndIconsAreDrawn) {
     return Color(rgba[i], rgba[i + 1], rgba[i + 2], 255) / 255.0f;
   };
   for (int i = 0; i < 5; ++i) {
-    int top = H - 28 - 78 * i, bottom = top - 70;
-    int white = 0;
+    // Rows bottom to top: the card's text band, below its language tag.
+    const int top = H - int(Top + (Card + Gap) * i) - 30, bottom = top - 70;
+    int white = 0, coin = 0;
     for (int y = bottom; y < top; ++y) {
-      for (int x = 20; x < W - 20; ++x) white += px(x, y).r > 0.8f && px(x, y).g > 0.8f && px(x, y).b > 0.8f;
+      for (int x = 20; x < W - 20; ++x) {
+        const Color c = px(x, y);
+        white += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+        coin += c.r > 0.9f && c.g > 0.6f && c.b < 0.35f;
+      }
     }
     EXPECT_GT(white, 150) << "line " << i << " not drawn";
+    EXPECT_GT(coin, 100) << "line " << i << ": gold figures and coin icon missing";
   }
-  int coin = 0;  // the gold coin's yellow in the first line
-  for (int y = H - 98; y < H - 28; ++y) {
-    for (int x = 20; x < W - 20; ++x) coin += px(x, y).r > 0.9f && px(x, y).g > 0.6f && px(x, y).b < 0.35f;
-  }
-  EXPECT_GT(coin, 100);
   SpriteAsset::SetDefault(nullptr);
   RenderDevice::SetCurrent(nullptr);
 }

@@ -38,7 +38,8 @@ void RegisterScenes(engine::World& world) {
 
 // Options that have no effect in this run.
 void ReportUnservedOptions(const engine::LaunchOptions& o) {
-  if (o.headless && o.Has("--screenshot")) std::fprintf(stderr, "ulasgrove: --screenshot needs a window; ignored\n");
+  if (o.headless && o.Has("--screenshot"))
+    std::fprintf(stderr, "ulasgrove: --screenshot needs a window; ignored\n");
 }
 
 // What a level run is asked to do, checked before the game starts.
@@ -87,6 +88,10 @@ bool PlanLevelRun(const engine::LaunchOptions& o, LevelRunPlan& plan) {
     plan.seed = plan.replay->seed;
   }
   plan.scripted = plan.bot || plan.replay;
+  if (!o.record.empty() && !plan.scripted)
+    std::fprintf(stderr,
+                 "ulasgrove: --record keeps the commands of --bot or --replay; taps on screen are not "
+                 "recorded yet, so this recording will hold no commands\n");
   if ((plan.scripted || !o.record.empty()) && plan.level.empty()) {
     std::fprintf(stderr, "ulasgrove: --bot, --record and --replay need a level (--level PACK:LEVEL)\n");
     return false;

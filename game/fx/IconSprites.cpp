@@ -15,7 +15,9 @@ using engine::Color;
 using engine::Vector2;
 
 // Signed distance helpers in cell units (-1..1 across the cell).
-float Circle(Vector2 p, float r) { return glm::length(p) - r; }
+float Circle(Vector2 p, float r) {
+  return glm::length(p) - r;
+}
 float Box(Vector2 p, Vector2 half) {
   Vector2 d = glm::abs(p) - half;
   return glm::length(glm::max(d, Vector2(0.0f))) + std::min(std::max(d.x, d.y), 0.0f);
@@ -35,17 +37,20 @@ void Paint(engine::Texture2D& tex, int cell, const std::function<Color(Vector2)>
   const int x0 = cell * kCell;
   for (int y = 0; y < kCell; ++y) {
     for (int x = 0; x < kCell; ++x) {
-      Vector2 p((static_cast<float>(x) + 0.5f) / kCell * 2 - 1, (static_cast<float>(y) + 0.5f) / kCell * 2 - 1);
+      Vector2 p((static_cast<float>(x) + 0.5f) / kCell * 2 - 1,
+                (static_cast<float>(y) + 0.5f) / kCell * 2 - 1);
       tex.SetPixel(x0 + x, y, shade(p));
     }
   }
 }
 
-float Cover(float d) { return std::clamp(0.5f - d * kCell * 0.5f, 0.0f, 1.0f); }
+float Cover(float d) {
+  return std::clamp(0.5f - d * kCell * 0.5f, 0.0f, 1.0f);
+}
 }  // namespace
 
 std::shared_ptr<engine::SpriteAsset> IconSprites::Build() {
-  auto tex = std::make_shared<engine::Texture2D>(kCell * 4, kCell, Color(0.0f));
+  auto tex = std::make_shared<engine::Texture2D>(kCell * 7, kCell, Color(0.0f));
   // Gold: a coin with a rim and a shine.
   Paint(*tex, 0, [](Vector2 p) {
     float d = Circle(p, 0.86f);
@@ -70,7 +75,8 @@ std::shared_ptr<engine::SpriteAsset> IconSprites::Build() {
     for (float ly : {0.35f, 0.05f, -0.25f, -0.55f}) {
       if (std::abs(p.y - ly) < 0.05f && std::abs(p.x) < 0.4f) c = Color(0.55f, 0.6f, 0.75f, 1);
     }
-    if (p.x + (0.82f - p.y) > 0.62f + 0.62f - 0.3f && p.x > 0.3f && p.y > 0.5f) c = Color(0.8f, 0.78f, 0.7f, 1);
+    if (p.x + (0.82f - p.y) > 0.62f + 0.62f - 0.3f && p.x > 0.3f && p.y > 0.5f)
+      c = Color(0.8f, 0.78f, 0.7f, 1);
     c.a = Cover(sheet);
     return c;
   });
@@ -80,6 +86,34 @@ std::shared_ptr<engine::SpriteAsset> IconSprites::Build() {
     float play = Triangle(p, {-0.25f, 0.38f}, {-0.25f, -0.38f}, {0.42f, 0.0f});
     Color c = play < 0 ? Color(1, 1, 1, 1) : Color(0.9f, 0.2f, 0.2f, 1);
     c.a = Cover(square);
+    return c;
+  });
+  // Heart (the trunk's health): two lobes over a point, red with a shine.
+  Paint(*tex, 4, [](Vector2 p) {
+    const float lobes =
+        std::min(Circle(p - Vector2(-0.36f, 0.22f), 0.42f), Circle(p - Vector2(0.36f, 0.22f), 0.42f));
+    const float point = Triangle(p, {-0.76f, 0.08f}, {0.0f, -0.82f}, {0.76f, 0.08f});
+    const float d = std::min(lobes, point);
+    Color c = d < -0.12f ? Color(0.93f, 0.22f, 0.28f, 1) : Color(0.7f, 0.1f, 0.16f, 1);
+    if (Circle(p - Vector2(-0.38f, 0.32f), 0.13f) < 0) c = Color(1, 0.8f, 0.8f, 1);
+    c.a = Cover(d);
+    return c;
+  });
+  // Mana: a glowing spirit drop, teal with a bright core.
+  Paint(*tex, 5, [](Vector2 p) {
+    const float drop = std::min(Circle(p - Vector2(0, -0.22f), 0.56f),
+                                Triangle(p, {-0.5f, -0.02f}, {0.5f, -0.02f}, {0.0f, 0.88f}));
+    Color c = glm::mix(Color(0.2f, 0.75f, 0.7f, 1), Color(0.85f, 1.0f, 0.95f, 1),
+                       std::clamp(1.0f - glm::length(p - Vector2(-0.1f, -0.25f)) * 2.2f, 0.0f, 1.0f));
+    c.a = Cover(drop);
+    return c;
+  });
+  // Wave: a banner on a pole, orange.
+  Paint(*tex, 6, [](Vector2 p) {
+    const float pole = Box(p - Vector2(-0.5f, 0.0f), {0.07f, 0.85f});
+    const float flag = Triangle(p, {-0.45f, 0.8f}, {-0.45f, 0.02f}, {0.75f, 0.42f});
+    Color c = pole < 0 ? Color(0.75f, 0.6f, 0.45f, 1) : Color(1.0f, 0.6f, 0.15f, 1);
+    c.a = Cover(std::min(pole, flag));
     return c;
   });
   tex->MarkChanged();
@@ -92,6 +126,9 @@ std::shared_ptr<engine::SpriteAsset> IconSprites::Build() {
   asset->sprites[Energy] = cell(1);
   asset->sprites[Paper] = cell(2);
   asset->sprites[Video] = cell(3);
+  asset->sprites[Heart] = cell(4);
+  asset->sprites[Mana] = cell(5);
+  asset->sprites[Wave] = cell(6);
   return asset;
 }
 

@@ -7,9 +7,12 @@
 #include "engine/io/Paths.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RichText.h"
 #include "game/fx/GroveArt.h"
+#include "game/fx/IconSprites.h"
 #include "game/fx/LevelArt.h"
 #include "game/fx/LevelView.h"
+#include "game/hud/HUD_GameView.h"
 #include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
 #include "game/level/LESpecificData.h"
@@ -61,6 +64,8 @@ bool LELevelArt::UsePackageArt() {
   if (!art) return false;
   State& s = Current();
   s.owned = std::make_unique<GroveArt>(std::move(*art));
+  // Texts on screen show their inline icons.
+  if (!engine::SpriteAsset::Default()) engine::SpriteAsset::SetDefault(IconSprites::Build());
   Use(*s.owned);
   return true;
 }
@@ -106,6 +111,7 @@ LevelViewParts LELevelArt::Dress(const GroveArt& art, LELevelSceneParts& parts) 
   }
   LevelArt::SetModelScale(LevelView::ModelScaleFor(source.trunkRadius));
   LevelViewParts view = LevelView::Build(art, source);
+  if (parts.root && parts.game) HUD_GameView::Build(*parts.root, parts.game, parts.runner);
   // Path strips start revealed, each in the colour of its index (the path events
   // recolour them in reveal order and hide and reveal them when they run).
   if (parts.runner) {

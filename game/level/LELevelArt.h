@@ -1,7 +1,8 @@
 #pragma once
 // Draws level scenes in a window: loads the package's art definitions, makes them the
 // art builders dress their objects with, and dresses every level scene built from then
-// on (trunk, creature paths, placement spots, ground, a camera framing the trunk).
+// on (trunk, creature paths, placement spots, ground, a camera framing the trunk,
+// the game bar).
 // Headless runs never call it, so they build no meshes.
 #include <memory>
 

@@ -16,10 +16,14 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UISystem.h"
 #include "game/fx/GroveArt.h"
 #include "game/fx/LevelArt.h"
 #include "game/fx/LevelView.h"
 #include "game/fx/ShaderParameter.h"
+#include "game/hud/HUD_Game.h"
+#include "game/hud/HUD_GameView.h"
 #include "game/level/LELevelArt.h"
 #include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
@@ -70,7 +74,8 @@ class LevelSceneRender : public ::testing::Test {
     world.RunStarts();
     world.RunUpdate();
     world.RunLateUpdate();
-    RenderPipeline::Render(*device, W, H);
+    UISystem::SetScreenSize(W, H);
+    RenderPipeline::Render(*device, W, H, [](RenderDevice& d) { UISystem::Draw(d); });
     std::vector<uint8_t> rgba;
     EXPECT_TRUE(device->ReadPixels(W, H, rgba));
     return rgba;
@@ -254,6 +259,46 @@ TEST_F(LevelSceneRender, FixedCameraStepsAsideForTheLevelsOwnCamera) {
   Frame();
   EXPECT_FALSE(fixed->enabled());
   EXPECT_EQ(second->camera.backgroundColor, sky);
+}
+
+TEST_F(LevelSceneRender, GameBarShowsTheHUDsFiguresAndTheNextWaveButtonAtTheBottomRight) {
+  LELevelSceneParts parts = Open("Level01");
+  HUD_GameView* view = parts.root->GetComponentInChildren<HUD_GameView>();
+  ASSERT_NE(view, nullptr);
+  auto before = Frame();
+  EXPECT_FALSE(view->bar->activeSelf()) << "bar shown before the level starts";
+
+  parts.game->Init(10, 0, 20, 5);
+  parts.game->SetWaveStats(2, 5);
+  parts.game->SetNextButtonPanel(false, false, true, false);
+  auto shown = Frame();
+  ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots/Level01_bar.png", W, H, shown);
+  EXPECT_EQ(view->trunkLabel->text, "10");
+  EXPECT_EQ(view->waveLabel->text, "2/5");
+  // The bar darkens the top of the screen and its figures are drawn in white.
+  int white = 0;
+  for (int y = H - 34; y < H - 6; ++y)
+    for (int x = 0; x < W / 2; ++x) {
+      const Color c = At(shown, {float(x), float(y)});
+      white += c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
+    }
+  EXPECT_GT(white, 30) << "figures not drawn in the bar";
+  // Between the figures the bar's translucent green lies over the frame behind it.
+  for (float x : {W * 0.45f, W * 0.7f, W * 0.95f}) {
+    const Color behind = At(before, {x, H - 4}), bar = glm::mix(behind, Color(0.05f, 0.11f, 0.08f, 1), 0.78f);
+    EXPECT_LT(glm::length(Vector3(At(shown, {x, H - 4})) - Vector3(bar)), 0.08f)
+        << "bar not drawn at x " << x;
+  }
+  // The next-wave button at the bottom right, where a thumb finds it.
+  ASSERT_TRUE(view->nextWaveButton->activeSelf());
+  const Color button = At(shown, {W - 30, 30});
+  EXPECT_GT(button.g, button.r + 0.15f);
+  EXPECT_GT(Change(shown, before, {W - 30, 30}), 0.1f);
+  EXPECT_FALSE(view->speedUpButton->activeSelf());
+
+  parts.game->SetNextButtonPanel(false, true, true, false);  // a dialogue is up
+  Frame();
+  EXPECT_FALSE(view->nextWaveButton->activeSelf());
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+#include "game/hud/HUD_GameView.h"
+
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/fx/IconSprites.h"
+#include "game/hud/HUD_Game.h"
+#include "game/level/LEManager.h"
+
+namespace ug {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+namespace {
+
+constexpr float BarHeight = 78;
+const Color BarColour(0.05f, 0.11f, 0.08f, 0.78f);
+const Color ButtonColour(0.28f, 0.62f, 0.30f, 0.95f);
+const Color SpeedColour(0.16f, 0.30f, 0.22f, 0.92f);
+
+GameObject* Rect(const char* name, GameObject* parent) {
+  GameObject* go = GameObject::Create(name, &parent->transform());
+  go->AddComponent<engine::RectTransform>();
+  return go;
+}
+
+engine::Label* Text(GameObject* parent, float size, engine::TextAlignH align) {
+  GameObject* go = Rect("Text", parent);
+  go->GetComponent<engine::RectTransform>()->Stretch();
+  auto* l = go->AddComponent<engine::Label>();
+  l->fontSize = size;
+  l->alignH = align;
+  l->alignV = engine::TextAlignV::Middle;
+  l->wrap = false;
+  l->raycastTarget = false;
+  return l;
+}
+
+// An icon and its figure, left-anchored in the bar at x.
+engine::Label* Stat(GameObject* bar, const char* name, float x, const std::shared_ptr<engine::Sprite>& icon) {
+  GameObject* stat = Rect(name, bar);
+  stat->GetComponent<engine::RectTransform>()->Place({0, 0.5f}, {150, 56}, {x, 0}, {0, 0.5f});
+  GameObject* iconObject = Rect("Icon", stat);
+  iconObject->GetComponent<engine::RectTransform>()->Place({0, 0.5f}, {46, 46}, {0, 0}, {0, 0.5f});
+  auto* image = iconObject->AddComponent<engine::Image>();
+  image->sprite = icon;
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  GameObject* figure = Rect("Figure", stat);
+  figure->GetComponent<engine::RectTransform>()->Place({0, 0.5f}, {100, 56}, {54, 0}, {0, 0.5f});
+  return Text(figure, 34, engine::TextAlignH::Left);
+}
+
+GameObject* Button(GameObject* parent, const char* name, const char* label, Vector2 size, Vector2 at,
+                   Color colour, std::function<void()> press) {
+  GameObject* go = Rect(name, parent);
+  go->GetComponent<engine::RectTransform>()->Place({1, 0}, size, at, {1, 0});
+  go->AddComponent<engine::Image>()->color = colour;
+  auto* button = go->AddComponent<engine::Button>();
+  button->onClick += std::move(press);
+  Text(go, 30, engine::TextAlignH::Center)->text = label;
+  go->SetActive(false);
+  return go;
+}
+
+void SetText(engine::Label* label, const std::string& text) {
+  if (label && label->text != text) label->text = text;
+}
+
+void Show(GameObject* go, bool shown) {
+  if (go && go->activeSelf() != shown) go->SetActive(shown);
+}
+
+}  // namespace
+
+HUD_GameView* HUD_GameView::Build(GameObject& parent, HUD_Game* game, LEManager* runner) {
+  GameObject* root = GameObject::Create("HUD_GameView", &parent.transform());
+  root->AddComponent<engine::RectTransform>();
+  auto* canvas = root->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = 5;
+  root->AddComponent<engine::GraphicRaycaster>();
+  auto* view = root->AddComponent<HUD_GameView>();
+  view->canvas = root;
+  view->game_ = game;
+  view->runner_ = runner;
+
+  auto icons = IconSprites::Build();
+  GameObject* bar = Rect("Bar", root);
+  view->bar = bar;
+  bar->GetComponent<engine::RectTransform>()->Place({0.5f, 1}, {540, BarHeight}, {0, 0}, {0.5f, 1});
+  bar->GetComponent<engine::RectTransform>()->anchorMin = {0, 1};
+  bar->GetComponent<engine::RectTransform>()->anchorMax = {1, 1};
+  bar->GetComponent<engine::RectTransform>()->offsetMin = {0, -BarHeight};
+  bar->GetComponent<engine::RectTransform>()->offsetMax = {0, 0};
+  bar->AddComponent<engine::Image>()->color = BarColour;
+  view->trunkLabel = Stat(bar, "Trunk", 18, icons->sprites[IconSprites::Heart]);
+  view->manaLabel = Stat(bar, "Mana", 150, icons->sprites[IconSprites::Mana]);
+  view->waveLabel = Stat(bar, "Wave", 290, icons->sprites[IconSprites::Wave]);
+  GameObject* score = Rect("Score", bar);
+  score->GetComponent<engine::RectTransform>()->Place({1, 0.5f}, {120, 56}, {-18, 0}, {1, 0.5f});
+  view->scoreLabel = Text(score, 26, engine::TextAlignH::Right);
+  view->scoreLabel->color = Color(1.0f, 0.86f, 0.42f, 1.0f);
+
+  view->nextWaveButton = Button(root, "NextWave", "Next wave", {200, 72}, {-20, 24}, ButtonColour, [view] {
+    if (view->runner_) view->runner_->OnNextWaveButton();
+  });
+  view->speedUpButton = Button(root, "SpeedUp", "x2", {96, 72}, {-20, 24}, SpeedColour, [view] {
+    if (view->runner_) view->runner_->OnSpeedUpButton();
+  });
+  view->speedNormButton = Button(root, "SpeedNorm", "x1", {96, 72}, {-20, 24}, SpeedColour, [view] {
+    if (view->runner_) view->runner_->OnSpeedUpButton();
+  });
+  view->Sync();
+  return view;
+}
+
+void HUD_GameView::LateUpdate() {
+  Sync();
+}
+
+void HUD_GameView::Sync() {
+  const bool visible = game_ && game_->IsVisible();
+  Show(bar, visible);
+  if (!visible) {
+    Show(nextWaveButton, false);
+    Show(speedUpButton, false);
+    Show(speedNormButton, false);
+    return;
+  }
+  SetText(trunkLabel, game_->TrunkHPDisplay);
+  SetText(manaLabel, game_->ManaDisplay);
+  SetText(waveLabel, game_->WaveDisplay);
+  manaLabel->transform().SetLocalScale(engine::Vector3(game_->manaLabelScale, game_->manaLabelScale, 1));
+  waveLabel->transform().SetLocalScale(engine::Vector3(game_->waveLabelScale, game_->waveLabelScale, 1));
+  const long score = runner_ ? std::lround(runner_->tempScore) : 0;
+  SetText(scoreLabel, score > 0 ? std::to_string(score) : "");
+  const bool panel = game_->nextButtonPanelActive;
+  Show(nextWaveButton, panel && game_->nextWaveButtonShown);
+  Show(speedUpButton, panel && game_->speedUpButtonShown);
+  Show(speedNormButton, panel && game_->speedNormButtonShown);
+}
+
+}  // namespace ug

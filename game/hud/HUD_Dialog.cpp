@@ -8,6 +8,7 @@
 #include "engine/time/FrameClock.h"
 #include "engine/ui/RichText.h"
 #include "game/data/GDAssetCatalogue.h"
+#include "game/hud/HUD_DialogView.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
@@ -39,6 +40,7 @@ HUD_Dialog* HUD_Dialog::Ensure(LEManager& runner) {
     box = go->AddComponent<HUD_Dialog>();
   }
   box->runner_ = &runner;
+  HUD_DialogView::Ensure(runner)->Bind(box, nullptr);
   return box;
 }
 

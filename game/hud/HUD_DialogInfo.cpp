@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
+#include "game/hud/HUD_DialogView.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
 #include "game/level/LE_Dialog_Info.h"
@@ -22,6 +23,7 @@ HUD_DialogInfo* HUD_DialogInfo::Ensure(LEManager& runner) {
     popup = engine::GameObject::Create("HUD_DialogInfo", parent)->AddComponent<HUD_DialogInfo>();
   }
   popup->runner_ = &runner;
+  HUD_DialogView::Ensure(runner)->Bind(nullptr, popup);
   return popup;
 }
 

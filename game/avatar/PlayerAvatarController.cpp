@@ -87,10 +87,19 @@ void PlayerAvatarController::FixedUpdate() {
     SyncTransformFromAgent();
     if (!stillMoving) {
       if (LEManager* runner = LEManager::Instance()) runner->HideDestinationIndicator();
+      PowerUpSpotUnderHer();
       ArriveListeners.Invoke(currentTowerPlacement);
     }
   }
   UpdateRangeIntensity(step);
+}
+
+// The spot she stands on takes no taps (its touch collider is off), so the sphere never
+// sees it come in; standing on it, her range covers it.
+void PlayerAvatarController::PowerUpSpotUnderHer() {
+  LESpotHooks* tp = currentTowerPlacement;
+  if (!tp || !AvatarRange || AvatarRange->IsTowerPlacementInList(tp)) return;
+  if (AvatarRange->IsWithinRange(tp)) tp->SetLanternPowerUp(true);
 }
 
 void PlayerAvatarController::UpdateRangeIntensity(float step) {
@@ -186,6 +195,10 @@ bool PlayerAvatarController::GotoPositionByGridAndPosition(const engine::Vector2
   if (LEManager* runner = LEManager::Instance())
     runner->ShowDestinationIndicator(theAgent.DestinationPostion(), theAgent.DestinationNormal());
   return true;
+}
+
+bool PlayerAvatarController::IsTowerPlacementInList(const LESpotHooks* tp) const {
+  return AvatarRange ? AvatarRange->IsTowerPlacementInList(tp) : false;
 }
 
 float PlayerAvatarController::GetCummulativeDistanceTravelled() const {

@@ -71,6 +71,8 @@ class PlayerAvatarController : public engine::Component,
   bool GotoTowerPlacement(LESpotHooks* tp) override;
   float GetCummulativeDistanceTravelled() const override;
   LESpotHooks* GetCurrentTowerPlacement() const override { return currentTowerPlacement; }
+  // Whether her range sphere lists the spot (asked when a build or upgrade ends).
+  bool IsTowerPlacementInList(const LESpotHooks* tp) const override;
 
   bool GotoPositionByGridAndPosition(const engine::Vector2& dstGId, const engine::Vector3& dstPos,
                                      const engine::Vector3& dstNorm);
@@ -101,6 +103,7 @@ class PlayerAvatarController : public engine::Component,
 
  private:
   void UpdateRangeIntensity(float step);
+  void PowerUpSpotUnderHer();
   void ApplyRangeIntensity();
   // An "Enemy" collider that touches her own body (not merely her range sphere).
   bool IsTouchingCreature(engine::Collider& other) const;

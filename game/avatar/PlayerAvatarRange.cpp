@@ -27,6 +27,9 @@ void PlayerAvatarRange::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PlayerAvatarRange::OnTriggerExit(engine::Collider& other) {
+  // A touch collider switched off (the spot she is sent to stops taking taps) has not
+  // left her range: the spot keeps its power-up.
+  if (!other.isActiveAndEnabled()) return;
   LESpotHooks* tp = SpotOf(other);
   if (!tp) return;
   if (tp->GetCollider() && tp->GetCollider() != &other) return;

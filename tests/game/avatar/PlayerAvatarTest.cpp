@@ -196,14 +196,26 @@ TEST_F(AvatarLevelTest, SpotsInHerRangeArePoweredAndUnpoweredAsSheMoves) {
   EXPECT_FALSE(far->power);
   EXPECT_TRUE(a.AvatarRange->IsTowerPlacementInList(nearStart));
 
+  // A spot's touch collider switched off (as the spot she is sent to does) has not left her range.
+  nearStart->touch->SetEnabled(false);
+  Frames(2);
+  EXPECT_TRUE(nearStart->power);
+  nearStart->touch->SetEnabled(true);
+
+  // Her destination takes no taps while she is sent there; standing on it, she powers it.
+  destination->touch->SetEnabled(false);
   ASSERT_TRUE(a.GotoTowerPlacement(destination));
   ASSERT_GT(WalkUntilArrived(a), 0);
+  EXPECT_TRUE(destination->power);
+  EXPECT_TRUE(a.IsTowerPlacementInList(destination));
   Frames(2);
   EXPECT_FALSE(nearStart->power);
   EXPECT_FALSE(a.AvatarRange->IsTowerPlacementInList(nearStart));
   EXPECT_TRUE(far->power);
   EXPECT_TRUE(destination->power);
   EXPECT_EQ(nearStart->powerChanges, 2);
+  EXPECT_FALSE(a.IsTowerPlacementInList(nearStart));  // what a finished build asks
+  EXPECT_TRUE(a.IsTowerPlacementInList(far));
 
   // Reset forgets the list but leaves the power-ups; IsWithinRange lists without powering.
   a.AvatarRange->Reset();

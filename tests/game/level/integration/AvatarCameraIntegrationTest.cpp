@@ -1,0 +1,165 @@
+// The heroine, the orbiting camera and touch input in a real level scene: the scene
+// gets the camera rig and input, the avatar comes from her builder, walks to the spot
+// the placement event sends her to and powers it, and a tap on a spot seen through the
+// level's camera opens the tower menu for it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/input/Input.h"
+#include "engine/io/Paths.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/SceneCamera.h"
+#include "engine/scene/World.h"
+#include "game/avatar/CylinderCameraController.h"
+#include "game/avatar/CylinderCameraFocus.h"
+#include "game/avatar/InputDispatcher2.h"
+#include "game/avatar/PlayerAvatarController.h"
+#include "game/data/GDManager.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEEngineHost.h"
+#include "game/level/LELevelScene.h"
+#include "game/level/LEManager.h"
+#include "game/level/LESpecificData.h"
+#include "game/level/LE_Level_HoldBack.h"
+#include "game/player/PDManager.h"
+#include "tests/support/TempDir.h"
+
+using namespace ug;
+
+namespace {
+
+const std::filesystem::path PackageDir = std::filesystem::path(UG_BINARY_DIR) / "package";
+
+GDLEItem Rec(int32_t id, int32_t next, GDLEType type) {
+  GDLEItem r;
+  r.Id = id;
+  r.NextId = next;
+  r.GType = type;
+  return r;
+}
+
+class AvatarCameraIntegration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(PackageDir / "assets" / "tower.bin"))
+      GTEST_SKIP() << "no package at " << PackageDir << " (build the package_assets target)";
+    engine::SetPackageFolder(PackageDir);
+    world.MakeCurrent();
+    physics.MakeCurrent();
+    physics.AttachTo(loop);
+    gd = GDManager::Create();
+    ASSERT_TRUE(gd && gd->Load());
+    pd = std::make_unique<PDManager>(PDCatalogue::FromGDManager(), dir.Path());
+    ASSERT_TRUE(pd->LoadOrCreate(LevelPackIds::Story));
+    host.gd = gd.get();
+    host.pd = pd.get();
+    LEEngineHost::SetCurrent(&host);
+    LELevelScene::RegisterLevelScenes(world, *gd);
+  }
+  void TearDown() override {
+    LEEngineHost::SetCurrent(nullptr);
+    engine::SetPackageFolder({});
+  }
+
+  // Level 1000:1's scene: the avatar, the first placement group growing in (which
+  // sends her to its last spot), then a long hold.
+  LEManager& Open() {
+    const GDLevelPack& story = gd->GetStoryLevelPack();
+    const GDLevelItem& level = story.levelList.front();
+    pd->GetData().SetActiveLevel(story, level);
+    EXPECT_TRUE(world.LoadScene(level.SceneName));
+    world.EndFrame();
+    LEManager* r = LEManager::Instance();
+    EXPECT_NE(r, nullptr);
+    GDLEItem start = Rec(1, 2, GDLEType::LEVEL_Start);
+    start.SetB(LEVEL_Start::B_HasAvatar, true);
+    start.SetF(LEVEL_Start::F_HP, 10);
+    start.SetF(LEVEL_Start::F_MaxHP, 10);
+    start.SetF(LEVEL_Start::F_Mana, 100);
+    start.SetF(LEVEL_Start::F_ManaRegen, 1);
+    start.SetS(LEVEL_Start::S_RandomSeed, "1");
+    GDLEItem grow = Rec(2, 3, GDLEType::LEVEL_TowerPlacement);
+    grow.SetB(LEVEL_TowerPlacement::B_Enable, true);
+    grow.SetI(LEVEL_TowerPlacement::I_TPGId, 0);
+    grow.SetF(LEVEL_TowerPlacement::F_Duration, 1);
+    grow.SetF(LEVEL_TowerPlacement::F_Delay, 0.2f);
+    GDLEItem hold = Rec(3, 0, GDLEType::LEVEL_HoldBack);
+    hold.SetI(LEVEL_HoldBack::I_HoldType, static_cast<int>(LE_Level_HoldBack::HoldTypeEnum::Time));
+    hold.SetF(LEVEL_HoldBack::F_TypeValue, 1000);
+    GDLEPack pack;
+    pack.eventList = {start, grow, hold};
+    r->scriptOverride = std::move(pack);
+    return *r;
+  }
+
+  ugtest::TempDir dir;
+  engine::World world;
+  engine::FrameLoop loop{world};
+  engine::PhysicsWorld physics;
+  LELocalHost host;
+  std::unique_ptr<GDManager> gd;
+  std::unique_ptr<PDManager> pd;
+};
+
+TEST_F(AvatarCameraIntegration, SheWalksToTheGroupsLastSpotAndATapOpensTheMenuOfAnother) {
+  LEManager& r = Open();
+  loop.RunFrames(1);
+  LESpecificData* data = r.LevelSpecificData;
+  ASSERT_NE(data, nullptr);
+  auto* cam = data->TheCylinderCamera->GetComponent<CylinderCameraController>();
+  ASSERT_NE(cam, nullptr);
+  ASSERT_NE(cam->Camera(), nullptr);
+  EXPECT_EQ(engine::SceneCamera::main(), cam->Camera());
+  auto* input = r.GetComponent<InputDispatcher2>();
+  ASSERT_NE(input, nullptr);
+  EXPECT_TRUE(input->enabled());
+  EXPECT_NE(data->TheCameraShaker, nullptr);
+
+  PlayerAvatarController* ula = LEManager::Avatar();
+  ASSERT_NE(ula, nullptr);
+  EXPECT_EQ(r.AvatarService(), ula);
+  ASSERT_FALSE(data->TheTowerGroup.empty());
+  engine::GameObject* group = data->TheTowerGroup[0];
+  ASSERT_GE(group->childCount(), 2);
+  auto* last = group->GetChild(group->childCount() - 1)->GetComponent<LESpotHooks>();
+  auto* first = group->GetChild(0)->GetComponent<LESpotHooks>();
+  ASSERT_NE(last, nullptr);
+  ASSERT_NE(first, nullptr);
+
+  int arrived = 0;
+  ula->ArriveListeners.Add([&](LESpotHooks* tp) { arrived += tp == last; });
+  for (int i = 0; i < 60 * 30 && arrived == 0; ++i) loop.RunFrames(1);
+  ASSERT_EQ(arrived, 1);
+  EXPECT_EQ(ula->GetCurrentTowerPlacement(), last);
+  EXPECT_LT(engine::Vec3::Distance(ula->transform().position(), last->GetSpotPosition()), 0.02f);
+  loop.RunFrames(2);
+  // The spot she stands on takes no taps, yet her range covers it.
+  EXPECT_TRUE(last->HasPowerUp());
+  EXPECT_TRUE(ula->IsTowerPlacementInList(last));
+
+  // Face the first spot, then tap it through the level's camera.
+  auto* focus = r.GetComponent<CylinderCameraFocus>();
+  ASSERT_NE(focus, nullptr);
+  focus->SetFocusPoint(first->GetSpotPosition(), false);
+  loop.RunFrames(70);
+  EXPECT_FALSE(focus->IsTracking());
+  engine::Input touches;
+  input->input = &touches;
+  const engine::Vector3 s = cam->Camera()->WorldToScreenPoint(first->GetSpotPosition());
+  ASSERT_GT(s.z, 0.0f);
+  touches.PointerDown(1, engine::Vector2(s.x, s.y));
+  loop.RunFrames(1);
+  touches.BeginFrame();
+  touches.PointerUp(1, engine::Vector2(s.x, s.y));
+  loop.RunFrames(1);
+  touches.BeginFrame();
+  LEManagerHUD* hud = LEManager::HUD();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_TRUE(hud->towerMenuShown);
+  EXPECT_EQ(hud->towerMenuSpot, first);
+}
+
+}  // namespace

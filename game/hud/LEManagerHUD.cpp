@@ -9,6 +9,7 @@
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
 #include "game/hud/HUD_Game.h"
+#include "game/hud/HUD_Menu.h"
 #include "game/hud/HUD_Tower.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
@@ -45,6 +46,8 @@ void LEManagerHUD::Awake() {
   if (!hudGame) hudGame = GetComponentInChildren<HUD_Game>(true);
   if (!hudTower) hudTower = GetComponentInChildren<HUD_Tower>(true);
   if (!hudTower) hudTower = gameObject().AddComponent<HUD_Tower>();
+  if (!hudMenu) hudMenu = GetComponentInChildren<HUD_Menu>(true);
+  if (!hudMenu) hudMenu = gameObject().AddComponent<HUD_Menu>();
   if (LEManager* m = Runner(); m && !m->lemHUD) m->AttachHUD(this);
 }
 
@@ -274,13 +277,19 @@ void LEManagerHUD::MenuPause() {
   pauseMenuShown = true;
   menuCanvasVisible = true;
   // The pause menu prices a restart each time it opens.
-  if (LEManager* runner = Runner(); runner && runner->levelStatusInfo)
+  if (hudMenu) {
+    hudMenu->Init();
+    pauseEnergyRequired = static_cast<int32_t>(hudMenu->energyRequired);
+  } else if (LEManager* runner = Runner(); runner && runner->levelStatusInfo) {
     pauseEnergyRequired = runner->levelStatusInfo->RestartEnergyRequirement();
+  }
 }
 
 void LEManagerHUD::MenuResume() {
   pauseMenuShown = false;
   menuCanvasVisible = false;
+  energyTopupShown = false;
+  if (hudMenu) hudMenu->state = HUD_Menu::TransitionState::None;
 }
 
 void LEManagerHUD::MenuRestart() {

@@ -13,6 +13,7 @@
 namespace ug {
 
 class HUD_Game;
+class HUD_Menu;
 class HUD_Tower;
 class LEManager;
 class LESpotHooks;
@@ -106,6 +107,7 @@ class LEManagerHUD : public engine::Component {
 
   HUD_Game* hudGame = nullptr;
   HUD_Tower* hudTower = nullptr;  // made at Awake when the scene has none
+  HUD_Menu* hudMenu = nullptr;    // the pause menu, likewise
 
   // ---- kept state ----
   float faderAlpha = 1;  // the fader colour's own alpha, remembered at Init
@@ -118,6 +120,7 @@ class LEManagerHUD : public engine::Component {
   bool towerMenuShown = false;
   int32_t towerIncludeMask = 0, towerExcludeMask = 0;
   bool pauseMenuShown = false;
+  bool energyTopupShown = false;    // the energy top-up panel (a restart the player cannot afford)
   int32_t pauseEnergyRequired = 0;  // restart price read when the pause menu opened
   bool towerCanvasVisible = true;
   bool menuCanvasVisible = false;

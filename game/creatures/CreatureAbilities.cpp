@@ -44,7 +44,9 @@ void StepRandomSpeedBoost(CreatureBase& c, float step, float v) {
 
 // Bursts started by a blast end when their countdown runs out.
 void StepSplashBurst(CreatureBase& c, float step) {
-  if (c.speedBoostState != SpeedBoostState::Accelerate) return;
+  if (c.speedBoostState != SpeedBoostState::Accelerate) {
+    return;
+  }
   c.speedBoostCDT -= step;
   if (c.speedBoostCDT <= 0.0f) {
     c.speedBoostState = SpeedBoostState::Normal;
@@ -94,8 +96,12 @@ float CreatureBase::AbilityRandom(float min, float max) {
 
 float CreatureBase::GetSpeedBoostByDistanceTravelled() const {
   const float r = marchController.travelRatio;
-  if (r <= 0.7f) return 1.7f;
-  if (r <= 0.85f) return 1.4f;
+  if (r <= 0.7f) {
+    return 1.7f;
+  }
+  if (r <= 0.85f) {
+    return 1.4f;
+  }
   return 1.1f;
 }
 
@@ -121,7 +127,9 @@ void CreatureBase::Update_Ability() {
 
 void CreatureBase::SplashResponse(const engine::Vector3& impactDir, float damageScale) {
   float massScale = theData.ImpactForceMultiplier * MechanicRandom(0.7f, 1.0f);
-  if (isSlowed()) massScale *= 0.75f;
+  if (isSlowed()) {
+    massScale *= 0.75f;
+  }
   const float v = theData.Ability1Value;
   switch (static_cast<CreatureAbility>(theData.Ability1)) {
     case CreatureAbility::BounceNSpeedUpOnSplash:
@@ -138,7 +146,9 @@ void CreatureBase::SplashResponse(const engine::Vector3& impactDir, float damage
       return;
     case CreatureAbility::SpeedBoostOnSplash:
       // A blast during a burst knocks it half as far; the burst restarts.
-      if (speedBoostState == SpeedBoostState::Accelerate) massScale *= 0.5f;
+      if (speedBoostState == SpeedBoostState::Accelerate) {
+        massScale *= 0.5f;
+      }
       speedBoost = GetSpeedBoostByDistanceTravelled();
       speedBoostCDT = MechanicRandom(v - 0.5f, v + 0.5f);
       speedBoostState = SpeedBoostState::Accelerate;

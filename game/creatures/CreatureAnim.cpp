@@ -16,10 +16,16 @@ float SafeSpeed(float duration) {
 }  // namespace
 
 void CreatureAnim::EnsureSetUp() {
-  if (setUp_) return;
+  if (setUp_) {
+    return;
+  }
   setUp_ = true;
-  if (!theAnimator) theAnimator = GetComponent<engine::Animator>();
-  if (theAnimator && hitLayerIdx < 0) hitLayerIdx = theAnimator->GetLayerIndex(HitLayerName);
+  if (!theAnimator) {
+    theAnimator = GetComponent<engine::Animator>();
+  }
+  if (theAnimator && hitLayerIdx < 0) {
+    hitLayerIdx = theAnimator->GetLayerIndex(HitLayerName);
+  }
   hitLightAnimSpeed = SafeSpeed(HitLightAnimDuration);
   hitHeavyAnimSpeed = SafeSpeed(HitHeavyAnimDuration);
 }
@@ -43,15 +49,25 @@ void CreatureAnim::Reset() {
 }
 
 void CreatureAnim::SetAnimState(AnimState state, float walkspeed) {
-  if (state == animState) return;
+  if (state == animState) {
+    return;
+  }
   const AnimState old = animState;
   animState = state;
   timer = 0.0f;
   // An inactive creature remembers the state; its controller is left alone.
-  if (!gameObject().activeInHierarchy()) return;
-  if (!theAnimator) theAnimator = GetComponent<engine::Animator>();
-  if (!theAnimator) return;
-  if (hitLayerIdx < 0) hitLayerIdx = theAnimator->GetLayerIndex(HitLayerName);
+  if (!gameObject().activeInHierarchy()) {
+    return;
+  }
+  if (!theAnimator) {
+    theAnimator = GetComponent<engine::Animator>();
+  }
+  if (!theAnimator) {
+    return;
+  }
+  if (hitLayerIdx < 0) {
+    hitLayerIdx = theAnimator->GetLayerIndex(HitLayerName);
+  }
   switch (state) {
     case AnimState::Walking:
       theAnimator->SetFloat(WalkSpeedParam, walkspeed);
@@ -59,12 +75,16 @@ void CreatureAnim::SetAnimState(AnimState state, float walkspeed) {
     case AnimState::HitLight:
       theAnimator->SetFloat(WalkSpeedParam, HitLightWalkSpeed);
       theAnimator->SetFloat(HitSpeedParam, hitLightAnimSpeed);
-      if (hitLayerIdx >= 0) theAnimator->SetLayerWeight(hitLayerIdx, HitLightAnimWeight);
+      if (hitLayerIdx >= 0) {
+        theAnimator->SetLayerWeight(hitLayerIdx, HitLightAnimWeight);
+      }
       break;
     case AnimState::HitHeavy:
       theAnimator->SetFloat(WalkSpeedParam, HitHeavyWalkSpeed);
       theAnimator->SetFloat(HitSpeedParam, hitHeavyAnimSpeed);
-      if (hitLayerIdx >= 0) theAnimator->SetLayerWeight(hitLayerIdx, HitHeavyAnimWeight);
+      if (hitLayerIdx >= 0) {
+        theAnimator->SetLayerWeight(hitLayerIdx, HitHeavyAnimWeight);
+      }
       break;
     case AnimState::Falling:
       theAnimator->SetFloat(WalkSpeedParam, 0.5f);
@@ -75,14 +95,24 @@ void CreatureAnim::SetAnimState(AnimState state, float walkspeed) {
     case AnimState::None:
       break;
   }
-  if (old == AnimState::HitHeavy) theAnimator->SetFloat(HitHeavyRatioParam, 0.0f);
-  if (old == AnimState::HitLight) theAnimator->SetFloat(HitLightRatioParam, 0.0f);
+  if (old == AnimState::HitHeavy) {
+    theAnimator->SetFloat(HitHeavyRatioParam, 0.0f);
+  }
+  if (old == AnimState::HitLight) {
+    theAnimator->SetFloat(HitLightRatioParam, 0.0f);
+  }
 }
 
 void CreatureAnim::IfWalkingSetAnimSpeedOnly(float walkspeed) {
-  if (animState != AnimState::Walking) return;
-  if (!theAnimator) theAnimator = GetComponent<engine::Animator>();
-  if (theAnimator) theAnimator->SetFloat(WalkSpeedParam, walkspeed);
+  if (animState != AnimState::Walking) {
+    return;
+  }
+  if (!theAnimator) {
+    theAnimator = GetComponent<engine::Animator>();
+  }
+  if (theAnimator) {
+    theAnimator->SetFloat(WalkSpeedParam, walkspeed);
+  }
 }
 
 float CreatureAnim::GetHitRatio(bool light) const {
@@ -97,14 +127,18 @@ void CreatureAnim::Update() {
 void CreatureAnim::StepFrame(float dt) {
   EnsureSetUp();
   const bool light = animState == AnimState::HitLight;
-  if (!light && animState != AnimState::HitHeavy) return;
+  if (!light && animState != AnimState::HitHeavy) {
+    return;
+  }
   timer += dt;
   const float duration = light ? HitLightAnimDuration : HitHeavyAnimDuration;
   if (theAnimator) {
     theAnimator->SetFloat(light ? HitLightRatioParam : HitHeavyRatioParam,
                           duration > 0.0f ? timer / duration : 1.0f);
   }
-  if (timer > duration) SetAnimState(AnimState::Walking, 1.0f);
+  if (timer > duration) {
+    SetAnimState(AnimState::Walking, 1.0f);
+  }
 }
 
 }  // namespace ug

@@ -29,7 +29,9 @@ constexpr std::array<float, 6> SlowHitPauseExtra{0.0f, 0.2f, 0.3f, 0.32f, 0.34f,
 const WeaponSystem& Weapons() {
   static const WeaponSystem none;  // no lantern bonus without an engine
   if (LEManager* m = LEManager::Instance()) {
-    if (WeaponSystem* ws = m->Host().GetWeaponSystem()) return *ws;
+    if (WeaponSystem* ws = m->Host().GetWeaponSystem()) {
+      return *ws;
+    }
   }
   return none;
 }
@@ -58,7 +60,9 @@ void CreatureBase::RemapReferences(const engine::CloneContext& context) {
   theRigidBody = context.Map(theRigidBody);
   audioSource = context.Map(audioSource);
   CreatureVariant.ObjectScaler = context.Map(CreatureVariant.ObjectScaler);
-  for (engine::Renderer*& r : CreatureVariant.RendererList) r = context.Map(r);
+  for (engine::Renderer*& r : CreatureVariant.RendererList) {
+    r = context.Map(r);
+  }
   // The dressing callback names the source's objects; the copy is dressed anew.
   CreatureVariant.ElementLook = nullptr;
 }
@@ -70,17 +74,27 @@ const std::string* CreatureBase::GetIconSprite() const {
 }
 
 float CreatureBase::MechanicRandom(float min, float max) {
-  if (LEManager* m = LEManager::Instance()) return m->MechanicRandom(min, max);
+  if (LEManager* m = LEManager::Instance()) {
+    return m->MechanicRandom(min, max);
+  }
   return (min + max) * 0.5f;
 }
 
 // ---------------------------------------------------------------- set-up
 
 void CreatureBase::Awake() {
-  if (!theCreatureAnim) theCreatureAnim = GetComponentInChildren<CreatureAnim>(true);
-  if (!theCollider) theCollider = GetComponent<engine::SphereCollider>();
-  if (!theRigidBody) theRigidBody = GetComponent<engine::Rigidbody>();
-  if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+  if (!theCreatureAnim) {
+    theCreatureAnim = GetComponentInChildren<CreatureAnim>(true);
+  }
+  if (!theCollider) {
+    theCollider = GetComponent<engine::SphereCollider>();
+  }
+  if (!theRigidBody) {
+    theRigidBody = GetComponent<engine::Rigidbody>();
+  }
+  if (!audioSource) {
+    audioSource = GetComponent<engine::AudioSource>();
+  }
 }
 
 void CreatureBase::Reset() {
@@ -99,10 +113,14 @@ void CreatureBase::Reset() {
   speedBoostCDT = 0.0f;
   pauseMoveDuration = 0.0f;
   hpBarSizeTimer = 0.0f;
-  if (shockEffectTimer > 0.0f) SetModelScale(engine::Vec3::One);
+  if (shockEffectTimer > 0.0f) {
+    SetModelScale(engine::Vec3::One);
+  }
   shockEffectTimer = 0.0f;
   shockSizeToggle = 0;
-  if (theCreatureAnim) theCreatureAnim->Reset();
+  if (theCreatureAnim) {
+    theCreatureAnim->Reset();
+  }
 
   shownHealthRatio = 1.0f;
   shownSlowed = false;
@@ -130,9 +148,13 @@ void CreatureBase::InitialiseForWave(const GDCreatureItem& data, LE_WaveBase* wa
   MySpeed = data.Speed;
   marchController.InitialiseForWave(path, MechanicRandom(-0.8f, 0.8f), &transform());
   ApplyVariant(data.Variant);
-  if (CreatureVariant.ElementLook) CreatureVariant.ElementLook(data.ElementalType);
+  if (CreatureVariant.ElementLook) {
+    CreatureVariant.ElementLook(data.ElementalType);
+  }
   SetBarSize(HPSize_Min);
-  if (theCreatureAnim) theCreatureAnim->InitFromData(data);
+  if (theCreatureAnim) {
+    theCreatureAnim->InitFromData(data);
+  }
   SetState(CreatureState::Ready);
 }
 
@@ -149,7 +171,9 @@ void CreatureBase::InitialiseForWaveRandom(const GDCreatureItem& data, LE_WaveBa
   MySpeed = data.Speed * speedMultiplier;
   speedBoostState = SpeedBoostState::Normal;
   marchController.InitialiseForWave(path, lateralOffset, &transform());
-  if (CreatureVariant.ElementLook) CreatureVariant.ElementLook(data.ElementalType);
+  if (CreatureVariant.ElementLook) {
+    CreatureVariant.ElementLook(data.ElementalType);
+  }
   SetState(CreatureState::Ready);
 }
 
@@ -184,7 +208,9 @@ void CreatureBase::SetState(CreatureState s) {
       timer = 0.0f;
       break;
     case CreatureState::Losing:
-      if (LEManager* m = LEManager::Instance()) m->AddManaFromCreatureDefeat(theData.SpiritMana);
+      if (LEManager* m = LEManager::Instance()) {
+        m->AddManaFromCreatureDefeat(theData.SpiritMana);
+      }
       AddManaText(theData.SpiritMana);
       break;
     case CreatureState::NotReady:
@@ -196,7 +222,9 @@ void CreatureBase::EnablePhysics(bool on) {
   if (theRigidBody) {
     theRigidBody->isKinematic = !on;
     theRigidBody->useGravity = on;
-    if (!on) theRigidBody->velocity = engine::Vec3::Zero;
+    if (!on) {
+      theRigidBody->velocity = engine::Vec3::Zero;
+    }
   }
   gameObject().SetLayer(on ? CreatureLayer::FallingCreature : CreatureLayer::Creature);
 }
@@ -211,7 +239,9 @@ void CreatureBase::Update() {
 
 void CreatureBase::StepCreature(float step) {
   currentStep = step;
-  if (state > CreatureState::Ready) timer += step;
+  if (state > CreatureState::Ready) {
+    timer += step;
+  }
   switch (state) {
     case CreatureState::NotReady:
     case CreatureState::Ready:
@@ -233,7 +263,9 @@ void CreatureBase::StepCreature(float step) {
     case CreatureState::Finish:
       CreatureWaveLink::AnimFinished(theWave, this);
       // Without a wave to take it back it leaves play by itself.
-      if (state == CreatureState::Finish) state = CreatureState::NotReady;
+      if (state == CreatureState::Finish) {
+        state = CreatureState::NotReady;
+      }
       return;
   }
 
@@ -245,7 +277,9 @@ void CreatureBase::StepCreature(float step) {
     shockEffectTimer = std::max(shockEffectTimer - step, 0.0f);
     if (shockEffectTimer <= 0.0f) {
       SetModelScale(engine::Vec3::One);
-      if (theCreatureAnim) theCreatureAnim->Walking(1.0f);
+      if (theCreatureAnim) {
+        theCreatureAnim->Walking(1.0f);
+      }
     }
   } else {
     Update_Ability();
@@ -259,21 +293,29 @@ void CreatureBase::StepCreature(float step) {
     timer = 0.0f;
     state = CreatureState::Winning;
     if (theWave) {
-      if (LEManagerList* list = LEManager::List()) list->SetLastWaveId(CreatureWaveLink::WaveId(theWave));
+      if (LEManagerList* list = LEManager::List()) {
+        list->SetLastWaveId(CreatureWaveLink::WaveId(theWave));
+      }
     }
     MarkerWinning();
     return;
   }
   UpdateSlowAndPoison(step);
-  if (theCreatureAnim) theCreatureAnim->IfWalkingSetAnimSpeedOnly(w);
-  if (w != 0.0f) MarkerSetTFX(marchController.travelRatio);
+  if (theCreatureAnim) {
+    theCreatureAnim->IfWalkingSetAnimSpeedOnly(w);
+  }
+  if (w != 0.0f) {
+    MarkerSetTFX(marchController.travelRatio);
+  }
 }
 
 void CreatureBase::UpdateSlowAndPoison(float step) {
   if (slowEffectTimer > 0.0f) {
     slowEffectTimer = std::max(slowEffectTimer - step, 0.0f);
     if (slowEffectTimer <= 0.0f) {
-      if (theCreatureAnim) theCreatureAnim->IfWalkingSetAnimSpeedOnly(1.0f);
+      if (theCreatureAnim) {
+        theCreatureAnim->IfWalkingSetAnimSpeedOnly(1.0f);
+      }
       shownSlowed = false;
       UpdateHealthBar();
     } else if (slowEffectTimer <= 1.0f) {
@@ -304,7 +346,9 @@ void CreatureBase::UpdateSlowAndPoison(float step) {
 void CreatureBase::TakeDamage(const GDTowerItem& wd, bool isPoweredUp, bool isBoosted, bool applyHitAnim) {
   // A hit still on its way when the creature left play (defeated, at the goal or
   // pooled) is ignored: the defeat and its mana happen once.
-  if (state != CreatureState::Active) return;
+  if (state != CreatureState::Active) {
+    return;
+  }
   const WeaponSystem& ws = Weapons();
   float d = ws.CalculateDamage(isPoweredUp, isBoosted, wd.Damage, wd.BoostMultiplier, 1.0f);
   d = WeaponSystem::CreatureAbilityModifier(d, wd, theData);
@@ -312,12 +356,16 @@ void CreatureBase::TakeDamage(const GDTowerItem& wd, bool isPoweredUp, bool isBo
   if (HP <= 0.0f) {
     Defeated(engine::Vec3::Up + Normal(), 0.1f);
   }
-  if (applyHitAnim) ApplyHitAnimation(d);
+  if (applyHitAnim) {
+    ApplyHitAnimation(d);
+  }
 }
 
 void CreatureBase::TakeSplashDamage(const GDTowerItem& wd, float damageScale, bool isPoweredUp,
                                     bool isBoosted, const engine::Vector3& impactDir, bool applyHitAnim) {
-  if (state != CreatureState::Active) return;
+  if (state != CreatureState::Active) {
+    return;
+  }
   const WeaponSystem& ws = Weapons();
   float d = ws.CalculateDamage(isPoweredUp, isBoosted, wd.Damage, wd.BoostMultiplier, damageScale);
   d = WeaponSystem::CreatureAbilityModifier(d, wd, theData);
@@ -326,7 +374,9 @@ void CreatureBase::TakeSplashDamage(const GDTowerItem& wd, float damageScale, bo
     Defeated(impactDir + Normal(), 0.2f);
     return;
   }
-  if (applyHitAnim) ApplyHitAnimation(d);
+  if (applyHitAnim) {
+    ApplyHitAnimation(d);
+  }
   SplashResponse(impactDir, damageScale);
 }
 
@@ -335,7 +385,9 @@ void CreatureBase::Defeated(const engine::Vector3& launchDir, float launchSpeed)
   SetBarVisible(false);
   SetState(CreatureState::Losing);
   EnablePhysics(true);
-  if (theRigidBody) theRigidBody->velocity = engine::Vec3::Normalized(launchDir) * launchSpeed;
+  if (theRigidBody) {
+    theRigidBody->velocity = engine::Vec3::Normalized(launchDir) * launchSpeed;
+  }
   PrepareToFall();
   MarkerLosing();
 }
@@ -349,8 +401,12 @@ float CreatureBase::TakeDamageInternal(float damage, const GDTowerItem& fromTowe
   shownHealthRatio = HPRatio;
   UpdateHealthBar();
   const float lost = old - HP;
-  if (LEManagerScore* score = LEManager::Score()) score->TallyScore(this, lost);
-  if (LevelStatusInfo* info = LEManager::LevelInfo()) info->currPoint_CreatureDMG += damage;
+  if (LEManagerScore* score = LEManager::Score()) {
+    score->TallyScore(this, lost);
+  }
+  if (LevelStatusInfo* info = LEManager::LevelInfo()) {
+    info->currPoint_CreatureDMG += damage;
+  }
   AddDamageText(showDamageReceive ? damage : lost);
   hpBarSizeTimer = 1.0f;
   return lost;
@@ -358,7 +414,9 @@ float CreatureBase::TakeDamageInternal(float damage, const GDTowerItem& fromTowe
 
 void CreatureBase::ApplyHitAnimation(float damage) {
   if (!(HP > 0.0f)) {
-    if (theCreatureAnim) theCreatureAnim->Falling();
+    if (theCreatureAnim) {
+      theCreatureAnim->Falling();
+    }
     return;
   }
   float extra = 0.0f;
@@ -367,10 +425,14 @@ void CreatureBase::ApplyHitAnimation(float damage) {
     extra = SlowHitPauseExtra[static_cast<size_t>(lvl)];
   }
   if (damage < theData.HP * 0.2f) {
-    if (theCreatureAnim) theCreatureAnim->HitLight();
+    if (theCreatureAnim) {
+      theCreatureAnim->HitLight();
+    }
     pauseMoveDuration = (extra + theData.HitDurationLite) * MechanicRandom(0.6f, 1.0f);
   } else {
-    if (theCreatureAnim) theCreatureAnim->HitHeavy();
+    if (theCreatureAnim) {
+      theCreatureAnim->HitHeavy();
+    }
     pauseMoveDuration = (extra + theData.HitDurationHard) * MechanicRandom(0.8f, 1.0f);
   }
 }
@@ -384,7 +446,9 @@ void CreatureBase::ApplyEffect_Slow(const GDTowerItem& wd, GDWeaponStruct& ws) {
   slowEffectStrength = ws.SlowPercent * theData.SlowMultiplier;
   shownSlowed = true;
   UpdateHealthBar();
-  if (theCreatureAnim) theCreatureAnim->IfWalkingSetAnimSpeedOnly(slowEffectStrength);
+  if (theCreatureAnim) {
+    theCreatureAnim->IfWalkingSetAnimSpeedOnly(slowEffectStrength);
+  }
 }
 
 void CreatureBase::ApplyEffect_Poison(const GDTowerItem& wd, GDWeaponStruct& ws) {
@@ -399,20 +463,28 @@ void CreatureBase::ApplyEffect_Poison(const GDTowerItem& wd, GDWeaponStruct& ws)
 void CreatureBase::ApplyEffect_Shock(float duration) {
   shockEffectTimer = theData.ShockMultiplier * duration;
   shockSizeToggle = 0;
-  if (theCreatureAnim) theCreatureAnim->Shocking();
+  if (theCreatureAnim) {
+    theCreatureAnim->Shocking();
+  }
 }
 
 // ---------------------------------------------------------------- look, bar, sound
 
 void CreatureBase::ApplyVariant(int vId) {
-  if (vId < 1 || vId > static_cast<int>(CreatureVariant.VariantList.size())) return;
+  if (vId < 1 || vId > static_cast<int>(CreatureVariant.VariantList.size())) {
+    return;
+  }
   const CreatureBaseVariant::VariantInfo& v = CreatureVariant.VariantList[static_cast<size_t>(vId - 1)];
   if (v.material) {
     for (engine::Renderer* r : CreatureVariant.RendererList) {
-      if (r) r->SetSharedMaterial(v.material);
+      if (r) {
+        r->SetSharedMaterial(v.material);
+      }
     }
   }
-  if (CreatureVariant.ObjectScaler) CreatureVariant.ObjectScaler->transform().SetLocalScale(v.scale);
+  if (CreatureVariant.ObjectScaler) {
+    CreatureVariant.ObjectScaler->transform().SetLocalScale(v.scale);
+  }
   if (healthBarObject) {
     auto inv = [](float s) { return s != 0.0f ? 1.0f / s : 1.0f; };
     healthBarObject->transform().SetLocalScale(
@@ -430,7 +502,9 @@ void CreatureBase::PrepareToFall() {
 
 void CreatureBase::UpdateHealthBar() {
   float ratio = shownHealthRatio;
-  if (ratio > 0.0f && ratio < 0.01f) ratio = 0.01f;
+  if (ratio > 0.0f && ratio < 0.01f) {
+    ratio = 0.01f;
+  }
   if (healthBarRender) {
     if (engine::Material* m = healthBarRender->material()) {
       m->SetFloat("_HealthRatio", ratio);
@@ -443,13 +517,17 @@ void CreatureBase::UpdateHealthBar() {
 
 void CreatureBase::SetBarVisible(bool on) {
   barVisible = on;
-  if (healthBarRender) healthBarRender->SetEnabled(on);
+  if (healthBarRender) {
+    healthBarRender->SetEnabled(on);
+  }
 }
 
 void CreatureBase::SetBarSize(float size) {
   shownBarSize = size;
   if (healthBarRender) {
-    if (engine::Material* m = healthBarRender->material()) m->SetFloat("_BillboardSize", size);
+    if (engine::Material* m = healthBarRender->material()) {
+      m->SetFloat("_BillboardSize", size);
+    }
   }
 }
 

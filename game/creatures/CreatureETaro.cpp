@@ -18,7 +18,9 @@ bool CreatureETaro::IsV2() const {
 
 void CreatureETaro::Awake() {
   CreatureBase::Awake();
-  if (!SplashBlob) SplashBlob = GetComponentInChildren<engine::ParticleSystem>(true);
+  if (!SplashBlob) {
+    SplashBlob = GetComponentInChildren<engine::ParticleSystem>(true);
+  }
 }
 
 void CreatureETaro::RemapReferences(const engine::CloneContext& context) {
@@ -58,7 +60,9 @@ void CreatureETaro::SetStage1LookV2() {
 
 void CreatureETaro::SendToMaterial() {
   engine::Material* m = eTaroData.mat;
-  if (!m) return;
+  if (!m) {
+    return;
+  }
   m->SetFloat("_RippleOffset", eTaroData.rippleSize);
   m->SetFloat("_RippleSpeed", eTaroData.rippleSpeed);
   m->SetFloat("_Grow", eTaroData.growSize);
@@ -104,7 +108,9 @@ void CreatureETaro::StepV1(float step) {
 }
 
 void CreatureETaro::StepV2(float step) {
-  if (eTaroState == ETaroState::Stage1) return;
+  if (eTaroState == ETaroState::Stage1) {
+    return;
+  }
   speedBoostCDT -= step;
   const bool ended = speedBoostCDT <= 0.0f;
   const float cdt = speedBoostCDT;
@@ -182,7 +188,9 @@ void CreatureETaro::StepV2(float step) {
 
 void CreatureETaro::ApplyHitAnimation(float damage) {
   // Behaviour 2 is not interrupted while backing off or charging.
-  if (IsV2() && HP > 0.0f && (eTaroState == ETaroState::Stage2 || eTaroState == ETaroState::Stage3)) return;
+  if (IsV2() && HP > 0.0f && (eTaroState == ETaroState::Stage2 || eTaroState == ETaroState::Stage3)) {
+    return;
+  }
   CreatureBase::ApplyHitAnimation(damage);
 }
 
@@ -217,7 +225,9 @@ float CreatureETaro::TakeDamageInternal(float damage, const GDTowerItem& fromTow
 }
 
 void CreatureETaro::ThrowBlobs(float damage, const GDTowerItem& fromTowerData) {
-  if (!SplashBlob) return;
+  if (!SplashBlob) {
+    return;
+  }
   const bool v1 = IsV1();
   float size;
   if (damage < 100.0f) {

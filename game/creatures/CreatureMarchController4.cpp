@@ -39,7 +39,9 @@ void CreatureMarchController4::UpdateMovement(float speed, float step) {
 }
 
 float CreatureMarchController4::ApplyMovementToTransform(engine::Transform* tr) {
-  if (!thePath) return travelRatio;
+  if (!thePath) {
+    return travelRatio;
+  }
   engine::Vector3 pos, up, fwd;
   travelRatio = thePath->Interpolate(travelTF, pos, up, fwd);
   if (isBounceBack) {
@@ -47,7 +49,9 @@ float CreatureMarchController4::ApplyMovementToTransform(engine::Transform* tr) 
   } else if (isJumpForward) {
     pos += up * engine::Mathf::Clamp01(forceCountdown * 0.17f);
   }
-  if (tr) tr->SetPositionAndRotation(pos, engine::Quat::LookRotation(fwd, up));
+  if (tr) {
+    tr->SetPositionAndRotation(pos, engine::Quat::LookRotation(fwd, up));
+  }
   return travelRatio;
 }
 
@@ -59,7 +63,9 @@ void CreatureMarchController4::ApplyForce(const engine::Vector3& worldDir, float
   const engine::Vector2 n = engine::Vec2::Normalized(engine::Vector2(local.x, local.z));
   forceVelocity.x = std::clamp(forceVelocity.x + n.x, -0.25f, 0.25f) * OffsetXScaler;
   forceVelocity.y = std::clamp(forceVelocity.y + n.y, -0.25f, 0.25f) * OffsetYScaler;
-  if (forceVelocity.y > 0.0f) forceVelocity.y *= 0.25f;  // forward knocks are weaker
+  if (forceVelocity.y > 0.0f) {
+    forceVelocity.y *= 0.25f;  // forward knocks are weaker
+  }
   forceCountdown = engine::Mathf::Clamp01(std::clamp(force, 0.3f, 1.0f) * massScale);
 }
 

@@ -40,15 +40,21 @@ void CreaturePathWalker::StartMove() {
   ResetPosition();
   if (VirtualCamera) {
     VirtualCamera->SetActive(true);
-    if (cameraPath2) VirtualCamera->transform().SetPosition(cameraPath2->Interpolate(0.0f));
+    if (cameraPath2) {
+      VirtualCamera->transform().SetPosition(cameraPath2->Interpolate(0.0f));
+    }
   }
-  if (pathMaterial) pathMaterial->SetFloat("_Reveal", 0.0f);
+  if (pathMaterial) {
+    pathMaterial->SetFloat("_Reveal", 0.0f);
+  }
   isMoving = true;
 }
 
 void CreaturePathWalker::Stop() {
   isMoving = false;
-  if (VirtualCamera) VirtualCamera->SetActive(false);
+  if (VirtualCamera) {
+    VirtualCamera->SetActive(false);
+  }
   aimTF = 0.0f;
   followTF = 0.0f;
 }
@@ -62,7 +68,9 @@ void CreaturePathWalker::Update() {
 }
 
 void CreaturePathWalker::StepFrame(float dt) {
-  if (!isMoving) return;
+  if (!isMoving) {
+    return;
+  }
   const float r = FollowMaxDistance > 0.0f ? followTF / FollowMaxDistance : 1.0f;
   // Eased in over the first fifth of the camera path and out over the last.
   float s = CamMoveSpeed;
@@ -75,7 +83,9 @@ void CreaturePathWalker::StepFrame(float dt) {
   aimTF = r * TargetMaxDistance;
   if (aimTF > TargetMaxDistance + 0.1f || (TargetMaxDistance <= 0.0f && r >= 1.0f)) {
     Stop();
-    if (leCallback) leCallback->NotifyCameraFollowCompleted();
+    if (leCallback) {
+      leCallback->NotifyCameraFollowCompleted();
+    }
     return;
   }
   if (VirtualCamera && cameraPath2) {
@@ -89,7 +99,9 @@ void CreaturePathWalker::StepFrame(float dt) {
     creaturePath2->Interpolate(engine::Vector2(0.0f, aimTF), pos, up, fwd);
     transform().SetPosition(pos);
   }
-  if (pathMaterial) pathMaterial->SetFloat("_Reveal", GetCompletionRatio());
+  if (pathMaterial) {
+    pathMaterial->SetFloat("_Reveal", GetCompletionRatio());
+  }
 }
 
 }  // namespace ug

@@ -113,9 +113,13 @@ std::shared_ptr<engine::Material> BarMaterial() {
 engine::GameObject* BuildCreature(const std::string& key, engine::GameObject* parent) {
   const CreatureShape* shape = nullptr;
   for (const CreatureShape& s : Shapes) {
-    if (key == s.key) shape = &s;
+    if (key == s.key) {
+      shape = &s;
+    }
   }
-  if (!shape) return nullptr;
+  if (!shape) {
+    return nullptr;
+  }
   const bool boss = key == "CreatureETaro";
 
   engine::GameObject* go = engine::GameObject::Create(key, parent ? &parent->transform() : nullptr);
@@ -180,11 +184,12 @@ engine::GameObject* BuildCreature(const std::string& key, engine::GameObject* pa
 
   // The model coloured for each element is built now, at load, so that dressing a
   // creature for its record during play only swaps a cached mesh.
-  for (size_t e = 1; e < ElementNames.size(); ++e) LevelArt::Attach(*scaler, key, ElementNames[e]);
+  for (size_t e = 1; e < ElementNames.size(); ++e) {
+    LevelArt::Attach(*scaler, key, ElementNames[e]);
+  }
   if (engine::MeshRenderer* r = LevelArt::Attach(*scaler, key, ElementNames[0])) {
     cb->CreatureVariant.RendererList.push_back(r);
-    const std::string modelKey = key;
-    cb->CreatureVariant.ElementLook = [scaler, modelKey](int32_t element) {
+    cb->CreatureVariant.ElementLook = [scaler, modelKey = key](int32_t element) {
       const size_t i = element >= 0 && static_cast<size_t>(element) < ElementNames.size()
                            ? static_cast<size_t>(element)
                            : 0;

@@ -15,7 +15,9 @@ void CreatureWaveLink::Win(LE_WaveBase* wave, CreatureBase* cb) {
     wave->CreatureWin(cb);
     return;
   }
-  if (LEManager* m = LEManager::Instance()) m->CreatureWin(cb);
+  if (LEManager* m = LEManager::Instance()) {
+    m->CreatureWin(cb);
+  }
 }
 
 void CreatureWaveLink::Lose(LE_WaveBase* wave, CreatureBase* cb) {
@@ -23,7 +25,9 @@ void CreatureWaveLink::Lose(LE_WaveBase* wave, CreatureBase* cb) {
     wave->CreatureLose(cb);
     return;
   }
-  if (LEManager* m = LEManager::Instance()) m->CreatureLose(cb);
+  if (LEManager* m = LEManager::Instance()) {
+    m->CreatureLose(cb);
+  }
 }
 
 void CreatureWaveLink::AnimFinished(LE_WaveBase* wave, CreatureBase* cb) {
@@ -39,23 +43,33 @@ int32_t CreatureWaveLink::WaveId(const LE_WaveBase* wave) {
 }
 
 void CreatureWaveLink::IconSetTFX(HUD_WaveProgressIcon* icon, float tf) {
-  if (icon) icon->SetTFX(tf);
+  if (icon) {
+    icon->SetTFX(tf);
+  }
 }
 
 void CreatureWaveLink::IconWinning(HUD_WaveProgressIcon* icon) {
-  if (icon) icon->SetIsWinning();
+  if (icon) {
+    icon->SetIsWinning();
+  }
 }
 
 void CreatureWaveLink::IconLosing(HUD_WaveProgressIcon* icon) {
-  if (icon) icon->SetIsLosing();
+  if (icon) {
+    icon->SetIsLosing();
+  }
 }
 
 void CreatureWaveLink::ManaText(CreatureBase* cb, float mana) {
-  if (LEManagerPool* pool = LEManager::Pool()) pool->AddManaTextSS(cb, mana);
+  if (LEManagerPool* pool = LEManager::Pool()) {
+    pool->AddManaTextSS(cb, mana);
+  }
 }
 
 void CreatureWaveLink::DamageText(CreatureBase* cb, float amount) {
-  if (LEManagerPool* pool = LEManager::Pool()) pool->AddDamageTextSS(cb, amount);
+  if (LEManagerPool* pool = LEManager::Pool()) {
+    pool->AddDamageTextSS(cb, amount);
+  }
 }
 
 }  // namespace ug

@@ -18,13 +18,19 @@ void RandomDirectionChange::OnDestroy() {
 engine::Routine RandomDirectionChange::Turn() {
   while (isRunning) {
     co_await engine::WaitSeconds{engine::Random::Range(0.0f, delayRange)};
-    if (!isRunning) break;
+    if (!isRunning) {
+      break;
+    }
     const engine::Vector3 dir(engine::Random::Range(minDir.x, maxDir.x),
                               engine::Random::Range(minDir.y, maxDir.y),
                               engine::Random::Range(minDir.z, maxDir.z));
-    if (glm::length(dir) > 0.0f) transform().SetForward(dir);
+    if (glm::length(dir) > 0.0f) {
+      transform().SetForward(dir);
+    }
     // A zero wait would turn it every frame, never stalling the routine.
-    if (delayRange <= 0.0f) co_await engine::NextFrame{};
+    if (delayRange <= 0.0f) {
+      co_await engine::NextFrame{};
+    }
   }
 }
 

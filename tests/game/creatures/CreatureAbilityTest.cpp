@@ -103,8 +103,12 @@ TEST_F(CreatureTest, ChargeNDashBacksUpThenDashes) {
   bool backed = false, dashed = false;
   for (int i = 0; i < 200 && cb->GetState() == CreatureState::Active; ++i) {
     Steps(cb, 1);
-    if (cb->speedBoostState == SpeedBoostState::Accelerate && cb->speedBoost < 0) backed = true;
-    if (cb->speedBoostState == SpeedBoostState::Decelerate && cb->speedBoost > 1.5f) dashed = true;
+    if (cb->speedBoostState == SpeedBoostState::Accelerate && cb->speedBoost < 0) {
+      backed = true;
+    }
+    if (cb->speedBoostState == SpeedBoostState::Decelerate && cb->speedBoost > 1.5f) {
+      dashed = true;
+    }
     ASSERT_GE(cb->speedBoost, -1.0f);
     ASSERT_LE(cb->speedBoost, 2.5f);
   }
@@ -141,7 +145,9 @@ class BossTest : public CreatureTest {
     rec.PrefabKey = "CreatureETaro";
     auto* boss = dynamic_cast<ug::CreatureETaro*>(Spawn(rec, "CreatureETaro"));
     // A material instance so the sent values can be read back.
-    if (!boss->CreatureVariant.RendererList.empty()) return boss;
+    if (!boss->CreatureVariant.RendererList.empty()) {
+      return boss;
+    }
     auto* r = boss->CreatureVariant.ObjectScaler->AddComponent<engine::MeshRenderer>();
     r->SetSharedMaterial(std::make_shared<engine::Material>());
     boss->CreatureVariant.RendererList.push_back(r);
@@ -199,13 +205,19 @@ TEST_F(BossTest, V2RunsThroughItsFiveStagesInElevenSeconds) {
     minBoost = std::min(minBoost, boss->speedBoost);
     maxBoost = std::max(maxBoost, boss->speedBoost);
     for (Seen& s : seen) {
-      if (s.firstStep < 0 && boss->GetETaroState() == s.stage) s.firstStep = i;
+      if (s.firstStep < 0 && boss->GetETaroState() == s.stage) {
+        s.firstStep = i;
+      }
     }
-    if (seen.back().firstStep > 0) break;
+    if (seen.back().firstStep > 0) {
+      break;
+    }
   }
   // 2 s, +4 s, +2 s, +3 s at 50 steps a second.
   const int expected[] = {100, 300, 400, 550};
-  for (size_t k = 0; k < seen.size(); ++k) EXPECT_NEAR(seen[k].firstStep, expected[k], 4) << k;
+  for (size_t k = 0; k < seen.size(); ++k) {
+    EXPECT_NEAR(seen[k].firstStep, expected[k], 4) << k;
+  }
   EXPECT_NEAR(minBoost, -0.9f, 0.05f);
   EXPECT_NEAR(maxBoost, 2.5f, 0.05f);
   EXPECT_FLOAT_EQ(boss->speedBoost, 1);

@@ -113,7 +113,9 @@ TEST(CreaturePrefabsTest, EveryCreatureKeyOfTheCatalogueBuildsAWorkingCreature) 
     struct {
       std::string key, tag;
     } asset{entry.at("key").get<std::string>(), entry.at("tag").get<std::string>()};
-    if (asset.tag != "Creature" && asset.tag != "CreatureProp") continue;
+    if (asset.tag != "Creature" && asset.tag != "CreatureProp") {
+      continue;
+    }
     ASSERT_TRUE(ug::LEPrefabs::Has(asset.key)) << asset.key;
     engine::GameObject* go = ug::LEPrefabs::Create(asset.key, nullptr);
     ASSERT_NE(go, nullptr) << asset.key;
@@ -248,12 +250,16 @@ TEST(RandomDirectionChangeTest, TurnsWithinItsRangeUntilDestroyed) {
   for (int i = 0; i < 30; ++i) {
     loop.RunFrames(1);
     const engine::Vector3 f = go->transform().forward();
-    if (seen.empty() || glm::length(f - seen.back()) > 1e-4f) seen.push_back(f);
+    if (seen.empty() || glm::length(f - seen.back()) > 1e-4f) {
+      seen.push_back(f);
+    }
   }
   EXPECT_TRUE(turn->isRunning);
   EXPECT_GT(seen.size(), 3u);
   for (const engine::Vector3& f : seen) {
-    if (seen.front() == f && f == engine::Vector3(0, 0, 1)) continue;  // before the first turn
+    if (seen.front() == f && f == engine::Vector3(0, 0, 1)) {
+      continue;  // before the first turn
+    }
     EXPECT_GT(f.x, 0.3f);
     EXPECT_GT(f.z, 0.3f);
     EXPECT_NEAR(f.y, 0, 1e-4f);
@@ -280,12 +286,15 @@ class CreatureSeedTest : public CreatureTest {
     for (int i = 0; i < 300; ++i) {
       for (ug::CreatureBase* cb : list) {
         cb->StepCreature(Step02);
-        if (i % 40 == 0)
+        if (i % 40 == 0) {
           cb->TakeSplashDamage(Tower(5, 1, 1), 0.5f, false, false, engine::Vector3(1, 0, 1), true);
+        }
       }
     }
     std::vector<engine::Vector3> out;
-    for (ug::CreatureBase* cb : list) out.push_back(cb->Position());
+    for (ug::CreatureBase* cb : list) {
+      out.push_back(cb->Position());
+    }
     return out;
   }
 };

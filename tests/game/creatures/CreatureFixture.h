@@ -102,7 +102,9 @@ class CreatureTest : public LevelRunnerTest {
     return cb;
   }
   static void Steps(ug::CreatureBase* cb, int n) {
-    for (int i = 0; i < n; ++i) cb->StepCreature(Step02);
+    for (int i = 0; i < n; ++i) {
+      cb->StepCreature(Step02);
+    }
   }
   // Steps until the state changes from `from` (at most `limit` steps); returns the count.
   static int StepsWhile(ug::CreatureBase* cb, ug::CreatureState from, int limit = 10000) {

@@ -30,8 +30,9 @@ const std::filesystem::path PackageDir = std::filesystem::path(UG_BINARY_DIR) / 
 class CreatureWalkIntegration : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(PackageDir / "assets" / "creature.bin"))
+    if (!std::filesystem::exists(PackageDir / "assets" / "creature.bin")) {
       GTEST_SKIP() << "no package at " << PackageDir << " (build the package_assets target)";
+    }
     engine::SetPackageFolder(PackageDir);
     world.MakeCurrent();
     gd = GDManager::Create();
@@ -116,7 +117,9 @@ TEST_F(CreatureWalkIntegration, AWaveOfCreaturesWalksThePathAndDamagesTheTrunk) 
   loop.RunFrames(60);
   EXPECT_GT(first->GetTFOnPath(), tf);
 
-  for (int i = 0; i < 600 && !r.levelCompleted; ++i) loop.RunFrames(60);
+  for (int i = 0; i < 600 && !r.levelCompleted; ++i) {
+    loop.RunFrames(60);
+  }
   EXPECT_TRUE(r.levelCompleted);
   EXPECT_FLOAT_EQ(r.TrunkHP, std::max(10.0f - damage, 0.0f));
   auto* wave = dynamic_cast<LE_WaveBase*>(LEManager::List()->GetLE(2));
@@ -131,7 +134,9 @@ TEST_F(CreatureWalkIntegration, PositionsRepeatForTheSameSeed) {
     (void)r;
     loop.RunFrames(60 * 6);
     std::vector<engine::Vector3> out;
-    for (CreatureBase* cb : LEManager::Pool()->GetActiveCreatures()) out.push_back(cb->Position());
+    for (CreatureBase* cb : LEManager::Pool()->GetActiveCreatures()) {
+      out.push_back(cb->Position());
+    }
     return out;
   };
   const std::vector<engine::Vector3> a = run("seed-a");

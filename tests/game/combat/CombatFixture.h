@@ -103,6 +103,25 @@ class FakeLevel : public ug::CombatLevel {
   void SpawnImpactUp(int, const engine::Vector3&, const engine::Vector3&) override { ++impactsUp; }
 };
 
+// A tower record: level from the id, build time 2, sell 30, boost x2.
+inline ug::GDTowerItem TowerRecord(int32_t id, float damage, float range, float reload, float splash = 0,
+                                   int32_t special = 0, float specialValue = 0, int32_t visual = 0) {
+  ug::GDTowerItem t;
+  t.Id = id;
+  t.Level = id % 100;
+  t.Damage = damage;
+  t.Range = range;
+  t.ReloadTime = reload;
+  t.Splash = splash;
+  t.SpecialType = special;
+  t.SpecialValue = specialValue;
+  t.BulletVisualId = visual;
+  t.BuildTime = 2;
+  t.Sell = 30;
+  t.BoostMultiplier = 2;
+  return t;
+}
+
 class CombatTest : public ::testing::Test {
  protected:
   static constexpr double Frame = 1.0 / 50.0;  // one fixed step per frame
@@ -161,20 +180,7 @@ class CombatTest : public ::testing::Test {
 
   static ug::GDTowerItem Record(int32_t id, float damage, float range, float reload, float splash = 0,
                                 int32_t special = 0, float specialValue = 0, int32_t visual = 0) {
-    ug::GDTowerItem t;
-    t.Id = id;
-    t.Level = id % 100;
-    t.Damage = damage;
-    t.Range = range;
-    t.ReloadTime = reload;
-    t.Splash = splash;
-    t.SpecialType = special;
-    t.SpecialValue = specialValue;
-    t.BulletVisualId = visual;
-    t.BuildTime = 2;
-    t.Sell = 30;
-    t.BoostMultiplier = 2;
-    return t;
+    return TowerRecord(id, damage, range, reload, splash, special, specialValue, visual);
   }
 
   engine::World world;

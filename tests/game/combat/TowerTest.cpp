@@ -169,7 +169,7 @@ TEST_F(TowerTest, NoRecordNoTargetNoShot) {
   Frames(3);  // never built: no record
   EXPECT_EQ(level.requests, 0);
   EXPECT_EQ(t->GetCurrentRange(), -1);
-  t->SetPowerUp(false);  // as the placement does before the first build
+  t->SetPowerUp(false);                               // as the placement does before the first build
   EXPECT_FLOAT_EQ(t->rangeCollider->radius(), 0.0f);  // not a negative sphere
   TowerCannon* idle = Cannon();
   (void)idle;

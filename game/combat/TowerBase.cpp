@@ -101,9 +101,9 @@ const WeaponSystem& TowerBase::Weapons() const {
 
 void TowerBase::InitByLEManager(LEManager* lem) {
   theManager = lem;
-  // The level's main camera: the badge faces it and the boost counter turns to it.
-  if (lem && lem->LevelSpecificData && lem->LevelSpecificData->TheMainCamera)
-    GameCamera = lem->LevelSpecificData->TheMainCamera;
+  // The level's main camera (none when the level names none): the badge faces it and
+  // the boost counter turns to it. Never kept from an earlier level.
+  if (lem) GameCamera = lem->LevelSpecificData ? lem->LevelSpecificData->TheMainCamera : nullptr;
   if (BoostText) BoostText->Init(GameCamera);
 }
 
@@ -240,6 +240,10 @@ void TowerBase::BuildingStarted(const GDTowerItem& nextWD) {
   SetFallingPhysics(false);
   SetRangeTriggerEnabled(false);
   towerLevel = 0;
+  // A tower from the pool forgets the record of its previous life: no record until the
+  // build completes, so nothing reads the old level, range or refund meanwhile.
+  thisTowerData.reset();
+  reloadTimer = 0;
   nextTowerData = nextWD;
   SetTowerLevel(0);
   PlayBuildOrUpgradeParticle(0);

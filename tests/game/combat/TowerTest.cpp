@@ -380,10 +380,14 @@ TEST_F(TowerTest, BuildUpgradeAndSellDriveTheAnimatorPhysicsAndRange) {
   t->SellingCompleted();
   EXPECT_EQ(t->AnimatorState(), TowerBase::StateSold);
 
-  // Rebuilt from the pool: standing again, physics off.
+  // Rebuilt from the pool: standing again, physics off, and no record of its old life
+  // (level, range, refund) until the new build completes.
   t->BuildingStarted(wd);
   EXPECT_TRUE(t->towerRigidbody->isKinematic);
   EXPECT_FALSE(t->towerCollider->enabled());
+  EXPECT_EQ(t->GetWeaponData(), nullptr);
+  EXPECT_EQ(t->GetCurrentRange(), -1);
+  EXPECT_FLOAT_EQ(t->RefundValue(), 0.0f);
 }
 
 TEST_F(TowerTest, BuildSoundIsStretchedOverTheBuildTime) {

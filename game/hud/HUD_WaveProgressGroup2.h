@@ -77,6 +77,7 @@ class HUD_WaveProgressGroup2 : public engine::Component {
   const HUD_WaveProgressPath2& GetPath(int row) const { return PathList[static_cast<size_t>(row)]; }
   size_t GetFreeIconCount() const { return freeWPI.size(); }
   size_t GetIconCount() const { return allWPI.size(); }
+  const std::vector<std::unique_ptr<HUD_WaveProgressIcon>>& GetIcons() const { return allWPI; }
   const std::vector<LE_WaveAnnouncer*>& GetRegisteredAnnouncers() const { return registeredAnnouncers; }
   // The row of a path: its colour index, or row 0 for a path the level never revealed.
   int RowOfPath(int32_t pathId) const;

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/hud/DamageTextSS.h"
 #include "game/hud/HUD_WaveProgressGroup2.h"
+#include "game/hud/HUD_WaveProgressView.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
@@ -22,7 +23,9 @@ void AddPoolToLevelScene(LELevelSceneParts& parts) {
   pool->AttachTo(parts.runner);
   engine::GameObject* hudObject = parts.hud ? &parts.hud->gameObject() : parts.root;
   engine::GameObject* wavesObject = engine::GameObject::Create("WaveProgress", &hudObject->transform());
-  wavesObject->AddComponent<HUD_WaveProgressGroup2>()->runner = parts.runner;
+  HUD_WaveProgressGroup2* waves = wavesObject->AddComponent<HUD_WaveProgressGroup2>();
+  waves->runner = parts.runner;
+  wavesObject->AddComponent<HUD_WaveProgressView>()->Bind(waves);
 }
 
 void RegisterPoolPrefabs() {

@@ -2,6 +2,8 @@
 // panel's three heights.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
+#include "game/hud/HUD_WaveProgressView.h"
 #include "game/level/LE_WaveAnnouncer.h"
 #include "game/level/LE_WaveStandard.h"
 #include "tests/game/level/WaveFixture.h"
@@ -122,6 +124,25 @@ TEST_F(WaveProgressTest, ANewAnnouncementKeepsTheIconsOfCreaturesStillWalkingEls
   walking->SetIsWinning();
   Tick(60);
   EXPECT_TRUE(waves->GetPath(0).GetActiveIcons().empty());
+}
+
+TEST_F(WaveProgressTest, TheViewShowsTheIconsInUseInTheirRowColour) {
+  auto* view = waves->gameObject().AddComponent<ug::HUD_WaveProgressView>();
+  view->Bind(waves);
+  runner->RegisterPathIndex(0);
+  Announce({{0, {KindA, KindB}}});
+  view->Sync();
+  ASSERT_EQ(view->icons.size(), waves->GetIconCount());
+  std::vector<engine::Image*> shown;
+  for (engine::Image* image : view->icons)
+    if (image->gameObject().activeSelf()) shown.push_back(image);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(engine::Vector3(shown[0]->color), engine::Vector3(runner->GetPathColorByIndex(0)));
+  EXPECT_TRUE(view->bars[0]->gameObject().activeSelf());
+  EXPECT_FALSE(view->bars[1]->gameObject().activeSelf());
+  ug::HUD_WaveProgressGroup2::ClearWaveAnnouncer(announcer.get());
+  view->Sync();
+  for (engine::Image* image : view->icons) EXPECT_FALSE(image->gameObject().activeSelf());
 }
 
 TEST_F(WaveProgressTest, IconPoolNeverLendsItsLastIcon) {

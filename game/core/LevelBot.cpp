@@ -89,8 +89,15 @@ void LevelBotBasic::Survey(LevelReplayDriver& driver) {
     for (int i = 0; i < n; ++i)
       if (driver.Spot({g, i})) ++total;
   }
-  if (total == knownSpotCount_) return;
+  const LEManager* runner = driver.Runner();
+  const int paths = runner ? runner->activePathCount : 0;
+  if (total == knownSpotCount_ && paths == knownPathCount_) return;
   knownSpotCount_ = total;
+  // A newly revealed path changes every spot's view of the paths in use.
+  if (paths != knownPathCount_)
+    for (SpotInfo& s : spots_)
+      if (const TowerPlacement* spot = driver.Spot(s.ref)) s.coverage = Coverage(driver, *spot);
+  knownPathCount_ = paths;
   if (spots_.capacity() == 0) {
     int all = 0;
     for (int g = 0; g < groups; ++g) all += driver.SpotCount(g);
@@ -119,16 +126,19 @@ float LevelBotBasic::Coverage(LevelReplayDriver& driver, const TowerPlacement& s
   const LESpecificData* data = runner ? runner->LevelSpecificData : nullptr;
   if (!data) return 0;
   const engine::Vector3 p = spot.GetSpotPosition();
+  // The paths the script has revealed (the ones creatures walk); every path before any is.
+  const int revealed = std::min(runner->activePathCount, LEManager::MaxPathCount);
   float covered = 0;
-  for (int path = 0;; ++path) {
-    const Vantor::VNTLinearSplineW* spline = data->GetPath(path);
-    if (!spline) break;
+  for (int k = 0; revealed > 0 ? k < revealed : data->GetPath(k) != nullptr; ++k) {
+    const int pathId = revealed > 0 ? runner->orderedPathIndex[static_cast<size_t>(k)] : k;
+    const Vantor::VNTLinearSplineW* spline = data->GetPath(pathId);
+    if (!spline) continue;
     for (int c = 0; c + 1 < spline->CPCountIncludeLast(); ++c) {
       const engine::Vector3 a = spline->GetCP(c).Position;
       const engine::Vector3 b = spline->GetCP(c + 1).Position;
       const float piece = glm::length(b - a) / SegmentSamples;
-      for (int k = 0; k < SegmentSamples; ++k) {
-        const float t = (static_cast<float>(k) + 0.5f) / SegmentSamples;
+      for (int j = 0; j < SegmentSamples; ++j) {
+        const float t = (static_cast<float>(j) + 0.5f) / SegmentSamples;
         if (glm::length(a + (b - a) * t - p) <= SurveyRange) covered += piece;
       }
     }

@@ -75,6 +75,7 @@ class LevelBotBasic : public LevelBot {
 
   std::vector<SpotInfo> spots_;  // shown spots, best coverage first
   int knownSpotCount_ = -1;
+  int knownPathCount_ = -1;
   LevelBotButtons buttons_;
   int builds_ = 0;
   LevelSpotRef avatarSpot_;

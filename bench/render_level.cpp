@@ -3,7 +3,9 @@
 // with 40 creatures marching, 15 towers and 30 bullets with trails in flight.
 // Each frame updates the world, draws it and waits for the GPU to finish.
 // Run with SDL_VIDEODRIVER=offscreen from the build folder (it reads ./package).
-// Prints milliseconds per frame; never fails on time.
+// Prints milliseconds per frame; never fails on time. The figures swing with the load
+// of the machine (the rasteriser's threads share its cores): repeat with
+// --benchmark_repetitions=5 and read the median.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -15,7 +17,9 @@
 #include "engine/render/GlesRenderDevice.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/SceneCamera.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
 #include "game/level/LELevelArt.h"
@@ -50,6 +54,9 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     world.MakeCurrent();
     ug::LELevelSceneParts parts = ug::LELevelScene::Build("Level06");
     parts.runner->SetEnabled(false);  // the view is measured, not the script
+    // Through the fixed camera that frames the whole trunk (the busiest view).
+    for (engine::SceneCamera* c : engine::SceneCamera::AllEnabled())
+      if (c->gameObject().name() != "LevelViewCamera") c->SetEnabled(false);
     ugtest::BusyLevel::Counts counts;
     if (state.range(0) == 0) counts = {0, 0, 0};
     ugtest::BusyLevel busy(parts, counts);

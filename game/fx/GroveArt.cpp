@@ -42,7 +42,11 @@ float At(const std::vector<float>& v, size_t i, float fallback) { return i < v.s
 Mesh Shape(const GroveArt::Part& p) {
   const auto& s = p.size;
   // Low tessellation: models are small on a phone screen and every triangle costs.
-  if (p.shape == "sphere") return PM::Sphere(At(s, 0, 0.5f), 12, 7);
+  if (p.shape == "sphere") {
+    // Eyes, bullets and other small balls are a few pixels across: fewer facets.
+    const float r = At(s, 0, 0.5f);
+    return r < 0.2f ? PM::Sphere(r, 8, 5) : PM::Sphere(r, 12, 7);
+  }
   if (p.shape == "box") return PM::Box({At(s, 0, 1), At(s, 1, 1), At(s, 2, 1)});
   if (p.shape == "capsule") return PM::Capsule(At(s, 0, 0.25f), At(s, 1, 1), 10, 3);
   if (p.shape == "cylinder") return PM::Cylinder(At(s, 0, 0.5f), At(s, 1, 1), 12, 1, true);

@@ -109,8 +109,9 @@ LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& sour
 
   GameObject* ground = GameObject::Create("Ground", parent);
   ground->transform().SetPosition(Vector3(0, source.trunkBaseY - 0.12f, 0));
-  auto groundMaterial = GroveArt::ModelMaterial();
-  groundMaterial->setColor({0.30f, 0.48f, 0.25f, 1.0f});
+  // Flat things far and wide are unlit: the same look for less work per pixel.
+  auto groundMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
+  groundMaterial->setColor({0.35f, 0.58f, 0.28f, 1.0f});
   AddMesh(ground, engine::ProceduralMesh::Cylinder(R * 60.0f, 0.1f, 48, 1), groundMaterial);
   // A ring of roots where the trunk meets the ground.
   GameObject* roots = GameObject::Create("Roots", parent);
@@ -137,8 +138,8 @@ LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& sour
     ++clump;
   }
   // Soft hills on the horizon.
-  auto hills = GroveArt::ModelMaterial();
-  hills->setColor({0.56f, 0.74f, 0.64f, 1.0f});  // hazy with distance
+  auto hills = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
+  hills->setColor({0.62f, 0.80f, 0.70f, 1.0f});  // hazy with distance
   for (int i = 0; i < 9; ++i) {
     const float a = static_cast<float>(i) * 0.698f;
     GameObject* go = GameObject::Create("Hill", parent);

@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/FrameClock.h"
 #include "game/avatar/AvatarLevelRig.h"
+#include "game/avatar/CameraFacing.h"
 #include "game/avatar/CameraShake.h"
 #include "game/avatar/CylinderCameraController.h"
 #include "game/avatar/CylinderCameraFocus.h"
@@ -242,6 +243,21 @@ TEST(CameraShake, ShocksLastTheirDurationAndSwayFollowsTheSetting) {
   shake->Step(0.02f);
   EXPECT_NE(go->transform().localPosition().x, 0.0f);
   EXPECT_LE(std::fabs(go->transform().localPosition().x), 0.5f * 0.5f * 0.5f + 1e-6f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CameraFacing, LooksAtTheCameraWithWorldDownAsUp) {
+  engine::World world;
+  world.MakeCurrent();
+  engine::GameObject* go = world.CreateGameObject("Label");
+  go->transform().SetPosition(Vector3(1, 2, 0));
+  auto* facing = go->AddComponent<ug::CameraFacing>();
+  facing->Face(Vector3(1, 2, 5));
+  EXPECT_LT(engine::Vec3::Distance(go->transform().forward(), Vector3(0, 0, 1)), 1e-5f);
+  EXPECT_LT(engine::Vec3::Distance(go->transform().up(), Vector3(0, -1, 0)), 1e-5f);
 }
 
 }  // namespace

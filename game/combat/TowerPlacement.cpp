@@ -78,7 +78,9 @@ void TowerPlacement::LoadCurves(const GDAssetAnimCurveData& curves) {
   auto take = [&](const char* set, int idx, GDAnimCurve& into) {
     const AssetData_AnimCurveSet* s = curves.GetAsset(set);
     const GDAnimCurve* c = s ? s->GetCurve(idx) : nullptr;
-    if (c && !c->keys.empty()) into = *c;
+    if (c && !c->keys.empty()) {
+      into = *c;
+    }
   };
   take("BuildTower", 0, GV_BuildScaleXZ);
   take("BuildTower", 1, GV_BuildScaleY);
@@ -113,10 +115,13 @@ TowerPlacement* TowerPlacement::SetUpSpot(engine::GameObject& spot, const LevelS
 }
 
 TowerPlacement* TowerPlacement::Find(const LESpecificData* data, int groupId, int spotIdx) {
-  if (!data || groupId < 0 || spotIdx < 0 || groupId >= static_cast<int>(data->TheTowerGroup.size()))
+  if (!data || groupId < 0 || spotIdx < 0 || groupId >= static_cast<int>(data->TheTowerGroup.size())) {
     return nullptr;
+  }
   engine::GameObject* group = data->TheTowerGroup[static_cast<size_t>(groupId)];
-  if (!group || spotIdx >= group->childCount()) return nullptr;
+  if (!group || spotIdx >= group->childCount()) {
+    return nullptr;
+  }
   engine::GameObject* spot = group->GetChild(spotIdx);
   return spot ? spot->GetComponent<TowerPlacement>() : nullptr;
 }
@@ -126,7 +131,9 @@ TowerPlacement* TowerPlacement::From(LESpotHooks* spot) {
 }
 
 void TowerPlacement::Awake() {
-  if (!touchCollider) touchCollider = GetComponent<engine::SphereCollider>();
+  if (!touchCollider) {
+    touchCollider = GetComponent<engine::SphereCollider>();
+  }
   if (gameObject().childCount() > 0) {
     engine::GameObject* holder = gameObject().GetChild(0);
     visual = holder && holder->childCount() > 0 ? holder->GetChild(0) : holder;
@@ -140,15 +147,20 @@ void TowerPlacement::Awake() {
 }
 
 void TowerPlacement::Start() {
-  if (!touchCollider) touchCollider = GetComponent<engine::SphereCollider>();
-  if (touchCollider) touchCollider->SetRadius(TouchRadius);
+  if (!touchCollider) {
+    touchCollider = GetComponent<engine::SphereCollider>();
+  }
+  if (touchCollider) {
+    touchCollider->SetRadius(TouchRadius);
+  }
   // Dressing added to the spot after it was made (the level art) moves under the
   // visual, so the grow-in event scales it with the spot. The visual sits at the
   // spot's origin, so local placements carry over as they are (even when the
   // grow-in has already shrunk the visual to nothing).
   if (visual) {
-    while (gameObject().childCount() > 1)
+    while (gameObject().childCount() > 1) {
       gameObject().GetChild(1)->transform().SetParent(&visual->transform(), false);
+    }
   }
 }
 
@@ -179,7 +191,9 @@ const GDTowerItem* TowerPlacement::GetPendingData() const {
 // ---------------------------------------------------------------- operations
 
 void TowerPlacement::BuildTower(TowerBase* tb, const GDTowerItem& wd) {
-  if (!tb) return;
+  if (!tb) {
+    return;
+  }
   if (!IsEmpty()) {
     // A second tower here would leave the first standing outside the pool's reach.
     engine::LogError("TowerPlacement " + name() + ": cannot build on a spot that is not empty");
@@ -213,7 +227,9 @@ bool TowerPlacement::BuildFromPool(const GDTowerItem& wd) {
     return false;
   }
   LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
-  if (!runner) runner = LEManager::Instance();
+  if (!runner) {
+    runner = LEManager::Instance();
+  }
   LEManagerPool* pool = runner ? runner->lemPoolTyped : nullptr;
   TowerBase* tb = pool ? pool->RequestTowerFromPool(wd.PrefabKey, this) : nullptr;
   if (!tb) {
@@ -225,7 +241,9 @@ bool TowerPlacement::BuildFromPool(const GDTowerItem& wd) {
 }
 
 void TowerPlacement::UpgradeTower(const GDTowerItem& wd) {
-  if (!Tower) return;
+  if (!Tower) {
+    return;
+  }
   if (!IsReady()) {
     engine::LogError("TowerPlacement " + name() + ": upgrade asked while the spot is busy");
     return;
@@ -239,7 +257,9 @@ void TowerPlacement::UpgradeTower(const GDTowerItem& wd) {
 }
 
 void TowerPlacement::BoostTower() {
-  if (!Tower) return;
+  if (!Tower) {
+    return;
+  }
   if (!IsReady()) {
     engine::LogError("TowerPlacement " + name() + ": boost asked while the spot is busy");
     return;
@@ -248,7 +268,9 @@ void TowerPlacement::BoostTower() {
 }
 
 void TowerPlacement::SellTower() {
-  if (!Tower) return;
+  if (!Tower) {
+    return;
+  }
   if (!IsReady()) {
     engine::LogError("TowerPlacement " + name() + ": sell asked while the spot is busy");
     return;
@@ -266,14 +288,18 @@ void TowerPlacement::SellTower() {
 }
 
 void TowerPlacement::OccupiedByAvatar(bool isOn) {
-  if (touchCollider) touchCollider->SetEnabled(!isOn);
+  if (touchCollider) {
+    touchCollider->SetEnabled(!isOn);
+  }
 }
 
 void TowerPlacement::SetLanternPowerUp(bool b) {
   hasLanternPowerUp = b;
   // The tower is powered only while it stands ready; busy states cut the power-up
   // and the end of a build or upgrade sets it again from the avatar's range.
-  if (Tower && (!b || IsReady())) Tower->SetPowerUp(b);
+  if (Tower && (!b || IsReady())) {
+    Tower->SetPowerUp(b);
+  }
 }
 
 // ---------------------------------------------------------------- frames
@@ -290,7 +316,9 @@ void TowerPlacement::Step(float dt) {
       } else {
         ScaleContainer(GV_UpgradeScaleXZ, GV_UpgradeScaleY, statusCompletionRatio);
       }
-      if (statusCompletionRatio < 1.0f) break;
+      if (statusCompletionRatio < 1.0f) {
+        break;
+      }
       if (!Tower) {
         status = TowerPlacementStatus::Empty;
         break;
@@ -299,8 +327,9 @@ void TowerPlacement::Step(float dt) {
       if (building) {
         Tower->BuildingCompleted();
         // The tap target sits on the tower once it stands.
-        if (touchCollider)
+        if (touchCollider) {
           touchCollider->SetCenter(engine::Vector3(0, Tower->Kind() == TowerKind::Cannon ? 0.12f : 0.1f, 0));
+        }
       } else {
         Tower->UpgradingCompleted();
       }
@@ -310,7 +339,9 @@ void TowerPlacement::Step(float dt) {
     case TowerPlacementStatus::Selling:
       statusTimer += dt;
       statusCompletionRatio = std::clamp(statusTimer / SellTowerTime, 0.0f, 1.0f);
-      if (statusCompletionRatio < 1.0f) break;
+      if (statusCompletionRatio < 1.0f) {
+        break;
+      }
       if (Tower) {
         Tower->SellingCompleted();
         ReturnTowerToPool();
@@ -324,7 +355,9 @@ void TowerPlacement::Step(float dt) {
 }
 
 void TowerPlacement::ScaleContainer(const GDAnimCurve& xz, const GDAnimCurve& y, float r) {
-  if (!Tower) return;
+  if (!Tower) {
+    return;
+  }
   engine::Transform& t = Tower->Container ? Tower->Container->transform() : Tower->transform();
   const float sxz = xz.Evaluate(r);
   t.SetLocalScale(engine::Vector3(sxz, y.Evaluate(r), sxz));
@@ -332,7 +365,9 @@ void TowerPlacement::ScaleContainer(const GDAnimCurve& xz, const GDAnimCurve& y,
 
 bool TowerPlacement::AvatarRangeCovers() const {
   LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
-  if (!runner) runner = LEManager::Instance();
+  if (!runner) {
+    runner = LEManager::Instance();
+  }
   LEAvatarService* avatar = runner ? runner->avatarService : nullptr;
   return avatar ? avatar->IsTowerPlacementInList(this) : hasLanternPowerUp;
 }
@@ -340,8 +375,12 @@ bool TowerPlacement::AvatarRangeCovers() const {
 void TowerPlacement::ReturnTowerToPool() {
   Tower->gameObject().SetActive(false);
   LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
-  if (!runner) runner = LEManager::Instance();
-  if (LEManagerPool* pool = runner ? runner->lemPoolTyped : nullptr) pool->ReturnTowerToPool(Tower);
+  if (!runner) {
+    runner = LEManager::Instance();
+  }
+  if (LEManagerPool* pool = runner ? runner->lemPoolTyped : nullptr) {
+    pool->ReturnTowerToPool(Tower);
+  }
 }
 
 }  // namespace ug

@@ -24,12 +24,16 @@ LEEngineHost& HostOf(const LEManager* runner) {
 }  // namespace
 
 LEManager* HUD_Menu::Runner() const {
-  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) return m;
+  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
+    return m;
+  }
   return LEManager::Instance();
 }
 
 LEManagerHUD* HUD_Menu::HUD() const {
-  if (LEManagerHUD* h = gameObject().GetComponentInParent<LEManagerHUD>(true)) return h;
+  if (LEManagerHUD* h = gameObject().GetComponentInParent<LEManagerHUD>(true)) {
+    return h;
+  }
   return LEManager::HUD();
 }
 
@@ -60,7 +64,9 @@ void HUD_Menu::InitLanterns() {
   LEManager* runner = Runner();
   LEEngineHost& host = HostOf(runner);
   if (!runner || !runner->HasAvatar()) {
-    for (LanternImage& img : lanternImages) img.shown = false;
+    for (LanternImage& img : lanternImages) {
+      img.shown = false;
+    }
     lanternPowerTextShown = false;
     return;
   }
@@ -92,7 +98,9 @@ bool HUD_Menu::WithinFreeEnergy() const {
 }
 
 void HUD_Menu::RefreshRestartPane() {
-  if (!canShowEnergy) return;
+  if (!canShowEnergy) {
+    return;
+  }
   if (WithinFreeEnergy()) {
     currentEnergy = energyRequired;
     energyGroupShown = false;
@@ -109,7 +117,9 @@ void HUD_Menu::RefreshRestartPane() {
 }
 
 void HUD_Menu::RefreshQuitInfo() {
-  if (!canShowEnergy) return;
+  if (!canShowEnergy) {
+    return;
+  }
   quitEnergyInfoTextShown = WithinFreeEnergy();
 }
 
@@ -118,14 +128,18 @@ void HUD_Menu::Update() {
 }
 
 void HUD_Menu::ManualUpdate(float unscaledDeltaTime) {
-  if (state == TransitionState::None) return;
+  if (state == TransitionState::None) {
+    return;
+  }
   stateTimer = std::clamp(stateTimer + unscaledDeltaTime * TransitionSpeed, 0.0f, 1.0f);
   const bool done = stateTimer >= 1.0f;
   // An in-state grows its pane (inactive at scale 0) and then stays.
   auto growIn = [&](bool& shown, float& scale, TransitionState stay) {
     scale = stateTimer;
     shown = stateTimer > 0;
-    if (done) Enter(stay);
+    if (done) {
+      Enter(stay);
+    }
   };
   switch (state) {
     case TransitionState::MainIn:
@@ -142,26 +156,36 @@ void HUD_Menu::ManualUpdate(float unscaledDeltaTime) {
       if (done) {
         mainPaneShown = false;
         state = TransitionState::None;
-        if (LEManager* runner = Runner()) runner->OnGameResume();
+        if (LEManager* runner = Runner()) {
+          runner->OnGameResume();
+        }
       }
       break;
     case TransitionState::RestartOut:
       if (done) {
         state = TransitionState::None;
-        if (LEManagerHUD* hud = HUD()) hud->MenuRestart();
+        if (LEManagerHUD* hud = HUD()) {
+          hud->MenuRestart();
+        }
       }
       break;
     case TransitionState::QuitOut:
       if (done) {
         state = TransitionState::None;
-        if (LEManagerHUD* hud = HUD()) hud->MenuQuitToLevel();
+        if (LEManagerHUD* hud = HUD()) {
+          hud->MenuQuitToLevel();
+        }
       }
       break;
     case TransitionState::RestartStay:
-      if (++updateCounter % RefreshEveryFrames == 0) RefreshRestartPane();
+      if (++updateCounter % RefreshEveryFrames == 0) {
+        RefreshRestartPane();
+      }
       break;
     case TransitionState::QuitStay:
-      if (++updateCounter % RefreshEveryFrames == 0) RefreshQuitInfo();
+      if (++updateCounter % RefreshEveryFrames == 0) {
+        RefreshQuitInfo();
+      }
       break;
     default:
       break;
@@ -169,7 +193,9 @@ void HUD_Menu::ManualUpdate(float unscaledDeltaTime) {
 }
 
 void HUD_Menu::Confirm() {
-  if (LEManagerHUD* hud = HUD()) hud->PlaySFXConfirm();
+  if (LEManagerHUD* hud = HUD()) {
+    hud->PlaySFXConfirm();
+  }
 }
 
 void HUD_Menu::OnResume() {

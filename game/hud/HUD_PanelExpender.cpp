@@ -22,10 +22,14 @@ void HUD_PanelExpender::Update() {
 }
 
 void HUD_PanelExpender::Step(float fixedStep) {
-  if (transitionTimer >= 1) return;
+  if (transitionTimer >= 1) {
+    return;
+  }
   transitionTimer = Duration > 0 ? std::min(transitionTimer + fixedStep / Duration, 1.0f) : 1.0f;
   height = engine::Ease(TheEase, sourceHeight, targetHeight, transitionTimer);
-  if (WaveGroup) WaveGroup->SizeChanged(height);
+  if (WaveGroup) {
+    WaveGroup->SizeChanged(height);
+  }
 }
 
 }  // namespace ug

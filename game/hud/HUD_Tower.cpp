@@ -88,18 +88,25 @@ std::array<HUD_TowerButton*, 9> HUD_Tower::Buttons() {
 }
 
 HUD_TowerButton* HUD_Tower::BuildButton(int32_t buttonBit) {
-  for (HUD_TowerButton* b : {&BTN_Peashooter, &BTN_Slow, &BTN_Cannon, &BTN_Poison, &BTN_Chain})
-    if (b->theButtonBit == buttonBit) return b;
+  for (HUD_TowerButton* b : {&BTN_Peashooter, &BTN_Slow, &BTN_Cannon, &BTN_Poison, &BTN_Chain}) {
+    if (b->theButtonBit == buttonBit) {
+      return b;
+    }
+  }
   return nullptr;
 }
 
 LEManager* HUD_Tower::Runner() const {
-  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) return m;
+  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
+    return m;
+  }
   return LEManager::Instance();
 }
 
 LEManagerHUD* HUD_Tower::HUD() const {
-  if (LEManagerHUD* h = gameObject().GetComponentInParent<LEManagerHUD>(true)) return h;
+  if (LEManagerHUD* h = gameObject().GetComponentInParent<LEManagerHUD>(true)) {
+    return h;
+  }
   return LEManager::HUD();
 }
 
@@ -109,9 +116,12 @@ void HUD_Tower::Init(engine::SceneCamera* cam) {
   LEManager* runner = Runner();
   LEEngineHost& host = HostOf(runner);
   mainCamera = cam;
-  if (!mainCamera && runner && runner->LevelSpecificData && runner->LevelSpecificData->TheMainCamera)
+  if (!mainCamera && runner && runner->LevelSpecificData && runner->LevelSpecificData->TheMainCamera) {
     mainCamera = runner->LevelSpecificData->TheMainCamera->GetComponent<engine::SceneCamera>();
-  if (!mainCamera) mainCamera = engine::SceneCamera::main();
+  }
+  if (!mainCamera) {
+    mainCamera = engine::SceneCamera::main();
+  }
   if (mainCamera) {
     const float h = static_cast<float>(mainCamera->camera.pixelHeight());
     screenWidth = static_cast<float>(mainCamera->camera.pixelWidth());
@@ -137,10 +147,16 @@ void HUD_Tower::Init(engine::SceneCamera* cam) {
     b->weaponData = gd ? gd->GetTowerById(b->WeaponCode) : nullptr;
     b->cost = b->weaponData ? b->weaponData->Cost : 0.0f;
     const PDTowerItem* owned = pd ? pd->GetData().Tower.GetTower(b->WeaponCode, false) : nullptr;
-    if (owned && !owned->IsHidden) TowerButtonMask |= b->theButtonBit;
+    if (owned && !owned->IsHidden) {
+      TowerButtonMask |= b->theButtonBit;
+    }
   }
-  if (hasAvatar) TowerButtonMask |= TowerMenuButtonBit::MoveHere;
-  if (manaBoost) TowerButtonMask |= TowerMenuButtonBit::Boost;
+  if (hasAvatar) {
+    TowerButtonMask |= TowerMenuButtonBit::MoveHere;
+  }
+  if (manaBoost) {
+    TowerButtonMask |= TowerMenuButtonBit::Boost;
+  }
 
   TowerUpgradeBoostCache.clear();
   if (pd) {
@@ -161,7 +177,9 @@ void HUD_Tower::SetTowerdMask(int32_t incMask, int32_t excMask) {
 }
 
 void HUD_Tower::MakeTowerAvailable(int32_t towerId) {
-  if (TowerUpgradeBoostCache.count(towerId)) return;
+  if (TowerUpgradeBoostCache.count(towerId)) {
+    return;
+  }
   LEEngineHost& host = HostOf(Runner());
   PDManager* pd = host.GetPDManager();
   TowerUpgradeBoostInfo info;
@@ -173,14 +191,18 @@ void HUD_Tower::MakeTowerAvailable(int32_t towerId) {
   const int32_t level = wd ? wd->Level : towerId % 100;
   if (level != 1) {
     auto prev = TowerUpgradeBoostCache.find(towerId - 1);
-    if (prev != TowerUpgradeBoostCache.end()) prev->second.HasNextUpgrade = true;
+    if (prev != TowerUpgradeBoostCache.end()) {
+      prev->second.HasNextUpgrade = true;
+    }
   } else {
     TowerButtonMask |= TowerMenuButtonBit::ForBaseTower(towerId);
   }
 }
 
 void HUD_Tower::EnableManaBoostForAllTower(bool b) {
-  for (auto& [id, info] : TowerUpgradeBoostCache) info.CanBoost = b;
+  for (auto& [id, info] : TowerUpgradeBoostCache) {
+    info.CanBoost = b;
+  }
 }
 
 int32_t HUD_Tower::EffectiveMask() const {
@@ -199,7 +221,9 @@ const TowerUpgradeBoostInfo* HUD_Tower::CacheEntry(int32_t towerId) const {
 
 const GDTowerItem* HUD_Tower::UpgradeData(int32_t towerId) const {
   const TowerUpgradeBoostInfo* info = CacheEntry(towerId);
-  if (!info || !info->HasNextUpgrade) return nullptr;
+  if (!info || !info->HasNextUpgrade) {
+    return nullptr;
+  }
   // A player record for a level the game data does not have offers nothing.
   const GDManager* gd = HostOf(Runner()).GetGDManager();
   return gd ? gd->GetTowerById(towerId + 1) : nullptr;
@@ -219,7 +243,9 @@ float HUD_Tower::BoostCost(const GDTowerItem& wd) {
 
 void HUD_Tower::ShowTowerMenu(TowerPlacement* tp) {
   selectedTowerPlacement = tp;
-  for (HUD_TowerButton* b : Buttons()) b->isSelected = false;
+  for (HUD_TowerButton* b : Buttons()) {
+    b->isSelected = false;
+  }
   selectedHUDButton = nullptr;
   backgroundSelected = false;
   confirmMarkerShown = false;
@@ -254,7 +280,9 @@ void HUD_Tower::ShowTowerMenu(TowerPlacement* tp) {
 }
 
 void HUD_Tower::HideTowerMenu() {
-  if (!isVisible) return;
+  if (!isVisible) {
+    return;
+  }
   isVisible = false;
   menuKind = TowerMenuKind::Hidden;
   selectedTowerPlacement = nullptr;
@@ -283,15 +311,18 @@ void HUD_Tower::OpenMenuFor(TowerMenuKind kind) {
     for (HUD_TowerButton* b :
          {&BTN_Peashooter, &BTN_Slow, &BTN_Cannon, &BTN_Poison, &BTN_Chain, &BTN_MoveHere}) {
       b->shown = (mask & b->theButtonBit) != 0;
-      if (!b->shown && moveHereOnly && (EffectiveMask() & b->theButtonBit))
+      if (!b->shown && moveHereOnly && (EffectiveMask() & b->theButtonBit)) {
         b->reason = TowerActionCheck::MoveHereOnly;
+      }
       // A build button whose tower the game data lacks cannot be offered.
       if (b->shown && b->WeaponCode != 0 && !b->weaponData) {
         b->shown = false;
         b->reason = TowerActionCheck::UnknownTower;
       }
     }
-    for (HUD_TowerButton* b : {&BTN_Upgrade, &BTN_Boost, &BTN_Sell}) b->reason = TowerActionCheck::NotReady;
+    for (HUD_TowerButton* b : {&BTN_Upgrade, &BTN_Boost, &BTN_Sell}) {
+      b->reason = TowerActionCheck::NotReady;
+    }
   } else if (kind == TowerMenuKind::Upgrade) {
     const GDTowerItem* wd = tp ? tp->GetTowerData() : nullptr;
     const int32_t id = wd ? wd->Id : 0;
@@ -308,16 +339,23 @@ void HUD_Tower::OpenMenuFor(TowerMenuKind kind) {
     BTN_Sell.shown = wd != nullptr;
     BTN_Sell.reason = TowerActionCheck::Ok;
     for (HUD_TowerButton* b :
-         {&BTN_Peashooter, &BTN_Slow, &BTN_Cannon, &BTN_Poison, &BTN_Chain, &BTN_MoveHere})
+         {&BTN_Peashooter, &BTN_Slow, &BTN_Cannon, &BTN_Poison, &BTN_Chain, &BTN_MoveHere}) {
       b->reason = TowerActionCheck::NotEmpty;
+    }
   } else {
-    for (HUD_TowerButton* b : Buttons()) b->reason = TowerActionCheck::NotReady;
+    for (HUD_TowerButton* b : Buttons()) {
+      b->reason = TowerActionCheck::NotReady;
+    }
   }
   for (HUD_TowerButton* b : Buttons()) {
-    if (!b->shown) b->interactable = false;
+    if (!b->shown) {
+      b->interactable = false;
+    }
     if (b->isSelected && !b->shown) {
       b->isSelected = false;
-      if (selectedHUDButton == b) selectedHUDButton = nullptr;
+      if (selectedHUDButton == b) {
+        selectedHUDButton = nullptr;
+      }
     }
   }
 }
@@ -328,13 +366,21 @@ void HUD_Tower::Update() {
 }
 
 void HUD_Tower::ManualUpdate(float spiritMana, float dt) {
-  if (!isVisible || !selectedTowerPlacement) return;
+  if (!isVisible || !selectedTowerPlacement) {
+    return;
+  }
   // The menu follows the spot: a busy menu turns into the build or upgrade menu when
   // the work ends, and a menu whose spot changed under it is rebuilt.
   TowerMenuKind wanted = TowerMenuKind::Busy;
-  if (selectedTowerPlacement->IsEmpty()) wanted = TowerMenuKind::Build;
-  if (selectedTowerPlacement->IsReady()) wanted = TowerMenuKind::Upgrade;
-  if (wanted != menuKind) OpenMenuFor(wanted);
+  if (selectedTowerPlacement->IsEmpty()) {
+    wanted = TowerMenuKind::Build;
+  }
+  if (selectedTowerPlacement->IsReady()) {
+    wanted = TowerMenuKind::Upgrade;
+  }
+  if (wanted != menuKind) {
+    OpenMenuFor(wanted);
+  }
 
   RefreshButtons(spiritMana);
   FollowSpot();
@@ -342,7 +388,9 @@ void HUD_Tower::ManualUpdate(float spiritMana, float dt) {
   // Range rings: halfway to the target each frame, snapping within 0.01.
   auto approach = [](float& scale, float target) {
     scale += (target - scale) * 0.5f;
-    if (std::fabs(target - scale) < 0.01f) scale = target;
+    if (std::fabs(target - scale) < 0.01f) {
+      scale = target;
+    }
     return scale == target;
   };
   if (rangeRingShown) {
@@ -370,7 +418,9 @@ void HUD_Tower::ManualUpdate(float spiritMana, float dt) {
 
 void HUD_Tower::RefreshButtons(float spiritMana) {
   for (HUD_TowerButton* b : Buttons()) {
-    if (!b->shown) continue;
+    if (!b->shown) {
+      continue;
+    }
     if (b == &BTN_Sell || !b->weaponData) {
       b->interactable = true;
       b->reason = TowerActionCheck::Ok;
@@ -382,10 +432,14 @@ void HUD_Tower::RefreshButtons(float spiritMana) {
 }
 
 void HUD_Tower::FollowSpot() {
-  if (!mainCamera || !selectedTowerPlacement) return;
+  if (!mainCamera || !selectedTowerPlacement) {
+    return;
+  }
   const engine::Vector3 p = mainCamera->WorldToScreenPoint(selectedTowerPlacement->GetSpotPosition());
   menuPosition = engine::Vector2(p.x, p.y);
-  if (!KeepUIOnscreen) return;
+  if (!KeepUIOnscreen) {
+    return;
+  }
   // Clamp without std::clamp: a screen narrower than the menu must not assert.
   menuPosition.x = std::min(std::max(menuPosition.x, rectHalfWidth), screenWidth - rectHalfWidth);
   menuPosition.y =
@@ -394,7 +448,9 @@ void HUD_Tower::FollowSpot() {
 
 float HUD_Tower::CurrentRangeTarget() const {
   const TowerPlacement* tp = selectedTowerPlacement;
-  if (!tp || tp->IsEmpty() || !tp->GetTower()) return EmptySpotRingRadius;
+  if (!tp || tp->IsEmpty() || !tp->GetTower()) {
+    return EmptySpotRingRadius;
+  }
   const float r = tp->GetTower()->GetCurrentRange();
   return r >= 0 ? r : EmptySpotRingRadius;
 }
@@ -409,71 +465,96 @@ void HUD_Tower::ShowGhostRing(float radius) {
 }
 
 void HUD_Tower::PlaceRing(engine::GameObject* ring, float scale, bool shown) const {
-  if (!ring) return;
+  if (!ring) {
+    return;
+  }
   if (shown && selectedTowerPlacement) {
     engine::Transform& t = ring->transform();
     t.SetPosition(selectedTowerPlacement->GetSpotPosition());
     t.SetUp(selectedTowerPlacement->GetSpotUp());
     t.SetLocalScale(engine::Vector3(scale));
   }
-  if (ring->activeSelf() != shown) ring->SetActive(shown);
+  if (ring->activeSelf() != shown) {
+    ring->SetActive(shown);
+  }
 }
 
 // ---------------------------------------------------------------- buttons
 
 void HUD_Tower::SelectOrConfirm(HUD_TowerButton& button, bool& confirmed) {
   confirmed = false;
-  if (!isVisible || !button.shown || !button.interactable) return;
+  if (!isVisible || !button.shown || !button.interactable) {
+    return;
+  }
   LEManagerHUD* hud = HUD();
   if (selectedHUDButton != &button) {
-    if (selectedHUDButton) selectedHUDButton->isSelected = false;
+    if (selectedHUDButton) {
+      selectedHUDButton->isSelected = false;
+    }
     backgroundSelected = true;
     button.isSelected = true;
     selectedHUDButton = &button;
     confirmMarkerShown = true;
-    if (hud) hud->PlayTowerButtonPreview();
+    if (hud) {
+      hud->PlayTowerButtonPreview();
+    }
     return;
   }
   confirmMarkerShown = false;
-  if (hud) hud->PlayTowerButtonConfirm();
+  if (hud) {
+    hud->PlayTowerButtonConfirm();
+  }
   confirmed = true;
 }
 
 void HUD_Tower::OnClick_Build(int32_t buttonBit) {
   HUD_TowerButton* b = BuildButton(buttonBit);
-  if (!b) return;
+  if (!b) {
+    return;
+  }
   bool confirmed = false;
   SelectOrConfirm(*b, confirmed);
   if (!confirmed) {
-    if (b->isSelected && b->weaponData) ShowGhostRing(b->weaponData->Range);
+    if (b->isSelected && b->weaponData) {
+      ShowGhostRing(b->weaponData->Range);
+    }
     return;
   }
   TowerPlacement* tp = selectedTowerPlacement;
   const GDTowerItem* wd = b->weaponData;
   HideTowerMenu();
-  if (LEManagerHUD* hud = HUD(); hud && wd) hud->BuildTower(tp, *wd);
+  if (LEManagerHUD* hud = HUD(); hud && wd) {
+    hud->BuildTower(tp, *wd);
+  }
 }
 
 void HUD_Tower::OnClick_Upgrade() {
   bool confirmed = false;
   SelectOrConfirm(BTN_Upgrade, confirmed);
   if (!confirmed) {
-    if (BTN_Upgrade.isSelected && BTN_Upgrade.weaponData) ShowGhostRing(BTN_Upgrade.weaponData->Range);
+    if (BTN_Upgrade.isSelected && BTN_Upgrade.weaponData) {
+      ShowGhostRing(BTN_Upgrade.weaponData->Range);
+    }
     return;
   }
   TowerPlacement* tp = selectedTowerPlacement;
   const GDTowerItem* wd = BTN_Upgrade.weaponData;
   HideTowerMenu();
-  if (LEManagerHUD* hud = HUD(); hud && wd) hud->UpgradeTower(tp, *wd);
+  if (LEManagerHUD* hud = HUD(); hud && wd) {
+    hud->UpgradeTower(tp, *wd);
+  }
 }
 
 void HUD_Tower::OnClick_Boost() {
   bool confirmed = false;
   SelectOrConfirm(BTN_Boost, confirmed);
-  if (!confirmed || !BTN_Boost.weaponData) return;
+  if (!confirmed || !BTN_Boost.weaponData) {
+    return;
+  }
   // The menu stays open with the button selected: each further tap boosts again.
-  if (LEManagerHUD* hud = HUD())
+  if (LEManagerHUD* hud = HUD()) {
     hud->BoostTower(selectedTowerPlacement, *BTN_Boost.weaponData, BTN_Boost.cost);
+  }
   LEManager* runner = Runner();
   RefreshButtons(runner ? runner->SpiritMana : 0.0f);
 }
@@ -481,25 +562,35 @@ void HUD_Tower::OnClick_Boost() {
 void HUD_Tower::OnClick_Sell() {
   bool confirmed = false;
   SelectOrConfirm(BTN_Sell, confirmed);
-  if (!confirmed) return;
+  if (!confirmed) {
+    return;
+  }
   TowerPlacement* tp = selectedTowerPlacement;
   const GDTowerItem* wd = BTN_Sell.weaponData;
   const float refund = BTN_Sell.cost;
   HideTowerMenu();
-  if (LEManagerHUD* hud = HUD(); hud && wd) hud->SellTower(tp, *wd, refund);
+  if (LEManagerHUD* hud = HUD(); hud && wd) {
+    hud->SellTower(tp, *wd, refund);
+  }
 }
 
 void HUD_Tower::OnClick_MoveHere() {
   bool confirmed = false;
   SelectOrConfirm(BTN_MoveHere, confirmed);
   if (!confirmed) {
-    if (BTN_MoveHere.isSelected) ShowGhostRing(AvatarBaseRange);
+    if (BTN_MoveHere.isSelected) {
+      ShowGhostRing(AvatarBaseRange);
+    }
     return;
   }
   TowerPlacement* tp = selectedTowerPlacement;
   HideTowerMenu();
-  if (LEManager* runner = Runner()) runner->MarkAvatarAsMoved();
-  if (LEManagerHUD* hud = HUD()) hud->MoveAvatarHere(static_cast<LESpotHooks*>(tp));
+  if (LEManager* runner = Runner()) {
+    runner->MarkAvatarAsMoved();
+  }
+  if (LEManagerHUD* hud = HUD()) {
+    hud->MoveAvatarHere(static_cast<LESpotHooks*>(tp));
+  }
 }
 
 }  // namespace ug

@@ -38,17 +38,31 @@ LEEngineHost& HostOf(const LEManager* runner) {
 }  // namespace
 
 LEManager* LEManagerHUD::Runner() const {
-  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) return m;
+  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
+    return m;
+  }
   return LEManager::Instance();
 }
 
 void LEManagerHUD::Awake() {
-  if (!hudGame) hudGame = GetComponentInChildren<HUD_Game>(true);
-  if (!hudTower) hudTower = GetComponentInChildren<HUD_Tower>(true);
-  if (!hudTower) hudTower = gameObject().AddComponent<HUD_Tower>();
-  if (!hudMenu) hudMenu = GetComponentInChildren<HUD_Menu>(true);
-  if (!hudMenu) hudMenu = gameObject().AddComponent<HUD_Menu>();
-  if (LEManager* m = Runner(); m && !m->lemHUD) m->AttachHUD(this);
+  if (!hudGame) {
+    hudGame = GetComponentInChildren<HUD_Game>(true);
+  }
+  if (!hudTower) {
+    hudTower = GetComponentInChildren<HUD_Tower>(true);
+  }
+  if (!hudTower) {
+    hudTower = gameObject().AddComponent<HUD_Tower>();
+  }
+  if (!hudMenu) {
+    hudMenu = GetComponentInChildren<HUD_Menu>(true);
+  }
+  if (!hudMenu) {
+    hudMenu = gameObject().AddComponent<HUD_Menu>();
+  }
+  if (LEManager* m = Runner(); m && !m->lemHUD) {
+    m->AttachHUD(this);
+  }
 }
 
 void LEManagerHUD::Init() {
@@ -58,7 +72,9 @@ void LEManagerHUD::Init() {
   const GDManager* gd = host.GetGDManager();
   const PDManager* pd = host.GetPDManager();
   tamperMarkerShown = (gd && gd->HasBeenHeeecked()) || (pd && pd->hasBeenHeecked);
-  if (hudTower) hudTower->Init();
+  if (hudTower) {
+    hudTower->Init();
+  }
 }
 
 void LEManagerHUD::SetFade(float v) {
@@ -74,29 +90,39 @@ void LEManagerHUD::PlaySFX(const std::string& clip) {
 void LEManagerHUD::ShowTowerUI(LESpotHooks* tp) {
   towerMenuSpot = tp;
   towerMenuShown = true;
-  if (hudTower) hudTower->ShowTowerMenu(TowerPlacement::From(tp));
+  if (hudTower) {
+    hudTower->ShowTowerMenu(TowerPlacement::From(tp));
+  }
   PlayTowerMenuUp();
 }
 
 void LEManagerHUD::HideTowerUI() {
   towerMenuSpot = nullptr;
   towerMenuShown = false;
-  if (hudTower) hudTower->HideTowerMenu();
+  if (hudTower) {
+    hudTower->HideTowerMenu();
+  }
 }
 
 // ---------------------------------------------------------------- tower commands
 
 bool LEManagerHUD::BuildTower(TowerPlacement* tp, const GDTowerItem& wd) {
   LEManager* runner = Runner();
-  if (!tp || !runner) return false;
-  if (!tp->BuildFromPool(wd)) return false;
+  if (!tp || !runner) {
+    return false;
+  }
+  if (!tp->BuildFromPool(wd)) {
+    return false;
+  }
   runner->AddMana(-wd.Cost);
   return true;
 }
 
 bool LEManagerHUD::UpgradeTower(TowerPlacement* tp, const GDTowerItem& wd) {
   LEManager* runner = Runner();
-  if (!tp || !runner || !tp->IsReady() || !tp->GetTower()) return false;
+  if (!tp || !runner || !tp->IsReady() || !tp->GetTower()) {
+    return false;
+  }
   tp->UpgradeTower(wd);
   runner->AddMana(-wd.Cost);
   return true;
@@ -105,7 +131,9 @@ bool LEManagerHUD::UpgradeTower(TowerPlacement* tp, const GDTowerItem& wd) {
 bool LEManagerHUD::BoostTower(TowerPlacement* tp, const GDTowerItem& wd, float cost) {
   (void)wd;
   LEManager* runner = Runner();
-  if (!tp || !runner || !tp->IsReady() || !tp->GetTower()) return false;
+  if (!tp || !runner || !tp->IsReady() || !tp->GetTower()) {
+    return false;
+  }
   tp->BoostTower();
   runner->AddMana(-cost);
   return true;
@@ -114,7 +142,9 @@ bool LEManagerHUD::BoostTower(TowerPlacement* tp, const GDTowerItem& wd, float c
 bool LEManagerHUD::SellTower(TowerPlacement* tp, const GDTowerItem& wd, float sellCost) {
   (void)wd;
   LEManager* runner = Runner();
-  if (!tp || !runner || !tp->IsReady() || !tp->GetTower()) return false;
+  if (!tp || !runner || !tp->IsReady() || !tp->GetTower()) {
+    return false;
+  }
   tp->SellTower();
   runner->AddMana(sellCost);
   return true;
@@ -123,9 +153,12 @@ bool LEManagerHUD::SellTower(TowerPlacement* tp, const GDTowerItem& wd, float se
 void LEManagerHUD::MoveAvatarHere(LESpotHooks* tp) {
   LEManager* runner = Runner();
   LEAvatarService* avatar = runner ? runner->avatarService : nullptr;
-  if (!tp || !avatar) return;
-  if (LESpotHooks* current = avatar->GetCurrentTowerPlacement(); current && current != tp)
+  if (!tp || !avatar) {
+    return;
+  }
+  if (LESpotHooks* current = avatar->GetCurrentTowerPlacement(); current && current != tp) {
     current->OccupiedByAvatar(false);
+  }
   tp->OccupiedByAvatar(true);
   avatar->GotoTowerPlacement(tp);
 }
@@ -133,7 +166,9 @@ void LEManagerHUD::MoveAvatarHere(LESpotHooks* tp) {
 void LEManagerHUD::SetTowerMask(int32_t incMask, int32_t excMask) {
   towerIncludeMask = incMask;
   towerExcludeMask = excMask;
-  if (hudTower) hudTower->SetTowerdMask(incMask, excMask);
+  if (hudTower) {
+    hudTower->SetTowerdMask(incMask, excMask);
+  }
 }
 
 // ---------------------------------------------------------------- checked tower actions
@@ -149,88 +184,151 @@ const GDTowerItem* LEManagerHUD::TowerRecord(int32_t towerId) const {
 }
 
 TowerActionCheck LEManagerHUD::CheckBuild(const TowerPlacement* tp, int32_t towerId) const {
-  if (!tp) return TowerActionCheck::NoSpot;
-  if (AvatarBlocksTaps(tp)) return TowerActionCheck::AvatarHere;
-  if (!tp->IsEmpty()) return TowerActionCheck::NotEmpty;
+  if (!tp) {
+    return TowerActionCheck::NoSpot;
+  }
+  if (AvatarBlocksTaps(tp)) {
+    return TowerActionCheck::AvatarHere;
+  }
+  if (!tp->IsEmpty()) {
+    return TowerActionCheck::NotEmpty;
+  }
   const int32_t bit = TowerMenuButtonBit::ForBaseTower(towerId);
   const GDTowerItem* wd = TowerRecord(towerId);
-  if (!bit || !wd) return TowerActionCheck::UnknownTower;
-  if (!hudTower) return TowerActionCheck::Masked;
+  if (!bit || !wd) {
+    return TowerActionCheck::UnknownTower;
+  }
+  if (!hudTower) {
+    return TowerActionCheck::Masked;
+  }
   if (!(hudTower->BuildMenuMask(tp) & bit)) {
     return tp->HasMoveHere() && (hudTower->EffectiveMask() & bit) ? TowerActionCheck::MoveHereOnly
                                                                   : TowerActionCheck::Masked;
   }
-  if (GetMana() < wd->Cost) return TowerActionCheck::NotEnoughMana;
-  if (!HasFreeTower(wd->PrefabKey)) return TowerActionCheck::NoFreeTower;
+  if (GetMana() < wd->Cost) {
+    return TowerActionCheck::NotEnoughMana;
+  }
+  if (!HasFreeTower(wd->PrefabKey)) {
+    return TowerActionCheck::NoFreeTower;
+  }
   return TowerActionCheck::Ok;
 }
 
 TowerActionCheck LEManagerHUD::CheckUpgrade(const TowerPlacement* tp) const {
-  if (!tp) return TowerActionCheck::NoSpot;
-  if (AvatarBlocksTaps(tp)) return TowerActionCheck::AvatarHere;
+  if (!tp) {
+    return TowerActionCheck::NoSpot;
+  }
+  if (AvatarBlocksTaps(tp)) {
+    return TowerActionCheck::AvatarHere;
+  }
   const GDTowerItem* wd = tp->GetTowerData();
-  if (!tp->IsReady() || !wd) return TowerActionCheck::NotReady;
+  if (!tp->IsReady() || !wd) {
+    return TowerActionCheck::NotReady;
+  }
   const GDTowerItem* next = hudTower ? hudTower->UpgradeData(wd->Id) : nullptr;
-  if (!next) return TowerActionCheck::NotUpgradable;
-  if (GetMana() < next->Cost) return TowerActionCheck::NotEnoughMana;
+  if (!next) {
+    return TowerActionCheck::NotUpgradable;
+  }
+  if (GetMana() < next->Cost) {
+    return TowerActionCheck::NotEnoughMana;
+  }
   return TowerActionCheck::Ok;
 }
 
 TowerActionCheck LEManagerHUD::CheckBoost(const TowerPlacement* tp) const {
-  if (!tp) return TowerActionCheck::NoSpot;
-  if (AvatarBlocksTaps(tp)) return TowerActionCheck::AvatarHere;
+  if (!tp) {
+    return TowerActionCheck::NoSpot;
+  }
+  if (AvatarBlocksTaps(tp)) {
+    return TowerActionCheck::AvatarHere;
+  }
   const GDTowerItem* wd = tp->GetTowerData();
-  if (!tp->IsReady() || !wd) return TowerActionCheck::NotReady;
-  if (!hudTower || !hudTower->BoostOffered(wd->Id)) return TowerActionCheck::NoBoost;
-  if (GetMana() < HUD_Tower::BoostCost(*wd)) return TowerActionCheck::NotEnoughMana;
+  if (!tp->IsReady() || !wd) {
+    return TowerActionCheck::NotReady;
+  }
+  if (!hudTower || !hudTower->BoostOffered(wd->Id)) {
+    return TowerActionCheck::NoBoost;
+  }
+  if (GetMana() < HUD_Tower::BoostCost(*wd)) {
+    return TowerActionCheck::NotEnoughMana;
+  }
   return TowerActionCheck::Ok;
 }
 
 TowerActionCheck LEManagerHUD::CheckSell(const TowerPlacement* tp) const {
-  if (!tp) return TowerActionCheck::NoSpot;
-  if (AvatarBlocksTaps(tp)) return TowerActionCheck::AvatarHere;
-  if (!tp->IsReady() || !tp->GetTowerData()) return TowerActionCheck::NotReady;
+  if (!tp) {
+    return TowerActionCheck::NoSpot;
+  }
+  if (AvatarBlocksTaps(tp)) {
+    return TowerActionCheck::AvatarHere;
+  }
+  if (!tp->IsReady() || !tp->GetTowerData()) {
+    return TowerActionCheck::NotReady;
+  }
   return TowerActionCheck::Ok;
 }
 
 TowerActionCheck LEManagerHUD::CheckMoveHere(const TowerPlacement* tp) const {
-  if (!tp) return TowerActionCheck::NoSpot;
-  if (AvatarBlocksTaps(tp)) return TowerActionCheck::AvatarHere;
-  if (!tp->IsEmpty()) return TowerActionCheck::NotEmpty;
-  if (!hudTower || !(hudTower->BuildMenuMask(tp) & TowerMenuButtonBit::MoveHere))
+  if (!tp) {
+    return TowerActionCheck::NoSpot;
+  }
+  if (AvatarBlocksTaps(tp)) {
+    return TowerActionCheck::AvatarHere;
+  }
+  if (!tp->IsEmpty()) {
+    return TowerActionCheck::NotEmpty;
+  }
+  if (!hudTower || !(hudTower->BuildMenuMask(tp) & TowerMenuButtonBit::MoveHere)) {
     return TowerActionCheck::Masked;
+  }
   const LEManager* runner = Runner();
   const LEAvatarService* avatar = runner ? runner->avatarService : nullptr;
-  if (!avatar) return TowerActionCheck::NoAvatar;
-  if (avatar->GetCurrentTowerPlacement() == tp) return TowerActionCheck::AvatarHere;
+  if (!avatar) {
+    return TowerActionCheck::NoAvatar;
+  }
+  if (avatar->GetCurrentTowerPlacement() == tp) {
+    return TowerActionCheck::AvatarHere;
+  }
   return TowerActionCheck::Ok;
 }
 
 bool LEManagerHUD::BuildTower(TowerPlacement* tp, int32_t towerId) {
-  if (CheckBuild(tp, towerId) != TowerActionCheck::Ok) return false;
+  if (CheckBuild(tp, towerId) != TowerActionCheck::Ok) {
+    return false;
+  }
   return BuildTower(tp, *TowerRecord(towerId));
 }
 
 bool LEManagerHUD::UpgradeTower(TowerPlacement* tp) {
-  if (CheckUpgrade(tp) != TowerActionCheck::Ok) return false;
+  if (CheckUpgrade(tp) != TowerActionCheck::Ok) {
+    return false;
+  }
   return UpgradeTower(tp, *hudTower->UpgradeData(tp->GetTowerData()->Id));
 }
 
 bool LEManagerHUD::BoostTower(TowerPlacement* tp) {
-  if (CheckBoost(tp) != TowerActionCheck::Ok) return false;
+  if (CheckBoost(tp) != TowerActionCheck::Ok) {
+    return false;
+  }
   const GDTowerItem& wd = *tp->GetTowerData();
   return BoostTower(tp, wd, HUD_Tower::BoostCost(wd));
 }
 
 bool LEManagerHUD::SellTower(TowerPlacement* tp) {
-  if (CheckSell(tp) != TowerActionCheck::Ok) return false;
+  if (CheckSell(tp) != TowerActionCheck::Ok) {
+    return false;
+  }
   const GDTowerItem& wd = *tp->GetTowerData();
   return SellTower(tp, wd, wd.Sell);
 }
 
 bool LEManagerHUD::MoveAvatarHere(TowerPlacement* tp) {
-  if (CheckMoveHere(tp) != TowerActionCheck::Ok) return false;
-  if (LEManager* runner = Runner()) runner->MarkAvatarAsMoved();
+  if (CheckMoveHere(tp) != TowerActionCheck::Ok) {
+    return false;
+  }
+  if (LEManager* runner = Runner()) {
+    runner->MarkAvatarAsMoved();
+  }
   MoveAvatarHere(static_cast<LESpotHooks*>(tp));
   return true;
 }
@@ -265,11 +363,18 @@ bool LEManagerHUD::AvatarBlocksTaps(const TowerPlacement* tp) {
 bool LEManagerHUD::HasFreeTower(const std::string& prefabKey) const {
   const LEManager* runner = Runner();
   const LEManagerPool* pool = runner ? runner->lemPoolTyped : nullptr;
-  if (!pool) return false;
+  if (!pool) {
+    return false;
+  }
   const std::vector<TowerBase*>* list = pool->GetTowerPool().Find(prefabKey);
-  if (!list) return false;
-  for (const TowerBase* tb : *list)
-    if (tb && !tb->gameObject().activeSelf()) return true;
+  if (!list) {
+    return false;
+  }
+  for (const TowerBase* tb : *list) {
+    if (tb && !tb->gameObject().activeSelf()) {
+      return true;
+    }
+  }
   return false;
 }
 
@@ -289,7 +394,9 @@ void LEManagerHUD::MenuResume() {
   pauseMenuShown = false;
   menuCanvasVisible = false;
   energyTopupShown = false;
-  if (hudMenu) hudMenu->state = HUD_Menu::TransitionState::None;
+  if (hudMenu) {
+    hudMenu->state = HUD_Menu::TransitionState::None;
+  }
 }
 
 void LEManagerHUD::MenuRestart() {
@@ -297,8 +404,9 @@ void LEManagerHUD::MenuRestart() {
   LEManager* runner = Runner();
   LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
   PDManager* pd = host.GetPDManager();
-  if (EnergyMenuVisible(pd) && lsi && !lsi->IsWithinEnergyFreeThreshold())
+  if (EnergyMenuVisible(pd) && lsi && !lsi->IsWithinEnergyFreeThreshold()) {
     pd->GetData().Energy.Consume(static_cast<float>(pauseEnergyRequired));
+  }
   int pack = 0, level = 0;
   LevelIds(lsi, pack, level);
   GameEngineAnalytic::Restart(pack, level);
@@ -333,11 +441,15 @@ void LEManagerHUD::MenuSpeedNormal() {
 
 void LEManagerHUD::ShowEndScreen(bool isWin) {
   HostOf(Runner()).SetGameSpeed_Normal();
-  if (hudGame) hudGame->SetVisible(false);
+  if (hudGame) {
+    hudGame->SetVisible(false);
+  }
   towerCanvasVisible = false;
   menuCanvasVisible = false;
   towerMenuShown = false;
-  if (hudTower) hudTower->HideTowerMenu();
+  if (hudTower) {
+    hudTower->HideTowerMenu();
+  }
   endScreenShown = true;
   endScreenIsWin = isWin;
 }
@@ -355,8 +467,9 @@ void LEManagerHUD::EndReplay() {
   LEManager* runner = Runner();
   LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
   PDManager* pd = host.GetPDManager();
-  if (EnergyMenuVisible(pd) && lsi)
+  if (EnergyMenuVisible(pd) && lsi) {
     pd->GetData().Energy.Consume(static_cast<float>(lsi->RetryEnergyRequirement()));
+  }
   int pack = 0, level = 0;
   LevelIds(lsi, pack, level);
   GameEngineAnalytic::Retry(pack, level);

@@ -27,7 +27,9 @@ int CharacterCount(const std::string& text) {
 
 HUD_Dialog* HUD_Dialog::Of(const LEManager& runner) {
   if (runner.lemHUD) {
-    if (auto* box = runner.lemHUD->gameObject().GetComponentInChildren<HUD_Dialog>(true)) return box;
+    if (auto* box = runner.lemHUD->gameObject().GetComponentInChildren<HUD_Dialog>(true)) {
+      return box;
+    }
   }
   return runner.gameObject().GetComponentInChildren<HUD_Dialog>(true);
 }
@@ -45,14 +47,19 @@ HUD_Dialog* HUD_Dialog::Ensure(LEManager& runner) {
 }
 
 LEManager* HUD_Dialog::Runner() const {
-  if (runner_) return runner_;
-  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) return m;
+  if (runner_) {
+    return runner_;
+  }
+  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
+    return m;
+  }
   return LEManager::Instance();
 }
 
 void HUD_Dialog::AddFinishedTalkingListener(HUD_DialogListener* listener) {
-  if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+  if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
     listeners_.push_back(listener);
+  }
 }
 
 void HUD_Dialog::RemoveFinishedTalkingListener(HUD_DialogListener* listener) {
@@ -64,7 +71,9 @@ void HUD_Dialog::InitDialog(LE_Dialog_TalkingHead* dTHead) {
   audioVO = runner ? &runner->AudioVO : &ownVoice_;
   if (runner) {
     const GDAssetAudio* audio = runner->Host().GetAudioCatalogue();
-    if (const std::string* path = audio ? audio->GetAsset("novo") : nullptr) noVOClip.path = *path;
+    if (const std::string* path = audio ? audio->GetAsset("novo") : nullptr) {
+      noVOClip.path = *path;
+    }
   }
   dialogState = DialogState::DialogInit;
   leTalkingHead = dTHead;
@@ -84,7 +93,9 @@ void HUD_Dialog::InitDialog(LE_Dialog_TalkingHead* dTHead) {
     activeButton = &THSkipButton;
     const LE_Dialog_TalkingHead::SentenceInfo* first = dTHead->GetSentenceInfo(0);
     shownFace = first ? first->thIdx : 0;
-    if (runner) runner->OnTalkingHeadWithPause(true);
+    if (runner) {
+      runner->OnTalkingHeadWithPause(true);
+    }
   } else {
     THSpriteRT = HUD_DialogPanel{};
     THTextBarRT = HUD_DialogPanel{};
@@ -100,7 +111,9 @@ void HUD_Dialog::InitDialog(LE_Dialog_TalkingHead* dTHead) {
   activeText->maxVisibleCharacters = 0;
   activeButton->active = false;
   activeButton->interactable = false;
-  if (runner) runner->Host().EnableVoiceOverSnapshoot();
+  if (runner) {
+    runner->Host().EnableVoiceOverSnapshoot();
+  }
   isVisible = true;
 }
 
@@ -110,10 +123,13 @@ bool HUD_Dialog::IsWaitingForPlayer() const {
 }
 
 bool HUD_Dialog::Dismiss() {
-  if (!isVisible || !activeButton || !activeButton->interactable) return false;
-  if (dialogState != DialogState::SentenceRevealing && dialogState != DialogState::SentenceRevealed &&
-      dialogState != DialogState::SentenceRevealedPause)
+  if (!isVisible || !activeButton || !activeButton->interactable) {
     return false;
+  }
+  if (dialogState != DialogState::SentenceRevealing && dialogState != DialogState::SentenceRevealed &&
+      dialogState != DialogState::SentenceRevealedPause) {
+    return false;
+  }
   SkipOrDismiss();
   return true;
 }
@@ -122,12 +138,18 @@ void HUD_Dialog::SkipOrDismiss() {
   switch (dialogState) {
     case DialogState::SentenceRevealing:
       charRevealIndexer = static_cast<float>(visibleCharCount);
-      if (activeText) activeText->maxVisibleCharacters = visibleCharCount;
-      if (audioVO) audioVO->Stop();
+      if (activeText) {
+        activeText->maxVisibleCharacters = visibleCharCount;
+      }
+      if (audioVO) {
+        audioVO->Stop();
+      }
       dialogState = DialogState::SentenceRevealed;
       break;
     case DialogState::SentenceRevealed:
-      if (audioVO) audioVO->Stop();
+      if (audioVO) {
+        audioVO->Stop();
+      }
       break;
     case DialogState::SentenceRevealedPause:
       charRevealPauseCT = 0;
@@ -142,7 +164,9 @@ void HUD_Dialog::Update() {
 }
 
 void HUD_Dialog::ManualUpdate(float dt) {
-  if (!isVisible) return;
+  if (!isVisible) {
+    return;
+  }
   StepSentence(dt);
   StepPanels(dt);
 }
@@ -169,7 +193,9 @@ void HUD_Dialog::StepSentence(float dt) {
       visibleCharFIndex = 0;
       visibleCharLIndex = 0;
       charRevealIndexer = 0;
-      if (isTH) shownFace = info->thIdx;
+      if (isTH) {
+        shownFace = info->thIdx;
+      }
       if (info->aClip) {
         audioVO->loop = false;
         audioVO->PlayClip(*info->aClip);
@@ -188,7 +214,9 @@ void HUD_Dialog::StepSentence(float dt) {
       const int revealed = static_cast<int>(std::floor(charRevealIndexer));
       visibleCharLIndex = std::min(visibleCharCount, revealed);
       activeText->maxVisibleCharacters = visibleCharLIndex;
-      if (revealed >= visibleCharCount) dialogState = DialogState::SentenceRevealed;
+      if (revealed >= visibleCharCount) {
+        dialogState = DialogState::SentenceRevealed;
+      }
       break;
     }
     case DialogState::SentenceRevealed:
@@ -211,7 +239,9 @@ void HUD_Dialog::StepSentence(float dt) {
       // Not reached by any state; kept for the text wiping away from the front.
       charUnrevealIndexer += CharUnrevealSpeed * dt;
       activeText->firstVisibleCharacter = std::min(visibleCharCount, static_cast<int>(charUnrevealIndexer));
-      if (activeText->firstVisibleCharacter >= visibleCharCount) dialogState = DialogState::SentenceCleanup;
+      if (activeText->firstVisibleCharacter >= visibleCharCount) {
+        dialogState = DialogState::SentenceCleanup;
+      }
       break;
     case DialogState::SentenceCleanup:
       dialogState = leTalkingHead && sentenceIndex < leTalkingHead->GetSentenceCount()
@@ -252,16 +282,24 @@ void HUD_Dialog::StepPanels(float dt) {
     thSpriteDismissed = true;
   }
   const bool done = isTH ? thTextBarDismissed && thSpriteDismissed : voTextBarDismissed;
-  if (done && dialogState == DialogState::DialogDone) Finish();
+  if (done && dialogState == DialogState::DialogDone) {
+    Finish();
+  }
 }
 
 void HUD_Dialog::Finish() {
   isVisible = false;
   LEManager* runner = Runner();
-  if (runner) runner->Host().DisableVoiceOverSnapshoot();
+  if (runner) {
+    runner->Host().DisableVoiceOverSnapshoot();
+  }
   const std::vector<HUD_DialogListener*> told = listeners_;
-  for (HUD_DialogListener* l : told) l->FinishedTalking();
-  if (isTH && runner) runner->OnTalkingHeadWithPause(false);
+  for (HUD_DialogListener* l : told) {
+    l->FinishedTalking();
+  }
+  if (isTH && runner) {
+    runner->OnTalkingHeadWithPause(false);
+  }
 }
 
 }  // namespace ug

@@ -11,7 +11,9 @@ namespace ug {
 
 HUD_DialogInfo* HUD_DialogInfo::Of(const LEManager& runner) {
   if (runner.lemHUD) {
-    if (auto* popup = runner.lemHUD->gameObject().GetComponentInChildren<HUD_DialogInfo>(true)) return popup;
+    if (auto* popup = runner.lemHUD->gameObject().GetComponentInChildren<HUD_DialogInfo>(true)) {
+      return popup;
+    }
   }
   return runner.gameObject().GetComponentInChildren<HUD_DialogInfo>(true);
 }
@@ -28,8 +30,12 @@ HUD_DialogInfo* HUD_DialogInfo::Ensure(LEManager& runner) {
 }
 
 LEManager* HUD_DialogInfo::Runner() const {
-  if (runner_) return runner_;
-  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) return m;
+  if (runner_) {
+    return runner_;
+  }
+  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
+    return m;
+  }
   return LEManager::Instance();
 }
 
@@ -71,7 +77,9 @@ void HUD_DialogInfo::Hide() {
 }
 
 bool HUD_DialogInfo::Dismiss() {
-  if (!IsWaitingForDismiss()) return false;
+  if (!IsWaitingForDismiss()) {
+    return false;
+  }
   Hide();
   return true;
 }
@@ -81,12 +89,18 @@ void HUD_DialogInfo::Update() {
 }
 
 void HUD_DialogInfo::ManualUpdate(float dt) {
-  if (!isVisible) return;
-  if (videoPlaying) videoTime += dt * videoPlaybackSpeed;
+  if (!isVisible) {
+    return;
+  }
+  if (videoPlaying) {
+    videoTime += dt * videoPlaybackSpeed;
+  }
   switch (PanelRT.Step(dt)) {
     case HUD_DialogPanel::Move::Showing:
       if (isVideo) {
-        if (LEManager* runner = Runner()) runner->OnTalkingHeadWithPause(true);
+        if (LEManager* runner = Runner()) {
+          runner->OnTalkingHeadWithPause(true);
+        }
         videoPlaybackSpeed = 1;
       }
       GUISkipButton.active = true;
@@ -97,12 +111,16 @@ void HUD_DialogInfo::ManualUpdate(float dt) {
       GUISkipButton.active = false;
       isVisible = false;
       if (isVideo) {
-        if (LEManager* runner = Runner()) runner->OnTalkingHeadWithPause(false);
+        if (LEManager* runner = Runner()) {
+          runner->OnTalkingHeadWithPause(false);
+        }
         videoPlaying = false;
       }
       LE_Dialog_Info* info = leDialogInfo;
       leDialogInfo = nullptr;
-      if (info) info->FinishedInfo();
+      if (info) {
+        info->FinishedInfo();
+      }
       break;
     }
     case HUD_DialogPanel::Move::None:

@@ -20,19 +20,27 @@ struct HUD_DialogPanel {
     move = Move::Showing;
   }
   void Hide() {
-    if (active) move = Move::Hiding;
+    if (active) {
+      move = Move::Hiding;
+    }
   }
   // Advances the transition; returns the transition that ended this step, if any.
   Move Step(float unscaledDeltaTime) {
-    if (move == Move::None) return Move::None;
+    if (move == Move::None) {
+      return Move::None;
+    }
     const float d = unscaledDeltaTime / TransitionTime;
     if (move == Move::Showing) {
       t = t + d >= 1 ? 1 : t + d;
-      if (t < 1) return Move::None;
+      if (t < 1) {
+        return Move::None;
+      }
       shown = true;
     } else {
       t = t - d <= 0 ? 0 : t - d;
-      if (t > 0) return Move::None;
+      if (t > 0) {
+        return Move::None;
+      }
       shown = false;
     }
     const Move ended = move;

@@ -48,7 +48,9 @@ engine::RectTransform* AddBar(engine::GameObject* canvas, const char* name, HUD_
   rt->Place({0.5f, 0}, {BarWidth, BarHeight}, {0, BarRest}, {0.5f, 0});
   bar->AddComponent<engine::Image>()->color = BarColour;
   bar->AddComponent<engine::Button>()->onClick.Add([box] {
-    if (*box) (*box)->Dismiss();
+    if (*box) {
+      (*box)->Dismiss();
+    }
   });
   *label = AddLabel(bar, "Text", 30);
   return rt;
@@ -64,14 +66,22 @@ void Slide(engine::RectTransform* rt, float t, float restY) {
 
 HUD_DialogView* HUD_DialogView::Ensure(LEManager& runner) {
   engine::GameObject& host = runner.lemHUD ? runner.lemHUD->gameObject() : runner.gameObject();
-  if (auto* view = host.GetComponentInChildren<HUD_DialogView>(true)) return view;
+  if (auto* view = host.GetComponentInChildren<HUD_DialogView>(true)) {
+    return view;
+  }
   return engine::GameObject::Create("HUD_DialogView", &host.transform())->AddComponent<HUD_DialogView>();
 }
 
 void HUD_DialogView::Bind(HUD_Dialog* box, HUD_DialogInfo* popup) {
-  if (box) box_ = box;
-  if (popup) popup_ = popup;
-  if (!dialogCanvas) Build();
+  if (box) {
+    box_ = box;
+  }
+  if (popup) {
+    popup_ = popup;
+  }
+  if (!dialogCanvas) {
+    Build();
+  }
   Sync();
 }
 
@@ -115,7 +125,9 @@ void HUD_DialogView::Build() {
   popupClose->GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {220, 70}, {0, 24}, {0.5f, 0});
   popupClose->AddComponent<engine::Image>()->color = Color(0.95f, 0.55f, 0.15f, 1);
   popupClose->AddComponent<engine::Button>()->onClick.Add([this] {
-    if (popup_) popup_->Dismiss();
+    if (popup_) {
+      popup_->Dismiss();
+    }
   });
   engine::Label* ok = AddLabel(popupClose, "OK", 32);
   ok->text = "OK";
@@ -129,27 +141,36 @@ void HUD_DialogView::LateUpdate() {
 }
 
 void HUD_DialogView::Sync() {
-  if (!dialogCanvas) return;
+  if (!dialogCanvas) {
+    return;
+  }
   const bool boxUp = box_ && box_->IsVisible();
-  if (dialogCanvas->activeSelf() != boxUp) dialogCanvas->SetActive(boxUp);
+  if (dialogCanvas->activeSelf() != boxUp) {
+    dialogCanvas->SetActive(boxUp);
+  }
   if (boxUp) {
     auto mirror = [](engine::RectTransform* bar, engine::Label* label, const HUD_DialogPanel& panel,
                      const HUD_DialogLabel& text, float restY) {
-      if (bar->gameObject().activeSelf() != panel.active) bar->gameObject().SetActive(panel.active);
+      if (bar->gameObject().activeSelf() != panel.active) {
+        bar->gameObject().SetActive(panel.active);
+      }
       Slide(bar, panel.t, restY);
       label->text = text.text;
       label->maxVisibleCharacters = text.maxVisibleCharacters;
     };
     mirror(voBar, voLabel, box_->VOTextBarRT, box_->VOText, BarRest);
     mirror(thBar, thLabel, box_->THTextBarRT, box_->THText, BarRest);
-    if (thFace->gameObject().activeSelf() != box_->THSpriteRT.active)
+    if (thFace->gameObject().activeSelf() != box_->THSpriteRT.active) {
       thFace->gameObject().SetActive(box_->THSpriteRT.active);
+    }
     Slide(thFace, box_->THSpriteRT.t, BarRest + BarHeight);
     const int face = box_->shownFace;
     thFaceImage->color = FaceColours[face >= 0 ? face % 3 : 0];
   }
   const bool popupUp = popup_ && popup_->IsVisible();
-  if (popupCanvas->activeSelf() != popupUp) popupCanvas->SetActive(popupUp);
+  if (popupCanvas->activeSelf() != popupUp) {
+    popupCanvas->SetActive(popupUp);
+  }
   if (popupUp) {
     const float s = popup_->PanelRT.t;
     popupPanel->gameObject().transform().SetLocalScale(engine::Vector3(s, s, 1));

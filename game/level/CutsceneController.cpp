@@ -19,14 +19,17 @@ void CutsceneController::InitByLECutscene(LEManager* runner) {
   for (DialogInfo& d : DialogList) {
     d.text = LocalisationManager::Text(d.TxtKey);
     d.clip.reset();
-    if (const VOClip* clip = loc && !d.VOKey.empty() ? loc->GetVO(d.VOKey) : nullptr)
+    if (const VOClip* clip = loc && !d.VOKey.empty() ? loc->GetVO(d.VOKey) : nullptr) {
       d.clip = LEAudioClip{clip->ResourceName, clip->path, 0};
+    }
   }
   isVisible = false;
 }
 
 void CutsceneController::ShowDialog(int numberOfDialog) {
-  if (numberOfDialog <= 0) return;
+  if (numberOfDialog <= 0) {
+    return;
+  }
   const int old = dialogSIndex;
   dialogSIndex = old + 1;
   dialogEIndex = old + numberOfDialog;
@@ -38,8 +41,12 @@ void CutsceneController::ShowDialog(int numberOfDialog) {
 }
 
 bool CutsceneController::SetDialogInfo(int dIdx) {
-  if (dIdx < 0 || dIdx >= static_cast<int>(DialogList.size())) return false;
-  if (!audioVO) audioVO = &ownVoice_;
+  if (dIdx < 0 || dIdx >= static_cast<int>(DialogList.size())) {
+    return false;
+  }
+  if (!audioVO) {
+    audioVO = &ownVoice_;
+  }
   const DialogInfo& d = DialogList[static_cast<size_t>(dIdx)];
   UIText1.active = true;
   UIText1.text = d.text;
@@ -65,7 +72,9 @@ void CutsceneController::Update() {
 
 void CutsceneController::ManualUpdate(float dt) {
   VOTextBarRT.Step(dt);
-  if (!isVisible) return;
+  if (!isVisible) {
+    return;
+  }
   if (!hasCharRevealComplete) {
     if (visibleCharIndex < visibleCharCount) {
       charRevealIndexer += CharRevealSpeed * dt;
@@ -76,8 +85,12 @@ void CutsceneController::ManualUpdate(float dt) {
       hasCharRevealComplete = charRevealPauseCT <= 0;
     }
   }
-  if (!hasVoiceOverComplete && audioVO && !audioVO->IsPlaying()) hasVoiceOverComplete = true;
-  if (!hasCharRevealComplete || !hasVoiceOverComplete) return;
+  if (!hasVoiceOverComplete && audioVO && !audioVO->IsPlaying()) {
+    hasVoiceOverComplete = true;
+  }
+  if (!hasCharRevealComplete || !hasVoiceOverComplete) {
+    return;
+  }
   if (dialogSIndex < dialogEIndex && SetDialogInfo(dialogSIndex + 1)) {
     ++dialogSIndex;
     return;
@@ -88,11 +101,15 @@ void CutsceneController::ManualUpdate(float dt) {
 }
 
 void CutsceneControllerSL01::Walk() {
-  if (ThatTermite) ThatTermite->SetEnabled(true);
+  if (ThatTermite) {
+    ThatTermite->SetEnabled(true);
+  }
 }
 
 void CutsceneControllerSL01::StopWalk() {
-  if (ThatTermite) ThatTermite->SetEnabled(false);
+  if (ThatTermite) {
+    ThatTermite->SetEnabled(false);
+  }
 }
 
 }  // namespace ug

@@ -13,7 +13,9 @@ namespace {
 template <class T>
 T* OnHUDOrRunner(const LEManager& runner) {
   if (runner.lemHUD) {
-    if (T* t = runner.lemHUD->gameObject().GetComponentInChildren<T>(true)) return t;
+    if (T* t = runner.lemHUD->gameObject().GetComponentInChildren<T>(true)) {
+      return t;
+    }
   }
   return runner.gameObject().GetComponentInChildren<T>(true);
 }

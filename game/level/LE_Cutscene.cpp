@@ -20,21 +20,31 @@ LE_Cutscene::LE_Cutscene(const GDLEItem& data) : LE(data) {
 }
 
 LE_Cutscene::~LE_Cutscene() {
-  if (ICutsceneListener::Current() == &hooks_) ICutsceneListener::SetCurrent(nullptr);
+  if (ICutsceneListener::Current() == &hooks_) {
+    ICutsceneListener::SetCurrent(nullptr);
+  }
 }
 
 void LE_Cutscene::AnimationHooks::NotifyScenicAnimCompleted() {
-  if (owner_.HasRunner()) owner_.Runner().NotifyScenicAnimCompleted();
+  if (owner_.HasRunner()) {
+    owner_.Runner().NotifyScenicAnimCompleted();
+  }
 }
 void LE_Cutscene::AnimationHooks::NotifyCutsceneFadeOut() {
-  if (owner_.HasRunner()) owner_.Runner().NotifyCutsceneFadeOut();
+  if (owner_.HasRunner()) {
+    owner_.Runner().NotifyCutsceneFadeOut();
+  }
 }
 void LE_Cutscene::AnimationHooks::NotifyCutsceneAnimCompleted() {
-  if (owner_.HasRunner()) owner_.Runner().NotifyCutsceneAnimCompleted();
+  if (owner_.HasRunner()) {
+    owner_.Runner().NotifyCutsceneAnimCompleted();
+  }
 }
 
 void LE_Cutscene::PostLoad() {
-  if (!isExternalScene) return;
+  if (!isExternalScene) {
+    return;
+  }
   levelScene = engine::SceneManager::GetActiveScene();
   levelGO.clear();
   levelGO.reserve(LevelObjectCapacity);
@@ -46,27 +56,36 @@ void LE_Cutscene::PostLoad() {
   isFadingIn = true;
   isFadingOut = false;
   fadingTimer = 1;
-  if (levelScene) levelGO = levelScene->GetRootObjects();
+  if (levelScene) {
+    levelGO = levelScene->GetRootObjects();
+  }
   const std::string name =
       theData->GetSCount() > CUTSCENE::S_SceneName ? theData->GetS(CUTSCENE::S_SceneName) : "";
   load_ = engine::SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Additive);
-  if (!load_) engine::LogError("Cutscene " + std::to_string(Id()) + ": no scene named \"" + name + "\"");
+  if (!load_) {
+    engine::LogError("Cutscene " + std::to_string(Id()) + ": no scene named \"" + name + "\"");
+  }
 }
 
 void LE_Cutscene::SetAnimId(engine::GameObject& go) {
-  if (auto* anim = go.GetComponent<engine::Animator>())
+  if (auto* anim = go.GetComponent<engine::Animator>()) {
     anim->SetInteger("AnimId", theData->GetI(CUTSCENE::I_CutsceneAnimId));
+  }
 }
 
 // The cutscene's dialogue bars take their texts and the runner's voice.
 void LE_Cutscene::InitDialogBars(engine::GameObject& go, LEManager& runner) {
   std::vector<CutsceneController*> bars;
   go.GetComponentsInChildren<CutsceneController>(bars, true);
-  for (CutsceneController* bar : bars) bar->InitByLECutscene(&runner);
+  for (CutsceneController* bar : bars) {
+    bar->InitByLECutscene(&runner);
+  }
 }
 
 void LE_Cutscene::PreRun() {
-  if (!HasRunner()) return;
+  if (!HasRunner()) {
+    return;
+  }
   LEManager& runner = Runner();
   runner.SpeedNormalIfSpedUp();
   runner.Host().SetGameSpeed_Normal();
@@ -74,7 +93,9 @@ void LE_Cutscene::PreRun() {
     levelGOActiveState.clear();
     for (engine::GameObject* go : levelGO) {
       levelGOActiveState.push_back(go && go->activeSelf());
-      if (go && go != &runner.gameObject()) go->SetActive(false);
+      if (go && go != &runner.gameObject()) {
+        go->SetActive(false);
+      }
     }
     runner.HideForCutscene();
     cutsceneScene = engine::SceneManager::sceneCount() > 1 ? engine::SceneManager::GetSceneAt(1) : nullptr;
@@ -104,22 +125,34 @@ void LE_Cutscene::PreRun() {
   ICutsceneListener::SetCurrent(&hooks_);
   if (runner.lemList) {
     LE* previous = runner.lemList->GetActiveLECutscene();
-    if (previous && previous != this) previous->SetStatus(LEStatus::Finished);
+    if (previous && previous != this) {
+      previous->SetStatus(LEStatus::Finished);
+    }
     runner.lemList->SetActiveLECutscene(this);
   }
 }
 
 void LE_Cutscene::Running() {
-  if (!isExternalScene) return;
+  if (!isExternalScene) {
+    return;
+  }
   const float dt = engine::Time::deltaTime();
   if (isFadingIn) {
     fadingTimer = std::clamp(fadingTimer - dt, 0.0f, 1.0f);
-    if (lemHUD) lemHUD->SetFade(fadingTimer);
-    if (fadingTimer <= 0) isFadingIn = false;
+    if (lemHUD) {
+      lemHUD->SetFade(fadingTimer);
+    }
+    if (fadingTimer <= 0) {
+      isFadingIn = false;
+    }
   } else if (isFadingOut) {
     fadingTimer = std::clamp(fadingTimer + dt, 0.0f, 1.0f);
-    if (lemHUD) lemHUD->SetFade(fadingTimer);
-    if (fadingTimer >= 1) isFadingOut = false;
+    if (lemHUD) {
+      lemHUD->SetFade(fadingTimer);
+    }
+    if (fadingTimer >= 1) {
+      isFadingOut = false;
+    }
   }
 }
 
@@ -130,19 +163,29 @@ void LE_Cutscene::StartFadeout() {
 }
 
 void LE_Cutscene::PostRun() {
-  if (!HasRunner()) return;
+  if (!HasRunner()) {
+    return;
+  }
   LEManager& runner = Runner();
-  if (ICutsceneListener::Current() == &hooks_) ICutsceneListener::SetCurrent(nullptr);
+  if (ICutsceneListener::Current() == &hooks_) {
+    ICutsceneListener::SetCurrent(nullptr);
+  }
   runner.isInCutscene = false;
-  if (runner.lemList && runner.lemList->GetActiveLECutscene() == this)
+  if (runner.lemList && runner.lemList->GetActiveLECutscene() == this) {
     runner.lemList->SetActiveLECutscene(nullptr);
-  if (!isExternalScene) return;
+  }
+  if (!isExternalScene) {
+    return;
+  }
   for (engine::GameObject* go : cutsceneGO) {
-    if (go) go->SetActive(false);
+    if (go) {
+      go->SetActive(false);
+    }
   }
   for (size_t i = 0; i < levelGO.size() && i < levelGOActiveState.size(); ++i) {
-    if (levelGO[i] && levelGO[i]->activeSelf() != levelGOActiveState[i])
+    if (levelGO[i] && levelGO[i]->activeSelf() != levelGOActiveState[i]) {
       levelGO[i]->SetActive(levelGOActiveState[i]);
+    }
   }
   runner.ShowForCutscene();
 }

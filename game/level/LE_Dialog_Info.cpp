@@ -18,18 +18,28 @@ void LE_Dialog_Info::PostLoad() {
   const std::string key1 = slot(DIALOG_Info::S_TextKey1);
   const std::string key2 = slot(DIALOG_Info::S_TextKey2);
   const std::string spriteKey = slot(DIALOG_Info::S_SpriteKey);
-  if (!key1.empty()) text1 = LocalisationManager::Text(key1);
-  if (!key2.empty()) text2 = LocalisationManager::Text(key2);
-  if (!HasRunner()) return;
+  if (!key1.empty()) {
+    text1 = LocalisationManager::Text(key1);
+  }
+  if (!key2.empty()) {
+    text2 = LocalisationManager::Text(key2);
+  }
+  if (!HasRunner()) {
+    return;
+  }
   LEEngineHost& host = Runner().Host();
   if (!spriteKey.empty()) {
     // A key the catalogue lacks leaves the picture area empty.
     if (iType == InfoType::VideoExplainer) {
       const GDAssetVideo* videos = host.GetVideoCatalogue();
-      if (const std::string* path = videos ? videos->GetAsset(spriteKey) : nullptr) videoClip = *path;
+      if (const std::string* path = videos ? videos->GetAsset(spriteKey) : nullptr) {
+        videoClip = *path;
+      }
     } else {
       const GDAssetSprite* sprites = host.GetSpriteCatalogue();
-      if (const std::string* path = sprites ? sprites->GetAsset(spriteKey) : nullptr) sprite = *path;
+      if (const std::string* path = sprites ? sprites->GetAsset(spriteKey) : nullptr) {
+        sprite = *path;
+      }
     }
   }
   popup_ = HUD_DialogInfo::Ensure(Runner());
@@ -44,7 +54,9 @@ void LE_Dialog_Info::PreRun() {
 }
 
 void LE_Dialog_Info::Running() {
-  if (!popup_) SetStatus(LEStatus::Finished);
+  if (!popup_) {
+    SetStatus(LEStatus::Finished);
+  }
 }
 
 }  // namespace ug

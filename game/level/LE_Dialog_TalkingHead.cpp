@@ -26,14 +26,17 @@ const std::string& StringSlot(const GDLEItem& r, int idx) {
 }  // namespace
 
 LE_Dialog_TalkingHead::~LE_Dialog_TalkingHead() {
-  if (box_) box_->RemoveFinishedTalkingListener(this);
+  if (box_) {
+    box_->RemoveFinishedTalkingListener(this);
+  }
 }
 
 void LE_Dialog_TalkingHead::PostLoad() {
   sentenceCount = std::max(0, theData->GetI(DIALOG_TalkingHead::I_Count));
-  if (sentenceCount > MaxSentenceCount)
+  if (sentenceCount > MaxSentenceCount) {
     engine::LogError("Talking head " + std::to_string(Id()) + " asks for " + std::to_string(sentenceCount) +
                      " sentences; only the first " + std::to_string(MaxSentenceCount) + " have slots");
+  }
   sentenceData.assign(static_cast<size_t>(sentenceCount), SentenceInfo{});
   const LocalisationManager* loc = LocalisationManager::instance;
   for (int n = 0; n < std::min(sentenceCount, MaxSentenceCount); ++n) {
@@ -41,14 +44,19 @@ void LE_Dialog_TalkingHead::PostLoad() {
     s.txtStr = LocalisationManager::Text(StringSlot(*theData, TextSlot[n]));
     s.thIdx = FaceSlot[n] < theData->GetICount() ? theData->GetI(FaceSlot[n]) : 0;
     const std::string& voKey = StringSlot(*theData, VOSlot[n]);
-    if (const VOClip* clip = loc && !voKey.empty() ? loc->GetVO(voKey) : nullptr)
+    if (const VOClip* clip = loc && !voKey.empty() ? loc->GetVO(voKey) : nullptr) {
       s.aClip = LEAudioClip{clip->ResourceName, clip->path, 0};
+    }
   }
-  if (HasRunner()) box_ = HUD_Dialog::Ensure(Runner());
+  if (HasRunner()) {
+    box_ = HUD_Dialog::Ensure(Runner());
+  }
 }
 
 const LE_Dialog_TalkingHead::SentenceInfo* LE_Dialog_TalkingHead::GetSentenceInfo(int i) const {
-  if (i < 0 || i >= sentenceCount) return nullptr;
+  if (i < 0 || i >= sentenceCount) {
+    return nullptr;
+  }
   return &sentenceData[static_cast<size_t>(i)];
 }
 
@@ -64,11 +72,15 @@ void LE_Dialog_TalkingHead::PreRun() {
 
 // The box drives the dialogue; without one there is nothing to wait for.
 void LE_Dialog_TalkingHead::Running() {
-  if (!box_) SetStatus(LEStatus::Finished);
+  if (!box_) {
+    SetStatus(LEStatus::Finished);
+  }
 }
 
 void LE_Dialog_TalkingHead::FinishedTalking() {
-  if (box_) box_->RemoveFinishedTalkingListener(this);
+  if (box_) {
+    box_->RemoveFinishedTalkingListener(this);
+  }
   SetStatus(LEStatus::Finished);
 }
 

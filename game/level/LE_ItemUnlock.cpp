@@ -46,7 +46,9 @@ int32_t LE_ItemUnlock::GetItemIdorValue() const {
 }
 
 void LE_ItemUnlock::Running() {
-  if (HasRunner()) ApplyInLevel();
+  if (HasRunner()) {
+    ApplyInLevel();
+  }
   SetStatus(LEStatus::Finished);
 }
 
@@ -55,18 +57,22 @@ void LE_ItemUnlock::ApplyInLevel() {
   const int32_t value = GetItemValue();
   switch (GetItemType()) {
     case ItemUnlockType::Tower:
-      if (HUD_Tower* menu = runner.lemHUD ? runner.lemHUD->hudTower : nullptr)
+      if (HUD_Tower* menu = runner.lemHUD ? runner.lemHUD->hudTower : nullptr) {
         menu->MakeTowerAvailable(GetItemId());
+      }
       break;
     case ItemUnlockType::ManaAdd:
       runner.AddMana(static_cast<float>(value));
       break;
     case ItemUnlockType::TowerBoost:
-      if (HUD_Tower* menu = runner.lemHUD ? runner.lemHUD->hudTower : nullptr)
+      if (HUD_Tower* menu = runner.lemHUD ? runner.lemHUD->hudTower : nullptr) {
         menu->EnableManaBoostForAllTower(true);
+      }
       break;
     case ItemUnlockType::ManaUpto:
-      if (static_cast<float>(value) > runner.SpiritMana) runner.SpiritMana = static_cast<float>(value);
+      if (static_cast<float>(value) > runner.SpiritMana) {
+        runner.SpiritMana = static_cast<float>(value);
+      }
       runner.AddMana(0);
       break;
     case ItemUnlockType::UIWaveIndicator:
@@ -77,7 +83,9 @@ void LE_ItemUnlock::ApplyInLevel() {
       BuildTower();
       break;
     case ItemUnlockType::UITopBar:
-      if (LETopBarHooks* bar = LEStoryHooks::TopBar(runner)) bar->SetTopBarVisible(value != 0);
+      if (LETopBarHooks* bar = LEStoryHooks::TopBar(runner)) {
+        bar->SetTopBarVisible(value != 0);
+      }
       break;
     default:
       break;
@@ -89,9 +97,13 @@ void LE_ItemUnlock::BuildTower() {
   const int32_t group = theData->GetI(ITEM_Unlock::I_ItemId2);
   const int32_t spotIdx = theData->GetI(ITEM_Unlock::I_ItemId3);
   const LESpecificData* data = runner.LevelSpecificData;
-  if (!data || group < 0 || group >= static_cast<int32_t>(data->TheTowerGroup.size())) return;
+  if (!data || group < 0 || group >= static_cast<int32_t>(data->TheTowerGroup.size())) {
+    return;
+  }
   engine::GameObject* g = data->TheTowerGroup[static_cast<size_t>(group)];
-  if (!g || spotIdx < 0 || spotIdx >= g->childCount()) return;
+  if (!g || spotIdx < 0 || spotIdx >= g->childCount()) {
+    return;
+  }
   LESpotHooks* spot = LEStoryHooks::Spot(g->GetChild(spotIdx));
   const GDManager* gd = runner.Host().GetGDManager();
   const GDTowerItem* wd = gd ? gd->GetTowerById(GetItemId()) : nullptr;
@@ -113,11 +125,16 @@ void LE_ItemUnlock::BuildTower() {
 }
 
 void LE_ItemUnlock::LevelCompleted(bool hasWon) {
-  if (!hasWon || !HasRunner()) return;
+  if (!hasWon || !HasRunner()) {
+    return;
+  }
   PDManager* pd = Runner().Host().GetPDManager();
-  if (!pd) return;
-  if (ApplyToPlayer(pd->GetData()) && Runner().lemList)
+  if (!pd) {
+    return;
+  }
+  if (ApplyToPlayer(pd->GetData()) && Runner().lemList) {
     Runner().lemList->AddItemUnlockedForRewardScreen(this);
+  }
 }
 
 bool LE_ItemUnlock::ApplyToPlayer(PDPack& pd) {
@@ -126,7 +143,9 @@ bool LE_ItemUnlock::ApplyToPlayer(PDPack& pd) {
   switch (GetItemType()) {
     case ItemUnlockType::Tower: {
       PDTowerItem* tower = pd.Tower.GetTower(id, true);
-      if (!tower) return false;
+      if (!tower) {
+        return false;
+      }
       const bool news = tower->IsHidden;
       tower->IsHidden = false;
       tower->IsLocked = false;
@@ -141,7 +160,9 @@ bool LE_ItemUnlock::ApplyToPlayer(PDPack& pd) {
     }
     case ItemUnlockType::Lantern: {
       PDGDLanternItem* lantern = pd.Lantern.GetLantern(id, true);
-      if (!lantern || !lantern->pdData) return false;
+      if (!lantern || !lantern->pdData) {
+        return false;
+      }
       PDLanternItem& item = *lantern->pdData;
       const bool news = item.IsHidden;
       if (news) {
@@ -170,11 +191,15 @@ bool LE_ItemUnlock::ApplyToPlayer(PDPack& pd) {
       return news;
     }
     case ItemUnlockType::Gold:
-      if (value <= 0) return false;
+      if (value <= 0) {
+        return false;
+      }
       pd.Gold.Add(value);
       return true;
     case ItemUnlockType::Paper:
-      if (value <= 0) return false;
+      if (value <= 0) {
+        return false;
+      }
       pd.Paper.Add(value);
       return true;
     case ItemUnlockType::TowerBoost: {
@@ -188,8 +213,12 @@ bool LE_ItemUnlock::ApplyToPlayer(PDPack& pd) {
       return news;
     }
     case ItemUnlockType::EnergyUpgradeCode:
-      if (id < PDEnergyPack::StartUpgradeCodeLimit || id >= PDEnergyPack::EndUpgradeCode) return false;
-      if (!pd.Energy.AddRewardCode(id)) return false;
+      if (id < PDEnergyPack::StartUpgradeCodeLimit || id >= PDEnergyPack::EndUpgradeCode) {
+        return false;
+      }
+      if (!pd.Energy.AddRewardCode(id)) {
+        return false;
+      }
       pd.Energy.CalculateEnergyLimitAndRate();
       return true;
     default:
@@ -200,7 +229,9 @@ bool LE_ItemUnlock::ApplyToPlayer(PDPack& pd) {
 // A player with one slot and one lantern gets that lantern equipped in the slot.
 void LE_ItemUnlock::AutoSlotFirstLantern(PDPack& pd) {
   int32_t lanternId = -1;
-  if (pd.Slot.SlotCount() != 1 || pd.Lantern.AvailableLantern(lanternId) != 1) return;
+  if (pd.Slot.SlotCount() != 1 || pd.Lantern.AvailableLantern(lanternId) != 1) {
+    return;
+  }
   PDSlotItem* slot = nullptr;
   for (PDSlotItem& s : pd.Slot.SlotList) {
     if (!s.IsHidden) {
@@ -208,13 +239,18 @@ void LE_ItemUnlock::AutoSlotFirstLantern(PDPack& pd) {
       break;
     }
   }
-  if (!slot || slot->LanternId != -1) return;
-  if (PDGDLanternItem* lantern = pd.Lantern.GetLantern(lanternId, false); lantern && lantern->pdData)
+  if (!slot || slot->LanternId != -1) {
+    return;
+  }
+  if (PDGDLanternItem* lantern = pd.Lantern.GetLantern(lanternId, false); lantern && lantern->pdData) {
     lantern->pdData->IsNew = false;
+  }
   slot->LanternId = lanternId;
   pd.Slot.ValidateSlotCount();
   WeaponSystem* weapons = HasRunner() ? Runner().Host().GetWeaponSystem() : nullptr;
-  if (!weapons) return;
+  if (!weapons) {
+    return;
+  }
   WeaponSystem::Slots ids{-1, -1, -1, -1, -1};
   pd.Slot.GetLanterns(ids[0], ids[1], ids[2], ids[3], ids[4]);
   weapons->InitFromSlots(ids, [&pd](int32_t lid) -> const GDLanternItem* {

@@ -14,33 +14,47 @@ namespace ug {
 void LE_Level_CreaturePath::PostLoad() {
   const int32_t pathId = theData->GetI(LEVEL_CreaturePath::I_PathId);
   revealDuration = theData->GetF(LEVEL_CreaturePath::F_RevealSpeed);
-  if (!HasRunner()) return;
+  if (!HasRunner()) {
+    return;
+  }
   LEManager& runner = Runner();
   if (const LESpecificData* data = runner.LevelSpecificData) {
     creaturePath = data->GetPath(pathId);
-    if (pathId >= 0 && pathId < static_cast<int32_t>(data->TheCreaturePathGroup.size()))
+    if (pathId >= 0 && pathId < static_cast<int32_t>(data->TheCreaturePathGroup.size())) {
       pathObject = data->TheCreaturePathGroup[static_cast<size_t>(pathId)];
+    }
     creaturePathWalker = data->TheCreaturePathWalker;
   }
   if (pathObject) {
-    if (auto* line = pathObject->GetComponentInChildren<engine::Renderer>(true))
+    if (auto* line = pathObject->GetComponentInChildren<engine::Renderer>(true)) {
       pathMaterial = line->material();
+    }
   }
   pathColor = runner.GetPathColorByIndex(runner.RegisterPathIndex(pathId));
-  if (creaturePath) runner.MoveCameraToPosition(*creaturePath);
+  if (creaturePath) {
+    runner.MoveCameraToPosition(*creaturePath);
+  }
 }
 
 void LE_Level_CreaturePath::PreRun() {
-  if (pathObject) pathObject->SetActive(true);
-  if (creaturePathWalker) creaturePathWalker->SetActive(false);
-  if (pathMaterial) pathMaterial->SetColor(ShaderParameter::CreaturePathColor, pathColor);
+  if (pathObject) {
+    pathObject->SetActive(true);
+  }
+  if (creaturePathWalker) {
+    creaturePathWalker->SetActive(false);
+  }
+  if (pathMaterial) {
+    pathMaterial->SetColor(ShaderParameter::CreaturePathColor, pathColor);
+  }
   SetReveal(0);
 }
 
 void LE_Level_CreaturePath::Running() {
   const float ratio = revealDuration > 0 ? std::clamp(durationSec / revealDuration, 0.0f, 1.0f) : 1.0f;
   SetReveal(ratio);
-  if (ratio == 1.0f) SetStatus(LEStatus::Finished);
+  if (ratio == 1.0f) {
+    SetStatus(LEStatus::Finished);
+  }
 }
 
 void LE_Level_CreaturePath::PostRun() {
@@ -49,7 +63,9 @@ void LE_Level_CreaturePath::PostRun() {
 
 void LE_Level_CreaturePath::SetReveal(float ratio) {
   pathRevealedRatio = ratio;
-  if (pathMaterial) pathMaterial->SetFloat(ShaderParameter::CreaturePathReveal, ratio);
+  if (pathMaterial) {
+    pathMaterial->SetFloat(ShaderParameter::CreaturePathReveal, ratio);
+  }
 }
 
 }  // namespace ug

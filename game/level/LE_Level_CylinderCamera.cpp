@@ -26,7 +26,9 @@ void LE_Level_CylinderCamera::PostLoad() {
 }
 
 void LE_Level_CylinderCamera::PreRun() {
-  if (cylinderCam) cylinderCam->CanRotate360 = is360;
+  if (cylinderCam) {
+    cylinderCam->CanRotate360 = is360;
+  }
 }
 
 void LE_Level_CylinderCamera::Running() {
@@ -65,9 +67,13 @@ void LE_Level_CylinderCamera::Running() {
       }
     }
     // A zero drag makes the camera re-apply its limits.
-    if (changed) c->MoveDelta(engine::Vector2(0, 0));
+    if (changed) {
+      c->MoveDelta(engine::Vector2(0, 0));
+    }
   }
-  if (timer >= 1) SetStatus(LEStatus::Finished);
+  if (timer >= 1) {
+    SetStatus(LEStatus::Finished);
+  }
 }
 
 }  // namespace ug

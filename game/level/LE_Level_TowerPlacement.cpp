@@ -26,8 +26,9 @@ void LE_Level_TowerPlacement::PostLoad() {
   const float d = theData->GetF(LEVEL_TowerPlacement::F_Duration);
   const float delay = theData->GetF(LEVEL_TowerPlacement::F_Delay);
   const LESpecificData* data = HasRunner() ? Runner().LevelSpecificData : nullptr;
-  if (data && tpIndex >= 0 && tpIndex < static_cast<int>(data->TheTowerGroup.size()))
+  if (data && tpIndex >= 0 && tpIndex < static_cast<int>(data->TheTowerGroup.size())) {
     group_ = data->TheTowerGroup[static_cast<size_t>(tpIndex)];
+  }
   tpCount = group_ ? group_->childCount() : 0;
   tpTransTime.clear();
   tpTransTime.reserve(static_cast<size_t>(tpCount));
@@ -45,7 +46,9 @@ void LE_Level_TowerPlacement::PostLoad() {
 }
 
 void LE_Level_TowerPlacement::PreRun() {
-  if (group_) group_->SetActive(theData->GetB(LEVEL_TowerPlacement::B_Enable));
+  if (group_) {
+    group_->SetActive(theData->GetB(LEVEL_TowerPlacement::B_Enable));
+  }
 }
 
 void LE_Level_TowerPlacement::Running() {
@@ -55,15 +58,23 @@ void LE_Level_TowerPlacement::Running() {
   }
   const float dt = engine::Time::deltaTime();
   for (TransformScaleOverTime& entry : tpTransTime) {
-    if (entry.time >= 1) continue;
+    if (entry.time >= 1) {
+      continue;
+    }
     entry.time += dt;
     const float s = std::clamp(entry.time, 0.0f, 1.0f);
-    if (entry.trans) entry.trans->SetLocalScale(engine::Vector3(s, s, s));
+    if (entry.trans) {
+      entry.trans->SetLocalScale(engine::Vector3(s, s, s));
+    }
   }
   if (tpToSendAvatar && tpTransTime[static_cast<size_t>(tpIdxToSendAvatar)].time >= 1 && HasRunner()) {
-    if (Runner().OnPathInitMoveAvatarToPosition(tpToSendAvatar)) tpToSendAvatar = nullptr;
+    if (Runner().OnPathInitMoveAvatarToPosition(tpToSendAvatar)) {
+      tpToSendAvatar = nullptr;
+    }
   }
-  if (tpTransTime.back().time >= 1) SetStatus(LEStatus::Finished);
+  if (tpTransTime.back().time >= 1) {
+    SetStatus(LEStatus::Finished);
+  }
 }
 
 }  // namespace ug

@@ -6,9 +6,10 @@
 namespace ug {
 
 void LE_Level_TowerPlacementControl::Running() {
-  if (HasRunner() && Runner().lemHUD)
+  if (HasRunner() && Runner().lemHUD) {
     Runner().lemHUD->SetTowerMask(theData->GetI(LEVEL_TowerPlacementControl::I_IncludeMask),
                                   theData->GetI(LEVEL_TowerPlacementControl::I_ExcludeMask));
+  }
   SetStatus(LEStatus::Finished);
 }
 

@@ -16,20 +16,32 @@ std::vector<LESpotHooks*> LE_Level_TowerPlacementMoveHere::GroupSpots() const {
   std::vector<LESpotHooks*> spots;
   const LESpecificData* data = HasRunner() ? Runner().LevelSpecificData : nullptr;
   const int group = theData->GetI(LEVEL_TowerPlacementMoveHere::I_TPGId);
-  if (!data || group < 0 || group >= static_cast<int>(data->TheTowerGroup.size())) return spots;
+  if (!data || group < 0 || group >= static_cast<int>(data->TheTowerGroup.size())) {
+    return spots;
+  }
   engine::GameObject* g = data->TheTowerGroup[static_cast<size_t>(group)];
-  if (!g) return spots;
-  for (int i = 0; i < g->childCount(); ++i) spots.push_back(LEStoryHooks::Spot(g->GetChild(i)));
+  if (!g) {
+    return spots;
+  }
+  for (int i = 0; i < g->childCount(); ++i) {
+    spots.push_back(LEStoryHooks::Spot(g->GetChild(i)));
+  }
   return spots;
 }
 
 int LE_Level_TowerPlacementMoveHere::ChooseCandidateIndex(LEManager& runner, int n) {
-  if (n <= 0) return -1;
-  if (n >= 4) return 2 + runner.TPMoveHereRandom(n - 3);
+  if (n <= 0) {
+    return -1;
+  }
+  if (n >= 4) {
+    return 2 + runner.TPMoveHereRandom(n - 3);
+  }
   int idx = runner.TPMoveHereRandom(n - 1);
   if (idx <= 1) {
     idx = runner.TPMoveHereRandom(n - 1);
-    if (idx <= 0) idx = runner.TPMoveHereRandom(n - 1);
+    if (idx <= 0) {
+      idx = runner.TPMoveHereRandom(n - 1);
+    }
   }
   return idx;
 }
@@ -37,14 +49,18 @@ int LE_Level_TowerPlacementMoveHere::ChooseCandidateIndex(LEManager& runner, int
 // The marker stays hidden until a spot is marked.
 void LE_Level_TowerPlacementMoveHere::PostLoad() {
   const LESpecificData* data = HasRunner() ? Runner().LevelSpecificData : nullptr;
-  if (data && data->TheTPMarker) data->TheTPMarker->SetActive(false);
+  if (data && data->TheTPMarker) {
+    data->TheTPMarker->SetActive(false);
+  }
 }
 
 void LE_Level_TowerPlacementMoveHere::PreRun() {
   timeout = theData->GetF(LEVEL_TowerPlacementMoveHere::F_TimeOut);
   foundTP = false;
   arrivedOntime = false;
-  if (!HasRunner()) return;
+  if (!HasRunner()) {
+    return;
+  }
   LEAvatarService* avatar = Runner().avatarService;
   LESpotHooks* avatarSpot = avatar ? avatar->GetCurrentTowerPlacement() : nullptr;
   const std::vector<LESpotHooks*> spots = GroupSpots();
@@ -53,16 +69,23 @@ void LE_Level_TowerPlacementMoveHere::PreRun() {
   if (theData->GetB(LEVEL_TowerPlacementMoveHere::B_Random)) {
     std::vector<LESpotHooks*> candidates;
     for (LESpotHooks* s : spots) {
-      if (free(s)) candidates.push_back(s);
+      if (free(s)) {
+        candidates.push_back(s);
+      }
     }
     const int idx = ChooseCandidateIndex(Runner(), static_cast<int>(candidates.size()));
-    if (idx >= 0 && idx < static_cast<int>(candidates.size())) chosen = candidates[static_cast<size_t>(idx)];
+    if (idx >= 0 && idx < static_cast<int>(candidates.size())) {
+      chosen = candidates[static_cast<size_t>(idx)];
+    }
   } else {
     const int idx = theData->GetI(LEVEL_TowerPlacementMoveHere::I_TPIdx);
-    if (idx >= 0 && idx < static_cast<int>(spots.size()) && free(spots[static_cast<size_t>(idx)]))
+    if (idx >= 0 && idx < static_cast<int>(spots.size()) && free(spots[static_cast<size_t>(idx)])) {
       chosen = spots[static_cast<size_t>(idx)];
+    }
   }
-  if (chosen) TakeSpot(chosen);
+  if (chosen) {
+    TakeSpot(chosen);
+  }
 }
 
 void LE_Level_TowerPlacementMoveHere::TakeSpot(LESpotHooks* spot) {
@@ -76,20 +99,29 @@ void LE_Level_TowerPlacementMoveHere::TakeSpot(LESpotHooks* spot) {
     marker->SetActive(true);
   }
   listeningTo_ = dynamic_cast<PlayerAvatarController*>(Runner().avatarService);
-  if (listeningTo_)
+  if (listeningTo_) {
     arriveHandle_ = listeningTo_->ArriveListeners.Add([this](LESpotHooks* tp) { OnAvatarArrived(tp); });
+  }
 }
 
 void LE_Level_TowerPlacementMoveHere::Release() {
-  if (marker) marker->SetActive(false);
-  if (targetTP) targetTP->MarkAsMoveHere(false);
-  if (listeningTo_) listeningTo_->ArriveListeners.Remove(arriveHandle_);
+  if (marker) {
+    marker->SetActive(false);
+  }
+  if (targetTP) {
+    targetTP->MarkAsMoveHere(false);
+  }
+  if (listeningTo_) {
+    listeningTo_->ArriveListeners.Remove(arriveHandle_);
+  }
   listeningTo_ = nullptr;
   arriveHandle_ = 0;
 }
 
 void LE_Level_TowerPlacementMoveHere::Running() {
-  if (status == LEStatus::Finished) return;
+  if (status == LEStatus::Finished) {
+    return;
+  }
   if (!foundTP) {
     SetStatus(LEStatus::Finished);
     return;
@@ -110,21 +142,30 @@ void LE_Level_TowerPlacementMoveHere::Running() {
 }
 
 void LE_Level_TowerPlacementMoveHere::OnAvatarArrived(LESpotHooks* tp) {
-  if (!targetTP || tp != targetTP || status != LEStatus::Running) return;
+  if (!targetTP || tp != targetTP || status != LEStatus::Running) {
+    return;
+  }
   Release();
   arrivedOntime = true;
   LEManager& runner = Runner();
   runner.AddMana(10);
-  if (LEManagerPool* pool = runner.lemPoolTyped)
+  if (LEManagerPool* pool = runner.lemPoolTyped) {
     pool->AddManaTextSS(tp->GetSpotPosition(), tp->GetSpotUp(), 10);
+  }
   SetStatus(LEStatus::Finished);
 }
 
 void LE_Level_TowerPlacementMoveHere::LevelCompleted(bool hasWon) {
-  if (status == LEStatus::Running) Release();
-  if (!hasWon || !HasRunner()) return;
+  if (status == LEStatus::Running) {
+    Release();
+  }
+  if (!hasWon || !HasRunner()) {
+    return;
+  }
   const int32_t paper = theData->GetI(LEVEL_TowerPlacementMoveHere::I_PaperReward);
-  if (PDManager* pd = Runner().Host().GetPDManager()) pd->GetData().Paper.Add(paper);
+  if (PDManager* pd = Runner().Host().GetPDManager()) {
+    pd->GetData().Paper.Add(paper);
+  }
 }
 
 }  // namespace ug

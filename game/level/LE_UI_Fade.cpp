@@ -19,13 +19,19 @@ void LE_UI_Fade::PreRun() {
   opaqueDelta = 0;
   deltaFixed_ = false;
   finishNow_ = false;
-  if (lemHUD) lemHUD->SetFade(opaqueValue);
-  if (!fadeIn && HasRunner()) Runner().ShowNextButtonPanelNow(false);
+  if (lemHUD) {
+    lemHUD->SetFade(opaqueValue);
+  }
+  if (!fadeIn && HasRunner()) {
+    Runner().ShowNextButtonPanelNow(false);
+  }
   if (timer <= 0) {
     // Nothing to fade over: the screen takes the end value at once and the event
     // ends on its first frame.
     opaqueValue = fadeIn ? 0.0f : 1.0f;
-    if (lemHUD) lemHUD->SetFade(opaqueValue);
+    if (lemHUD) {
+      lemHUD->SetFade(opaqueValue);
+    }
     finishNow_ = true;
     return;
   }
@@ -33,34 +39,50 @@ void LE_UI_Fade::PreRun() {
 }
 
 void LE_UI_Fade::Fix(float gameDeltaTime) {
-  if (deltaFixed_ || gameDeltaTime <= 0) return;
+  if (deltaFixed_ || gameDeltaTime <= 0) {
+    return;
+  }
   opaqueDelta = gameDeltaTime / timer;
   deltaFixed_ = true;
 }
 
 void LE_UI_Fade::Running() {
-  if (status == LEStatus::Finished) return;
+  if (status == LEStatus::Finished) {
+    return;
+  }
   if (finishNow_) {
     Finish();
     return;
   }
   // Started while game time stood still: the step comes from the first moving frame.
   Fix(engine::Time::deltaTime());
-  if (!deltaFixed_) return;
+  if (!deltaFixed_) {
+    return;
+  }
   if (fadeIn) {
     opaqueValue -= opaqueDelta;
-    if (opaqueValue <= 0) Finish();
+    if (opaqueValue <= 0) {
+      Finish();
+    }
   } else {
     opaqueValue += opaqueDelta;
-    if (opaqueValue >= 1) Finish();
+    if (opaqueValue >= 1) {
+      Finish();
+    }
   }
-  if (lemHUD && status != LEStatus::Finished) lemHUD->SetFade(opaqueValue);
+  if (lemHUD && status != LEStatus::Finished) {
+    lemHUD->SetFade(opaqueValue);
+  }
 }
 
 void LE_UI_Fade::Finish() {
-  if (lemHUD) lemHUD->SetFade(std::clamp(opaqueValue, 0.0f, 1.0f));
+  if (lemHUD) {
+    lemHUD->SetFade(std::clamp(opaqueValue, 0.0f, 1.0f));
+  }
   SetStatus(LEStatus::Finished);
-  if (fadeIn && HasRunner()) Runner().ShowNextButtonPanel();
+  if (fadeIn && HasRunner()) {
+    Runner().ShowNextButtonPanel();
+  }
 }
 
 }  // namespace ug

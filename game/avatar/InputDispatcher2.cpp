@@ -10,9 +10,7 @@
 #include "engine/time/FrameClock.h"
 #include "engine/ui/UISystem.h"
 #include "game/avatar/CylinderCameraController.h"
-#include "game/core/GameSettings.h"
 #include "game/hud/LEManagerHUD.h"
-#include "game/level/LEEngineHost.h"
 #include "game/level/LEHooks.h"
 #include "game/level/LEManager.h"
 
@@ -43,8 +41,10 @@ void InputDispatcher2::OnDestroy() {
 }
 
 void InputDispatcher2::SetCameraController(CylinderCameraController* cbc, engine::SceneCamera* camera) {
-  if (GameSettings* settings = LEEngineHost::Current().GetSettings())
-    resFactor = static_cast<float>(settings->BatteryNQualityResFactor());
+  // The quality setting's factor scales touches taken at a lowered screen resolution
+  // back to full-size pixels. The engine reports touches in window pixels whatever the
+  // drawing resolution, so they need no scaling.
+  resFactor = 1.0f;
   cameraController = cbc;
   theCamera = camera;
   SetEnabled(cameraController != nullptr && theCamera != nullptr);

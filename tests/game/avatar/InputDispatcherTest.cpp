@@ -14,7 +14,10 @@
 #include "engine/time/FrameClock.h"
 #include "game/avatar/CylinderCameraController.h"
 #include "game/avatar/InputDispatcher2.h"
+#include "game/core/GameSettings.h"
 #include "game/hud/LEManagerHUD.h"
+#include "game/level/LEEngineHost.h"
+#include "tests/support/TempDir.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -166,6 +169,27 @@ TEST_F(InputDispatcherTest, OneFingerDragMovesTheCameraAndReleaseLeavesInertia) 
   EXPECT_FLOAT_EQ(cam->CamBaseLocation.x, engine::Mathf::Repeat(base + 20 * 0.2f, 360.0f));
   EXPECT_FLOAT_EQ(cam->camInertia.x, engine::Time::unscaledDeltaTime() * 12 * 10);  // the last frame's motion
   EXPECT_TRUE(dispatcher->touchDraggedList.empty());
+}
+
+// The quality setting lowers the drawing resolution only; touches stay in window pixels,
+// so a drag moves the camera as far at every quality.
+TEST_F(InputDispatcherTest, DragsAreNotScaledByTheQualitySetting) {
+  ugtest::TempDir dir;
+  ug::GameSettings settings(dir.Path(), "1.0.0");
+  ASSERT_EQ(settings.BatteryNQualityResFactor(), 2);  // the default quality draws at half size
+  ug::LELocalHost host;
+  host.settings = &settings;
+  ug::LEEngineHost::SetCurrent(&host);
+  dispatcher->SetCameraController(cam, camera);
+  ug::LEEngineHost::SetCurrent(nullptr);
+  const Vector2 at = ScreenOf(Vector3(0, 2, 5));
+  input.PointerDown(1, at);
+  Frame();
+  input.PointerMove(1, at + Vector2(10, 0));
+  Frame();
+  input.PointerMove(1, at + Vector2(30, 0));
+  Frame();
+  EXPECT_FLOAT_EQ(cam->camLocationDelta.x, 20 * 0.2f);
 }
 
 TEST_F(InputDispatcherTest, PinchZoomsOnlyWhenAFingerMoves) {

@@ -25,12 +25,6 @@ const std::string& StringSlot(const GDLEItem& r, int idx) {
 
 }  // namespace
 
-LE_Dialog_TalkingHead::~LE_Dialog_TalkingHead() {
-  if (box_) {
-    box_->RemoveFinishedTalkingListener(this);
-  }
-}
-
 void LE_Dialog_TalkingHead::PostLoad() {
   sentenceCount = std::max(0, theData->GetI(DIALOG_TalkingHead::I_Count));
   if (sentenceCount > MaxSentenceCount) {
@@ -74,6 +68,15 @@ void LE_Dialog_TalkingHead::PreRun() {
 void LE_Dialog_TalkingHead::Running() {
   if (!box_) {
     SetStatus(LEStatus::Finished);
+  }
+}
+
+// The box and this event go with the level scene; a level that ends mid-dialogue
+// stops listening.
+void LE_Dialog_TalkingHead::LevelCompleted(bool hasWon) {
+  (void)hasWon;
+  if (box_) {
+    box_->RemoveFinishedTalkingListener(this);
   }
 }
 

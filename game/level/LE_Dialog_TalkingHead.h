@@ -26,10 +26,10 @@ class LE_Dialog_TalkingHead : public LE, public HUD_DialogListener {
   };
 
   using LE::LE;
-  ~LE_Dialog_TalkingHead() override;
   void PostLoad() override;
   void PreRun() override;
   void Running() override;
+  void LevelCompleted(bool hasWon) override;
 
   bool IsTalkingHead() const {
     return theData->GetI(DIALOG_TalkingHead::I_Type) == static_cast<int32_t>(THType::TH);

@@ -67,11 +67,16 @@ engine::GameObject* TowerFrame(engine::GameObject* parent, TowerKind kind, bool 
       engine::GameObject::Create("Tower" + kindName, parent ? &parent->transform() : nullptr);
   root->SetTag("Tower");
   root->SetLayer(TowerRangeLayer);
-  // The range trigger; its kinematic body lets it meet creatures that carry none.
+  // The kinematic body lets the range trigger meet creatures that carry none.
   auto* body = root->AddComponent<engine::Rigidbody>();
   body->isKinematic = true;
   body->useGravity = false;
-  auto* range = root->AddComponent<engine::SphereCollider>();
+  // The range trigger sits on a child scaled by two: the tower sets its radius to half
+  // the record's Range, so it reaches Range in the world, the distance the cannon and
+  // the peashooter check their target against.
+  engine::GameObject* rangeObject = Child(*root, "Range");
+  rangeObject->transform().SetLocalScale(engine::Vector3(RangeObjectScale));
+  auto* range = rangeObject->AddComponent<engine::SphereCollider>();
   range->isTrigger = true;
   range->SetRadius(0);
   range->SetEnabled(false);

@@ -10,6 +10,8 @@ namespace ug {
 inline constexpr int TowerRangeLayer = 12;
 inline constexpr int TowerCollisionLayer = 16;
 inline constexpr int ProjectileLayer = 0;
+// Scale of a tower's range object: its trigger's world radius is the record's Range.
+inline constexpr float RangeObjectScale = 2.0f;
 
 void RegisterCombatPrefabs();
 

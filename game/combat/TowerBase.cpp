@@ -111,7 +111,11 @@ void TowerBase::Awake() {
   if (!Container) Container = GetComponentInChildren<TowerContainer>(true);
   if (!BoostText) BoostText = GetComponentInChildren<BoostTextSS>(true);
   if (!SoundSource) SoundSource = GetComponent<engine::AudioSource>();
-  if (!rangeCollider) rangeCollider = GetComponent<engine::SphereCollider>();
+  if (!rangeCollider) {
+    engine::Transform* r = transform().Find("Range");
+    rangeCollider =
+        r ? r->gameObject().GetComponent<engine::SphereCollider>() : GetComponent<engine::SphereCollider>();
+  }
   if (!animator) animator = GetComponent<engine::Animator>();
   if (Container) {
     if (!towerCollider) towerCollider = Container->GetComponent<engine::Collider>();

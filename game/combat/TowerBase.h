@@ -10,8 +10,9 @@
 // placement's sequences (see the State* names), an AudioSource, and a child "Container"
 // with the TowerContainer (meshes, materials, build particles), a collider and a body
 // used only when the sold tower falls off the trunk, a child "BoostText" with the boost
-// counter, and on the tower itself the sphere trigger that reports creatures entering
-// and leaving the range (with a kinematic body so it meets creatures without one).
+// counter, and a child "Range" with the sphere trigger that reports creatures entering
+// and leaving the range (a kinematic body on the tower lets it meet creatures without
+// one, and delivers its reports to the tower).
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -105,11 +105,11 @@ TEST_F(CombatPrefabsTest, ACreatureWalkingIntoTheRangeIsReportedAndForgottenWhen
   c->gameObject().AddComponent<engine::SphereCollider>()->SetRadius(0.05f);
   Frames(2);
   EXPECT_TRUE(t->CreaturesInRange().empty());
-  c->transform().SetPosition({0, 0, 0.5f});  // inside the 1.0 trigger radius
+  c->transform().SetPosition({0, 0, 1.9f});  // inside the trigger: its world radius is Range
   Frames(2);
   ASSERT_EQ(t->CreaturesInRange().size(), 1u);
   EXPECT_EQ(t->TargetCreature(), c);
-  c->transform().SetPosition({0, 0, 3});
+  c->transform().SetPosition({0, 0, 2.1f});
   Frames(2);
   EXPECT_TRUE(t->CreaturesInRange().empty());
   EXPECT_EQ(t->TargetCreature(), nullptr);

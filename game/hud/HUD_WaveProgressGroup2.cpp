@@ -27,7 +27,9 @@ void HUD_WaveProgressGroup2::Awake() {
 }
 
 void HUD_WaveProgressGroup2::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+  }
 }
 
 LEManager* HUD_WaveProgressGroup2::Runner() const {
@@ -35,9 +37,13 @@ LEManager* HUD_WaveProgressGroup2::Runner() const {
 }
 
 void HUD_WaveProgressGroup2::Init(int preloadCount) {
-  for (int i = 0; i < PathCount; ++i) PathList[static_cast<size_t>(i)].Init(this, i);
+  for (int i = 0; i < PathCount; ++i) {
+    PathList[static_cast<size_t>(i)].Init(this, i);
+  }
   const int wanted = static_cast<int>(std::floor(0.6f * static_cast<float>(preloadCount)));
-  if (wanted > PreloadCount) PreloadCount = wanted;
+  if (wanted > PreloadCount) {
+    PreloadCount = wanted;
+  }
   allWPI.clear();
   freeWPI.clear();
   allWPI.reserve(static_cast<size_t>(PreloadCount));
@@ -51,21 +57,27 @@ void HUD_WaveProgressGroup2::Init(int preloadCount) {
   timer = 1;
   startHeight = targetY = height;
   displayScale = height * OneOverMinDisplayH * 0.5f;
-  for (HUD_WaveProgressPath2& row : PathList) row.SetDisplayScale(displayScale);
+  for (HUD_WaveProgressPath2& row : PathList) {
+    row.SetDisplayScale(displayScale);
+  }
   initialised = true;
 }
 
 // ---------------------------------------------------------------- icon pool
 
 HUD_WaveProgressIcon* HUD_WaveProgressGroup2::RequestIcon() {
-  if (freeWPI.size() <= 1) return nullptr;
+  if (freeWPI.size() <= 1) {
+    return nullptr;
+  }
   HUD_WaveProgressIcon* icon = freeWPI.back();
   freeWPI.pop_back();
   return icon;
 }
 
 void HUD_WaveProgressGroup2::ReturnIcon(HUD_WaveProgressIcon* icon) {
-  if (icon && std::find(freeWPI.begin(), freeWPI.end(), icon) == freeWPI.end()) freeWPI.push_back(icon);
+  if (icon && std::find(freeWPI.begin(), freeWPI.end(), icon) == freeWPI.end()) {
+    freeWPI.push_back(icon);
+  }
 }
 
 int HUD_WaveProgressGroup2::RowOfPath(int32_t pathId) const {
@@ -77,11 +89,15 @@ int HUD_WaveProgressGroup2::RowOfPath(int32_t pathId) const {
 // ---------------------------------------------------------------- announcements
 
 void HUD_WaveProgressGroup2::RegisterWaveAnnouncer(LE_WaveAnnouncer* lewa) {
-  if (instance && lewa) instance->DoRegisterWaveAnnouncer(lewa);
+  if (instance && lewa) {
+    instance->DoRegisterWaveAnnouncer(lewa);
+  }
 }
 
 void HUD_WaveProgressGroup2::ClearWaveAnnouncer(LE_WaveAnnouncer* lewa) {
-  if (instance && lewa) instance->DoClearWaveAnnouncer(lewa);
+  if (instance && lewa) {
+    instance->DoClearWaveAnnouncer(lewa);
+  }
 }
 
 HUD_WaveProgressIcon* HUD_WaveProgressGroup2::RegisterCreatureSpawned(int32_t pathId, CreatureBase* cb,
@@ -91,7 +107,9 @@ HUD_WaveProgressIcon* HUD_WaveProgressGroup2::RegisterCreatureSpawned(int32_t pa
 }
 
 void HUD_WaveProgressGroup2::DoRegisterWaveAnnouncer(LE_WaveAnnouncer* lewa) {
-  if (!initialised) Init(0);
+  if (!initialised) {
+    Init(0);
+  }
   registeredAnnouncers.push_back(lewa);
   displayState = WaveProgressDisplayType::Unique;
   LEManager* m = Runner();
@@ -103,7 +121,9 @@ void HUD_WaveProgressGroup2::DoRegisterWaveAnnouncer(LE_WaveAnnouncer* lewa) {
   for (const LE_WaveBase* w : lewa->GetWaveList()) {
     const int32_t p = w->GetPathId();
     const int index = m ? m->PathIdToPathIndex(p) : -1;
-    if (index < 0 || index >= PathCount || marked[static_cast<size_t>(index)] >= 0) continue;
+    if (index < 0 || index >= PathCount || marked[static_cast<size_t>(index)] >= 0) {
+      continue;
+    }
     marked[static_cast<size_t>(index)] = p;
     ++pathCount;
   }
@@ -118,15 +138,21 @@ void HUD_WaveProgressGroup2::DoRegisterWaveAnnouncer(LE_WaveAnnouncer* lewa) {
     }
     row.SetPath(p, i, m ? m->GetPathColorByIndex(i) : engine::Color(1, 1, 1, 1));
     for (const LE_WaveBase* w : lewa->GetWaveList()) {
-      if (w->GetPathId() != p) continue;
-      for (int k = 0; k < w->GetCreatureCount(); ++k) row.AddUniqueCreature(w->GetCreatureIdAt(k));
+      if (w->GetPathId() != p) {
+        continue;
+      }
+      for (int k = 0; k < w->GetCreatureCount(); ++k) {
+        row.AddUniqueCreature(w->GetCreatureIdAt(k));
+      }
     }
     row.LayoutUnique();
   }
 
   // On the single line the kinds of all rows share the width.
   int total = 0;
-  for (const HUD_WaveProgressPath2& row : PathList) total += static_cast<int>(row.GetUniqueIcons().size());
+  for (const HUD_WaveProgressPath2& row : PathList) {
+    total += static_cast<int>(row.GetUniqueIcons().size());
+  }
   int s = 0;
   for (HUD_WaveProgressPath2& row : PathList) {
     const auto& icons = row.GetUniqueIcons();
@@ -147,17 +173,27 @@ void HUD_WaveProgressGroup2::DoRegisterWaveAnnouncer(LE_WaveAnnouncer* lewa) {
 
 void HUD_WaveProgressGroup2::DoClearWaveAnnouncer(LE_WaveAnnouncer* lewa) {
   auto it = std::find(registeredAnnouncers.begin(), registeredAnnouncers.end(), lewa);
-  if (it != registeredAnnouncers.end()) registeredAnnouncers.erase(it);
-  for (HUD_WaveProgressPath2& row : PathList) row.SwitchToProgress();
+  if (it != registeredAnnouncers.end()) {
+    registeredAnnouncers.erase(it);
+  }
+  for (HUD_WaveProgressPath2& row : PathList) {
+    row.SwitchToProgress();
+  }
   displayState = WaveProgressDisplayType::Progress;
 }
 
 HUD_WaveProgressIcon* HUD_WaveProgressGroup2::DoRegisterCreatureSpawned(int32_t pathId, CreatureBase* cb) {
-  if (!initialised) return nullptr;
+  if (!initialised) {
+    return nullptr;
+  }
   const int rowIndex = RowOfPath(pathId);
-  if (rowIndex >= PathCount) return nullptr;
+  if (rowIndex >= PathCount) {
+    return nullptr;
+  }
   HUD_WaveProgressIcon* icon = RequestIcon();
-  if (!icon) return nullptr;  // the pool ran out: this creature goes without an icon
+  if (!icon) {
+    return nullptr;  // the pool ran out: this creature goes without an icon
+  }
   HUD_WaveProgressPath2& row = PathList[static_cast<size_t>(rowIndex)];
   int32_t creatureId = 0;
   std::string sprite;
@@ -226,14 +262,18 @@ void HUD_WaveProgressGroup2::Step(float unscaledDt, float fixedStep) {
     timer = std::min(timer + 6 * unscaledDt, 1.0f);
     height = engine::Ease(engine::EaseType::EaseOutBack, startHeight, targetY, timer);
     displayScale = height * OneOverMinDisplayH * 0.5f;
-    for (HUD_WaveProgressPath2& row : PathList) row.SetDisplayScale(displayScale);
+    for (HUD_WaveProgressPath2& row : PathList) {
+      row.SetDisplayScale(displayScale);
+    }
     if (timer >= 1) {
       height = targetY;
       startHeight = targetY;
     }
   }
   if (displayState != WaveProgressDisplayType::None) {
-    for (HUD_WaveProgressPath2& row : PathList) row.UpdatePath(fixedStep);
+    for (HUD_WaveProgressPath2& row : PathList) {
+      row.UpdatePath(fixedStep);
+    }
   }
 }
 

@@ -44,7 +44,9 @@ void HUD_WaveProgressIcon::SetDisplayScale(float scale) {
     iconSize = IconSizeL * scale;
     spriteShown = creatureSprite.empty() ? std::string(UnknownSprite) : creatureSprite;
   }
-  if (unique && spriteShown.empty()) spriteShown = UnknownSprite;
+  if (unique && spriteShown.empty()) {
+    spriteShown = UnknownSprite;
+  }
 }
 
 void HUD_WaveProgressIcon::SetIsLosing() {
@@ -63,7 +65,9 @@ void HUD_WaveProgressIcon::Deactivate() {
 }
 
 void HUD_WaveProgressIcon::UpdateIcon(float rowY, float scale, float step) {
-  if (!isActive) return;
+  if (!isActive) {
+    return;
+  }
   const bool singleLine = scale < HUD_WaveProgressGroup2::DisplayScaleToSingleLine;
   const float k = (scale - HUD_WaveProgressGroup2::DisplayScaleMin) * 3.333f;
   float x = tfX;
@@ -72,30 +76,40 @@ void HUD_WaveProgressIcon::UpdateIcon(float rowY, float scale, float step) {
     case IconState::Unique_Running:
       if (iconState == IconState::Unique_Starting) {
         imageColor.a = std::min(imageColor.a + step, 1.0f);
-        if (imageColor.a >= 1) iconState = IconState::Unique_Running;
+        if (imageColor.a >= 1) {
+          iconState = IconState::Unique_Running;
+        }
       }
       x = singleLine ? altTFX + (tfX - altTFX) * k : tfX;
       break;
     case IconState::Unique_Finishing:
       imageColor.a = std::max(imageColor.a - 2 * step, 0.0f);
-      if (imageColor.a <= 0) iconState = IconState::None;
+      if (imageColor.a <= 0) {
+        iconState = IconState::None;
+      }
       break;
     case IconState::Progress_Starting:
       imageColor.a = std::min(imageColor.a + step, 1.0f);
-      if (imageColor.a >= 1) iconState = IconState::Progress_Running;
+      if (imageColor.a >= 1) {
+        iconState = IconState::Progress_Running;
+      }
       break;
     case IconState::Progress_Running:
       break;
     case IconState::Progress_Losing:
       timer = std::min(timer + 0.5f * step, 1.0f);
       deltaY += 0.02f + (-0.3f - 0.02f) * timer;
-      if (timer >= 1) iconState = IconState::None;
+      if (timer >= 1) {
+        iconState = IconState::None;
+      }
       break;
     case IconState::Progress_Winning:
       timer = std::min(timer + 4 * step, 1.0f);
       deltaScale = 1 + timer;
       imageColor.a = 1 - timer;
-      if (timer >= 1) iconState = IconState::None;
+      if (timer >= 1) {
+        iconState = IconState::None;
+      }
       break;
     case IconState::None:
       break;

@@ -30,7 +30,9 @@ void HUD_WaveProgressPath2::Init(HUD_WaveProgressGroup2* group, int id) {
 void HUD_WaveProgressPath2::ReturnUnique() {
   for (HUD_WaveProgressIcon* icon : uniqueWCIList) {
     icon->Deactivate();
-    if (wpGroup) wpGroup->ReturnIcon(icon);
+    if (wpGroup) {
+      wpGroup->ReturnIcon(icon);
+    }
   }
   uniqueWCIList.clear();
   uniqueCreatureIdList.clear();
@@ -47,10 +49,13 @@ void HUD_WaveProgressPath2::SetPath(int32_t pathId, int pathIndex, const engine:
 
 bool HUD_WaveProgressPath2::AddUniqueCreature(int32_t creatureId) {
   if (std::find(uniqueCreatureIdList.begin(), uniqueCreatureIdList.end(), creatureId) !=
-      uniqueCreatureIdList.end())
+      uniqueCreatureIdList.end()) {
     return false;
+  }
   HUD_WaveProgressIcon* icon = wpGroup ? wpGroup->RequestIcon() : nullptr;
-  if (!icon) return false;
+  if (!icon) {
+    return false;
+  }
   uniqueCreatureIdList.push_back(creatureId);
   icon->InitUnique(creatureId, CreatureSprite(creatureId), pathColor, displayScale);
   uniqueWCIList.push_back(icon);
@@ -82,19 +87,26 @@ void HUD_WaveProgressPath2::SwitchToProgress() {
 }
 
 void HUD_WaveProgressPath2::AddProgressIcon(HUD_WaveProgressIcon* icon) {
-  if (icon) activeWCIList.push_back(icon);
+  if (icon) {
+    activeWCIList.push_back(icon);
+  }
 }
 
 void HUD_WaveProgressPath2::SetDisplayScale(float scale) {
-  if (scale == displayScale) return;
+  if (scale == displayScale) {
+    return;
+  }
   displayScale = scale;
   for (HUD_WaveProgressIcon* icon :
-       displayState == WaveProgressDisplayType::Unique ? uniqueWCIList : activeWCIList)
+       displayState == WaveProgressDisplayType::Unique ? uniqueWCIList : activeWCIList) {
     icon->SetDisplayScale(scale);
+  }
 }
 
 float HUD_WaveProgressPath2::GetRowY() const {
-  if (displayScale >= HUD_WaveProgressGroup2::DisplayScaleToSingleLine) return tfYPos;
+  if (displayScale >= HUD_WaveProgressGroup2::DisplayScaleToSingleLine) {
+    return tfYPos;
+  }
   const float k = (displayScale - HUD_WaveProgressGroup2::DisplayScaleMin) * 3.333f;
   return 1 + (tfYPos - 1) * k;
 }
@@ -102,16 +114,24 @@ float HUD_WaveProgressPath2::GetRowY() const {
 void HUD_WaveProgressPath2::UpdatePath(float step) {
   const float y = GetRowY();
   if (displayState == WaveProgressDisplayType::Unique) {
-    for (HUD_WaveProgressIcon* icon : uniqueWCIList) icon->UpdateIcon(y, displayScale, step);
+    for (HUD_WaveProgressIcon* icon : uniqueWCIList) {
+      icon->UpdateIcon(y, displayScale, step);
+    }
   } else if (displayState == WaveProgressDisplayType::Progress) {
-    for (HUD_WaveProgressIcon* icon : activeWCIList) icon->UpdateIcon(y, displayScale, step);
+    for (HUD_WaveProgressIcon* icon : activeWCIList) {
+      icon->UpdateIcon(y, displayScale, step);
+    }
     // Icons whose creature has left play go back to the pool.
     for (size_t i = activeWCIList.size(); i-- > 0;) {
       HUD_WaveProgressIcon* icon = activeWCIList[i];
-      if (icon->GetState() != HUD_WaveProgressIcon::IconState::None) continue;
+      if (icon->GetState() != HUD_WaveProgressIcon::IconState::None) {
+        continue;
+      }
       activeWCIList.erase(activeWCIList.begin() + static_cast<std::ptrdiff_t>(i));
       icon->Deactivate();
-      if (wpGroup) wpGroup->ReturnIcon(icon);
+      if (wpGroup) {
+        wpGroup->ReturnIcon(icon);
+      }
     }
   }
   if (displayScale > HUD_WaveProgressGroup2::DisplayScaleMin) {

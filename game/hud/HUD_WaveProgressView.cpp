@@ -50,11 +50,19 @@ void HUD_WaveProgressView::LateUpdate() {
 }
 
 void HUD_WaveProgressView::Sync() {
-  if (!group_ || !group_->IsInitialised()) return;
-  if (!canvas) Build();
+  if (!group_ || !group_->IsInitialised()) {
+    return;
+  }
+  if (!canvas) {
+    Build();
+  }
   const bool shown = group_->IsPanelShown() && group_->GetDisplayState() != WaveProgressDisplayType::None;
-  if (canvas->activeSelf() != shown) canvas->SetActive(shown);
-  if (!shown) return;
+  if (canvas->activeSelf() != shown) {
+    canvas->SetActive(shown);
+  }
+  if (!shown) {
+    return;
+  }
 
   const float h = group_->GetHeight();
   panel->Place({0, 1}, {PanelWidth, h}, {Margin, -BelowGameBar}, {0, 1});
@@ -67,8 +75,12 @@ void HUD_WaveProgressView::Sync() {
     const HUD_WaveProgressPath2& row = group_->GetPath(i);
     engine::Image* bar = bars[static_cast<size_t>(i)];
     const bool on = row.IsBrushShown() && row.GetDisplayState() != WaveProgressDisplayType::None;
-    if (bar->gameObject().activeSelf() != on) bar->gameObject().SetActive(on);
-    if (!on) continue;
+    if (bar->gameObject().activeSelf() != on) {
+      bar->gameObject().SetActive(on);
+    }
+    if (!on) {
+      continue;
+    }
     bar->color = row.GetBrushColor();
     bar->gameObject().GetComponent<engine::RectTransform>()->Place(
         {0, 0}, {PanelWidth - 2 * Margin, BarHeight}, {Margin, Margin + usable * row.GetRowY()}, {0, 0.5f});
@@ -78,8 +90,12 @@ void HUD_WaveProgressView::Sync() {
     const HUD_WaveProgressIcon& icon = *all[i];
     engine::Image* image = icons[i];
     const bool on = icon.IsActive() && icon.GetState() != HUD_WaveProgressIcon::IconState::None;
-    if (image->gameObject().activeSelf() != on) image->gameObject().SetActive(on);
-    if (!on) continue;
+    if (image->gameObject().activeSelf() != on) {
+      image->gameObject().SetActive(on);
+    }
+    if (!on) {
+      continue;
+    }
     image->color = icon.GetColor();
     const float size = icon.GetIconSize() * icon.GetScale() * 0.5f;
     const engine::Vector2 at = icon.GetAnchor();

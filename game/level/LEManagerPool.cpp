@@ -22,7 +22,9 @@ namespace {
 template <class T>
 bool RemoveFrom(std::vector<T*>& list, T* item) {
   auto it = std::find(list.begin(), list.end(), item);
-  if (it == list.end()) return false;
+  if (it == list.end()) {
+    return false;
+  }
   list.erase(it);
   return true;
 }
@@ -32,7 +34,9 @@ bool RemoveFrom(std::vector<T*>& list, T* item) {
 template <class T>
 T* CreatePooled(const std::string& key, engine::GameObject* parent, const char* what) {
   engine::GameObject* go = LEPrefabs::Create(key, parent);
-  if (!go) return nullptr;
+  if (!go) {
+    return nullptr;
+  }
   T* component = go->GetComponent<T>();
   if (!component) {
     engine::LogError(std::string("Pool: prefab ") + key + " has no " + what + "; skipped");
@@ -55,13 +59,19 @@ LEManagerPool::LEManagerPool() {
 }
 
 void LEManagerPool::Awake() {
-  if (theManager) return;
-  if (LEManager* manager = GetComponentInParent<LEManager>(true)) AttachTo(manager);
+  if (theManager) {
+    return;
+  }
+  if (LEManager* manager = GetComponentInParent<LEManager>(true)) {
+    AttachTo(manager);
+  }
 }
 
 void LEManagerPool::AttachTo(LEManager* manager) {
   theManager = manager;
-  if (manager) manager->AttachPool(this);
+  if (manager) {
+    manager->AttachPool(this);
+  }
 }
 
 engine::GameObject* LEManagerPool::PoolObject() {
@@ -78,15 +88,21 @@ void LEManagerPool::PreloadTower(int count) {
   allTowers.clear();
   activeTowers.clear();
   const GDAssetPrefab* catalogue = Host().GetPrefabCatalogue();
-  if (!catalogue) return;
+  if (!catalogue) {
+    return;
+  }
   const auto towers = catalogue->GetAssetByTag(GDATag::Tower);
-  if (!towers) return;
+  if (!towers) {
+    return;
+  }
   for (const AssetData_Prefab* asset : *towers) {
     std::vector<TowerBase*>& list = allTowers[asset->key];
     list.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
       TowerBase* tb = CreatePooled<TowerBase>(asset->key, &gameObject(), "TowerBase");
-      if (!tb) break;
+      if (!tb) {
+        break;
+      }
       tb->InitByLEManager(theManager);
       list.push_back(tb);
     }
@@ -97,14 +113,20 @@ void LEManagerPool::PreloadBullet(int count) {
   activeBullet.clear();
   inactiveBullet.clear();
   const GDAssetPrefab* catalogue = Host().GetPrefabCatalogue();
-  if (!catalogue) return;
+  if (!catalogue) {
+    return;
+  }
   const auto bullets = catalogue->GetAssetByTag(GDATag::Projectile);
-  if (!bullets) return;
+  if (!bullets) {
+    return;
+  }
   engine::GameObject* parent = BulletPool ? BulletPool : &gameObject();
   for (const AssetData_Prefab* asset : *bullets) {
     for (int i = 0; i < count; ++i) {
       Bullet* b = CreatePooled<Bullet>(asset->key, parent, "Bullet");
-      if (!b) break;
+      if (!b) {
+        break;
+      }
       b->Init();
       inactiveBullet.push_back(b);
     }
@@ -121,7 +143,9 @@ void LEManagerPool::PreloadCreature(const engine::OrderedMap<std::string, int32_
     list.reserve(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
       CreatureBase* cb = CreatePooled<CreatureBase>(key, &gameObject(), "CreatureBase");
-      if (!cb) break;
+      if (!cb) {
+        break;
+      }
       list.push_back(cb);
       ++totalPreloadedCreatures;
     }
@@ -132,10 +156,14 @@ void LEManagerPool::PreloadDamageTextSS(int count) {
   activeDamageText.clear();
   inactiveDamageText.clear();
   engine::GameObject* cam = TextCamera;
-  if (!cam && theManager && theManager->LevelSpecificData) cam = theManager->LevelSpecificData->TheMainCamera;
+  if (!cam && theManager && theManager->LevelSpecificData) {
+    cam = theManager->LevelSpecificData->TheMainCamera;
+  }
   for (int i = 0; i < count; ++i) {
     DamageTextSS* text = CreatePooled<DamageTextSS>("DamageTextSS", &gameObject(), "DamageTextSS");
-    if (!text) break;
+    if (!text) {
+      break;
+    }
     text->Init(cam);
     text->SetPool(this);
     inactiveDamageText.push_back(text);
@@ -146,12 +174,15 @@ void LEManagerPool::PreloadDamageTextSS(int count) {
 
 CreatureBase* LEManagerPool::RequestCreatureFromPool(const std::string& key) {
   std::vector<CreatureBase*>* list = allCreatures.Find(key);
-  if (!list) return nullptr;
+  if (!list) {
+    return nullptr;
+  }
   for (CreatureBase* cb : *list) {
     if (!cb->gameObject().activeSelf()) {
       // Lent again before its wave showed it: listed once.
-      if (std::find(activeCreatures.begin(), activeCreatures.end(), cb) == activeCreatures.end())
+      if (std::find(activeCreatures.begin(), activeCreatures.end(), cb) == activeCreatures.end()) {
         activeCreatures.push_back(cb);
+      }
       return cb;
     }
   }
@@ -159,19 +190,25 @@ CreatureBase* LEManagerPool::RequestCreatureFromPool(const std::string& key) {
 }
 
 void LEManagerPool::ReturnCreatureToPool(CreatureBase* cb) {
-  if (!cb) return;
+  if (!cb) {
+    return;
+  }
   RemoveFrom(activeCreatures, cb);
   cb->gameObject().SetActive(false);
 }
 
 void LEManagerPool::RemoveCreatureFromTowerTargetList(CreatureBase* cb) {
-  for (TowerBase* tb : activeTowers) tb->CreatureKilled(cb);
+  for (TowerBase* tb : activeTowers) {
+    tb->CreatureKilled(cb);
+  }
 }
 
 void LEManagerPool::ForEachActiveCreature(const std::function<void(LECreatureHooks&)>& visit) {
   // A copy: a visit may end a creature's life.
   const std::vector<CreatureBase*> creatures = activeCreatures;
-  for (CreatureBase* cb : creatures) visit(*cb);
+  for (CreatureBase* cb : creatures) {
+    visit(*cb);
+  }
 }
 
 // ---------------------------------------------------------------- towers
@@ -179,11 +216,14 @@ void LEManagerPool::ForEachActiveCreature(const std::function<void(LECreatureHoo
 TowerBase* LEManagerPool::RequestTowerFromPool(const std::string& key, TowerPlacement* tp) {
   (void)tp;
   std::vector<TowerBase*>* list = allTowers.Find(key);
-  if (!list) return nullptr;
+  if (!list) {
+    return nullptr;
+  }
   for (TowerBase* tb : *list) {
     if (tb && !tb->gameObject().activeSelf()) {
-      if (std::find(activeTowers.begin(), activeTowers.end(), tb) == activeTowers.end())
+      if (std::find(activeTowers.begin(), activeTowers.end(), tb) == activeTowers.end()) {
         activeTowers.push_back(tb);
+      }
       return tb;
     }
   }
@@ -191,7 +231,9 @@ TowerBase* LEManagerPool::RequestTowerFromPool(const std::string& key, TowerPlac
 }
 
 void LEManagerPool::ReturnTowerToPool(TowerBase* tb) {
-  if (!tb) return;
+  if (!tb) {
+    return;
+  }
   tb->gameObject().SetActive(false);
   RemoveFrom(activeTowers, tb);
 }
@@ -202,7 +244,9 @@ LETowerHooks* LEManagerPool::GetFreeTower(const std::string& prefabKey) {
 
 void LEManagerPool::ForEachActiveTower(const std::function<void(LETowerHooks&)>& visit) {
   const std::vector<TowerBase*> towers = activeTowers;
-  for (TowerBase* tb : towers) visit(*tb);
+  for (TowerBase* tb : towers) {
+    visit(*tb);
+  }
 }
 
 // ---------------------------------------------------------------- bullets
@@ -219,14 +263,18 @@ Bullet* LEManagerPool::RequestBullet() {
 }
 
 void LEManagerPool::ReturnBullet(Bullet* b) {
-  if (!b || !RemoveFrom(activeBullet, b)) return;
+  if (!b || !RemoveFrom(activeBullet, b)) {
+    return;
+  }
   inactiveBullet.push_back(b);
 }
 
 // ---------------------------------------------------------------- floating texts
 
 DamageTextSS* LEManagerPool::TakeFreeText() {
-  if (inactiveDamageText.empty()) return nullptr;
+  if (inactiveDamageText.empty()) {
+    return nullptr;
+  }
   DamageTextSS* text = inactiveDamageText.back();
   inactiveDamageText.pop_back();
   activeDamageText.push_back(text);
@@ -235,23 +283,33 @@ DamageTextSS* LEManagerPool::TakeFreeText() {
 }
 
 void LEManagerPool::AddDamageTextSS(CreatureBase* cb, float damage) {
-  if (!cb) return;
-  if (DamageTextSS* text = TakeFreeText())
+  if (!cb) {
+    return;
+  }
+  if (DamageTextSS* text = TakeFreeText()) {
     text->Set(cb->GetPosition(), cb->Normal(), damage, ColorDmgText, true);
+  }
 }
 
 void LEManagerPool::AddManaTextSS(CreatureBase* cb, float mana) {
-  if (!cb) return;
-  if (DamageTextSS* text = TakeFreeText())
+  if (!cb) {
+    return;
+  }
+  if (DamageTextSS* text = TakeFreeText()) {
     text->Set(cb->GetPosition(), cb->Normal(), mana, ColorManaText, false);
+  }
 }
 
 void LEManagerPool::AddManaTextSS(const engine::Vector3& pos, const engine::Vector3& norm, float mana) {
-  if (DamageTextSS* text = TakeFreeText()) text->Set(pos, norm, mana, ColorManaText, false);
+  if (DamageTextSS* text = TakeFreeText()) {
+    text->Set(pos, norm, mana, ColorManaText, false);
+  }
 }
 
 void LEManagerPool::ReturnDamageTextSS(DamageTextSS* dtss) {
-  if (!dtss || !RemoveFrom(activeDamageText, dtss)) return;
+  if (!dtss || !RemoveFrom(activeDamageText, dtss)) {
+    return;
+  }
   inactiveDamageText.push_back(dtss);
 }
 

@@ -15,7 +15,9 @@ namespace ug {
 // The runner's pool (with the bullets' parent beside it) and the HUD's wave progress
 // display, added to a level scene before it wakes.
 void AddPoolToLevelScene(LELevelSceneParts& parts) {
-  if (!parts.root || !parts.runner) return;
+  if (!parts.root || !parts.runner) {
+    return;
+  }
   engine::GameObject* poolObject = engine::GameObject::Create("LEManagerPool", &parts.root->transform());
   engine::GameObject* bullets = engine::GameObject::Create("BulletPool", &parts.root->transform());
   LEManagerPool* pool = poolObject->AddComponent<LEManagerPool>();
@@ -31,7 +33,9 @@ void AddPoolToLevelScene(LELevelSceneParts& parts) {
 void RegisterPoolPrefabs() {
   LEPrefabs::Register(DamageTextSS::PrefabKey, &DamageTextSS::Build);
   static bool added = false;
-  if (added) return;
+  if (added) {
+    return;
+  }
   added = true;
   LELevelScene::AddCompanion(&AddPoolToLevelScene);
 }

@@ -18,14 +18,18 @@ bool LE_WaveAnnouncer::HasPause() const {
 }
 
 void LE_WaveAnnouncer::AddWave(LE* wave) {
-  if (auto* w = dynamic_cast<LE_WaveBase*>(wave)) waveList.push_back(w);
+  if (auto* w = dynamic_cast<LE_WaveBase*>(wave)) {
+    waveList.push_back(w);
+  }
 }
 
 void LE_WaveAnnouncer::UpdateWaveInfo() {
   pathUsed.clear();
   for (const LE_WaveBase* w : waveList) {
     const int32_t p = w->GetPathId();
-    if (std::find(pathUsed.begin(), pathUsed.end(), p) == pathUsed.end()) pathUsed.push_back(p);
+    if (std::find(pathUsed.begin(), pathUsed.end(), p) == pathUsed.end()) {
+      pathUsed.push_back(p);
+    }
   }
 }
 
@@ -41,7 +45,9 @@ void LE_WaveAnnouncer::PreRun() {
 }
 
 void LE_WaveAnnouncer::Running() {
-  if (!HasPause()) SetStatus(LEStatus::Finished);
+  if (!HasPause()) {
+    SetStatus(LEStatus::Finished);
+  }
 }
 
 void LE_WaveAnnouncer::PostRun() {

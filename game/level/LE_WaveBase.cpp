@@ -22,7 +22,9 @@ int LE_WaveBase::GetCreatureCount() const {
 }
 
 int32_t LE_WaveBase::GetCreatureIdAt(int index) const {
-  if (index < 0 || index >= Data().GetICount()) return 0;
+  if (index < 0 || index >= Data().GetICount()) {
+    return 0;
+  }
   return Data().GetI(index);
 }
 
@@ -33,12 +35,16 @@ int32_t LE_WaveBase::GetPathId() const {
 const GDCreatureItem* LE_WaveBase::CreatureData(int32_t creatureId) const {
   GDManager* gd = (HasRunner() ? Runner().Host() : LEEngineHost::Current()).GetGDManager();
   const GDCreatureItem* item = gd ? gd->GetCreatureById(creatureId) : nullptr;
-  if (!item) engine::LogError("Wave: no creature data for id " + std::to_string(creatureId));
+  if (!item) {
+    engine::LogError("Wave: no creature data for id " + std::to_string(creatureId));
+  }
   return item;
 }
 
 const Vantor::VNTLinearSplineW* LE_WaveBase::PathSpline(int32_t pathId) const {
-  if (!HasRunner() || !Runner().LevelSpecificData) return nullptr;
+  if (!HasRunner() || !Runner().LevelSpecificData) {
+    return nullptr;
+  }
   return Runner().LevelSpecificData->GetPath(pathId);
 }
 
@@ -51,11 +57,14 @@ HUD_WaveProgressGroup2* LE_WaveBase::WaveProgress() const {
 }
 
 bool LE_WaveBase::IsTimedSuccessor() const {
-  if (!HasRunner() || !Runner().lemList) return false;
+  if (!HasRunner() || !Runner().lemList) {
+    return false;
+  }
   for (const GDLEItem& r : Runner().lemList->GetPack().eventList) {
     if (r.GType == GDLEType::WAVE_Standard && r.NextId == Id() &&
-        r.GetF(WAVE_Standard::F_TimeToNextWave) > -1)
+        r.GetF(WAVE_Standard::F_TimeToNextWave) > -1) {
       return true;
+    }
   }
   return false;
 }
@@ -69,7 +78,9 @@ void LE_WaveBase::MeasureCreatures(engine::OrderedMap<std::string, int32_t>& lev
   float hp = 0, points = 0;
   for (int i = 0; i < GetCreatureCount(); ++i) {
     const GDCreatureItem* data = CreatureData(GetCreatureIdAt(i));
-    if (!data) continue;
+    if (!data) {
+      continue;
+    }
     hp += data->HP;
     points += data->Points;
     ++waveCounts[data->PrefabKey];
@@ -119,9 +130,13 @@ void LE_WaveBase::CheckForNextUnitRelease() {
 void LE_WaveBase::ReleaseNextUnit() {
   const GDCreatureItem* data = CreatureData(GetCreatureIdAt(unitReleased));
   LEManagerPool* pool = Pool();
-  if (!data || !pool) return;
+  if (!data || !pool) {
+    return;
+  }
   CreatureBase* cb = pool->RequestCreatureFromPool(data->PrefabKey);
-  if (!cb) return;  // all in use: retried after the next interval
+  if (!cb) {
+    return;  // all in use: retried after the next interval
+  }
   const int32_t p = GetPathId();
   cb->InitialiseForWave(*data, this, PathSpline(p));
   cb->Go();
@@ -130,32 +145,46 @@ void LE_WaveBase::ReleaseNextUnit() {
 }
 
 void LE_WaveBase::CheckForNextWaveTrigger() {
-  if (!checkForNextWaveTrigger) return;
+  if (!checkForNextWaveTrigger) {
+    return;
+  }
   if (totalWaveTimer > lastUnitReleaseTime + Data().GetF(WAVE_Standard::F_TimeToNextWave)) {
-    if (HasRunner()) Runner().lemList->TriggerNextWave(NextId());
+    if (HasRunner()) {
+      Runner().lemList->TriggerNextWave(NextId());
+    }
     checkForNextWaveTrigger = false;
   }
 }
 
 void LE_WaveBase::CheckForWaveCompletion() {
-  if (unitReleased >= GetCreatureCount() && unitWon + unitLost == unitReleased) SetStatus(LEStatus::Finished);
+  if (unitReleased >= GetCreatureCount() && unitWon + unitLost == unitReleased) {
+    SetStatus(LEStatus::Finished);
+  }
 }
 
 void LE_WaveBase::CreatureWin(CreatureBase* cb) {
   ++unitWon;
-  if (HasRunner()) Runner().CreatureWin(cb);
+  if (HasRunner()) {
+    Runner().CreatureWin(cb);
+  }
   CheckForWaveCompletion();
 }
 
 void LE_WaveBase::CreatureLose(CreatureBase* cb) {
   ++unitLost;
-  if (HasRunner()) Runner().CreatureLose(cb);
+  if (HasRunner()) {
+    Runner().CreatureLose(cb);
+  }
   CheckForWaveCompletion();
 }
 
 void LE_WaveBase::CreatureAnimFinished(CreatureBase* cb) {
-  if (LEManagerPool* pool = Pool()) pool->ReturnCreatureToPool(cb);
-  if (cb) cb->SetHUDIcon(nullptr);
+  if (LEManagerPool* pool = Pool()) {
+    pool->ReturnCreatureToPool(cb);
+  }
+  if (cb) {
+    cb->SetHUDIcon(nullptr);
+  }
 }
 
 }  // namespace ug

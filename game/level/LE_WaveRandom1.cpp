@@ -22,13 +22,19 @@ int32_t LE_WaveRandom1::GetPathId() const {
 }
 
 void LE_WaveRandom1::MeasureCreatures(engine::OrderedMap<std::string, int32_t>& levelCounts) {
-  if (unitCountToRelease <= 0) return;
+  if (unitCountToRelease <= 0) {
+    return;
+  }
   // Slot 0 releases first, so it gets the odd unit.
   const int counts[2] = {(unitCountToRelease + 1) / 2, unitCountToRelease / 2};
   for (int slot = 0; slot < 2; ++slot) {
-    if (counts[slot] == 0) continue;
+    if (counts[slot] == 0) {
+      continue;
+    }
     const GDCreatureItem* data = CreatureData(Data().GetI(slot));
-    if (!data) continue;
+    if (!data) {
+      continue;
+    }
     // A random wave runs alongside the standard waves, so its creatures add up.
     levelCounts[data->PrefabKey] += counts[slot];
   }
@@ -48,7 +54,9 @@ void LE_WaveRandom1::Running() {
 }
 
 void LE_WaveRandom1::CheckForNextUnitRelease() {
-  if (unitReleased >= unitCountToRelease) return;
+  if (unitReleased >= unitCountToRelease) {
+    return;
+  }
   if (totalWaveTimer > lastUnitReleaseTime + nextUnitReleaseTime) {
     lastUnitReleaseTime = totalWaveTimer;
     const float interval = Data().GetF(WAVE_Random1::F_UnitInterval);
@@ -59,7 +67,9 @@ void LE_WaveRandom1::CheckForNextUnitRelease() {
 }
 
 void LE_WaveRandom1::ReleaseNextUnit() {
-  if (unitReleased >= unitCountToRelease) return;
+  if (unitReleased >= unitCountToRelease) {
+    return;
+  }
   const GDCreatureItem* data = CreatureData(Data().GetI(unitReleased % 2));
   LEManagerPool* pool = Pool();
   CreatureBase* cb = data && pool ? pool->RequestCreatureFromPool(data->PrefabKey) : nullptr;
@@ -76,14 +86,20 @@ void LE_WaveRandom1::ReleaseNextUnit() {
 }
 
 void LE_WaveRandom1::CheckForWaveCompletion() {
-  if (unitReleased >= unitCountToRelease && unitReleased == unitWon + unitLost) SetStatus(LEStatus::Finished);
+  if (unitReleased >= unitCountToRelease && unitReleased == unitWon + unitLost) {
+    SetStatus(LEStatus::Finished);
+  }
 }
 
 void LE_WaveRandom1::CheckForNextWaveTrigger() {
-  if (checkForNextWaveTrigger) return;
+  if (checkForNextWaveTrigger) {
+    return;
+  }
   const float toNext = Data().GetF(WAVE_Random1::F_TimeToNextWave);
   if (toNext > 0 && totalWaveTimer - Data().GetF(WAVE_Random1::F_StartTime) > toNext) {
-    if (HasRunner()) Runner().StartLE(NextId());
+    if (HasRunner()) {
+      Runner().StartLE(NextId());
+    }
     checkForNextWaveTrigger = true;
   }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/avatar/PlayerAvatarController.h"
 #include "game/data/GDAnimCurve.h"
 #include "game/level/LELevelScene.h"
 #include "game/level/LESpecificData.h"
@@ -156,6 +158,32 @@ TEST_F(TowerPlacementSpotTest, GrowCurvesScaleTheTowerContainer) {
   EXPECT_FLOAT_EQ(s.z, 1.0f);
   // The upgrade set is absent: the upgrade keeps its straight default.
   EXPECT_FLOAT_EQ(ug::TowerPlacement::GV_UpgradeScaleXZ.Evaluate(0.25f), 0.25f);
+}
+
+// With the level's own avatar: her range trigger finds the spots' touch colliders.
+TEST_F(TowerPlacementSpotTest, TheLevelsAvatarPowersTheSpotsInHerRange) {
+  engine::PhysicsWorld physics;
+  physics.MakeCurrent();
+  physics.AttachTo(loop);
+  StartLevel();
+  ASSERT_NE(runner->theAvatar, nullptr);
+  auto* ula = runner->theAvatar->GetComponent<ug::PlayerAvatarController>();
+  ASSERT_NE(ula, nullptr) << "the level's avatar builder is not registered";
+  runner->avatarService = ula;
+  const engine::Vector3 at = runner->theAvatar->transform().position();
+  spots[0]->transform().SetPosition(at + engine::Vector3(0, 0.1f, 0));
+  spots[1]->transform().SetPosition(at + engine::Vector3(50, 0, 0));
+  Frames(3);
+  EXPECT_TRUE(spots[0]->HasPowerUp());
+  EXPECT_FALSE(spots[1]->HasPowerUp());
+
+  ASSERT_TRUE(spots[0]->BuildFromPool(Data(tower::Pea1)));
+  Finish(spots[0]);
+  EXPECT_TRUE(TowerAt(0)->HasPowerUp());
+  // She stands on the spot: it cannot be tapped, and its tower stays powered.
+  spots[0]->OccupiedByAvatar(true);
+  Frames(2);
+  EXPECT_TRUE(TowerAt(0)->HasPowerUp());
 }
 
 TEST_F(TowerPlacementSpotTest, DressingAddedLaterGrowsWithTheSpotVisual) {

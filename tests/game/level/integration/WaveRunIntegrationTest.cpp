@@ -22,7 +22,6 @@
 #include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerPool.h"
-#include "game/level/LEPrefabs.h"
 #include "game/level/LE_WaveBase.h"
 #include "game/player/PDManager.h"
 #include "tests/support/TempDir.h"
@@ -92,11 +91,13 @@ TEST_F(WaveRunIntegration, Level1000_1ReleasesItsWavesOnTimeAndIsLostWithoutTowe
   ASSERT_NE(pool->GetCreaturePool().Find("CreatureBeetle"), nullptr);
   EXPECT_EQ(pool->GetCreaturePool().Find("CreatureBeetle")->size(), 12u);
   EXPECT_EQ(pool->GetInactiveDamageTexts().size(), static_cast<size_t>(LEManager::DamageTextCount));
-  if (LEPrefabs::Has("TowerCannon")) {
-    const int spots = r.lemList->GetTotalTowerPlacementCount();
-    ASSERT_NE(pool->GetTowerPool().Find("TowerCannon"), nullptr);
-    EXPECT_EQ(pool->GetTowerPool().Find("TowerCannon")->size(), static_cast<size_t>(spots));
-  }
+  // Every tower kind on every spot, and the spot count + 20 bullets of each kind.
+  const int spots = r.lemList->GetTotalTowerPlacementCount();
+  ASSERT_GT(spots, 0);
+  ASSERT_EQ(pool->GetTowerPool().size(), 5u);
+  for (const auto& [key, towers] : pool->GetTowerPool())
+    EXPECT_EQ(towers.size(), static_cast<size_t>(spots)) << key;
+  EXPECT_EQ(pool->GetInactiveBullets().size(), static_cast<size_t>(3 * (spots + 20)));
   HUD_WaveProgressGroup2* display = HUD_WaveProgressGroup2::Instance();
   ASSERT_NE(display, nullptr);
   EXPECT_TRUE(display->IsInitialised());

@@ -68,13 +68,18 @@ in vec3 v_worldPos; in vec3 v_normal; in vec2 v_uv; in vec2 v_rawUv; in vec4 v_c
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform float _Damage;
+uniform float _BarkWrap;
+uniform float _BarkLength;
 uniform vec3 ug_LightDir;
 uniform vec4 ug_LightColor;
 uniform vec4 ug_Ambient;
 out vec4 fragColor;
 void main() {
-  // The bark texture wraps once round the trunk and repeats every 8 units up it.
-  vec4 t = texture(_MainTex, vec2(v_rawUv.x, v_worldPos.y * 0.125));
+  // The bark texture wraps _BarkWrap times round the trunk (once when unset) and
+  // repeats every _BarkLength units up it (8 when unset).
+  float wrap = _BarkWrap > 0.0 ? _BarkWrap : 1.0;
+  float len = _BarkLength > 0.0 ? _BarkLength : 8.0;
+  vec4 t = texture(_MainTex, vec2(v_rawUv.x * wrap, v_worldPos.y / len));
   vec3 bark = t.rgb * _Color.rgb;
   // Damage dries the bark and opens glowing cracks (alpha of the texture).
   float dmg = clamp(_Damage, 0.0, 1.0);

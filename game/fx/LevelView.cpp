@@ -63,8 +63,8 @@ engine::Mesh PathMesh(const LevelViewPath& path) {
 }  // namespace
 
 float LevelView::ModelScaleFor(float trunkRadius) {
-  // Thin level trunks keep models a little larger than strict proportion, so they read on a phone.
-  return std::clamp(trunkRadius / kArtTrunkRadius * 1.4f, 0.2f, 1.0f);
+  // In proportion to the trunk: the level's camera rig looks at the bark from close by.
+  return std::clamp(trunkRadius / kArtTrunkRadius, 0.2f, 1.0f);
 }
 
 void LevelView::FrameTrunk(const LevelViewSource& source, Vector3& position, Vector3& target) {
@@ -106,6 +106,12 @@ LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& sour
   GameObject* bark = GameObject::Create("TrunkArt", &trunk->transform());
   bark->transform().SetPosition(Vector3(0, source.trunkBaseY - 1.0f, 0));
   parts.trunk = AddMesh(bark, engine::ProceduralMesh::Cylinder(R, H + 3.0f, 48, 8), GroveArt::BarkMaterial());
+  // Bark grain about as fine on every trunk: a whole number of wraps round it, each
+  // repeat twice as tall as it is wide (the texture's shape).
+  const float circumference = 2.0f * 3.14159265f * R;
+  const float wraps = std::max(1.0f, std::round(circumference / 2.2f));
+  parts.trunk->material()->SetFloat("_BarkWrap", wraps);
+  parts.trunk->material()->SetFloat("_BarkLength", 2.0f * circumference / wraps);
 
   GameObject* ground = GameObject::Create("Ground", parent);
   ground->transform().SetPosition(Vector3(0, source.trunkBaseY - 0.12f, 0));

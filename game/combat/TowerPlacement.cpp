@@ -146,6 +146,13 @@ void TowerPlacement::Awake() {
   }
 }
 
+void TowerPlacement::RemapReferences(const engine::CloneContext& context) {
+  touchCollider = context.Map(touchCollider);
+  visual = context.Map(visual);
+  Tower = nullptr;
+  status = TowerPlacementStatus::Empty;
+}
+
 void TowerPlacement::Start() {
   if (!touchCollider) {
     touchCollider = GetComponent<engine::SphereCollider>();

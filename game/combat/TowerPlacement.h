@@ -82,6 +82,8 @@ class TowerPlacement : public engine::Component, public LESpotHooks, public Cyli
 
   void Awake() override;
   void Start() override;
+  // A copied spot points at its own collider and visual, and holds no tower.
+  void RemapReferences(const engine::CloneContext& context) override;
   void Update() override;
   // One frame of the busy states (Update calls it with the frame time).
   void Step(float dt);

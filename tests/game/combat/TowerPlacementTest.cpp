@@ -186,6 +186,16 @@ TEST_F(TowerPlacementSpotTest, TheLevelsAvatarPowersTheSpotsInHerRange) {
   EXPECT_TRUE(TowerAt(0)->HasPowerUp());
 }
 
+TEST_F(TowerPlacementSpotTest, ACopiedSpotUsesItsOwnColliderAndVisual) {
+  engine::GameObject* go = world.CreateGameObject("Spot");
+  ug::TowerPlacement::SetUpSpot(*go, ug::LevelSceneSpot{});
+  engine::GameObject* copy = engine::Instantiate(*go, nullptr);
+  auto* tp = copy->GetComponent<ug::TowerPlacement>();
+  ASSERT_NE(tp, nullptr);
+  EXPECT_EQ(&tp->GetCollider()->gameObject(), copy);
+  EXPECT_EQ(tp->GetVisual(), copy->GetChild(0)->GetChild(0));
+}
+
 TEST_F(TowerPlacementSpotTest, DressingAddedLaterGrowsWithTheSpotVisual) {
   engine::GameObject* go = world.CreateGameObject("Spot");
   ug::TowerPlacement* tp = ug::TowerPlacement::SetUpSpot(*go, ug::LevelSceneSpot{});

@@ -22,7 +22,9 @@ constexpr float DefaultFieldOfView = 50.0f;
 engine::GameObject* FindTagged(engine::GameObject& parent, const char* tag) {
   for (int i = 0; i < parent.childCount(); ++i) {
     engine::GameObject* child = parent.GetChild(i);
-    if (child && child->CompareTag(tag)) return child;
+    if (child && child->CompareTag(tag)) {
+      return child;
+    }
   }
   return nullptr;
 }
@@ -31,7 +33,9 @@ engine::GameObject* FindTagged(engine::GameObject& parent, const char* tag) {
 // even steps (nearest-point lookups project on the line's first to last-but-one point).
 void EnsureCentreLine(LevelSceneData& data) {
   Vantor::VNTLinearSpline& line = data.CenterLine;
-  if (line.CPCountIncludeLast() >= 2) return;
+  if (line.CPCountIncludeLast() >= 2) {
+    return;
+  }
   constexpr int Points = 11;
   line.CPList.clear();
   const float height = data.Trunk.Height > 0.0f ? data.Trunk.Height : 1.0f;
@@ -52,14 +56,18 @@ void EnsureCentreLine(LevelSceneData& data) {
 
 void RegisterAvatarLevelRig() {
   static bool added = false;
-  if (added) return;
+  if (added) {
+    return;
+  }
   added = true;
   LELevelScene::AddCompanion([](LELevelSceneParts& parts) { BuildLevelRig(parts); });
 }
 
 void BuildLevelRig(LELevelSceneParts& parts) {
   LESpecificData* data = parts.data;
-  if (!data || !data->TheCylinderCamera || !data->TheMainCamera) return;
+  if (!data || !data->TheCylinderCamera || !data->TheMainCamera) {
+    return;
+  }
   LevelSceneData* scene = data->sceneData.get();
 
   // Input first, so the camera finds it when it starts.
@@ -83,7 +91,9 @@ void BuildLevelRig(LELevelSceneParts& parts) {
   main->transform().SetLocalPosition(engine::Vector3(0.0f));
   main->transform().SetLocalRotation(engine::Quat::Identity);
   auto* camera = main->GetComponent<engine::SceneCamera>();
-  if (!camera) camera = main->AddComponent<engine::SceneCamera>();
+  if (!camera) {
+    camera = main->AddComponent<engine::SceneCamera>();
+  }
   camera->SetFieldOfView(DefaultFieldOfView);
   camera->camera.nearClipPlane = 0.1f;
   camera->camera.farClipPlane = 400.0f;
@@ -94,7 +104,9 @@ void BuildLevelRig(LELevelSceneParts& parts) {
   data->TheCameraShaker = shaker;
 
   auto* focus = parts.root->AddComponent<CylinderCameraFocus>();
-  if (parts.runner) parts.runner->AttachCameraFocus(focus);
+  if (parts.runner) {
+    parts.runner->AttachCameraFocus(focus);
+  }
 
   // Taps on the trunk: an upright cylinder of the trunk's size on a tap layer.
   if (engine::GameObject* trunk = FindTagged(data->gameObject(), "Trunk");

@@ -25,7 +25,9 @@ namespace {
 constexpr int TowerInfluenceLayer = 15;  // LayerIdMask TowerInfluence 32768: the range sphere
 
 std::shared_ptr<engine::Material> RingMaterial() {
-  if (const GroveArt* art = LevelArt::Current()) return art->GlowMaterial("range");
+  if (const GroveArt* art = LevelArt::Current()) {
+    return art->GlowMaterial("range");
+  }
   auto m = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
   m->name = "range";
   m->blend = engine::BlendMode::Alpha;

@@ -19,7 +19,9 @@ void CameraShake::Awake() {
 }
 
 void CameraShake::Start() {
-  if (!restCaptured_) CaptureRestPose();
+  if (!restCaptured_) {
+    CaptureRestPose();
+  }
 }
 
 void CameraShake::CaptureRestPose() {
@@ -31,7 +33,9 @@ void CameraShake::CaptureRestPose() {
 }
 
 void CameraShake::LateUpdate() {
-  if (isPaused) return;
+  if (isPaused) {
+    return;
+  }
   Step(engine::Time::fixedUnscaledDeltaTime());
 }
 

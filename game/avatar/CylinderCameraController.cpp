@@ -20,10 +20,18 @@ using engine::Mathf::Lerp;
 using engine::Mathf::Repeat;
 
 void CylinderCameraController::ApplyDefaults() {
-  if (MoveSpeed == engine::Vector3(0.0f)) MoveSpeed = engine::Vector3(0.2f, -0.0008f, 0.0005f);
-  if (InertiaSpeed == engine::Vector2(0.0f)) InertiaSpeed = engine::Vector2(10.0f, 0.1f);
-  if (InertiaDamper == engine::Vector2(0.0f)) InertiaDamper = engine::Vector2(35.0f, 35.0f);
-  if (OverscrollThreshold == engine::Vector2(0.0f)) OverscrollThreshold = engine::Vector2(100.0f, 0.05f);
+  if (MoveSpeed == engine::Vector3(0.0f)) {
+    MoveSpeed = engine::Vector3(0.2f, -0.0008f, 0.0005f);
+  }
+  if (InertiaSpeed == engine::Vector2(0.0f)) {
+    InertiaSpeed = engine::Vector2(10.0f, 0.1f);
+  }
+  if (InertiaDamper == engine::Vector2(0.0f)) {
+    InertiaDamper = engine::Vector2(35.0f, 35.0f);
+  }
+  if (OverscrollThreshold == engine::Vector2(0.0f)) {
+    OverscrollThreshold = engine::Vector2(100.0f, 0.05f);
+  }
 }
 
 void CylinderCameraController::Awake() {
@@ -31,26 +39,42 @@ void CylinderCameraController::Awake() {
 }
 
 void CylinderCameraController::Start() {
-  if (started_) return;
+  if (started_) {
+    return;
+  }
   started_ = true;
   ApplyDefaults();
   if (!CameraBase) {
     engine::GameObject* base = engine::GameObject::Create("_CameraBase", &transform());
     CameraBase = &base->transform();
   }
-  if (!theVCamera && CameraBase->childCount() > 0) theVCamera = &CameraBase->GetChild(0)->gameObject();
-  if (theVCamera) {
-    if (!theCamera) theCamera = theVCamera->GetComponentInChildren<engine::SceneCamera>(true);
-    if (!theCameraShaker) theCameraShaker = theVCamera->GetComponentInChildren<CameraShake>(true);
+  if (!theVCamera && CameraBase->childCount() > 0) {
+    theVCamera = &CameraBase->GetChild(0)->gameObject();
   }
-  if (!CanRotate360) CamBaseLocation.x = (RotationLimitMin + RotationLimitMax) * 0.5f;
+  if (theVCamera) {
+    if (!theCamera) {
+      theCamera = theVCamera->GetComponentInChildren<engine::SceneCamera>(true);
+    }
+    if (!theCameraShaker) {
+      theCameraShaker = theVCamera->GetComponentInChildren<CameraShake>(true);
+    }
+  }
+  if (!CanRotate360) {
+    CamBaseLocation.x = (RotationLimitMin + RotationLimitMax) * 0.5f;
+  }
   moveState = MoveState::None;
   zoomLevel = 0.0f;
   cameraZoomedReturnTime = -1.0;
-  if (theCamera) defaultFOV = theCamera->fieldOfView();
+  if (theCamera) {
+    defaultFOV = theCamera->fieldOfView();
+  }
   InternalMoveDelta();
-  if (!inputDispatcher) inputDispatcher = InputDispatcher2::Instance();
-  if (inputDispatcher) inputDispatcher->SetCameraController(this, theCamera);
+  if (!inputDispatcher) {
+    inputDispatcher = InputDispatcher2::Instance();
+  }
+  if (inputDispatcher) {
+    inputDispatcher->SetCameraController(this, theCamera);
+  }
 }
 
 void CylinderCameraController::ApplySceneSettings(const LevelSceneCamera& s) {
@@ -113,9 +137,13 @@ void CylinderCameraController::SetZoomAndFOV(float zLevel) {
     fov = defaultFOV + 2.0f * zLevel;
     shaderValue = ZoomMin != 0.0f ? zoomLevel / ZoomMin : 0.0f;
   }
-  if (theCamera) theCamera->SetFieldOfView(fov);
+  if (theCamera) {
+    theCamera->SetFieldOfView(fov);
+  }
   engine::Shader::SetGlobalFloat(CamDistToTreeCen, shaderValue);
-  if (theCameraShaker) theCameraShaker->SetZoom(zLevel);
+  if (theCameraShaker) {
+    theCameraShaker->SetZoom(zLevel);
+  }
 }
 
 // ---------------------------------------------------------------- placing
@@ -158,7 +186,9 @@ void CylinderCameraController::InternalMoveDelta() {
     angle = Repeat(angle, 360.0f);
   }
   shownLocation = engine::Vector2(angle, t);
-  if (!CameraBase) return;
+  if (!CameraBase) {
+    return;
+  }
 
   // 3. The pivot on the centre line, turned about the line by the angle.
   engine::Vector3 pos, up, fwd;
@@ -169,7 +199,9 @@ void CylinderCameraController::InternalMoveDelta() {
                                               engine::Quat::AngleAxis(angle, engine::Vec3::Up));
 
   // 4.-5. The rig at the distance for this height, looking at the centre line.
-  if (!theVCamera) return;
+  if (!theVCamera) {
+    return;
+  }
   engine::Transform& rig = theVCamera->transform();
   rig.SetLocalPosition(engine::Vector3(0.0f, 0.0f, DistanceAtY(t)));
   const engine::Vector3 lookAt = [&] {
@@ -180,8 +212,9 @@ void CylinderCameraController::InternalMoveDelta() {
   const engine::Vector3 view = lookAt - rig.position();
   engine::Quaternion look =
       engine::Vec3::SqrMagnitude(view) > 0.0f ? engine::Quat::LookRotation(view, axis) : rig.rotation();
-  if (engine::Vec3::SqrMagnitude(Tilt) > 0.0f)
+  if (engine::Vec3::SqrMagnitude(Tilt) > 0.0f) {
     look = look * engine::Quat::FromToRotation(engine::Vec3::Up, Tilt);
+  }
   rig.SetRotation(look);
 }
 
@@ -192,14 +225,18 @@ void CylinderCameraController::LateUpdate() {
 }
 
 void CylinderCameraController::StepAfterUpdate(float dt, double now) {
-  if (moveState != MoveState::Completed) return;
+  if (moveState != MoveState::Completed) {
+    return;
+  }
   bool changed = false;
   const bool dragLeft = camLocationDelta != engine::Vector2(0.0f);
 
   // 1. Angle inertia.
   if (camInertia.x != 0.0f) {
     camInertia.x = Lerp(camInertia.x, 0.0f, dt * InertiaDamper.x);
-    if (std::fabs(camInertia.x) < 0.01f) camInertia.x = 0.0f;
+    if (std::fabs(camInertia.x) < 0.01f) {
+      camInertia.x = 0.0f;
+    }
     CamBaseLocation.x += camInertia.x;
     if (CanRotate360) {
       CamBaseLocation.x = Repeat(CamBaseLocation.x, 360.0f);
@@ -211,11 +248,14 @@ void CylinderCameraController::StepAfterUpdate(float dt, double now) {
   // 2. Height inertia.
   if (camInertia.y != 0.0f) {
     camInertia.y = Lerp(camInertia.y, 0.0f, dt * InertiaDamper.y);
-    if (std::fabs(camInertia.y) < 0.001f) camInertia.y = 0.0f;
+    if (std::fabs(camInertia.y) < 0.001f) {
+      camInertia.y = 0.0f;
+    }
     CamBaseLocation.y += camInertia.y;
     if (CanRotate360 &&
-        (CamBaseLocation.y < OverscrollThreshold.y || CamBaseLocation.y > 1.0f - OverscrollThreshold.y))
+        (CamBaseLocation.y < OverscrollThreshold.y || CamBaseLocation.y > 1.0f - OverscrollThreshold.y)) {
       camInertia.y *= 0.5f;
+    }
     changed = true;
   }
   // 3. Angle spring-back.
@@ -224,11 +264,15 @@ void CylinderCameraController::StepAfterUpdate(float dt, double now) {
     float& ax = CamBaseLocation.x;
     if (ax < RotationLimitMin) {
       ax = Lerp(ax, RotationLimitMin, f);
-      if (std::fabs(ax - RotationLimitMin) < 0.1f) ax = RotationLimitMin;
+      if (std::fabs(ax - RotationLimitMin) < 0.1f) {
+        ax = RotationLimitMin;
+      }
       changed = true;
     } else if (ax > RotationLimitMax) {
       ax = Lerp(ax, RotationLimitMax, f);
-      if (std::fabs(ax - RotationLimitMax) < 0.1f) ax = RotationLimitMax;
+      if (std::fabs(ax - RotationLimitMax) < 0.1f) {
+        ax = RotationLimitMax;
+      }
       changed = true;
     }
   }
@@ -239,7 +283,9 @@ void CylinderCameraController::StepAfterUpdate(float dt, double now) {
   if (camInertia.y == 0.0f && !dragLeft && (y < low || y > high)) {
     const float target = y < low ? low : high;
     y = Lerp(y, target, dt * ScrollReturnTimer);
-    if (std::fabs(y - target) < 0.01f) y = target;
+    if (std::fabs(y - target) < 0.01f) {
+      y = target;
+    }
     InternalMoveDelta();
   } else if (changed) {
     InternalMoveDelta();

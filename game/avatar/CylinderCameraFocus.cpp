@@ -12,7 +12,9 @@
 namespace ug {
 
 void CylinderCameraFocus::Awake() {
-  if (LEManager* runner = GetComponent<LEManager>()) runner->AttachCameraFocus(this);
+  if (LEManager* runner = GetComponent<LEManager>()) {
+    runner->AttachCameraFocus(this);
+  }
 }
 
 void CylinderCameraFocus::SetCylinderCamera(engine::GameObject* camera) {
@@ -20,12 +22,16 @@ void CylinderCameraFocus::SetCylinderCamera(engine::GameObject* camera) {
 }
 
 engine::Vector2 CylinderCameraFocus::LocationFacing(const engine::Vector3& wPos) const {
-  if (!cCam) return engine::Vector2(0.0f);
+  if (!cCam) {
+    return engine::Vector2(0.0f);
+  }
   const Vantor::VNTLinearSpline* line = cCam->GridCenterSpline;
   float t = line ? line->FindNearestTF01(wPos) : wPos.y;
   t = std::clamp(t, cCam->VerticalLimitMin, cCam->VerticalLimitMax);
   engine::Vector3 pos(0.0f, t, 0.0f), up = engine::Vec3::Forward, fwd = engine::Vec3::Up;
-  if (line && line->CPCountIncludeLast() > 0) line->InterpolateY01(t, pos, up, fwd);
+  if (line && line->CPCountIncludeLast() > 0) {
+    line->InterpolateY01(t, pos, up, fwd);
+  }
   const engine::Vector3 axis =
       engine::Vec3::SqrMagnitude(fwd) > 0.0f ? engine::Vec3::Normalized(fwd) : engine::Vec3::Up;
   // Measured in the plane across the centre line, so a point above or below it
@@ -33,21 +39,28 @@ engine::Vector2 CylinderCameraFocus::LocationFacing(const engine::Vector3& wPos)
   const engine::Vector3 dir = engine::Vec3::ProjectOnPlane(wPos - pos, axis);
   const engine::Vector3 ref = engine::Vec3::ProjectOnPlane(engine::Vec3::Forward, axis);
   float angle = 0.0f;
-  if (engine::Vec3::SqrMagnitude(dir) > 0.0f && engine::Vec3::SqrMagnitude(ref) > 0.0f)
+  if (engine::Vec3::SqrMagnitude(dir) > 0.0f && engine::Vec3::SqrMagnitude(ref) > 0.0f) {
     angle = engine::Vec3::SignedAngle(ref, dir, axis);
+  }
   return engine::Vector2(engine::Mathf::Repeat(angle, 360.0f), t);
 }
 
 void CylinderCameraFocus::SetFocusPoint(const engine::Vector3& wPos, bool inReverse) {
-  if (!cCam) return;
+  if (!cCam) {
+    return;
+  }
   const engine::Vector2 current = cCam->CamBaseLocation;
   engine::Vector2 facing = LocationFacing(wPos);
   srcCamTF = inReverse ? facing : current;
   tgtCamTF = inReverse ? current : facing;
   if (cCam->CanRotate360) {
     // The short way round.
-    while (tgtCamTF.x - srcCamTF.x > 180.0f) tgtCamTF.x -= 360.0f;
-    while (tgtCamTF.x - srcCamTF.x < -180.0f) tgtCamTF.x += 360.0f;
+    while (tgtCamTF.x - srcCamTF.x > 180.0f) {
+      tgtCamTF.x -= 360.0f;
+    }
+    while (tgtCamTF.x - srcCamTF.x < -180.0f) {
+      tgtCamTF.x += 360.0f;
+    }
   }
   if (inReverse) {
     cCam->CamBaseLocation = srcCamTF;
@@ -62,14 +75,18 @@ void CylinderCameraFocus::Update() {
 }
 
 void CylinderCameraFocus::Step(float dt) {
-  if (!isTracking || !cCam || dt == 0.0f) return;
+  if (!isTracking || !cCam || dt == 0.0f) {
+    return;
+  }
   trackingTime = std::min(trackingTime + dt * TrackingSpeed, 1.0f);
   cCam->CamBaseLocation = engine::Vector2(engine::Mathf::SmoothStep(srcCamTF.x, tgtCamTF.x, trackingTime),
                                           engine::Mathf::SmoothStep(srcCamTF.y, tgtCamTF.y, trackingTime));
   cCam->RequestInternalUpdate();
   if (trackingTime >= 1.0f) {
     isTracking = false;
-    if (cCam->CanRotate360) cCam->CamBaseLocation.x = engine::Mathf::Repeat(cCam->CamBaseLocation.x, 360.0f);
+    if (cCam->CanRotate360) {
+      cCam->CamBaseLocation.x = engine::Mathf::Repeat(cCam->CamBaseLocation.x, 360.0f);
+    }
   }
 }
 

@@ -21,11 +21,15 @@ InputDispatcher2* gInstance = nullptr;
 }
 
 InputDispatcher2::InputDispatcher2() {
-  for (int i = 0; i < MAX_TOUCH; ++i) touchList[static_cast<size_t>(i)] = InputTouchInfo(i);
+  for (int i = 0; i < MAX_TOUCH; ++i) {
+    touchList[static_cast<size_t>(i)] = InputTouchInfo(i);
+  }
 }
 
 InputDispatcher2::~InputDispatcher2() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gInstance == this) {
+    gInstance = nullptr;
+  }
 }
 
 InputDispatcher2* InputDispatcher2::Instance() {
@@ -37,7 +41,9 @@ void InputDispatcher2::Awake() {
 }
 
 void InputDispatcher2::OnDestroy() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gInstance == this) {
+    gInstance = nullptr;
+  }
 }
 
 void InputDispatcher2::SetCameraController(CylinderCameraController* cbc, engine::SceneCamera* camera) {
@@ -64,13 +70,21 @@ EntityType InputDispatcher2::HitEntity(int fingerId, const engine::Vector2& scre
   uv = engine::Vector2(0.0f);
   const bool overUI =
       isPointerOverUI ? isPointerOverUI(fingerId) : engine::UISystem::IsPointerOverUI(fingerId);
-  if (overUI) return EntityType::UI;
-  if (!theCamera) return EntityType::Nothing;
+  if (overUI) {
+    return EntityType::UI;
+  }
+  if (!theCamera) {
+    return EntityType::Nothing;
+  }
   const engine::Ray ray = theCamera->ScreenPointToRay(screenPos);
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(ray, hit, RayLength, layerMask)) return EntityType::Nothing;
+  if (!engine::Physics::Raycast(ray, hit, RayLength, layerMask)) {
+    return EntityType::Nothing;
+  }
   engine::GameObject* object = hit.gameObject();
-  if (!object) return EntityType::Nothing;
+  if (!object) {
+    return EntityType::Nothing;
+  }
   if (object->CompareTag("TowerPlacement")) {
     go = object;
     uv = hit.textureCoord;
@@ -97,19 +111,27 @@ std::string InputDispatcher2::TouchInfo(const InputTouchInfo& iti) {
 
 void InputDispatcher2::Update() {
   const engine::Input* in = input ? input : engine::Input::Current();
-  if (!in) return;
+  if (!in) {
+    return;
+  }
   ProcessFrame(*in, engine::Time::unscaledTime());
 }
 
 void InputDispatcher2::ProcessFrame(const engine::Input& in, double now) {
-  for (InputTouchInfo& t : touchList) t.updatedThisFrame = false;
+  for (InputTouchInfo& t : touchList) {
+    t.updatedThisFrame = false;
+  }
   activeTouchCountThisFrame = in.touchCount();
-  if (in.touchCount() == 0) return;
+  if (in.touchCount() == 0) {
+    return;
+  }
   touchDraggedListRemoved.clear();
   draggedListAddedThisFrame = 0;
   for (int i = 0; i < in.touchCount(); ++i) {
     const engine::Touch& touch = in.GetTouch(i);
-    if (touch.fingerId < 0 || touch.fingerId >= MAX_TOUCH) continue;
+    if (touch.fingerId < 0 || touch.fingerId >= MAX_TOUCH) {
+      continue;
+    }
     InputTouchInfo& t = touchList[static_cast<size_t>(touch.fingerId)];
     t.RecordPhase(touch.phase, touch.position, now);
     ProcessTouch(t, now);
@@ -124,8 +146,9 @@ void InputDispatcher2::ProcessTouch(InputTouchInfo& t, double now) {
     case engine::TouchPhase::Began: {
       t.hitEntityType = HitEntity(t.fingerId, t.screenPosC, t.hitEntityGO, uv);
       if (t.hitEntityType == EntityType::Nothing || t.hitEntityType == EntityType::Trunk ||
-          t.hitEntityType == EntityType::TowerPlacement)
+          t.hitEntityType == EntityType::TowerPlacement) {
         t.SetMode(InputTouchMode::Ready);
+      }
       break;
     }
     case engine::TouchPhase::Moved:
@@ -179,8 +202,11 @@ void InputDispatcher2::CameraStep() {
   draggedPair[0] = !touchDraggedList.empty() ? touchDraggedList[0] : -1;
   draggedPair[1] = touchDraggedList.size() > 1 ? touchDraggedList[1] : -1;
   if (draggedPair != prevDraggedPair) {
-    for (int id : draggedPair)
-      if (id >= 0) touchList[static_cast<size_t>(id)].ResetToCurrentPosition();
+    for (int id : draggedPair) {
+      if (id >= 0) {
+        touchList[static_cast<size_t>(id)].ResetToCurrentPosition();
+      }
+    }
   }
   const size_t dragging = touchDraggedList.size();
   const bool released = !touchDraggedListRemoved.empty();
@@ -189,9 +215,13 @@ void InputDispatcher2::CameraStep() {
     Move(touchDraggedList[2]);
   } else if (dragging == 2) {
     Zoom(draggedPair[0], draggedPair[1]);
-    if (released) Inertia(touchDraggedListRemoved[0]);
+    if (released) {
+      Inertia(touchDraggedListRemoved[0]);
+    }
   } else if (dragging == 1) {
-    if (released) Inertia(touchDraggedListRemoved[0]);
+    if (released) {
+      Inertia(touchDraggedListRemoved[0]);
+    }
     Move(touchDraggedList[0]);
   } else if (released) {
     Inertia(touchDraggedListRemoved[0]);
@@ -199,23 +229,33 @@ void InputDispatcher2::CameraStep() {
 }
 
 void InputDispatcher2::Move(int fingerId) {
-  if (!cameraController || fingerId < 0) return;
+  if (!cameraController || fingerId < 0) {
+    return;
+  }
   const InputTouchInfo& t = touchList[static_cast<size_t>(fingerId)];
   cameraController->MoveDelta((t.screenPosC - t.screenPosI) * resFactor);
 }
 
 void InputDispatcher2::Inertia(int fingerId) {
-  if (!cameraController || fingerId < 0) return;
+  if (!cameraController || fingerId < 0) {
+    return;
+  }
   const InputTouchInfo& t = touchList[static_cast<size_t>(fingerId)];
   cameraController->MoveDeltaCommit((t.screenPosC - t.screenPosL) * resFactor);
 }
 
 void InputDispatcher2::Zoom(int a, int b) {
-  if (!cameraController || a < 0 || b < 0) return;
+  if (!cameraController || a < 0 || b < 0) {
+    return;
+  }
   const InputTouchInfo& ta = touchList[static_cast<size_t>(a)];
   const InputTouchInfo& tb = touchList[static_cast<size_t>(b)];
-  if (!ta.updatedThisFrame || !tb.updatedThisFrame) return;
-  if (ta.thisPhase != engine::TouchPhase::Moved && tb.thisPhase != engine::TouchPhase::Moved) return;
+  if (!ta.updatedThisFrame || !tb.updatedThisFrame) {
+    return;
+  }
+  if (ta.thisPhase != engine::TouchPhase::Moved && tb.thisPhase != engine::TouchPhase::Moved) {
+    return;
+  }
   const float last = engine::Vec2::SqrMagnitude(ta.screenPosL - tb.screenPosL);
   const float now = engine::Vec2::SqrMagnitude(ta.screenPosC - tb.screenPosC);
   cameraController->ZoomFOV((last - now) * resFactor * 0.001f);

@@ -56,8 +56,12 @@ PlayerAvatarController::~PlayerAvatarController() {
 void PlayerAvatarController::Awake() {
   theRigidBody = GetComponent<engine::Rigidbody>();
   theCollider = GetComponent<engine::Collider>();
-  if (!AvatarRange) AvatarRange = GetComponentInChildren<PlayerAvatarRange>(true);
-  if (LEManager* runner = LEManager::Instance(); runner && !runner->avatarService) runner->AttachAvatar(this);
+  if (!AvatarRange) {
+    AvatarRange = GetComponentInChildren<PlayerAvatarRange>(true);
+  }
+  if (LEManager* runner = LEManager::Instance(); runner && !runner->avatarService) {
+    runner->AttachAvatar(this);
+  }
 }
 
 void PlayerAvatarController::Start() {
@@ -67,11 +71,15 @@ void PlayerAvatarController::Start() {
     std::vector<engine::MeshRenderer*> renderers;
     AvatarRange->gameObject().GetComponentsInChildren<engine::MeshRenderer>(renderers, true);
     for (engine::MeshRenderer* r : renderers) {
-      if (&r->gameObject() == &AvatarRange->gameObject()) continue;
+      if (&r->gameObject() == &AvatarRange->gameObject()) {
+        continue;
+      }
       rangeRenderer = r;
       break;
     }
-    if (!rangeRenderer && !renderers.empty()) rangeRenderer = renderers.front();
+    if (!rangeRenderer && !renderers.empty()) {
+      rangeRenderer = renderers.front();
+    }
     if (rangeRenderer) {
       rangeMaterial = rangeRenderer->material();
       ApplyRangeIntensity();
@@ -86,7 +94,9 @@ void PlayerAvatarController::FixedUpdate() {
     const bool stillMoving = theAgent.UpdateAvatarMovement();
     SyncTransformFromAgent();
     if (!stillMoving) {
-      if (LEManager* runner = LEManager::Instance()) runner->HideDestinationIndicator();
+      if (LEManager* runner = LEManager::Instance()) {
+        runner->HideDestinationIndicator();
+      }
       PowerUpSpotUnderHer();
       ArriveListeners.Invoke(currentTowerPlacement);
     }
@@ -98,8 +108,12 @@ void PlayerAvatarController::FixedUpdate() {
 // sees it come in; standing on it, her range covers it.
 void PlayerAvatarController::PowerUpSpotUnderHer() {
   LESpotHooks* tp = currentTowerPlacement;
-  if (!tp || !AvatarRange || AvatarRange->IsTowerPlacementInList(tp)) return;
-  if (AvatarRange->IsWithinRange(tp)) tp->SetLanternPowerUp(true);
+  if (!tp || !AvatarRange || AvatarRange->IsTowerPlacementInList(tp)) {
+    return;
+  }
+  if (AvatarRange->IsWithinRange(tp)) {
+    tp->SetLanternPowerUp(true);
+  }
 }
 
 void PlayerAvatarController::UpdateRangeIntensity(float step) {
@@ -110,24 +124,36 @@ void PlayerAvatarController::UpdateRangeIntensity(float step) {
     rangeIntensity -= RangeIntensityOut * step;
   }
   rangeIntensity = std::clamp(rangeIntensity, 0.0f, 1.0f);
-  if (rangeIntensity != before) ApplyRangeIntensity();
+  if (rangeIntensity != before) {
+    ApplyRangeIntensity();
+  }
 }
 
 void PlayerAvatarController::ApplyRangeIntensity() {
-  if (rangeRenderer) rangeRenderer->SetEnabled(rangeIntensity > 0.0f);
-  if (rangeMaterial) rangeMaterial->SetFloat(Ula_RangeIntensity, rangeIntensity);
+  if (rangeRenderer) {
+    rangeRenderer->SetEnabled(rangeIntensity > 0.0f);
+  }
+  if (rangeMaterial) {
+    rangeMaterial->SetFloat(Ula_RangeIntensity, rangeIntensity);
+  }
 }
 
 // ---------------------------------------------------------------- contact with creatures
 
 bool PlayerAvatarController::IsTouchingCreature(engine::Collider& other) const {
-  if (!other.CompareTag("Enemy")) return false;
-  if (!theCollider || &other == theCollider) return false;
+  if (!other.CompareTag("Enemy")) {
+    return false;
+  }
+  if (!theCollider || &other == theCollider) {
+    return false;
+  }
   return engine::ShapesOverlap(theCollider->worldShape(), other.worldShape());
 }
 
 void PlayerAvatarController::OnCollisionEnter(const engine::Collision& collision) {
-  if (collision.collider && collision.collider->CompareTag("Enemy")) theAgent.InterruptMovement();
+  if (collision.collider && collision.collider->CompareTag("Enemy")) {
+    theAgent.InterruptMovement();
+  }
 }
 
 void PlayerAvatarController::OnCollisionStay(const engine::Collision& collision) {
@@ -137,7 +163,9 @@ void PlayerAvatarController::OnCollisionStay(const engine::Collision& collision)
 // Creature colliders may be triggers; the range sphere's trigger contacts also arrive
 // here (it rides on her body), so only a creature touching her own collider counts.
 void PlayerAvatarController::OnTriggerEnter(engine::Collider& other) {
-  if (IsTouchingCreature(other)) theAgent.InterruptMovement();
+  if (IsTouchingCreature(other)) {
+    theAgent.InterruptMovement();
+  }
 }
 
 void PlayerAvatarController::OnTriggerStay(engine::Collider& other) {
@@ -147,7 +175,9 @@ void PlayerAvatarController::OnTriggerStay(engine::Collider& other) {
 // ---------------------------------------------------------------- level
 
 void PlayerAvatarController::LevelInitialise(CylinderNavGrid* grid) {
-  if (const float step = engine::Time::fixedDeltaTime(); step > 0.0f) theAgent.stepLength = step;
+  if (const float step = engine::Time::fixedDeltaTime(); step > 0.0f) {
+    theAgent.stepLength = step;
+  }
   theAgent.InitialiseForLevel(grid);
   SyncTransformFromAgent();
   if (AvatarRange) {
@@ -161,25 +191,35 @@ void PlayerAvatarController::LevelInitialise(CylinderNavGrid* grid) {
 }
 
 void PlayerAvatarController::SyncTransformFromAgent() {
-  if (!theAgent.theGrid) return;
+  if (!theAgent.theGrid) {
+    return;
+  }
   transform().SetPositionAndRotation(theAgent.position, theAgent.rotation);
 }
 
 void PlayerAvatarController::ShowOnScene() {
   gameObject().SetActive(true);
-  for (PlayerAvatarLantern* l : lanternList)
-    if (l) l->gameObject().SetActive(true);
+  for (PlayerAvatarLantern* l : lanternList) {
+    if (l) {
+      l->gameObject().SetActive(true);
+    }
+  }
 }
 
 void PlayerAvatarController::HideFromScene() {
   gameObject().SetActive(false);
-  for (PlayerAvatarLantern* l : lanternList)
-    if (l) l->gameObject().SetActive(false);
+  for (PlayerAvatarLantern* l : lanternList) {
+    if (l) {
+      l->gameObject().SetActive(false);
+    }
+  }
 }
 
 bool PlayerAvatarController::GotoTowerPlacement(LESpotHooks* tp) {
   currentTowerPlacement = tp;
-  if (!tp) return false;
+  if (!tp) {
+    return false;
+  }
   return GotoPositionByGridAndPosition(tp->GetGridId(), tp->GetSpotPosition(), tp->GetSpotUp());
 }
 
@@ -187,13 +227,20 @@ bool PlayerAvatarController::GotoPositionByGridAndPosition(const engine::Vector2
                                                            const engine::Vector3& dstPos,
                                                            const engine::Vector3& dstNorm) {
   theAgent.StopMovement();
-  if (!theAgent.theGrid) return false;
+  if (!theAgent.theGrid) {
+    return false;
+  }
   // Already standing on it: no walk, no marker.
   const engine::Vector3 d = theAgent.position - dstPos;
-  if (engine::Vec3::Dot(d, d) < AlreadyThereSqr) return false;
-  if (!theAgent.SetDestinationByGridAndPosition(dstGId, dstPos, dstNorm)) return false;
-  if (LEManager* runner = LEManager::Instance())
+  if (engine::Vec3::Dot(d, d) < AlreadyThereSqr) {
+    return false;
+  }
+  if (!theAgent.SetDestinationByGridAndPosition(dstGId, dstPos, dstNorm)) {
+    return false;
+  }
+  if (LEManager* runner = LEManager::Instance()) {
     runner->ShowDestinationIndicator(theAgent.DestinationPostion(), theAgent.DestinationNormal());
+  }
   return true;
 }
 
@@ -206,7 +253,9 @@ float PlayerAvatarController::GetCummulativeDistanceTravelled() const {
 }
 
 void PlayerAvatarController::CleanupBeforeLoadScene() {
-  if (AvatarRange) AvatarRange->Reset();
+  if (AvatarRange) {
+    AvatarRange->Reset();
+  }
   rangeIntensity = 0.0f;
 }
 
@@ -225,14 +274,19 @@ void PlayerAvatarController::CreateLantern() {
 
 void PlayerAvatarController::CreateLanterns(const std::array<int32_t, 5>& ids, int32_t lanternCount) {
   // Lanterns of an earlier set-up go away with their list.
-  for (PlayerAvatarLantern* l : lanternList)
-    if (l) world().Destroy(&l->gameObject());
+  for (PlayerAvatarLantern* l : lanternList) {
+    if (l) {
+      world().Destroy(&l->gameObject());
+    }
+  }
   lanternList.clear();
 
   const float n = static_cast<float>(std::max(lanternCount, 1));
   for (int32_t id : ids) {
     PlayerAvatarLantern* lantern = CreateLanternGO(id);
-    if (!lantern) continue;
+    if (!lantern) {
+      continue;
+    }
     const float k = static_cast<float>(lanternList.size());
     const float angle = 2.0f * engine::Mathf::PI / n * k;
     lantern->circularDistance =
@@ -240,7 +294,9 @@ void PlayerAvatarController::CreateLanterns(const std::array<int32_t, 5>& ids, i
     lantern->followTranform = LanternTrackingTrans ? LanternTrackingTrans : &transform();
     const engine::Transform& f = *lantern->followTranform;
     lantern->transform().SetPosition(f.position() + f.rotation() * lantern->circularDistance);
-    if (!gameObject().activeSelf()) lantern->gameObject().SetActive(false);
+    if (!gameObject().activeSelf()) {
+      lantern->gameObject().SetActive(false);
+    }
     lanternList.push_back(lantern);
   }
 }
@@ -249,15 +305,20 @@ PlayerAvatarLantern* PlayerAvatarController::CreateLanternGO(int32_t id) {
   LEEngineHost& host = Host();
   const GDManager* gd = host.GetGDManager();
   const GDLanternItem* item = gd ? gd->GetLanternItemById(id) : nullptr;
-  if (!item) return nullptr;
+  if (!item) {
+    return nullptr;
+  }
   const std::string key = std::to_string(id);
   // The object catalogue names the lantern's template by its id.
-  if (const GDAssetPrefab* catalogue = host.GetPrefabCatalogue(); catalogue && !catalogue->GetAsset(key))
+  if (const GDAssetPrefab* catalogue = host.GetPrefabCatalogue(); catalogue && !catalogue->GetAsset(key)) {
     return nullptr;
+  }
   engine::GameObject* parent = gameObject().parent();
   engine::GameObject* go =
       LEPrefabs::Has(key) ? LEPrefabs::Create(key, parent) : BuildAvatarLantern(*item, parent);
-  if (!go) return nullptr;
+  if (!go) {
+    return nullptr;
+  }
   go->SetName(key);
   return go->GetComponent<PlayerAvatarLantern>();
 }

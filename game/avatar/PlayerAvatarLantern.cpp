@@ -11,7 +11,9 @@ void PlayerAvatarLantern::Update() {
 }
 
 void PlayerAvatarLantern::Follow(float dt, float realTime) {
-  if (!followTranform || !(dt > 0.0f)) return;
+  if (!followTranform || !(dt > 0.0f)) {
+    return;
+  }
   engine::Vector3 offset = circularDistance;
   if (ExpIsPulse) {
     const float pulse = 1.0f + engine::Mathf::PingPong(realTime, ExpPulseDistance);
@@ -24,12 +26,16 @@ void PlayerAvatarLantern::Follow(float dt, float realTime) {
   // Her up direction is that of the node's parent (the avatar's body).
   const engine::Transform* upSource = followTranform->parent() ? followTranform->parent() : followTranform;
   const engine::Vector3 up = engine::Vec3::Normalized(engine::Vec3::Lerp(t.up(), upSource->up(), dt * 1.5f));
-  if (engine::Vec3::SqrMagnitude(up) > 0.0f) t.SetUp(up);
+  if (engine::Vec3::SqrMagnitude(up) > 0.0f) {
+    t.SetUp(up);
+  }
 }
 
 void PlayerAvatarLanternTgt::Update() {
   const float dt = engine::Time::deltaTime();
-  if (!(dt > 0.0f)) return;
+  if (!(dt > 0.0f)) {
+    return;
+  }
   transform().Rotate(engine::Vec3::Up, RotateSpeed * dt);
 }
 

@@ -10,7 +10,9 @@
 namespace ug {
 
 void PlayerAvatarRange::Awake() {
-  if (!sCollider) sCollider = GetComponent<engine::SphereCollider>();
+  if (!sCollider) {
+    sCollider = GetComponent<engine::SphereCollider>();
+  }
 }
 
 LESpotHooks* PlayerAvatarRange::SpotOf(engine::Collider& other) {
@@ -19,9 +21,13 @@ LESpotHooks* PlayerAvatarRange::SpotOf(engine::Collider& other) {
 
 void PlayerAvatarRange::OnTriggerEnter(engine::Collider& other) {
   LESpotHooks* tp = SpotOf(other);
-  if (!tp || IsTowerPlacementInList(tp)) return;
+  if (!tp || IsTowerPlacementInList(tp)) {
+    return;
+  }
   // Only the spot's own touch collider counts (a tower's range on the spot does not).
-  if (tp->GetCollider() && tp->GetCollider() != &other) return;
+  if (tp->GetCollider() && tp->GetCollider() != &other) {
+    return;
+  }
   towerPlacementList.push_back(tp);
   tp->SetLanternPowerUp(true);
 }
@@ -29,12 +35,20 @@ void PlayerAvatarRange::OnTriggerEnter(engine::Collider& other) {
 void PlayerAvatarRange::OnTriggerExit(engine::Collider& other) {
   // A touch collider switched off (the spot she is sent to stops taking taps) has not
   // left her range: the spot keeps its power-up.
-  if (!other.isActiveAndEnabled()) return;
+  if (!other.isActiveAndEnabled()) {
+    return;
+  }
   LESpotHooks* tp = SpotOf(other);
-  if (!tp) return;
-  if (tp->GetCollider() && tp->GetCollider() != &other) return;
+  if (!tp) {
+    return;
+  }
+  if (tp->GetCollider() && tp->GetCollider() != &other) {
+    return;
+  }
   auto it = std::find(towerPlacementList.begin(), towerPlacementList.end(), tp);
-  if (it == towerPlacementList.end()) return;
+  if (it == towerPlacementList.end()) {
+    return;
+  }
   towerPlacementList.erase(it);
   tp->SetLanternPowerUp(false);
 }
@@ -54,11 +68,19 @@ bool PlayerAvatarRange::IsTowerPlacementInList(const LESpotHooks* tp) const {
 }
 
 bool PlayerAvatarRange::IsWithinRange(LESpotHooks* tp) {
-  if (!tp || !sCollider) return false;
+  if (!tp || !sCollider) {
+    return false;
+  }
   engine::Collider* touch = tp->GetCollider();
-  if (!touch) return false;
-  if (!sCollider->bounds().Intersects(touch->bounds())) return false;
-  if (!IsTowerPlacementInList(tp)) towerPlacementList.push_back(tp);
+  if (!touch) {
+    return false;
+  }
+  if (!sCollider->bounds().Intersects(touch->bounds())) {
+    return false;
+  }
+  if (!IsTowerPlacementInList(tp)) {
+    towerPlacementList.push_back(tp);
+  }
   return true;
 }
 

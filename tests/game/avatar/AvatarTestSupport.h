@@ -27,7 +27,9 @@ class AvatarTestSpot : public engine::Component, public ug::LESpotHooks {
   engine::Vector3 GetSpotUp() const override { return up; }
   bool IsEmpty() const override { return true; }
   void SetLanternPowerUp(bool b) override {
-    if (b != power) ++powerChanges;
+    if (b != power) {
+      ++powerChanges;
+    }
     power = b;
   }
   bool HasPowerUp() const override { return power; }

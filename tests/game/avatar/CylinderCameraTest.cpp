@@ -56,7 +56,9 @@ class CameraTest : public ::testing::Test {
   }
   // Frames of inertia and spring-back (no frame loop, so nothing else moves).
   void Settle(int frames, double start = 0) {
-    for (int i = 0; i < frames; ++i) cam->StepAfterUpdate(Dt, start + i * Dt);
+    for (int i = 0; i < frames; ++i) {
+      cam->StepAfterUpdate(Dt, start + i * Dt);
+    }
   }
 
   engine::World world;
@@ -192,7 +194,9 @@ TEST_F(CameraTest, FocusGlidesTheShortWayToFaceAPoint) {
   float lowest = 1000, highest = -1000;
   for (int i = 0; i < 61 && focus->IsTracking(); ++i) {
     focus->Step(Dt);
-    if (!focus->IsTracking()) break;
+    if (!focus->IsTracking()) {
+      break;
+    }
     lowest = std::min(lowest, c.CamBaseLocation.x);
     highest = std::max(highest, c.CamBaseLocation.x);
   }
@@ -207,7 +211,9 @@ TEST_F(CameraTest, FocusGlidesTheShortWayToFaceAPoint) {
   focus->SetFocusPoint(Vector3(0, 0, -3), true);
   EXPECT_NEAR(c.CamBaseLocation.x, 180.0f, 1e-3f);
   EXPECT_NEAR(c.CamBaseLocation.y, 0.1f, 1e-3f);
-  for (int i = 0; i < 61 && focus->IsTracking(); ++i) focus->Step(Dt);
+  for (int i = 0; i < 61 && focus->IsTracking(); ++i) {
+    focus->Step(Dt);
+  }
   EXPECT_NEAR(c.CamBaseLocation.x, 0.0f, 1e-3f);
   EXPECT_NEAR(c.CamBaseLocation.y, 0.5f, 1e-3f);
 }

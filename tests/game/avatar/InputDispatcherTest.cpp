@@ -132,13 +132,17 @@ TEST_F(InputDispatcherTest, TapsOpenAndCloseTheTowerMenu) {
     uiFinger = c.uiTouch ? 0 : -1;
     Tap(1, c.at, c.by);
     EXPECT_EQ(hud->towerMenuShown, c.menuAfter);
-    if (c.menuAfter) EXPECT_EQ(hud->towerMenuSpot, spot);
+    if (c.menuAfter) {
+      EXPECT_EQ(hud->towerMenuSpot, spot);
+    }
   }
 }
 
 TEST_F(InputDispatcherTest, AFourthFingerIsIgnored) {
   const Vector2 away = ScreenOf(Vector3(0, 2, 5));
-  for (int64_t src = 1; src <= 3; ++src) input.PointerDown(src, away + Vector2(src * 40.0f, 0));
+  for (int64_t src = 1; src <= 3; ++src) {
+    input.PointerDown(src, away + Vector2(src * 40.0f, 0));
+  }
   Frame();
   input.PointerDown(4, ScreenOf(Vector3(0, 0, 5)));  // finger id 3
   Frame();

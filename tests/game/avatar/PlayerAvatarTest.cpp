@@ -42,7 +42,9 @@ class AvatarLevelTest : public ugtest::LevelRunnerTest {
 
   // A running level with the avatar; she stands on the grid's start node (column 9, row 18).
   ug::PlayerAvatarController& StartLevel(std::vector<ug::GDLEItem> script = {}) {
-    if (script.empty()) script = {ugtest::Step(2, -1, -1)};
+    if (script.empty()) {
+      script = {ugtest::Step(2, -1, -1)};
+    }
     script.insert(script.begin(), ugtest::Start(2, 10, 10, 20, 0.5f, "seed", true));
     Build(std::move(script));
     engine::GameObject* levelData = world.CreateGameObject("LevelData", &runner->transform());
@@ -67,7 +69,9 @@ class AvatarLevelTest : public ugtest::LevelRunnerTest {
     const size_t before = arrivals.size();
     for (int i = 1; i <= cap; ++i) {
       Frames(1);
-      if (arrivals.size() > before) return i;
+      if (arrivals.size() > before) {
+        return i;
+      }
     }
     return -1;
   }
@@ -99,7 +103,9 @@ TEST_F(AvatarLevelTest, WalksToASpotAndTheDistanceCountsOnlyWhileAWaveRuns) {
   EXPECT_FALSE(runner->IsManaRegenActive());
   EXPECT_EQ(a.GetCummulativeDistanceTravelled(), 0.0f);
 
-  for (int i = 0; i < 700 && !runner->IsManaRegenActive(); ++i) Frames(1);
+  for (int i = 0; i < 700 && !runner->IsManaRegenActive(); ++i) {
+    Frames(1);
+  }
   ASSERT_TRUE(runner->IsManaRegenActive());
   AvatarTestSpot* spot = SpotAt(4, 12);
   const Vector3 from = a.transform().position();
@@ -130,7 +136,9 @@ TEST_F(AvatarLevelTest, CrossesTheSeamRatherThanGoingRoundTheTrunk) {
 TEST_F(AvatarLevelTest, OrdersSheCannotOrNeedNotFollowLeaveHerStopped) {
   ug::PlayerAvatarController& a = StartLevel();
   // A blocked ring of the trunk cuts the top from the bottom.
-  for (int c = 0; c < Cols; ++c) grid.Node(Vector2(c, 10))->nodeType = ug::NodeType_NBLOCK;
+  for (int c = 0; c < Cols; ++c) {
+    grid.Node(Vector2(c, 10))->nodeType = ug::NodeType_NBLOCK;
+  }
   const Vector3 start = a.transform().position();
   AvatarTestSpot* unreachable = SpotAt(3, 4);
   EXPECT_FALSE(a.GotoTowerPlacement(unreachable));
@@ -173,7 +181,9 @@ TEST_F(AvatarLevelTest, CreatureTouchingHerSlowsHerButOneInHerRangeDoesNot) {
     EXPECT_GT(frames, 0);
     // Tear the level down for the next walk.
     world.Destroy(&runner->gameObject());
-    if (creature) world.Destroy(creature);
+    if (creature) {
+      world.Destroy(creature);
+    }
     Frames(1);
     return frames;
   };

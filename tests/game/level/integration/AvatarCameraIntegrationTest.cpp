@@ -44,8 +44,9 @@ GDLEItem Rec(int32_t id, int32_t next, GDLEType type) {
 class AvatarCameraIntegration : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(PackageDir / "assets" / "tower.bin"))
+    if (!std::filesystem::exists(PackageDir / "assets" / "tower.bin")) {
       GTEST_SKIP() << "no package at " << PackageDir << " (build the package_assets target)";
+    }
     engine::SetPackageFolder(PackageDir);
     world.MakeCurrent();
     physics.MakeCurrent();
@@ -131,7 +132,9 @@ TEST_F(AvatarCameraIntegration, SheWalksToTheGroupsLastSpotAndATapOpensTheMenuOf
 
   int arrived = 0;
   ula->ArriveListeners.Add([&](LESpotHooks* tp) { arrived += tp == last; });
-  for (int i = 0; i < 60 * 30 && arrived == 0; ++i) loop.RunFrames(1);
+  for (int i = 0; i < 60 * 30 && arrived == 0; ++i) {
+    loop.RunFrames(1);
+  }
   ASSERT_EQ(arrived, 1);
   EXPECT_EQ(ula->GetCurrentTowerPlacement(), last);
   EXPECT_LT(engine::Vec3::Distance(ula->transform().position(), last->GetSpotPosition()), 0.02f);

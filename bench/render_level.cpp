@@ -2,7 +2,7 @@
 // the largest level scene of the package (trunk, three glowing paths, sixteen spots)
 // with 40 creatures marching, 15 towers and 30 bullets with trails in flight.
 // Each frame updates the world, draws it and waits for the GPU to finish.
-// Run with SDL_VIDEODRIVER=offscreen from the build folder (it reads ./package).
+// Run with SDL_VIDEODRIVER=offscreen (it reads its build's package).
 // Prints milliseconds per frame; never fails on time. The figures swing with the load
 // of the machine (the rasteriser's threads share its cores): repeat with
 // --benchmark_repetitions=5 and read the median.
@@ -31,9 +31,13 @@ namespace {
 
 constexpr int W = 540, H = 960;
 
+// UG_PACKAGE_DIR, else ./package, else the package of the build this program is in.
 std::filesystem::path PackageDir() {
   if (const char* env = std::getenv("UG_PACKAGE_DIR")) return env;
-  return std::filesystem::current_path() / "package";
+  if (std::filesystem::exists("package/assets")) return std::filesystem::current_path() / "package";
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path("package") : exe.parent_path().parent_path() / "package";
 }
 
 void BM_BusyLevelFrame(benchmark::State& state) {
@@ -46,7 +50,7 @@ void BM_BusyLevelFrame(benchmark::State& state) {
   engine::RenderDevice::SetCurrent(device.get());
   engine::SetPackageFolder(PackageDir());
   if (!ug::LELevelArt::UsePackageArt()) {
-    state.SkipWithError("no package here (run from the build folder or set UG_PACKAGE_DIR)");
+    state.SkipWithError("no package found (set UG_PACKAGE_DIR)");
     return;
   }
   {

@@ -1,9 +1,12 @@
 #include "game/hud/LEManagerHUD.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "game/combat/TowerAudio.h"
 #include "game/combat/TowerBase.h"
 #include "game/combat/TowerPlacement.h"
 #include "game/data/GDManager.h"
@@ -45,6 +48,13 @@ LEManager* LEManagerHUD::Runner() const {
 }
 
 void LEManagerHUD::Awake() {
+  if (!asHUD) {
+    asHUD = GetComponent<engine::AudioSource>();
+  }
+  if (!asHUD) {
+    asHUD = gameObject().AddComponent<engine::AudioSource>();
+    asHUD->ignoreListenerPause = true;  // the pause menu's buttons sound while paused
+  }
   if (!hudGame) {
     hudGame = GetComponentInChildren<HUD_Game>(true);
   }
@@ -85,6 +95,18 @@ void LEManagerHUD::SetFade(float v) {
 void LEManagerHUD::PlaySFX(const std::string& clip) {
   lastSfxPitch = engine::Random::Range(0.9f, 1.1f);
   sfxPlayed.push_back(clip);
+  if (!asHUD) {
+    return;
+  }
+  // The package's sound of that name, else its plain click.
+  std::shared_ptr<const engine::AudioClip> sound = TowerAudio::Clip(clip);
+  if (!sound) {
+    sound = TowerAudio::Clip(FallbackClip);
+  }
+  if (sound) {
+    asHUD->SetPitch(lastSfxPitch);
+    asHUD->PlayOneShot(sound);
+  }
 }
 
 void LEManagerHUD::ShowTowerUI(LESpotHooks* tp) {

@@ -10,6 +10,10 @@
 #include "engine/scene/Component.h"
 #include "game/hud/HUD_Tower.h"
 
+namespace engine {
+class AudioSource;
+}
+
 namespace ug {
 
 class HUD_Game;
@@ -105,9 +109,13 @@ class LEManagerHUD : public engine::Component {
   void EndNextLevel();
   void EndShowReward();
 
+  // Played for a HUD sound the package has no clip of.
+  static constexpr const char* FallbackClip = "SFX_Click";
+
   HUD_Game* hudGame = nullptr;
-  HUD_Tower* hudTower = nullptr;  // made at Awake when the scene has none
-  HUD_Menu* hudMenu = nullptr;    // the pause menu, likewise
+  engine::AudioSource* asHUD = nullptr;  // made at Awake when the object has none
+  HUD_Tower* hudTower = nullptr;         // made at Awake when the scene has none
+  HUD_Menu* hudMenu = nullptr;           // the pause menu, likewise
 
   // ---- kept state ----
   float faderAlpha = 1;  // the fader colour's own alpha, remembered at Init

@@ -5,6 +5,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/avatar/AvatarPrefabs.h"
 #include "game/avatar/PlayerAvatarController.h"
 #include "game/data/GDAnimCurve.h"
 #include "game/level/LELevelScene.h"
@@ -165,6 +166,10 @@ TEST_F(TowerPlacementSpotTest, TheLevelsAvatarPowersTheSpotsInHerRange) {
   engine::PhysicsWorld physics;
   physics.MakeCurrent();
   physics.AttachTo(loop);
+  // The game's builder (another test may have emptied the registry).
+  if (!ug::LEPrefabs::Has("Ula")) {
+    ug::LEPrefabs::Register("Ula", [](engine::GameObject* parent) { return ug::BuildAvatar(parent); });
+  }
   StartLevel();
   ASSERT_NE(runner->theAvatar, nullptr);
   auto* ula = runner->theAvatar->GetComponent<ug::PlayerAvatarController>();

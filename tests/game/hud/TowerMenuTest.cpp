@@ -3,8 +3,11 @@
 // the range ring.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SceneCamera.h"
+#include "game/combat/TowerAudio.h"
 #include "game/hud/LEManagerHUD.h"
 #include "tests/game/hud/TowerActionFixture.h"
 
@@ -174,6 +177,20 @@ TEST_F(TowerMenuTest, RangeRingGrowsToTheSpotAndFollowsTheTowerRange) {
   EXPECT_FALSE(tm->rangeRingShown);
   EXPECT_FALSE(tm->ghostRingShown);
   EXPECT_EQ(tm->selectedTowerPlacement, nullptr);
+}
+
+TEST_F(TowerMenuTest, HudSoundsPlayOnTheHudSourceAtAVariedPitch) {
+  ug::TowerAudio::ClearForTests();
+  ug::TowerAudio::Set("SFX_Click", engine::AudioClip::Silent("click", 0.5f));
+  StartLevel(100);
+  ASSERT_NE(hud->asHUD, nullptr);
+  EXPECT_FALSE(hud->asHUD->isPlaying());
+  hud->ShowTowerUI(spots[0]);  // the package has no menu sound: the click stands in
+  EXPECT_TRUE(hud->asHUD->isPlaying());
+  EXPECT_GE(hud->asHUD->pitch(), 0.9f);
+  EXPECT_LE(hud->asHUD->pitch(), 1.1f);
+  EXPECT_FLOAT_EQ(hud->asHUD->pitch(), hud->lastSfxPitch);
+  ug::TowerAudio::ClearForTests();
 }
 
 TEST_F(TowerMenuTest, MenuFollowsItsSpotAndStaysOnScreen) {

@@ -7,8 +7,12 @@
 #include "game/combat/TowerPlacement.h"
 #include "game/core/LevelReplayDriver.h"
 #include "game/creatures/CreatureBase.h"
+#include "game/data/GDTower.h"
 #include "game/hud/LEManagerHUD.h"
+#include "game/level/LE.h"
+#include "game/level/LEHooks.h"
 #include "game/level/LEManager.h"
+#include "game/level/LEManagerList.h"
 #include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 #include "game/splines/VNTLinearSplineW.h"
@@ -22,10 +26,16 @@ constexpr float SurveyRange = 1.8f;
 // Pieces each path segment is cut into when measuring a spot's view.
 constexpr int SegmentSamples = 8;
 
-// The order the basic bot builds in: a cheap damage tower first, then a mix; towers
-// the level does not offer are skipped.
-constexpr std::array<int32_t, 8> BuildOrder{1000101, 1000301, 1000101, 1000201,
-                                            1000501, 1000401, 1000301, 1000101};
+// Towers that hurt creatures, in the order the basic bot likes them (the cheap shooter
+// and the cannon alternate), and the one that only slows them.
+constexpr std::array<int32_t, 4> DamageTowers{1000101, 1000301, 1000501, 1000401};
+constexpr int32_t SlowTower = 1000201;
+// At most one slowing tower for this many that do damage, and none before two of those.
+constexpr int DamagePerSlow = 3;
+
+int32_t BaseTowerId(int32_t id) {
+  return id / 100 * 100 + 1;
+}
 
 }  // namespace
 
@@ -93,6 +103,7 @@ void LevelBotBasic::Survey(LevelReplayDriver& driver) {
   const int paths = runner ? runner->activePathCount : 0;
   if (total == knownSpotCount_ && paths == knownPathCount_) return;
   knownSpotCount_ = total;
+  if (knownPathCount_ < 0) WeighPaths(driver);
   // A newly revealed path changes every spot's view of the paths in use.
   if (paths != knownPathCount_)
     for (SpotInfo& s : spots_)
@@ -121,6 +132,21 @@ void LevelBotBasic::Survey(LevelReplayDriver& driver) {
   });
 }
 
+void LevelBotBasic::WeighPaths(LevelReplayDriver& driver) {
+  pathWeight_.fill(0);
+  const LEManager* runner = driver.Runner();
+  const LEManagerList* list = runner ? runner->lemList.get() : nullptr;
+  if (!list) return;
+  // The waves' announcements name the path each wave walks; a path weighs what its
+  // waves' creatures can take (at least one per wave).
+  for (const std::unique_ptr<LE>& e : list->allLE) {
+    const auto* wave = dynamic_cast<const LEWaveHooks*>(e.get());
+    const int32_t path = wave ? wave->GetPathId() : -1;
+    if (path < 0 || path >= static_cast<int32_t>(pathWeight_.size())) continue;
+    pathWeight_[static_cast<size_t>(path)] += std::max(1.0f, wave->GetCreatureHPScore());
+  }
+}
+
 float LevelBotBasic::Coverage(LevelReplayDriver& driver, const TowerPlacement& spot) const {
   const LEManager* runner = driver.Runner();
   const LESpecificData* data = runner ? runner->LevelSpecificData : nullptr;
@@ -128,20 +154,27 @@ float LevelBotBasic::Coverage(LevelReplayDriver& driver, const TowerPlacement& s
   const engine::Vector3 p = spot.GetSpotPosition();
   // The paths the script has revealed (the ones creatures walk); every path before any is.
   const int revealed = std::min(runner->activePathCount, LEManager::MaxPathCount);
+  const bool weighed = std::any_of(pathWeight_.begin(), pathWeight_.end(), [](float w) { return w > 0; });
   float covered = 0;
   for (int k = 0; revealed > 0 ? k < revealed : data->GetPath(k) != nullptr; ++k) {
     const int pathId = revealed > 0 ? runner->orderedPathIndex[static_cast<size_t>(k)] : k;
     const Vantor::VNTLinearSplineW* spline = data->GetPath(pathId);
     if (!spline) continue;
+    float weight = 1;
+    if (weighed)
+      weight = pathId >= 0 && pathId < MaxWeighedPaths ? pathWeight_[static_cast<size_t>(pathId)] : 0;
+    if (weight <= 0) continue;
+    float length = 0;
     for (int c = 0; c + 1 < spline->CPCountIncludeLast(); ++c) {
       const engine::Vector3 a = spline->GetCP(c).Position;
       const engine::Vector3 b = spline->GetCP(c + 1).Position;
       const float piece = glm::length(b - a) / SegmentSamples;
       for (int j = 0; j < SegmentSamples; ++j) {
         const float t = (static_cast<float>(j) + 0.5f) / SegmentSamples;
-        if (glm::length(a + (b - a) * t - p) <= SurveyRange) covered += piece;
+        if (glm::length(a + (b - a) * t - p) <= SurveyRange) length += piece;
       }
     }
+    covered += weight * length;
   }
   return covered;
 }
@@ -182,23 +215,50 @@ bool LevelBotBasic::TryMoveAvatar(LevelReplayDriver& driver) {
 bool LevelBotBasic::TryBuild(LevelReplayDriver& driver, bool& saving) {
   const LEManagerHUD* hud = driver.Hud();
   if (!hud) return false;
+  // What stands (or is going up) already.
+  int damage = 0, slow = 0;
+  for (const SpotInfo& s : spots_) {
+    const TowerPlacement* spot = driver.Spot(s.ref);
+    const GDTowerItem* wd = spot ? spot->GetTowerData() : nullptr;
+    if (spot && !wd) wd = spot->GetPendingData();
+    if (!wd) continue;
+    if (BaseTowerId(wd->Id) == SlowTower) {
+      ++slow;
+    } else {
+      ++damage;
+    }
+  }
+  const bool wantSlow = damage >= 2 && slow * DamagePerSlow < damage;
   for (const SpotInfo& s : spots_) {
     if (s.ref == avatarSpot_) continue;
     const TowerPlacement* spot = driver.Spot(s.ref);
     if (!spot || !spot->IsEmpty()) continue;
-    // The next tower in the build order that the menu offers here.
-    for (size_t k = 0; k < BuildOrder.size(); ++k) {
-      const int32_t id = BuildOrder[(static_cast<size_t>(builds_) + k) % BuildOrder.size()];
+    // The preferred tower the menu offers here; when it is dear, an affordable one that
+    // also does damage, else save up for it.
+    int32_t preferred = 0, affordable = 0;
+    auto consider = [&](int32_t id) {
       const TowerActionCheck check = hud->CheckBuild(spot, id);
-      if (check == TowerActionCheck::NotEnoughMana) {
-        saving = true;  // for this one
-        return false;
-      }
-      if (check != TowerActionCheck::Ok) continue;
-      if (!driver.Execute(LevelCommand::At(driver.Frame(), LevelCommandType::Build, s.ref, id))) return false;
-      ++builds_;
-      return true;
+      if (check != TowerActionCheck::Ok && check != TowerActionCheck::NotEnoughMana) return;
+      if (!preferred) preferred = id;
+      if (!affordable && check == TowerActionCheck::Ok) affordable = id;
+    };
+    if (wantSlow) consider(SlowTower);
+    for (size_t k = 0; k < DamageTowers.size(); ++k) {
+      // The first two alternate with the number built, so both kinds stand.
+      const size_t i = k < 2 ? (k + static_cast<size_t>(damage)) % 2 : k;
+      consider(DamageTowers[i]);
     }
+    // A level that offers only the slowing tower still gets it once something can kill.
+    if (!preferred && damage > 0) consider(SlowTower);
+    if (!preferred) return false;  // nothing useful to build here, nor on any other spot
+    const int32_t id = hud->CheckBuild(spot, preferred) == TowerActionCheck::Ok ? preferred : affordable;
+    if (!id) {
+      saving = true;
+      return false;
+    }
+    if (!driver.Execute(LevelCommand::At(driver.Frame(), LevelCommandType::Build, s.ref, id))) return false;
+    ++builds_;
+    return true;
   }
   return false;
 }

@@ -9,6 +9,7 @@
 //          clear; dismisses each dialogue once its text is shown.
 //   idle   builds nothing: dismisses dialogues and presses next wave (a level's
 //          creatures at full strength, for benchmarks and losing runs).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,7 +65,9 @@ class LevelBotBasic : public LevelBot {
     LevelSpotRef ref;
     float coverage = -1;  // path length within a tower's range; < 0 until first seen
   };
+  static constexpr int MaxWeighedPaths = 8;
   void Survey(LevelReplayDriver& driver);
+  void WeighPaths(LevelReplayDriver& driver);
   float Coverage(LevelReplayDriver& driver, const TowerPlacement& spot) const;
   // Builds the next tower of the build order on the best empty spot; `saving` is set
   // when that tower is offered but not yet affordable.
@@ -76,6 +79,7 @@ class LevelBotBasic : public LevelBot {
   std::vector<SpotInfo> spots_;  // shown spots, best coverage first
   int knownSpotCount_ = -1;
   int knownPathCount_ = -1;
+  std::array<float, MaxWeighedPaths> pathWeight_{};  // by path id, from the script's waves
   LevelBotButtons buttons_;
   int builds_ = 0;
   LevelSpotRef avatarSpot_;

@@ -255,6 +255,10 @@ TEST_F(AvatarLevelTest, RingFadesInWhileWalkingAndOutWhileStanding) {
   Frames(120);
   EXPECT_EQ(a.RangeIntensity(), 0.0f);
   EXPECT_FALSE(a.rangeRenderer->enabled());
+  // Sitting at 0 the ring is left alone (only a change of the value touches it).
+  a.rangeRenderer->SetEnabled(true);
+  Frames(30);
+  EXPECT_TRUE(a.rangeRenderer->enabled());
 }
 
 TEST(PlayerAvatarRange, SetRangeAddsOnlyAPositiveBonusToTheBase) {

@@ -2,6 +2,7 @@
 // that every level scene carries.
 #include "engine/scene/GameObject.h"
 #include "game/hud/DamageTextSS.h"
+#include "game/hud/DamageTextView.h"
 #include "game/hud/HUD_WaveProgressGroup2.h"
 #include "game/hud/HUD_WaveProgressView.h"
 #include "game/hud/LEManagerHUD.h"
@@ -23,6 +24,7 @@ void AddPoolToLevelScene(LELevelSceneParts& parts) {
   LEManagerPool* pool = poolObject->AddComponent<LEManagerPool>();
   pool->BulletPool = bullets;
   pool->AttachTo(parts.runner);
+  poolObject->AddComponent<DamageTextView>()->Bind(pool);
   engine::GameObject* hudObject = parts.hud ? &parts.hud->gameObject() : parts.root;
   engine::GameObject* wavesObject = engine::GameObject::Create("WaveProgress", &hudObject->transform());
   HUD_WaveProgressGroup2* waves = wavesObject->AddComponent<HUD_WaveProgressGroup2>();

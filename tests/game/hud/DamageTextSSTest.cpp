@@ -1,9 +1,14 @@
 // Floating numbers take their curves and duration from the level's curve sets.
 #include <gtest/gtest.h>
 
+#include "engine/render/SceneCamera.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Label.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/hud/DamageTextSS.h"
+#include "game/hud/DamageTextView.h"
+#include "game/level/LEManagerPool.h"
+#include "game/level/LEPrefabs.h"
 
 using namespace ug;
 
@@ -51,6 +56,34 @@ TEST_F(DamageTextTest, CurveSetsReplaceTheDamageAndManaLooksAndTheDuration) {
   text->Set(engine::Vector3(0, 0, 0), engine::Vector3(0, 1, 0), 10, engine::Color(0, 0, 1, 1), false);
   EXPECT_FLOAT_EQ(text->GetScale(), 3);  // the mana look
   EXPECT_TRUE(text->gameObject().activeSelf());
+}
+
+TEST(DamageTextViewTest, ShownNumbersAreLabelsWhereTheCameraSeesThemAndHiddenBehindIt) {
+  engine::World world;
+  world.MakeCurrent();
+  engine::GameObject* camObject = world.CreateGameObject("MainCamera");
+  auto* cam = camObject->AddComponent<engine::SceneCamera>();
+  cam->camera.SetPixelSize(800, 600);
+  LEPrefabs::Register(DamageTextSS::PrefabKey, &DamageTextSS::Build);
+  auto* pool = world.CreateGameObject("Pool")->AddComponent<LEManagerPool>();
+  pool->TextCamera = camObject;
+  pool->PreloadDamageTextSS(2);
+  auto* view = pool->gameObject().AddComponent<DamageTextView>();
+  view->Bind(pool);
+  view->Sync();
+  ASSERT_EQ(view->labels.size(), 2u);
+
+  pool->AddManaTextSS(engine::Vector3(0, 0, 10), engine::Vector3(0, 0, 0), 12);  // ahead of the camera
+  pool->AddManaTextSS(engine::Vector3(0, 0, -10), engine::Vector3(0, 0, 0), 3);  // behind it
+  view->Sync();
+  int shown = 0;
+  for (auto& [text, label] : view->labels) {
+    if (!label->gameObject().activeSelf()) continue;
+    ++shown;
+    EXPECT_EQ(label->text, "12");
+    EXPECT_EQ(label->color, pool->ColorManaText);
+  }
+  EXPECT_EQ(shown, 1);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ void BoostTextSS::Init(engine::GameObject* cam) {
 }
 
 std::string BoostTextSS::Format(float val, int decimalPoint) {
-  if (decimalPoint == 1) return val > 60.0f ? std::string("60+") : engine::Format("F1", val);
+  if (decimalPoint == 1) {
+    return val > 60.0f ? std::string("60+") : engine::Format("F1", val);
+  }
   return val > 9.0f ? std::string("9+") : engine::Format("F0", val);
 }
 
@@ -49,7 +51,9 @@ void BoostTextSS::Step(float dt) {
     transform().SetLocalScale(engine::Vector3(s, s, s));
     timer -= 2.0f * dt;
   }
-  if (theCamera) transform().SetRotation(theCamera->transform().rotation());
+  if (theCamera) {
+    transform().SetRotation(theCamera->transform().rotation());
+  }
 }
 
 }  // namespace ug

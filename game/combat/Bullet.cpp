@@ -23,8 +23,12 @@ float Bullet::GV_ChainDuration = 1.2f;
 float Bullet::GV_ChainDamageDelay = 10.0f;
 
 void Bullet::LoadChainTuning(const AssetData_AnimCurveSet* set) {
-  if (!set) return;
-  if (const GDAnimCurve* c = set->GetCurve(0); c && !c->keys.empty()) GV_ChainFade = *c;
+  if (!set) {
+    return;
+  }
+  if (const GDAnimCurve* c = set->GetCurve(0); c && !c->keys.empty()) {
+    GV_ChainFade = *c;
+  }
   GV_ChainDuration = set->GetFloat(0, GV_ChainDuration);
   GV_ChainDamageDelay = set->GetFloat(1, GV_ChainDamageDelay);
 }
@@ -39,32 +43,48 @@ void BulletData::Init() {
 }
 
 float BulletData::ScaleAt(int lvl) const {
-  if (ScaleOffsets.empty()) return 1.0f;
+  if (ScaleOffsets.empty()) {
+    return 1.0f;
+  }
   return ScaleOffsets[static_cast<size_t>(std::clamp(lvl, 0, static_cast<int>(ScaleOffsets.size()) - 1))];
 }
 
 void BulletData::SetLevel(int lvl) {
   const float s = ScaleAt(lvl);
-  if (TrailRend) TrailRend->widthMultiplier = trailInitialWidth * s;
-  if (LineRend) LineRend->widthMultiplier = lineInitialWidth * s;
+  if (TrailRend) {
+    TrailRend->widthMultiplier = trailInitialWidth * s;
+  }
+  if (LineRend) {
+    LineRend->widthMultiplier = lineInitialWidth * s;
+  }
   if (GeomGO) {
     GeomGO->transform().SetLocalScale(initialScale * s);
     GeomGO->SetActive(true);
   }
-  if (meshRenderer) meshRenderer->SetEnabled(true);
+  if (meshRenderer) {
+    meshRenderer->SetEnabled(true);
+  }
 }
 
 void BulletData::Disable() {
-  if (GeomGO) GeomGO->SetActive(false);
+  if (GeomGO) {
+    GeomGO->SetActive(false);
+  }
 }
 
 void BulletData::HideBulletRenderer() {
-  if (meshRenderer) meshRenderer->SetEnabled(false);
+  if (meshRenderer) {
+    meshRenderer->SetEnabled(false);
+  }
 }
 
 void BulletData::SetLineRendererWidthAndFade(float widthScale) {
-  if (!LineRend) return;
-  if (engine::Material* m = LineRend->material()) m->SetFloat("_Fade", widthScale);
+  if (!LineRend) {
+    return;
+  }
+  if (engine::Material* m = LineRend->material()) {
+    m->SetFloat("_Fade", widthScale);
+  }
 }
 
 // ---------------------------------------------------------------- BulletChainData
@@ -77,7 +97,9 @@ BulletChainData::BulletChainData() {
 
 void BulletChainData::SetFirstCreature(CombatCreature* cb, int chainCount, float chainRng) {
   HitCreatureList.clear();
-  if (cb) HitCreatureList.push_back(cb);
+  if (cb) {
+    HitCreatureList.push_back(cb);
+  }
   maxChain = chainCount;
   chainRange = chainRng;
 }
@@ -87,10 +109,16 @@ CombatCreature* BulletChainData::GetNearestCreature(CombatLevel& level, const en
   CombatCreature* best = nullptr;
   float bestD2 = 0;
   level.ForEachActiveCreature([&](CombatCreature& c) {
-    if (!c.IsAlive()) return;
-    if (std::find(HitCreatureList.begin(), HitCreatureList.end(), &c) != HitCreatureList.end()) return;
+    if (!c.IsAlive()) {
+      return;
+    }
+    if (std::find(HitCreatureList.begin(), HitCreatureList.end(), &c) != HitCreatureList.end()) {
+      return;
+    }
     const float d2 = engine::Vec3::SqrMagnitude(c.GetPosition() - iniPos);
-    if (d2 >= distanceSq) return;
+    if (d2 >= distanceSq) {
+      return;
+    }
     if (!best || d2 < bestD2) {
       best = &c;
       bestD2 = d2;
@@ -103,7 +131,9 @@ void BulletChainData::SetNextCreatureInChain(CombatLevel& level) {
   while (!HitCreatureList.empty() && static_cast<int>(HitCreatureList.size()) < maxChain &&
          static_cast<int>(HitCreatureList.size()) < Capacity) {
     CombatCreature* next = GetNearestCreature(level, HitCreatureList.back()->GetPosition(), chainRange);
-    if (!next) break;
+    if (!next) {
+      break;
+    }
     HitCreatureList.push_back(next);
   }
 }
@@ -113,8 +143,12 @@ namespace {
 // A point between a and b that bulges out along the surface normals.
 engine::Vector3 Bulge(float t, const engine::Vector3& a, const engine::Vector3& na, const engine::Vector3& b,
                       const engine::Vector3& nb) {
-  if (t == 0) return a;
-  if (t == 1) return b;
+  if (t == 0) {
+    return a;
+  }
+  if (t == 1) {
+    return b;
+  }
   const float h = 0.25f - (t - 0.5f) * (t - 0.5f);
   return engine::Vec3::LerpUnclamped(a, b, t) + engine::Vec3::LerpUnclamped(na, nb, t) * h;
 }
@@ -146,13 +180,16 @@ void BulletChainData::PrepareLineRenderer(const engine::Vector3& barrelP, const 
     } else {
       linePoints.push_back(theLineCP[0]);
       for (size_t s = 0; s + 3 < theLineCP.size(); s += 3) {
-        for (float t : {0.2f, 0.4f, 0.6f, 0.8f})
+        for (float t : {0.2f, 0.4f, 0.6f, 0.8f}) {
           linePoints.push_back(Bezier(theLineCP[s], theLineCP[s + 1], theLineCP[s + 2], theLineCP[s + 3], t));
+        }
         linePoints.push_back(theLineCP[s + 3]);
       }
     }
   }
-  if (lineRend) lineRend->SetPositions(linePoints);
+  if (lineRend) {
+    lineRend->SetPositions(linePoints);
+  }
 }
 
 // ---------------------------------------------------------------- Bullet
@@ -172,7 +209,9 @@ void Bullet::Init() {
       tuningLoaded = true;
     }
   }
-  for (BulletData& d : BulletInternalData) d.Init();
+  for (BulletData& d : BulletInternalData) {
+    d.Init();
+  }
   theBulletChainData.lineRend = BulletInternalData.empty() ? nullptr : BulletInternalData.back().LineRend;
   state = State::Free;
 }
@@ -183,7 +222,9 @@ bool Bullet::IsChainRecord(const GDTowerItem& wd) {
 
 BulletData* Bullet::CurrentVisual() {
   const int idx = weaponData.BulletVisualId;
-  if (idx < 0 || idx >= static_cast<int>(BulletInternalData.size())) return nullptr;
+  if (idx < 0 || idx >= static_cast<int>(BulletInternalData.size())) {
+    return nullptr;
+  }
   return &BulletInternalData[static_cast<size_t>(idx)];
 }
 
@@ -193,10 +234,11 @@ float Bullet::RandomPitch() const {
 
 void Bullet::SetBulletVisual(int idx, int level) {
   for (int i = 0; i < static_cast<int>(BulletInternalData.size()); ++i) {
-    if (i == idx)
+    if (i == idx) {
       BulletInternalData[static_cast<size_t>(i)].SetLevel(level);
-    else
+    } else {
       BulletInternalData[static_cast<size_t>(i)].Disable();
+    }
   }
   shownVisual_ = idx;
 }
@@ -208,7 +250,9 @@ void Bullet::SetVisualDisplayOnly(const GDTowerItem& wd) {
 }
 
 void Bullet::SetTrailTime(float t) {
-  if (BulletData* d = CurrentVisual(); d && d->TrailRend) d->TrailRend->time = t;
+  if (BulletData* d = CurrentVisual(); d && d->TrailRend) {
+    d->TrailRend->time = t;
+  }
 }
 
 void Bullet::FireAt(const engine::Vector3& barrelP, const engine::Vector3& barrelU, CombatCreature* tgt,
@@ -222,10 +266,11 @@ void Bullet::FireAt(const engine::Vector3& barrelP, const engine::Vector3& barre
   lastImpactClip_ = -1;
   SetBulletVisual(wd.BulletVisualId, wd.Level - 1);
   isChainBullet = IsChainRecord(wd);
-  if (isChainBullet)
+  if (isChainBullet) {
     SetupChain(std::min(wd.SpecialType % 100, MAX_CHAIN_SLOT), wd.SpecialValue);
-  else
+  } else {
     SetupNormal(spd);
+  }
   state = State::Travelling;
   gameObject().SetActive(true);
   if (BulletData* d = CurrentVisual(); d && SFXTravel && SFXTravel->isActiveAndEnabled()) {
@@ -263,7 +308,9 @@ void Bullet::FixedUpdate() {
 }
 
 void Bullet::Step(float dt) {
-  if (dt <= 0 || state == State::Free) return;
+  if (dt <= 0 || state == State::Free) {
+    return;
+  }
   theTimer += dt;
   if (isChainBullet) {
     switch (state) {
@@ -280,7 +327,9 @@ void Bullet::Step(float dt) {
         break;
       case State::PreCleanup:
         UpdateChainFade();
-        if (theTimer >= GV_ChainDuration && !ImpactSoundPlaying()) Cleanup();
+        if (theTimer >= GV_ChainDuration && !ImpactSoundPlaying()) {
+          Cleanup();
+        }
         break;
       case State::Free:
         break;
@@ -306,7 +355,9 @@ void Bullet::Step(float dt) {
       }
       break;
     case State::PreCleanup:
-      if (theTimer > TimeInPreCleanup) Cleanup();
+      if (theTimer > TimeInPreCleanup) {
+        Cleanup();
+      }
       break;
     case State::Free:
       break;
@@ -321,16 +372,22 @@ void Bullet::StepChainDamage(float dt) {
   const int lvl = std::clamp(weaponData.Level, 0, static_cast<int>(ShockByLevel.size()) - 1);
   for (; c_damagedCreatureIdx < k; ++c_damagedCreatureIdx) {
     CombatCreature* c = theBulletChainData.HitCreatureList[static_cast<size_t>(c_damagedCreatureIdx)];
-    if (!c || !c->IsShown()) continue;
+    if (!c || !c->IsShown()) {
+      continue;
+    }
     level.SpawnImpactForward(weaponData.BulletVisualId, c->GetPosition(), c->Normal());
     c->TakeDamage(weaponData, hasPowerUp, hasManaBoost, false);
     c->ApplyEffect_Shock(ShockByLevel[static_cast<size_t>(lvl)]);
   }
-  if (c_damagedCreatureIdx >= count) state = State::PreCleanup;
+  if (c_damagedCreatureIdx >= count) {
+    state = State::PreCleanup;
+  }
 }
 
 void Bullet::UpdateChainFade() {
-  if (!GV_ChainFade || BulletInternalData.empty()) return;
+  if (!GV_ChainFade || BulletInternalData.empty()) {
+    return;
+  }
   BulletInternalData.back().SetLineRendererWidthAndFade(GV_ChainFade->Evaluate(theTimer));
 }
 
@@ -341,9 +398,12 @@ bool Bullet::ImpactSoundPlaying() const {
 void Bullet::PlayImpactClip(int idx) {
   lastImpactClip_ = idx;
   BulletData* d = CurrentVisual();
-  if (!d || !SFXImpact || !SFXImpact->isActiveAndEnabled()) return;
-  if (idx < 0 || idx >= static_cast<int>(d->SFXImpact.size()) || !d->SFXImpact[static_cast<size_t>(idx)])
+  if (!d || !SFXImpact || !SFXImpact->isActiveAndEnabled()) {
     return;
+  }
+  if (idx < 0 || idx >= static_cast<int>(d->SFXImpact.size()) || !d->SFXImpact[static_cast<size_t>(idx)]) {
+    return;
+  }
   SFXImpact->SetClip(d->SFXImpact[static_cast<size_t>(idx)]);
   SFXImpact->loop = false;
   SFXImpact->Play();
@@ -351,20 +411,27 @@ void Bullet::PlayImpactClip(int idx) {
 }
 
 void Bullet::ImpactNormal() {
-  if (state == State::Free) return;
+  if (state == State::Free) {
+    return;
+  }
   theTimer = 0;
-  if (weaponData.Splash != 0)
+  if (weaponData.Splash != 0) {
     ImpactSplash();
-  else
+  } else {
     ImpactDirect();
+  }
 }
 
 void Bullet::ImpactDirect() {
   const engine::Vector3 pos = transform().position();
   CombatLevel::Current().SpawnImpactForward(weaponData.BulletVisualId, pos, transform().up());
-  if (!theTarget || !theTarget->IsShown()) return;
+  if (!theTarget || !theTarget->IsShown()) {
+    return;
+  }
   theTarget->TakeDamage(weaponData, hasPowerUp, hasManaBoost, true);
-  if (BulletData* d = CurrentVisual()) d->Disable();
+  if (BulletData* d = CurrentVisual()) {
+    d->Disable();
+  }
   const GDCreatureItem* data = theTarget->GetCreatureData();
   const bool effective = !data || data->DirectHitMultiplier > 0.8f;
   PlayImpactClip(
@@ -385,12 +452,16 @@ void Bullet::ImpactSplash() {
     const engine::Vector3 dir = d2 > 0 ? delta / std::sqrt(d2) : engine::Vector3(0, 0, 0);
     c.TakeSplashDamage(weaponData, scale, hasPowerUp, hasManaBoost, dir, true);
   });
-  if (BulletData* d = CurrentVisual()) d->Disable();
+  if (BulletData* d = CurrentVisual()) {
+    d->Disable();
+  }
   PlayImpactClip(0);
 }
 
 void Bullet::Cleanup() {
-  if (state == State::Free) return;
+  if (state == State::Free) {
+    return;
+  }
   gameObject().SetActive(false);
   state = State::Free;
   theTarget = nullptr;

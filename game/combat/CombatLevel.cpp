@@ -20,13 +20,19 @@ class RunnerCombatLevel final : public CombatLevel {
     return pool ? pool->RequestBullet() : nullptr;
   }
   void ReturnBullet(Bullet* b) override {
-    if (LEManagerPool* pool = LEManager::Pool()) pool->ReturnBullet(b);
+    if (LEManagerPool* pool = LEManager::Pool()) {
+      pool->ReturnBullet(b);
+    }
   }
   void ForEachActiveCreature(const std::function<void(CombatCreature&)>& visit) override {
     LEPoolService* pool = LEManager::PoolService();
-    if (!pool) return;
+    if (!pool) {
+      return;
+    }
     pool->ForEachActiveCreature([&](LECreatureHooks& h) {
-      if (CombatCreature* c = CombatCreature::FromHooks(&h)) visit(*c);
+      if (CombatCreature* c = CombatCreature::FromHooks(&h)) {
+        visit(*c);
+      }
     });
   }
   bool IsCreatureInRange(const CombatCreature* cb, const engine::Vector3& pos, float range) override {
@@ -36,22 +42,32 @@ class RunnerCombatLevel final : public CombatLevel {
   void CreaturesWithinRange(const engine::Vector3& pos, float range,
                             const std::function<void(CombatCreature&)>& visit) override {
     LEManager* lem = LEManager::Instance();
-    if (!lem) return;
+    if (!lem) {
+      return;
+    }
     // A creature with several colliders is reported once.
     std::array<CombatCreature*, LEManager::CBForPhysicsMaxSize> seen{};
     size_t count = 0;
     for (LECreatureHooks* h : lem->CreatureWithinRange(pos, range)) {
       CombatCreature* c = CombatCreature::FromHooks(h);
-      if (!c || std::find(seen.begin(), seen.begin() + count, c) != seen.begin() + count) continue;
+      if (!c || std::find(seen.begin(), seen.begin() + count, c) != seen.begin() + count) {
+        continue;
+      }
       seen[count++] = c;
     }
-    for (size_t i = 0; i < count; ++i) visit(*seen[i]);
+    for (size_t i = 0; i < count; ++i) {
+      visit(*seen[i]);
+    }
   }
   void SpawnImpactForward(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal) override {
-    if (LEManager* lem = LEManager::Instance()) lem->SpawnImpactForward(impactIdx, pos, normal);
+    if (LEManager* lem = LEManager::Instance()) {
+      lem->SpawnImpactForward(impactIdx, pos, normal);
+    }
   }
   void SpawnImpactUp(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal) override {
-    if (LEManager* lem = LEManager::Instance()) lem->SpawnImpactUp(impactIdx, pos, normal);
+    if (LEManager* lem = LEManager::Instance()) {
+      lem->SpawnImpactUp(impactIdx, pos, normal);
+    }
   }
 };
 

@@ -37,7 +37,9 @@ engine::GameObject* Child(engine::GameObject& parent, const std::string& name, i
 }
 
 std::shared_ptr<engine::Material> Glow(const std::string& palette) {
-  if (const GroveArt* art = LevelArt::Current()) return art->GlowMaterial(palette);
+  if (const GroveArt* art = LevelArt::Current()) {
+    return art->GlowMaterial(palette);
+  }
   auto m = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
   m->name = palette;
   return m;
@@ -101,11 +103,14 @@ engine::GameObject* TowerFrame(engine::GameObject* parent, TowerKind kind, bool 
 
   engine::GameObject* mesh = Child(*container, "Mesh");
   // Warm the art cache for every level so upgrades build no mesh during play.
-  for (int lvl = 5; lvl >= 1; --lvl) LevelArt::AttachTower(*mesh, kindName, lvl);
+  for (int lvl = 5; lvl >= 1; --lvl) {
+    LevelArt::AttachTower(*mesh, kindName, lvl);
+  }
   auto* tc = container->AddComponent<TowerContainer>();
   tc->TheMeshRenderer1 = mesh->GetComponent<engine::MeshRenderer>();
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < 5; ++i) {
     tc->BuildParticles.push_back(Particles(*container, "BuildFX" + std::to_string(i), 30, false));
+  }
   tc->TakeMaterials();
 
   engine::GameObject* boost = Child(*root, "BoostText");
@@ -200,8 +205,11 @@ engine::GameObject* BuildBullet(engine::GameObject* parent, const std::string& n
     d.ScaleOffsets = scales;
     bullet->BulletInternalData.push_back(std::move(d));
   }
-  for (BulletData& d : bullet->BulletInternalData)
-    if (d.GeomGO) d.GeomGO->SetActive(false);
+  for (BulletData& d : bullet->BulletInternalData) {
+    if (d.GeomGO) {
+      d.GeomGO->SetActive(false);
+    }
+  }
   return root;
 }
 
@@ -215,9 +223,10 @@ void RegisterCombatPrefabs() {
   LEPrefabs::Register("TowerPoison",
                       [](engine::GameObject* p) { return BuildArea<TowerPoison>(p, TowerKind::Poison); });
   LEPrefabs::Register("TowerChain", BuildChain);
-  for (const char* key : {"BulletPeashooter", "BulletCannon", "BulletChain"})
+  for (const char* key : {"BulletPeashooter", "BulletCannon", "BulletChain"}) {
     LEPrefabs::Register(key,
                         [name = std::string(key)](engine::GameObject* p) { return BuildBullet(p, name); });
+  }
 }
 
 }  // namespace ug

@@ -26,10 +26,16 @@ void LoadPackageSounds(Cache& c) {
   c.loaded = true;
   const auto file = engine::PackageFolder() / "assets" / "Audio" / "Sounds.json";
   const auto text = engine::ReadTextFile(file);
-  if (!text) return;
+  if (!text) {
+    return;
+  }
   for (const engine::ProceduralSound& s : engine::ProceduralSound::ParseJson(*text, file.string())) {
-    if (c.clips.count(s.name)) continue;
-    if (auto clip = s.Generate()) c.clips.emplace(s.name, std::move(clip));
+    if (c.clips.count(s.name)) {
+      continue;
+    }
+    if (auto clip = s.Generate()) {
+      c.clips.emplace(s.name, std::move(clip));
+    }
   }
 }
 
@@ -37,17 +43,20 @@ void LoadPackageSounds(Cache& c) {
 
 std::shared_ptr<const engine::AudioClip> TowerAudio::Clip(const std::string& key) {
   Cache& c = TheCache();
-  if (!c.loaded) LoadPackageSounds(c);
+  if (!c.loaded) {
+    LoadPackageSounds(c);
+  }
   auto it = c.clips.find(key);
   return it == c.clips.end() ? nullptr : it->second;
 }
 
 void TowerAudio::Set(const std::string& key, std::shared_ptr<const engine::AudioClip> clip) {
   Cache& c = TheCache();
-  if (clip)
+  if (clip) {
     c.clips[key] = std::move(clip);
-  else
+  } else {
     c.clips.erase(key);
+  }
 }
 
 void TowerAudio::ClearForTests() {

@@ -28,11 +28,21 @@ engine::GameObject* TowerBase::GameCamera = nullptr;
 
 std::optional<TowerKind> TowerKindFromId(int32_t towerId) {
   const int32_t base = towerId - (towerId % 100) + 1;
-  if (base == HardedBaseTowerCode::Peashooter) return TowerKind::Peashooter;
-  if (base == HardedBaseTowerCode::Slow) return TowerKind::Slow;
-  if (base == HardedBaseTowerCode::Cannon) return TowerKind::Cannon;
-  if (base == HardedBaseTowerCode::Poison) return TowerKind::Poison;
-  if (base == HardedBaseTowerCode::Chain) return TowerKind::Chain;
+  if (base == HardedBaseTowerCode::Peashooter) {
+    return TowerKind::Peashooter;
+  }
+  if (base == HardedBaseTowerCode::Slow) {
+    return TowerKind::Slow;
+  }
+  if (base == HardedBaseTowerCode::Cannon) {
+    return TowerKind::Cannon;
+  }
+  if (base == HardedBaseTowerCode::Poison) {
+    return TowerKind::Poison;
+  }
+  if (base == HardedBaseTowerCode::Chain) {
+    return TowerKind::Chain;
+  }
   return std::nullopt;
 }
 
@@ -53,7 +63,9 @@ const char* TowerKindName(TowerKind kind) {
 }
 
 void TowerBase::RegisterAnimatorController() {
-  if (engine::AnimatorController::Find(AnimatorControllerName)) return;
+  if (engine::AnimatorController::Find(AnimatorControllerName)) {
+    return;
+  }
   // The base layer mirrors the placement's sequences; the second plays the shot recoil.
   static constexpr const char* Json = R"({
     "parameters": [ {"name": "Build", "type": "trigger"}, {"name": "Upgrade", "type": "trigger"},
@@ -103,25 +115,43 @@ void TowerBase::InitByLEManager(LEManager* lem) {
   theManager = lem;
   // The level's main camera (none when the level names none): the badge faces it and
   // the boost counter turns to it. Never kept from an earlier level.
-  if (lem) GameCamera = lem->LevelSpecificData ? lem->LevelSpecificData->TheMainCamera : nullptr;
-  if (BoostText) BoostText->Init(GameCamera);
+  if (lem) {
+    GameCamera = lem->LevelSpecificData ? lem->LevelSpecificData->TheMainCamera : nullptr;
+  }
+  if (BoostText) {
+    BoostText->Init(GameCamera);
+  }
 }
 
 void TowerBase::Awake() {
-  if (!Container) Container = GetComponentInChildren<TowerContainer>(true);
-  if (!BoostText) BoostText = GetComponentInChildren<BoostTextSS>(true);
-  if (!SoundSource) SoundSource = GetComponent<engine::AudioSource>();
+  if (!Container) {
+    Container = GetComponentInChildren<TowerContainer>(true);
+  }
+  if (!BoostText) {
+    BoostText = GetComponentInChildren<BoostTextSS>(true);
+  }
+  if (!SoundSource) {
+    SoundSource = GetComponent<engine::AudioSource>();
+  }
   if (!rangeCollider) {
     engine::Transform* r = transform().Find("Range");
     rangeCollider =
         r ? r->gameObject().GetComponent<engine::SphereCollider>() : GetComponent<engine::SphereCollider>();
   }
-  if (!animator) animator = GetComponent<engine::Animator>();
-  if (Container) {
-    if (!towerCollider) towerCollider = Container->GetComponent<engine::Collider>();
-    if (!towerRigidbody) towerRigidbody = Container->GetComponent<engine::Rigidbody>();
+  if (!animator) {
+    animator = GetComponent<engine::Animator>();
   }
-  if (!wSystem) wSystem = LEEngineHost::Current().GetWeaponSystem();
+  if (Container) {
+    if (!towerCollider) {
+      towerCollider = Container->GetComponent<engine::Collider>();
+    }
+    if (!towerRigidbody) {
+      towerRigidbody = Container->GetComponent<engine::Rigidbody>();
+    }
+  }
+  if (!wSystem) {
+    wSystem = LEEngineHost::Current().GetWeaponSystem();
+  }
   towerLevel = 0;
 }
 
@@ -136,14 +166,18 @@ void TowerBase::Update() {
 }
 
 void TowerBase::UpdateFacing() {
-  if (!GameCamera || !Container) return;
+  if (!GameCamera || !Container) {
+    return;
+  }
   const engine::Vector3 f = GameCamera->transform().forward();
   Container->SetNormalValue(engine::Vec3::Dot(-f, Up()));
 }
 
 bool TowerBase::CommonUpdate() {
   UpdateFacing();
-  if (DeltaTime() <= 0 || !thisTowerData) return false;
+  if (DeltaTime() <= 0 || !thisTowerData) {
+    return false;
+  }
   UpdateReloadTimer();
   return true;
 }
@@ -155,15 +189,21 @@ bool TowerBase::IsReadyToFire() const {
 }
 
 void TowerBase::UpdateReloadTimer() {
-  if (!thisTowerData) return;
+  if (!thisTowerData) {
+    return;
+  }
   const float dt = DeltaTime();
-  if (dt <= 0) return;
+  if (dt <= 0) {
+    return;
+  }
   const float step = Weapons().CalculateReload(hasPowerUp, dt);
   reloadTimer = std::clamp(reloadTimer - step, 0.0f, std::max(0.0f, thisTowerData->ReloadTime));
 }
 
 void TowerBase::ResetReloadTimer() {
-  if (thisTowerData) reloadTimer += thisTowerData->ReloadTime;
+  if (thisTowerData) {
+    reloadTimer += thisTowerData->ReloadTime;
+  }
 }
 
 engine::Vector3 TowerBase::Position() const {
@@ -176,35 +216,49 @@ engine::Vector3 TowerBase::Up() const {
 // ---------------------------------------------------------------- range and power-up
 
 float TowerBase::GetCurrentRange() const {
-  if (!thisTowerData) return -1;
+  if (!thisTowerData) {
+    return -1;
+  }
   return Weapons().CalculateRange(hasPowerUp, thisTowerData->Range);
 }
 
 void TowerBase::SetRange(float rng) {
   // No record yet gives -1: keep the trigger at nothing rather than a negative size.
-  if (rangeCollider) rangeCollider->SetRadius(std::max(0.0f, rng * 0.5f));
+  if (rangeCollider) {
+    rangeCollider->SetRadius(std::max(0.0f, rng * 0.5f));
+  }
 }
 
 void TowerBase::SetPowerUp(bool b) {
   hasPowerUp = b;
-  if (Container) Container->SetPowerUp(b);
+  if (Container) {
+    Container->SetPowerUp(b);
+  }
   SetRange(GetCurrentRange());
 }
 
 void TowerBase::SetRangeTriggerEnabled(bool on) {
-  if (rangeCollider) rangeCollider->SetEnabled(on);
+  if (rangeCollider) {
+    rangeCollider->SetEnabled(on);
+  }
 }
 
 void TowerBase::OnTriggerEnter(engine::Collider& other) {
-  if (CombatCreature* cb = CombatCreature::FromCollider(other)) OnCreatureEnterRange(cb);
+  if (CombatCreature* cb = CombatCreature::FromCollider(other)) {
+    OnCreatureEnterRange(cb);
+  }
 }
 
 void TowerBase::OnTriggerExit(engine::Collider& other) {
-  if (CombatCreature* cb = CombatCreature::FromCollider(other)) OnCreatureExitRange(cb);
+  if (CombatCreature* cb = CombatCreature::FromCollider(other)) {
+    OnCreatureExitRange(cb);
+  }
 }
 
 void TowerBase::CreatureKilled(LECreatureHooks* cb) {
-  if (CombatCreature* c = CombatCreature::FromHooks(cb)) OnCreatureExitRange(c);
+  if (CombatCreature* c = CombatCreature::FromHooks(cb)) {
+    OnCreatureExitRange(c);
+  }
 }
 
 // ---------------------------------------------------------------- build, upgrade, sell
@@ -216,7 +270,9 @@ void TowerBase::SetFallingPhysics(bool falling) {
     towerRigidbody->useGravity = falling;
     towerRigidbody->velocity = falling ? Up() * 0.01f : engine::Vector3(0, 0, 0);
   }
-  if (towerCollider) towerCollider->SetEnabled(falling);
+  if (towerCollider) {
+    towerCollider->SetEnabled(falling);
+  }
   if (!falling && Container) {
     engine::Transform& t = Container->transform();
     t.SetLocalPosition(engine::Vector3(0, 0, 0));
@@ -226,17 +282,24 @@ void TowerBase::SetFallingPhysics(bool falling) {
 }
 
 void TowerBase::SetAnimatorTrigger(const char* trigger) {
-  if (!animator) return;
+  if (!animator) {
+    return;
+  }
   animator->SetTrigger(trigger);
   // Enter the state now, so whoever waits on it sees it this frame.
   animator->Tick(0);
 }
 
 std::string_view TowerBase::AnimatorState() const {
-  if (!animator || animator->layerCount() == 0) return {};
+  if (!animator || animator->layerCount() == 0) {
+    return {};
+  }
   const engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
-  for (const char* name : {StateIdle, StateBuilding, StateUpgrading, StateReady, StateSelling, StateSold})
-    if (info.IsName(name)) return name;
+  for (const char* name : {StateIdle, StateBuilding, StateUpgrading, StateReady, StateSelling, StateSold}) {
+    if (info.IsName(name)) {
+      return name;
+    }
+  }
   return {};
 }
 
@@ -277,7 +340,9 @@ void TowerBase::UpgradingStarted(const GDTowerItem& nextWD) {
 
 void TowerBase::UpgradingCompleted() {
   // An upgrade started without a target keeps the current record.
-  if (nextTowerData) thisTowerData = nextTowerData;
+  if (nextTowerData) {
+    thisTowerData = nextTowerData;
+  }
   nextTowerData.reset();
   SetTowerLevel(towerLevel + 1);
   SetRange(GetCurrentRange());
@@ -297,7 +362,9 @@ void TowerBase::SellingCompleted() {
 
 void TowerBase::SetTowerLevel(int lvl) {
   towerLevel = lvl;
-  if (!Container) return;
+  if (!Container) {
+    return;
+  }
   // The model grows a band per level when art is in use (the builder made them all).
   if (Container->TheMeshRenderer1 && lvl > 0) {
     LevelArt::AttachTower(Container->TheMeshRenderer1->gameObject(), TowerKindName(kind_), lvl);
@@ -308,25 +375,37 @@ void TowerBase::SetTowerLevel(int lvl) {
 }
 
 void TowerBase::PlayBuildOrUpgradeParticle(int lvl) {
-  if (Container) Container->PlayBuildParticle(lvl);
+  if (Container) {
+    Container->PlayBuildParticle(lvl);
+  }
 }
 
 void TowerBase::ShowBoostValue(float value, bool bounce) {
-  if (BoostText) BoostText->SetValue(value, bounce);
+  if (BoostText) {
+    BoostText->SetValue(value, bounce);
+  }
 }
 
 void TowerBase::PlayOnShot(int type) {
-  if (!SoundSource) return;
+  if (!SoundSource) {
+    return;
+  }
   std::shared_ptr<const engine::AudioClip> clip =
       TowerAudio::Clip(type == 0 ? "SFX_TowerBuild" : "SFX_TowerUpgrade");
-  if (!clip) return;
-  if (SoundSource->isPlaying()) SoundSource->Stop();
+  if (!clip) {
+    return;
+  }
+  if (SoundSource->isPlaying()) {
+    SoundSource->Stop();
+  }
   SoundSource->SetClip(clip);
   SoundSource->loop = false;
   SoundSource->Play();
   // Stretch the sound over the build or upgrade time.
   const float buildTime = nextTowerData ? nextTowerData->BuildTime : 0.0f;
-  if (buildTime > 0 && clip->length() > 0) SoundSource->SetPitch(clip->length() / buildTime);
+  if (buildTime > 0 && clip->length() > 0) {
+    SoundSource->SetPitch(clip->length() / buildTime);
+  }
 }
 
 }  // namespace ug

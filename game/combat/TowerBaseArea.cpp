@@ -22,8 +22,9 @@ void TowerBaseArea::BuildingStarted(const GDTowerItem& nextWD) {
 }
 
 void TowerBaseArea::OnCreatureEnterRange(CombatCreature* cb) {
-  if (cb && std::find(creaturesInRange.begin(), creaturesInRange.end(), cb) == creaturesInRange.end())
+  if (cb && std::find(creaturesInRange.begin(), creaturesInRange.end(), cb) == creaturesInRange.end()) {
     creaturesInRange.push_back(cb);
+  }
 }
 
 void TowerBaseArea::OnCreatureExitRange(CombatCreature* cb) {
@@ -37,7 +38,9 @@ void TowerBaseArea::BoostTower() {
 }
 
 void TowerBaseArea::Update() {
-  if (!CommonUpdate()) return;
+  if (!CommonUpdate()) {
+    return;
+  }
   const float dt = DeltaTime();
   loopingSound.Step(dt, SoundSource);
   manaBoostTimer = std::max(0.0f, manaBoostTimer - dt);
@@ -46,12 +49,16 @@ void TowerBaseArea::Update() {
 }
 
 void TowerBaseArea::Attack() {
-  if (!thisTowerData || !IsReadyToFire()) return;
+  if (!thisTowerData || !IsReadyToFire()) {
+    return;
+  }
   const bool boosted = manaBoostTimer > 0;
   // By index: the list stays safe to walk if an intake makes the pool forget a creature.
   for (size_t i = 0; i < creaturesInRange.size(); ++i) {
     CombatCreature* c = creaturesInRange[i];
-    if (c) ApplyEffect(*c, boosted);
+    if (c) {
+      ApplyEffect(*c, boosted);
+    }
   }
 }
 

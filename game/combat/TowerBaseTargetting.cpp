@@ -40,17 +40,26 @@ void TowerBaseTargetting::SellingStarted() {
 }
 
 void TowerBaseTargetting::OnCreatureEnterRange(CombatCreature* cb) {
-  if (!cb) return;
-  if (std::find(creaturesInRange.begin(), creaturesInRange.end(), cb) == creaturesInRange.end())
+  if (!cb) {
+    return;
+  }
+  if (std::find(creaturesInRange.begin(), creaturesInRange.end(), cb) == creaturesInRange.end()) {
     creaturesInRange.push_back(cb);
-  if (!targetCreature) targetCreature = cb;
+  }
+  if (!targetCreature) {
+    targetCreature = cb;
+  }
 }
 
 void TowerBaseTargetting::OnCreatureExitRange(CombatCreature* cb) {
-  if (!cb) return;
+  if (!cb) {
+    return;
+  }
   creaturesInRange.erase(std::remove(creaturesInRange.begin(), creaturesInRange.end(), cb),
                          creaturesInRange.end());
-  if (targetCreature == cb) targetCreature = GetActiveCreatureInRange();
+  if (targetCreature == cb) {
+    targetCreature = GetActiveCreatureInRange();
+  }
 }
 
 namespace {
@@ -63,19 +72,24 @@ float MaxHP(const CombatCreature& c) {
 }  // namespace
 
 CombatCreature* TowerBaseTargetting::GetActiveCreatureInRange() const {
-  if (targetMode == TargettingMethod::First)
+  if (targetMode == TargettingMethod::First) {
     return creaturesInRange.empty() ? nullptr : creaturesInRange.front();
+  }
   CombatCreature* best = nullptr;
   float bestValue = 0;
   const engine::Vector3 pos = Position();
   for (CombatCreature* c : creaturesInRange) {
-    if (!c || !c->IsStateActive()) continue;
+    if (!c || !c->IsStateActive()) {
+      continue;
+    }
     float v = 0;
     bool better = false;
     switch (targetMode) {
       case TargettingMethod::Nearest:
         v = engine::Vec3::SqrMagnitude(c->GetPosition() - pos);
-        if (v >= NearestMaxDistanceSq) continue;
+        if (v >= NearestMaxDistanceSq) {
+          continue;
+        }
         better = !best || v < bestValue;
         break;
       case TargettingMethod::Furthest:
@@ -107,9 +121,13 @@ void TowerBaseTargetting::BoostTower() {
 }
 
 void TowerBaseTargetting::Attack() {
-  if (!IsReadyToFire() || !targetCreature || !thisTowerData) return;
+  if (!IsReadyToFire() || !targetCreature || !thisTowerData) {
+    return;
+  }
   Bullet* b = CombatLevel::Current().RequestBullet();
-  if (!b) return;
+  if (!b) {
+    return;
+  }
   bool boosted = false;
   if (manaBoostCount > 0) {
     --manaBoostCount;
@@ -117,19 +135,25 @@ void TowerBaseTargetting::Attack() {
     boosted = true;
   }
   b->FireAt(Position(), Up(), targetCreature, ProjectileSpeed, *thisTowerData, hasPowerUp, boosted);
-  if (animator) animator->SetTrigger(TriggerFire);
+  if (animator) {
+    animator->SetTrigger(TriggerFire);
+  }
   ResetReloadTimer();
 }
 
 void TowerBaseTargetting::TargetAndAttack() {
-  if (!thisTowerData || !IsReadyToFire()) return;
+  if (!thisTowerData || !IsReadyToFire()) {
+    return;
+  }
   if (targetCreature &&
       CombatLevel::Current().IsCreatureInRange(targetCreature, Position(), thisTowerData->Range)) {
     Attack();
     return;
   }
   targetCreature = GetActiveCreatureInRange();
-  if (targetCreature) Attack();
+  if (targetCreature) {
+    Attack();
+  }
 }
 
 }  // namespace ug

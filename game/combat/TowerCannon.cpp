@@ -9,12 +9,17 @@ namespace ug {
 
 void TowerCannon::Awake() {
   TowerBaseTargetting::Awake();
-  if (!ProjectileTransform && Container)
-    if (engine::Transform* ball = Container->transform().Find("Ball")) ProjectileTransform = ball;
+  if (!ProjectileTransform && Container) {
+    if (engine::Transform* ball = Container->transform().Find("Ball")) {
+      ProjectileTransform = ball;
+    }
+  }
 }
 
 void TowerCannon::Update() {
-  if (!CommonUpdate()) return;
+  if (!CommonUpdate()) {
+    return;
+  }
   if (ProjectileTransform && thisTowerData->ReloadTime > 0) {
     const float r = 1.0f - reloadTimer / thisTowerData->ReloadTime;
     const float s = r * r * BallSize[static_cast<size_t>(std::clamp(towerLevel, 0, 6))];

@@ -9,24 +9,35 @@ namespace ug {
 
 void TowerChain::Awake() {
   TowerBaseTargetting::Awake();
-  if (!ParticleRenderer && Container)
-    if (engine::Transform* t = Container->transform().Find("IdleCharge"))
+  if (!ParticleRenderer && Container) {
+    if (engine::Transform* t = Container->transform().Find("IdleCharge")) {
       ParticleRenderer = t->gameObject().GetComponent<engine::ParticleSystem>();
+    }
+  }
 }
 
 void TowerChain::SetIdleCharge(float v) {
   idleCharge_ = v;
-  if (ParticleRenderer)
-    if (engine::Material* m = ParticleRenderer->material()) m->SetFloat("_Fade", v);
+  if (ParticleRenderer) {
+    if (engine::Material* m = ParticleRenderer->material()) {
+      m->SetFloat("_Fade", v);
+    }
+  }
 }
 
 void TowerChain::Update() {
-  if (!CommonUpdate()) return;
+  if (!CommonUpdate()) {
+    return;
+  }
   SetIdleCharge(IdleChargeReady);
   loopingSound.Step(DeltaTime(), SoundSource);
-  if (!IsReadyToFire()) return;
+  if (!IsReadyToFire()) {
+    return;
+  }
   targetCreature = GetActiveCreatureInRange();
-  if (!targetCreature) return;
+  if (!targetCreature) {
+    return;
+  }
   Attack();
   SetIdleCharge(IdleChargeNotReady);
 }

@@ -15,9 +15,13 @@ namespace {
 
 // The first projectile template of the catalogue, else the peashooter's own.
 std::string DisplayProjectileKey() {
-  if (const GDAssetPrefab* cat = LEEngineHost::Current().GetPrefabCatalogue())
-    for (const AssetData_Prefab& e : cat->AssetList)
-      if (e.tag == GDATag::Projectile && LEPrefabs::Has(e.key)) return e.key;
+  if (const GDAssetPrefab* cat = LEEngineHost::Current().GetPrefabCatalogue()) {
+    for (const AssetData_Prefab& e : cat->AssetList) {
+      if (e.tag == GDATag::Projectile && LEPrefabs::Has(e.key)) {
+        return e.key;
+      }
+    }
+  }
   return "BulletPeashooter";
 }
 
@@ -25,15 +29,24 @@ std::string DisplayProjectileKey() {
 
 void TowerPeashooter::Awake() {
   TowerBaseTargetting::Awake();
-  if (!RotatorGO)
-    if (engine::Transform* t = transform().Find("Rotator")) RotatorGO = &t->gameObject();
-  if (!RotatorGO) RotatorGO = engine::GameObject::Create("Rotator", &transform());
-  if (bulletList[0]) return;
+  if (!RotatorGO) {
+    if (engine::Transform* t = transform().Find("Rotator")) {
+      RotatorGO = &t->gameObject();
+    }
+  }
+  if (!RotatorGO) {
+    RotatorGO = engine::GameObject::Create("Rotator", &transform());
+  }
+  if (bulletList[0]) {
+    return;
+  }
   const std::string key = DisplayProjectileKey();
   for (int i = 0; i < DisplayCount; ++i) {
     engine::GameObject* go = LEPrefabs::Create(key, RotatorGO);
     Bullet* b = go ? go->GetComponent<Bullet>() : nullptr;
-    if (!b) continue;
+    if (!b) {
+      continue;
+    }
     b->Init();
     go->SetActive(false);
     bulletList[static_cast<size_t>(i)] = b;
@@ -46,11 +59,15 @@ void TowerPeashooter::Start() {
 }
 
 void TowerPeashooter::SetDisplayScale(int i, float s) {
-  if (Bullet* b = bulletList[static_cast<size_t>(i)]) b->transform().SetLocalScale(engine::Vector3(s, s, s));
+  if (Bullet* b = bulletList[static_cast<size_t>(i)]) {
+    b->transform().SetLocalScale(engine::Vector3(s, s, s));
+  }
 }
 
 void TowerPeashooter::SetDisplayTrail(int i, float t) {
-  if (Bullet* b = bulletList[static_cast<size_t>(i)]) b->SetTrailTime(t);
+  if (Bullet* b = bulletList[static_cast<size_t>(i)]) {
+    b->SetTrailTime(t);
+  }
 }
 
 void TowerPeashooter::SetMaxProjectile(int projectileCount) {
@@ -66,12 +83,18 @@ void TowerPeashooter::SetMaxProjectile(int projectileCount) {
   availableProjectile = std::min(availableProjectile, n);
   for (int i = 0; i < DisplayCount; ++i) {
     Bullet* b = bulletList[static_cast<size_t>(i)];
-    if (!b) continue;
+    if (!b) {
+      continue;
+    }
     const bool shown = i < n;
     b->gameObject().SetActive(shown);
-    if (!shown) continue;
+    if (!shown) {
+      continue;
+    }
     b->transform().SetLocalPosition(Layout[static_cast<size_t>(n)][static_cast<size_t>(i)] * OrbitRadius);
-    if (thisTowerData) b->SetVisualDisplayOnly(*thisTowerData);
+    if (thisTowerData) {
+      b->SetVisualDisplayOnly(*thisTowerData);
+    }
     const bool grown = i < availableProjectile;
     SetDisplayScale(i, grown ? 1.0f : 0.0f);
     SetDisplayTrail(i, grown ? BulletTrailMaxTime : 0.0f);
@@ -101,7 +124,9 @@ bool TowerPeashooter::IsReadyToFire() const {
 }
 
 void TowerPeashooter::ResetReloadTimer() {
-  if (!thisTowerData) return;
+  if (!thisTowerData) {
+    return;
+  }
   if (availableProjectile < maxProjectile) {
     // The pea still growing starts over.
     SetDisplayScale(availableProjectile, 0);
@@ -117,7 +142,9 @@ void TowerPeashooter::Update() {
   // the peashooter's reload regrows peas.
   UpdateFacing();
   const float dt = DeltaTime();
-  if (dt <= 0 || !thisTowerData) return;
+  if (dt <= 0 || !thisTowerData) {
+    return;
+  }
   consecutiveFireTimer = std::clamp(consecutiveFireTimer - dt, 0.0f, ConsecutiveFireTime);
   if (availableProjectile < maxProjectile) {
     UpdateReloadTimer();
@@ -132,7 +159,9 @@ void TowerPeashooter::Update() {
     }
   }
   rotatorAngle = std::fmod(rotatorAngle + RotatorDegreesPerSecond * dt, 360.0f);
-  if (RotatorGO) RotatorGO->transform().SetLocalEulerAngles(engine::Vector3(0, rotatorAngle, 0));
+  if (RotatorGO) {
+    RotatorGO->transform().SetLocalEulerAngles(engine::Vector3(0, rotatorAngle, 0));
+  }
   TargetAndAttack();
 }
 

@@ -9,7 +9,9 @@ namespace ug {
 void TowerRangeVisual::Update() {
   auto* r = GetComponent<engine::MeshRenderer>();
   engine::Material* m = r ? r->material() : nullptr;
-  if (!m) return;
+  if (!m) {
+    return;
+  }
   m->SetTextureOffset(engine::Material::MainTexId(),
                       engine::Vector2(0, static_cast<float>(engine::Time::time()) * ScrollSpeed));
 }

@@ -99,14 +99,19 @@ uniform float _Reveal;
 uniform float _CLTime;
 out vec4 fragColor;
 void main() {
-  // Revealed from the start of the strip (u = 0) to _Reveal, with a bright front.
-  float shown = 1.0 - smoothstep(_Reveal - 0.02, _Reveal, v_rawUv.x);
+  // Revealed from the start of the strip (u = 0) to _Reveal, with a bright front
+  // while it grows; soft edges, a brighter centre line and faded ends.
+  float u = v_rawUv.x;
+  float shown = 1.0 - smoothstep(_Reveal - 0.02, _Reveal, u);
   float across = 1.0 - abs(v_rawUv.y * 2.0 - 1.0);
-  float core = smoothstep(0.0, 0.6, across);
-  float flow = 0.75 + 0.25 * sin((v_rawUv.x * 40.0 - _CLTime * 4.0));
-  float front = smoothstep(0.06, 0.0, abs(v_rawUv.x - _Reveal)) * step(0.001, _Reveal);
-  vec3 c = _TintColor.rgb * (core * flow + front * 1.5);
-  fragColor = vec4(c, clamp(core * shown * _TintColor.a + front * 0.5, 0.0, 1.0) * v_color.a);
+  float core = smoothstep(0.0, 0.7, across);
+  float line = smoothstep(0.7, 1.0, across);
+  float ends = smoothstep(0.0, 0.015, u) * (1.0 - smoothstep(0.985, 1.0, u));
+  float flow = 0.75 + 0.25 * sin((u * 40.0 - _CLTime * 4.0));
+  float front = smoothstep(0.06, 0.0, abs(u - _Reveal)) * step(0.001, _Reveal) *
+                (1.0 - smoothstep(0.97, 1.0, _Reveal)) * core;
+  vec3 c = _TintColor.rgb * (core * flow * 0.75 + line * 0.5 + front * 1.5);
+  fragColor = vec4(c, clamp((core * shown * _TintColor.a + front * 0.5) * ends, 0.0, 1.0) * v_color.a);
 }
 )";
 

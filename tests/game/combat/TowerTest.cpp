@@ -213,6 +213,27 @@ TEST_F(TowerTest, BoostedShotsAreCountedSurviveAnUpgradeAndAreClearedByABuild) {
   EXPECT_FALSE(t->BoostText->IsShown());
 }
 
+TEST_F(TowerTest, BoostCounterShowsShotsWholeAndSecondsWithOneDecimalCappedInText) {
+  struct Case {
+    float value;
+    int decimals;
+    const char* text;
+  };
+  for (const Case& tc : {Case{3, 0, "3"}, Case{12, 0, "9+"}, Case{9.7f, 0, "9"}, Case{4.96f, 1, "4.9"},
+                         Case{75.5f, 1, "60+"}, Case{10, 1, "10.0"}}) {
+    SCOPED_TRACE(tc.text);
+    engine::GameObject* go = world.CreateGameObject("Boost");
+    auto* b = go->AddComponent<ug::BoostTextSS>();
+    b->DecimalPoint = tc.decimals;
+    b->Init(nullptr);
+    b->SetValue(tc.value, true);
+    EXPECT_EQ(b->Text(), tc.text);
+    EXPECT_TRUE(go->activeSelf());
+    b->SetValue(0, false);
+    EXPECT_FALSE(go->activeSelf());  // shown only while above zero
+  }
+}
+
 TEST_F(TowerTest, PoweredUpRangeTakesTheLanternBonusCappedAtThree) {
   TowerCannon* t = Cannon(1, 2.5f);
   ug::GDWeaponStruct bonus;

@@ -131,6 +131,28 @@ TEST_F(LevelBotIntegration, ARecordedRunReplaysThroughItsFileToTheSameState) {
   EXPECT_EQ(replayed.recording.commands, played.recording.commands);
 }
 
+TEST_F(LevelBotIntegration, WithTheSlowingTowerOwnedTheBotStillBuildsTowersThatHurtFirst) {
+  // The first level's win gives the save the slowing tower; the second level offers it
+  // from its first frame, before the cannon the level unlocks.
+  Game game;
+  ASSERT_TRUE(game.ok);
+  ASSERT_TRUE(game.Open("1000:1"));
+  game.session->SetBot(LevelBot::Create("basic"));
+  game.session->Run(kFrameCap);
+  ASSERT_NE(game.session->ResultJson().find("\"won\""), std::string::npos);
+  ASSERT_TRUE(game.Open("1000:2"));
+  game.session->SetBot(LevelBot::Create("basic"));
+  game.session->Driver().SetRecording(true);
+  game.session->Run(kFrameCap);
+  std::vector<int32_t> built;
+  for (const LevelCommand& c : game.session->Recording().commands)
+    if (c.type == LevelCommandType::Build) built.push_back(c.towerId);
+  ASSERT_GE(built.size(), 3u) << game.session->Recording().ToText();
+  EXPECT_NE(built[0], 1000201);
+  EXPECT_NE(built[1], 1000201);
+  EXPECT_NE(game.session->ResultJson().find("\"won\""), std::string::npos) << game.session->ResultJson();
+}
+
 TEST_F(LevelBotIntegration, TheSameSeedGivesTheSameCreatureStateAtTheSameFrame) {
   // Nobody builds: the creatures walk their paths unopposed.
   auto stateAt = [](const std::string& seed, int& creatures) {

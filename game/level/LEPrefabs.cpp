@@ -36,6 +36,11 @@ std::vector<std::string> LEPrefabs::Keys() {
   return keys;
 }
 
-void LEPrefabs::ClearForTests() { Registry().clear(); }
+void LEPrefabs::ClearForTests() {
+  // Registers the game's builders first, so a later lazy registration cannot bring
+  // them back over a test's own.
+  RegisterLevelPrefabs();
+  Registry().clear();
+}
 
 }  // namespace ug

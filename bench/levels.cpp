@@ -221,15 +221,16 @@ struct Row {
   double busyRate = 0;  // sim/wall while the trunk is at least 80% as full as it gets
   long long loadAllocs = 0, playAllocs = 0;
   double peakMiB = 0;
+  uint64_t digest = 0;  // the level's state digest at its end: the same on every run
 };
 
 void PrintRow(const Row& r) {
   const double rate = r.wallSeconds > 0 ? r.simSeconds / r.wallSeconds : 0;
   const double cpuRate = r.cpuSeconds > 0 ? r.simSeconds / r.cpuSeconds : 0;
-  std::printf("%-8s %-10s %5d %8lld %9.1f %8.3f %10.0f %9.0f %9d %10.0f %11lld %11lld %8.1f\n",
+  std::printf("%-8s %-10s %5d %8lld %9.1f %8.3f %10.0f %9.0f %9d %10.0f %11lld %11lld %8.1f  %016llx\n",
               r.level.c_str(), r.result.c_str(), r.stars, static_cast<long long>(r.frames), r.simSeconds,
               r.wallSeconds, rate, cpuRate, r.peakCreatures, r.busyRate, r.loadAllocs, r.playAllocs,
-              r.peakMiB);
+              r.peakMiB, static_cast<unsigned long long>(r.digest));
   std::fflush(stdout);
 }
 
@@ -292,6 +293,7 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   row.simSeconds = loop.world().clock().time() - simStart;
   row.frames = session.Frames();
   row.peakMiB = PeakResidentMiB();
+  if (runner) row.digest = ug::LevelReplaySession::StateHash(*runner);
   const std::string json = session.ResultJson();
   row.result = Field(json, "result");
   row.stars = std::atoi(Field(json, "stars").c_str());
@@ -361,9 +363,9 @@ int main(int argc, char** argv) {
 
   std::printf("bot %s, frame %.4f s, frame cap %lld\n", bot.c_str(),
               engine::FrameLoop::DefaultHeadlessFrameSeconds, static_cast<long long>(frameCap));
-  std::printf("%-8s %-10s %5s %8s %9s %8s %10s %9s %10s %11s %11s %8s\n", "level", "result", "stars",
-              "frames", "sim s", "wall s", "sim/wall", "creatures", "busy rate", "load allocs", "play allocs",
-              "peak MiB");
+  std::printf("%-8s %-10s %5s %8s %9s %8s %10s %9s %9s %10s %11s %11s %8s  %s\n", "level", "result", "stars",
+              "frames", "sim s", "wall s", "sim/wall", "sim/cpu", "creatures", "busy rate", "load allocs",
+              "play allocs", "peak MiB", "digest");
   for (const std::string& level : levels) {
     Row row;
     if (!PlayLevel(session, loop, level, bot, frameCap, false, sites, row)) continue;

@@ -3,12 +3,16 @@
 // the physics trigger.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "game/combat/BoostTextSS.h"
 #include "game/combat/TowerCannon.h"
 #include "game/combat/TowerChain.h"
@@ -16,6 +20,8 @@
 #include "game/combat/TowerPeashooter.h"
 #include "game/combat/TowerPoison.h"
 #include "game/combat/TowerSlow.h"
+#include "game/fx/GroveArt.h"
+#include "game/fx/LevelArt.h"
 #include "tests/game/combat/CombatFixture.h"
 
 namespace ugtest {
@@ -91,6 +97,33 @@ TEST_F(CombatPrefabsTest, EveryBulletKeyCarriesAllThreeLooksWithTheLineLast) {
     EXPECT_FLOAT_EQ(b->BulletInternalData[1].GeomGO->transform().localScale().x,
                     b->BulletInternalData[1].initialScale.x * b->BulletInternalData[1].ScaleOffsets[4]);
   }
+}
+
+TEST_F(CombatPrefabsTest, WithArtInUseTowersShowTheirModelPerLevelAndBulletsTheirLooks) {
+  auto art = ug::GroveArt::Load(std::filesystem::path(UG_SOURCE_DIR) / "content/art/models.json");
+  ASSERT_TRUE(art);
+  ug::LevelArt::Use(&*art);
+  struct NoArtAfter {
+    ~NoArtAfter() { ug::LevelArt::Use(nullptr); }
+  } noArtAfter;
+  auto* t = ug::LEPrefabs::Create("TowerCannon", nullptr)->GetComponent<ug::TowerCannon>();
+  engine::MeshRenderer* mesh = t->Container->TheMeshRenderer1;
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_NE(t->Container->TheMaterial1, nullptr);
+  t->BuildingStarted(TowerRecord(ug::HardedBaseTowerCode::Cannon, 10, 2, 1, 0.5f, 0, 0, 1));
+  t->BuildingCompleted();
+  const auto level1 = mesh->mesh;
+  t->UpgradingStarted(TowerRecord(ug::HardedBaseTowerCode::Cannon + 1, 10, 2, 1, 0.5f, 0, 0, 1));
+  t->UpgradingCompleted();
+  EXPECT_NE(mesh->mesh, level1);  // a level band more
+  EXPECT_FLOAT_EQ(t->Container->TheMaterial1->GetFloat(engine::Shader::PropertyToID("_Level")), 0.4f);
+  t->SetPowerUp(true);
+  EXPECT_FLOAT_EQ(t->Container->TheMaterial1->GetFloat(engine::Shader::PropertyToID("_Powerup")), 1.0f);
+
+  auto* b = ug::LEPrefabs::Create("BulletPeashooter", nullptr)->GetComponent<ug::Bullet>();
+  b->Init();
+  EXPECT_NE(b->BulletInternalData[0].meshRenderer, nullptr);
+  EXPECT_NE(b->BulletInternalData[1].meshRenderer, nullptr);
 }
 
 TEST_F(CombatPrefabsTest, ACreatureWalkingIntoTheRangeIsReportedAndForgottenWhenItLeaves) {

@@ -19,6 +19,8 @@ namespace {
 
 // Commands a recording keeps without growing during play.
 constexpr size_t RecordingCapacity = 4096;
+// Frames between searches for a dialogue box the level has not shown yet.
+constexpr int64_t DialogueLookupFrames = 30;
 
 bool Refuse(std::string* why, const char* text) {
   if (why) *why = text;
@@ -201,12 +203,14 @@ bool LevelReplayDriver::NextWaveOffered() const {
 }
 
 void LevelReplayDriver::FindDialogues(const LEManager& runner) const {
-  // A search of the HUD's objects is dear. The level's events make their boxes at
-  // load, so once the runner has set up, what is there is all there will be.
-  if (dialogRunner_ == &runner) return;
+  // A search of the HUD's objects is dear: the boxes are kept once found, and one the
+  // level does not have (yet: a screen may build its boxes later) is looked for again
+  // only now and then.
+  if (dialogRunner_ == &runner && ((dialog_ && info_) || frame_ < nextDialogLookup_)) return;
   dialogRunner_ = &runner;
-  dialog_ = HUD_Dialog::Of(runner);
-  info_ = HUD_DialogInfo::Of(runner);
+  nextDialogLookup_ = frame_ + DialogueLookupFrames;
+  if (!dialog_) dialog_ = HUD_Dialog::Of(runner);
+  if (!info_) info_ = HUD_DialogInfo::Of(runner);
 }
 
 bool LevelReplayDriver::DialogueShown() const {

@@ -87,6 +87,7 @@ class LevelReplayDriver {
   mutable const LEManager* dialogRunner_ = nullptr;
   mutable HUD_Dialog* dialog_ = nullptr;
   mutable HUD_DialogInfo* info_ = nullptr;
+  mutable int64_t nextDialogLookup_ = 0;
 };
 
 }  // namespace ug

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/combat/TowerPlacement.h"
@@ -83,7 +84,10 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   engine::World& world = loop_.world();
   LELevelScene::RegisterLevelScenes(world, *gd);
   // A level run may open any level; one the save has not reached yet is unlocked first.
-  if (!pd->GetData().GetLevelItem(item->ParentId, item->Id)) pd->GetData().UnlockLevelItem(*item);
+  if (!pd->GetData().GetLevelItem(item->ParentId, item->Id)) {
+    engine::LogInfo("Level run: " + level + " was not unlocked in this save; unlocking it");
+    pd->GetData().UnlockLevelItem(*item);
+  }
   pd->GetData().SetActiveLevel(*pack, *item);
   ge->MenuStack().SetCurrentLevel(item);
   // The new level's driver starts counting at the scene's first frame.

@@ -12,10 +12,14 @@ namespace engine {
 ScreenSession::ScreenSession() = default;
 
 ScreenSession::~ScreenSession() {
-  if (Input::Current() == input_.get()) Input::SetCurrent(nullptr);
+  if (Input::Current() == input_.get()) {
+    Input::SetCurrent(nullptr);
+  }
   // The device goes before the context it draws with.
   renderer_.reset();
-  if (window_) window_->Close();
+  if (window_) {
+    window_->Close();
+  }
 }
 
 bool ScreenSession::Open(FrameLoop& loop, const LaunchOptions& options, std::string* error,
@@ -29,7 +33,9 @@ bool ScreenSession::Open(FrameLoop& loop, const LaunchOptions& options, std::str
   }
   renderer_ = std::make_unique<ScreenRenderer>(true);
   if (renderer_->isNull()) {
-    if (error) *error = "the GL ES renderer could not start";
+    if (error) {
+      *error = "the GL ES renderer could not start";
+    }
     renderer_.reset();
     window_.reset();
     return false;
@@ -41,7 +47,9 @@ bool ScreenSession::Open(FrameLoop& loop, const LaunchOptions& options, std::str
   frameLimit_ = options.frames;
   if (!options.screenshot.empty()) {
     screenshotFrame_ = options.frames >= 0 ? options.frames : DefaultScreenshotFrames;
-    if (frameLimit_ < 0) frameLimit_ = screenshotFrame_;
+    if (frameLimit_ < 0) {
+      frameLimit_ = screenshotFrame_;
+    }
     // As fast as the machine draws: frame time is fixed instead (see Run).
     window_->SetTargetFrameRate(0);
   }
@@ -60,14 +68,22 @@ bool ScreenSession::Open(FrameLoop& loop, const LaunchOptions& options, std::str
 }
 
 int ScreenSession::Run(const std::function<bool()>& keepRunning) {
-  if (!window_ || !loop_) return ExitOk;
+  if (!window_ || !loop_) {
+    return ExitOk;
+  }
   const bool fixedStep = screenshotFrame_ >= 0;
   window_->MeasureFrameSeconds();
   while (true) {
     input_->BeginFrame();
-    if (!window_->PollEvents()) break;
-    if (frameLimit_ >= 0 && loop_->framesRun() >= frameLimit_) break;
-    if (keepRunning && !keepRunning()) break;
+    if (!window_->PollEvents()) {
+      break;
+    }
+    if (frameLimit_ >= 0 && loop_->framesRun() >= frameLimit_) {
+      break;
+    }
+    if (keepRunning && !keepRunning()) {
+      break;
+    }
     const double measured = window_->MeasureFrameSeconds();
     loop_->RunFrame(fixedStep ? FrameLoop::DefaultHeadlessFrameSeconds : measured);
     // The frame is read back before it is presented (the back buffer is undefined after).
@@ -87,8 +103,9 @@ int ScreenSession::Run(const std::function<bool()>& keepRunning) {
   // Leaving the window is leaving the application: components get to save.
   loop_->world().SendApplicationFocus(false);
   if (screenshotFrame_ >= 0 && !screenshotSaved_) {
-    if (!screenshotFailed_)
+    if (!screenshotFailed_) {
       LogError("Screenshot not taken: the run ended before frame " + std::to_string(screenshotFrame_));
+    }
     return ExitScreenshotFailed;
   }
   return ExitOk;

@@ -10,40 +10,69 @@ namespace {
 Input* currentInput = nullptr;
 
 KeyCode FromSdl(SDL_Keycode k) {
-  if ((k >= 'a' && k <= 'z') || (k >= '0' && k <= '9')) return static_cast<KeyCode>(k);
+  if ((k >= 'a' && k <= 'z') || (k >= '0' && k <= '9')) {
+    return static_cast<KeyCode>(k);
+  }
   switch (k) {
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_RETURN:
+      return KeyCode::Return;
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
     case SDLK_PLUS:
     case SDLK_EQUALS:
-    case SDLK_KP_PLUS: return KeyCode::Plus;
+    case SDLK_KP_PLUS:
+      return KeyCode::Plus;
     case SDLK_MINUS:
-    case SDLK_KP_MINUS: return KeyCode::Minus;
-    default: break;
+    case SDLK_KP_MINUS:
+      return KeyCode::Minus;
+    default:
+      break;
   }
-  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  if (k >= SDLK_F1 && k <= SDLK_F12) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  }
   return KeyCode::None;
 }
 
-bool Contains(const std::vector<KeyCode>& v, KeyCode k) { return std::find(v.begin(), v.end(), k) != v.end(); }
+bool Contains(const std::vector<KeyCode>& v, KeyCode k) {
+  return std::find(v.begin(), v.end(), k) != v.end();
+}
 }  // namespace
 
-Input* Input::Current() { return currentInput; }
-void Input::SetCurrent(Input* input) { currentInput = input; }
+Input* Input::Current() {
+  return currentInput;
+}
+void Input::SetCurrent(Input* input) {
+  currentInput = input;
+}
 
 void Input::SetScreenSize(int width, int height) {
   width_ = std::max(1, width);
@@ -83,14 +112,19 @@ Input::Tracked* Input::Find(int64_t source) {
 
 int Input::FreeFingerId() const {
   for (int id = 0;; ++id) {
-    bool used = std::any_of(touches_.begin(), touches_.end(), [&](const Tracked& t) { return t.touch.fingerId == id; });
-    if (!used) return id;
+    bool used = std::any_of(touches_.begin(), touches_.end(),
+                            [&](const Tracked& t) { return t.touch.fingerId == id; });
+    if (!used) {
+      return id;
+    }
   }
 }
 
 const Touch* Input::FindTouch(int fingerId) const {
   for (const Tracked& t : touches_) {
-    if (t.touch.fingerId == fingerId) return &t.touch;
+    if (t.touch.fingerId == fingerId) {
+      return &t.touch;
+    }
   }
   return nullptr;
 }
@@ -121,12 +155,18 @@ void Input::PointerMove(int64_t source, Vector2 position) {
     mouseSeen_ = true;
   }
   Tracked* t = Find(source);
-  if (!t) return;
+  if (!t) {
+    return;
+  }
   Vector2 delta = position - t->touch.position;
-  if (delta == Vector2(0.0f)) return;
+  if (delta == Vector2(0.0f)) {
+    return;
+  }
   t->touch.deltaPosition += delta;
   t->touch.position = position;
-  if (t->touch.phase != TouchPhase::Began) t->touch.phase = TouchPhase::Moved;
+  if (t->touch.phase != TouchPhase::Began) {
+    t->touch.phase = TouchPhase::Moved;
+  }
   t->updatedThisFrame = true;
 }
 
@@ -136,7 +176,9 @@ void Input::PointerUp(int64_t source, Vector2 position) {
     mousePosition_ = position;
   }
   Tracked* t = Find(source);
-  if (!t) return;
+  if (!t) {
+    return;
+  }
   if (position != t->touch.position) {
     t->touch.deltaPosition += position - t->touch.position;
     t->touch.position = position;
@@ -151,7 +193,9 @@ void Input::PointerUp(int64_t source, Vector2 position) {
 void Input::CancelAll() {
   mouseDown_ = false;
   for (Tracked& t : touches_) {
-    if (t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled) continue;
+    if (t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled) {
+      continue;
+    }
     if (t.touch.phase == TouchPhase::Began) {
       t.endPending = true;
       t.canceled = true;
@@ -162,53 +206,72 @@ void Input::CancelAll() {
 }
 
 void Input::KeyDown(KeyCode key) {
-  if (key == KeyCode::None || Contains(held_, key)) return;
+  if (key == KeyCode::None || Contains(held_, key)) {
+    return;
+  }
   held_.push_back(key);
   pressed_.push_back(key);
 }
 
 void Input::KeyUp(KeyCode key) {
   auto it = std::find(held_.begin(), held_.end(), key);
-  if (it == held_.end()) return;
+  if (it == held_.end()) {
+    return;
+  }
   held_.erase(it);
   released_.push_back(key);
 }
 
-bool Input::GetKey(KeyCode key) const { return Contains(held_, key); }
-bool Input::GetKeyDown(KeyCode key) const { return Contains(pressed_, key); }
-bool Input::GetKeyUp(KeyCode key) const { return Contains(released_, key); }
+bool Input::GetKey(KeyCode key) const {
+  return Contains(held_, key);
+}
+bool Input::GetKeyDown(KeyCode key) const {
+  return Contains(pressed_, key);
+}
+bool Input::GetKeyUp(KeyCode key) const {
+  return Contains(released_, key);
+}
 
 void Input::HandleEvent(const SDL_Event& e) {
-  auto mouse = [&](int x, int y) {
-    return Vector2(static_cast<float>(x), static_cast<float>(height_ - y));
-  };
+  auto mouse = [&](int x, int y) { return Vector2(static_cast<float>(x), static_cast<float>(height_ - y)); };
   auto finger = [&](float x, float y) {
     return Vector2(x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_));
   };
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+        break;
+      }
       PointerDown(MouseSource, mouse(e.button.x, e.button.y));
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+        break;
+      }
       PointerUp(MouseSource, mouse(e.button.x, e.button.y));
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (e.motion.which == SDL_TOUCH_MOUSEID) {
+        break;
+      }
       PointerMove(MouseSource, mouse(e.motion.x, e.motion.y));
       break;
     case SDL_FINGERDOWN:
-      PointerDown(static_cast<int64_t>(e.tfinger.fingerId) & 0x7fffffffffffffffLL, finger(e.tfinger.x, e.tfinger.y));
+      PointerDown(static_cast<int64_t>(e.tfinger.fingerId) & 0x7fffffffffffffffLL,
+                  finger(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERMOTION:
-      PointerMove(static_cast<int64_t>(e.tfinger.fingerId) & 0x7fffffffffffffffLL, finger(e.tfinger.x, e.tfinger.y));
+      PointerMove(static_cast<int64_t>(e.tfinger.fingerId) & 0x7fffffffffffffffLL,
+                  finger(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERUP:
-      PointerUp(static_cast<int64_t>(e.tfinger.fingerId) & 0x7fffffffffffffffLL, finger(e.tfinger.x, e.tfinger.y));
+      PointerUp(static_cast<int64_t>(e.tfinger.fingerId) & 0x7fffffffffffffffLL,
+                finger(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_KEYDOWN:
-      if (!e.key.repeat) KeyDown(FromSdl(e.key.keysym.sym));
+      if (!e.key.repeat) {
+        KeyDown(FromSdl(e.key.keysym.sym));
+      }
       break;
     case SDL_KEYUP:
       KeyUp(FromSdl(e.key.keysym.sym));
@@ -216,7 +279,9 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         CancelAll();
-        for (KeyCode k : std::vector<KeyCode>(held_)) KeyUp(k);
+        for (KeyCode k : std::vector<KeyCode>(held_)) {
+          KeyUp(k);
+        }
       }
       break;
     default:

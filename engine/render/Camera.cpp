@@ -14,10 +14,14 @@ void Camera::SetPixelSize(int width, int height) {
 
 void Camera::LookAt(const Vector3& target, const Vector3& worldUp) {
   Vector3 f = target - position;
-  if (glm::length(f) < 1e-8f) return;
+  if (glm::length(f) < 1e-8f) {
+    return;
+  }
   f = glm::normalize(f);
   Vector3 r = glm::cross(worldUp, f);
-  if (glm::length(r) < 1e-6f) r = glm::cross(Vector3(0, 0, 1), f);
+  if (glm::length(r) < 1e-6f) {
+    r = glm::cross(Vector3(0, 0, 1), f);
+  }
   r = glm::normalize(r);
   Vector3 u = glm::cross(f, r);
   glm::mat3 basis(r, u, f);  // columns: local x, y, z in world
@@ -40,7 +44,9 @@ Matrix4 Camera::ProjectionMatrix() const {
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
   Vector4 clip = ViewProjection() * Vector4(world, 1.0f);
   float depthAlong = glm::dot(world - position, forward());
-  if (std::abs(clip.w) < 1e-12f) return {0, 0, depthAlong};
+  if (std::abs(clip.w) < 1e-12f) {
+    return {0, 0, depthAlong};
+  }
   Vector3 ndc = Vector3(clip) / clip.w;
   return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(width_),
           (ndc.y * 0.5f + 0.5f) * static_cast<float>(height_), depthAlong};

@@ -50,7 +50,9 @@ struct Program {
 
 bool Link(Program& p, const char* vs, const char* fs) {
   GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
-  if (!v || !f) return false;
+  if (!v || !f) {
+    return false;
+  }
   p.id = glCreateProgram();
   glAttachShader(p.id, v);
   glAttachShader(p.id, f);
@@ -77,7 +79,9 @@ bool Link(Program& p, const char* vs, const char* fs) {
     glGetActiveUniform(p.id, static_cast<GLuint>(i), sizeof(name), &len, &size, &type, name);
     std::string n(name, static_cast<size_t>(len));
     GLint loc = glGetUniformLocation(p.id, n.c_str());
-    if (n.rfind("ug_", 0) == 0) continue;
+    if (n.rfind("ug_", 0) == 0) {
+      continue;
+    }
     UniformBinding b{loc, Slot::Float, 0, 0};
     if (type == GL_SAMPLER_2D) {
       b.slot = Slot::Sampler;
@@ -158,17 +162,25 @@ struct GlesRenderDevice::Impl {
 };
 
 GLuint GlesRenderDevice::Impl::Texture(const Texture2D* t) {
-  if (!t) return white;
+  if (!t) {
+    return white;
+  }
   GpuTexture& g = textures[t->Id()];
-  if (g.id && g.version == t->Version()) return g.id;
-  if (!g.id) glGenTextures(1, &g.id);
+  if (g.id && g.version == t->Version()) {
+    return g.id;
+  }
+  if (!g.id) {
+    glGenTextures(1, &g.id);
+  }
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                t->Pixels().data());
   GLint mag = t->linearFilter ? GL_LINEAR : GL_NEAREST;
   GLint min = t->mipmaps ? (t->linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
-  if (t->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (t->mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -182,7 +194,9 @@ GLuint GlesRenderDevice::Impl::Texture(const Texture2D* t) {
 
 GpuMesh* GlesRenderDevice::Impl::Upload(const Mesh& m) {
   GpuMesh& g = meshes[m.Id()];
-  if (g.vao && g.version == m.Version()) return &g;
+  if (g.vao && g.version == m.Version()) {
+    return &g;
+  }
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -263,25 +277,33 @@ GlesRenderDevice::GlesRenderDevice() : impl_(std::make_unique<Impl>()) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  if (!ok_) LogError("GLES renderer: built-in shaders failed to build");
+  if (!ok_) {
+    LogError("GLES renderer: built-in shaders failed to build");
+  }
 }
 
 GlesRenderDevice::~GlesRenderDevice() {
   // Our own textures release through the current device: do it while all is alive,
   // then stop being current so nothing reaches a half-destroyed device.
   impl_->bark.reset();
-  if (RenderDevice::Current() == this) RenderDevice::SetCurrent(nullptr);
+  if (RenderDevice::Current() == this) {
+    RenderDevice::SetCurrent(nullptr);
+  }
   for (auto& [id, m] : impl_->meshes) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
-  for (auto& [id, t] : impl_->textures) glDeleteTextures(1, &t.id);
+  for (auto& [id, t] : impl_->textures) {
+    glDeleteTextures(1, &t.id);
+  }
   for (auto& [id, t] : impl_->targets) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteRenderbuffers(1, &t.depth);
   }
-  for (auto& p : impl_->programs) glDeleteProgram(p.id);
+  for (auto& p : impl_->programs) {
+    glDeleteProgram(p.id);
+  }
   glDeleteProgram(impl_->uiProgram);
   glDeleteVertexArrays(1, &impl_->uiVao);
   glDeleteBuffers(1, &impl_->uiVbo);
@@ -297,7 +319,9 @@ void GlesRenderDevice::BeginPass(int width, int height, RenderTexture* target) {
     GpuTarget& t = impl_->targets[tex->Id()];
     GpuTexture& g = impl_->textures[tex->Id()];
     if (!t.fbo || t.width != tex->Width() || t.height != tex->Height()) {
-      if (!g.id) glGenTextures(1, &g.id);
+      if (!g.id) {
+        glGenTextures(1, &g.id);
+      }
       glBindTexture(GL_TEXTURE_2D, g.id);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    nullptr);
@@ -305,8 +329,12 @@ void GlesRenderDevice::BeginPass(int width, int height, RenderTexture* target) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      if (!t.fbo) glGenFramebuffers(1, &t.fbo);
-      if (!t.depth) glGenRenderbuffers(1, &t.depth);
+      if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+      }
+      if (!t.depth) {
+        glGenRenderbuffers(1, &t.depth);
+      }
       glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, tex->Width(), tex->Height());
       glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
@@ -338,7 +366,9 @@ void GlesRenderDevice::Clear(bool color, bool depth, Color c) {
     glDepthMask(GL_TRUE);
     bits |= GL_DEPTH_BUFFER_BIT;
   }
-  if (bits) glClear(bits);
+  if (bits) {
+    glClear(bits);
+  }
 }
 
 void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall> calls) {
@@ -352,7 +382,9 @@ void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall
     order.push_back({i, m ? m->renderQueue : 0, glm::dot(at - camera.position, camera.forward())});
   }
   std::stable_sort(order.begin(), order.end(), [](const Impl::Order& a, const Impl::Order& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.queue != b.queue) {
+      return a.queue < b.queue;
+    }
     return a.queue < 2500 ? a.distance < b.distance : a.distance > b.distance;
   });
   const Matrix4 viewProj = camera.ViewProjection();
@@ -364,20 +396,30 @@ void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall
   const Program* current = nullptr;
   for (const Impl::Order& o : order) {
     const DrawCall& call = calls[o.call];
-    if (!call.mesh || !call.material || call.mesh->indices.empty()) continue;
+    if (!call.mesh || !call.material || call.mesh->indices.empty()) {
+      continue;
+    }
     const Material& mat = *call.material;
     const Program& p = impl_->programs[static_cast<int>(mat.shader)];
-    if (!p.id) continue;
+    if (!p.id) {
+      continue;
+    }
     if (&p != current) {
       current = &p;
       glUseProgram(p.id);
       glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-      if (p.cameraPos >= 0) glUniform3f(p.cameraPos, camera.position.x, camera.position.y, camera.position.z);
-      if (p.lightDir >= 0) glUniform3f(p.lightDir, light.x, light.y, light.z);
-      if (p.lightColor >= 0)
+      if (p.cameraPos >= 0) {
+        glUniform3f(p.cameraPos, camera.position.x, camera.position.y, camera.position.z);
+      }
+      if (p.lightDir >= 0) {
+        glUniform3f(p.lightDir, light.x, light.y, light.z);
+      }
+      if (p.lightColor >= 0) {
         glUniform4f(p.lightColor, lightColor.r, lightColor.g, lightColor.b, lightColor.a);
-      if (p.ambient >= 0)
+      }
+      if (p.ambient >= 0) {
         glUniform4f(p.ambient, ambientColor.r, ambientColor.g, ambientColor.b, ambientColor.a);
+      }
     }
     glUniformMatrix4fv(p.model, 1, GL_FALSE, &call.model[0][0]);
     if (p.normalMatrix >= 0) {
@@ -406,7 +448,9 @@ void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall
           glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(b.unit));
           auto tex = mat.GetTexture(b.propertyId);
           if (!tex && mat.shader == ShaderKind::Bark) {
-            if (!impl_->bark) impl_->bark = ProceduralTexture::Bark();
+            if (!impl_->bark) {
+              impl_->bark = ProceduralTexture::Bark();
+            }
             tex = impl_->bark;
           }
           glBindTexture(GL_TEXTURE_2D, impl_->Texture(tex.get()));
@@ -448,7 +492,9 @@ void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall
 }
 
 void GlesRenderDevice::DrawUI(std::span<const UIVertex> vertices, std::span<const UIBatch> batches) {
-  if (vertices.empty() || batches.empty()) return;
+  if (vertices.empty() || batches.empty()) {
+    return;
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -466,7 +512,9 @@ void GlesRenderDevice::DrawUI(std::span<const UIVertex> vertices, std::span<cons
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
   glActiveTexture(GL_TEXTURE0);
   for (const UIBatch& b : batches) {
-    if (b.vertexCount == 0 || b.firstVertex + b.vertexCount > vertices.size()) continue;
+    if (b.vertexCount == 0 || b.firstVertex + b.vertexCount > vertices.size()) {
+      continue;
+    }
     if (b.clip.z >= 0) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(static_cast<GLint>(b.clip.x), static_cast<GLint>(b.clip.y), static_cast<GLsizei>(b.clip.z),
@@ -490,7 +538,9 @@ void GlesRenderDevice::EndPass() {
 }
 
 bool GlesRenderDevice::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0) {
+    return false;
+  }
   rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   glBindFramebuffer(GL_FRAMEBUFFER, impl_->boundFbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -500,7 +550,9 @@ bool GlesRenderDevice::ReadPixels(int width, int height, std::vector<uint8_t>& r
 
 void GlesRenderDevice::ReleaseMesh(uint64_t meshId) {
   auto it = impl_->meshes.find(meshId);
-  if (it == impl_->meshes.end()) return;
+  if (it == impl_->meshes.end()) {
+    return;
+  }
   glDeleteVertexArrays(1, &it->second.vao);
   glDeleteBuffers(1, &it->second.vbo);
   glDeleteBuffers(1, &it->second.ibo);

@@ -13,9 +13,13 @@ namespace {
 void BuildStrip(Mesh& mesh, const std::vector<Vector3>& pts, const std::vector<float>& widths,
                 const std::vector<Color>& colors, const Camera& camera) {
   mesh.Clear();
-  if (pts.size() < 2) return;
+  if (pts.size() < 2) {
+    return;
+  }
   Vector3 mid(0.0f);
-  for (const Vector3& p : pts) mid += p;
+  for (const Vector3& p : pts) {
+    mid += p;
+  }
   mid /= static_cast<float>(pts.size());
   Vector3 facing = camera.position - mid;
   mesh = ProceduralMesh::Ribbon(pts, widths, facing);
@@ -29,23 +33,33 @@ void BuildStrip(Mesh& mesh, const std::vector<Vector3>& pts, const std::vector<f
 }  // namespace
 
 void LineRenderer::SetPosition(int index, const Vector3& p) {
-  if (index < 0 || index >= positionCount()) return;
+  if (index < 0 || index >= positionCount()) {
+    return;
+  }
   positions_[static_cast<size_t>(index)] = p;
 }
 
 Vector3 LineRenderer::GetPosition(int index) const {
-  if (index < 0 || index >= positionCount()) return Vector3(0.0f);
+  if (index < 0 || index >= positionCount()) {
+    return Vector3(0.0f);
+  }
   return positions_[static_cast<size_t>(index)];
 }
 
-void LineRenderer::SetPositions(std::span<const Vector3> points) { positions_.assign(points.begin(), points.end()); }
+void LineRenderer::SetPositions(std::span<const Vector3> points) {
+  positions_.assign(points.begin(), points.end());
+}
 
 void LineRenderer::CollectDrawCalls(const Camera& camera, std::vector<DrawCall>& out) {
-  if (positions_.size() < 2 || materials_.empty()) return;
+  if (positions_.size() < 2 || materials_.empty()) {
+    return;
+  }
   std::vector<Vector3> pts = positions_;
   if (!useWorldSpace) {
     Matrix4 m = transform().localToWorldMatrix();
-    for (Vector3& p : pts) p = Vector3(m * Vector4(p, 1.0f));
+    for (Vector3& p : pts) {
+      p = Vector3(m * Vector4(p, 1.0f));
+    }
   }
   std::vector<float> widths;
   std::vector<Color> colors;
@@ -57,7 +71,9 @@ void LineRenderer::CollectDrawCalls(const Camera& camera, std::vector<DrawCall>&
   }
   BuildStrip(mesh_, pts, widths, colors, camera);
   for (const auto& m : materials_) {
-    if (m) out.push_back({&mesh_, m.get(), Matrix4(1.0f)});
+    if (m) {
+      out.push_back({&mesh_, m.get(), Matrix4(1.0f)});
+    }
   }
 }
 
@@ -68,8 +84,12 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::LateUpdate() {
   const double now = Time::time();
-  while (!points_.empty() && now - points_.front().time > time) points_.pop_front();
-  if (!emitting) return;
+  while (!points_.empty() && now - points_.front().time > time) {
+    points_.pop_front();
+  }
+  if (!emitting) {
+    return;
+  }
   Vector3 p = transform().position();
   if (points_.empty() || glm::length(p - points_.back().position) >= minVertexDistance) {
     points_.push_back({p, now});
@@ -80,7 +100,9 @@ void TrailRenderer::LateUpdate() {
 }
 
 void TrailRenderer::CollectDrawCalls(const Camera& camera, std::vector<DrawCall>& out) {
-  if (points_.size() < 2 || materials_.empty()) return;
+  if (points_.size() < 2 || materials_.empty()) {
+    return;
+  }
   const double now = Time::time();
   std::vector<Vector3> pts;
   std::vector<float> widths;
@@ -94,7 +116,9 @@ void TrailRenderer::CollectDrawCalls(const Camera& camera, std::vector<DrawCall>
   }
   BuildStrip(mesh_, pts, widths, colors, camera);
   for (const auto& m : materials_) {
-    if (m) out.push_back({&mesh_, m.get(), Matrix4(1.0f)});
+    if (m) {
+      out.push_back({&mesh_, m.get(), Matrix4(1.0f)});
+    }
   }
 }
 

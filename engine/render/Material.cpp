@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Material::Material(ShaderKind kind) : shader(kind) { colors_[ColorId()] = Color(1.0f); }
+Material::Material(ShaderKind kind) : shader(kind) {
+  colors_[ColorId()] = Color(1.0f);
+}
 
 int Material::ColorId() {
   static const int id = Shader::PropertyToID("_Color");
@@ -16,20 +18,27 @@ int Material::MainTexId() {
 
 float Material::GetFloat(int id) const {
   auto it = floats_.find(id);
-  if (it != floats_.end()) return it->second;
+  if (it != floats_.end()) {
+    return it->second;
+  }
   auto in = ints_.find(id);
-  if (in != ints_.end()) return static_cast<float>(in->second);
+  if (in != ints_.end()) {
+    return static_cast<float>(in->second);
+  }
   return Shader::HasGlobalFloat(id) ? Shader::GetGlobalFloat(id)
                                     : static_cast<float>(Shader::GetGlobalInt(id));
 }
 
 int Material::GetInt(int id) const {
   auto it = ints_.find(id);
-  if (it != ints_.end()) return it->second;
+  if (it != ints_.end()) {
+    return it->second;
+  }
   auto fl = floats_.find(id);
-  if (fl != floats_.end()) return static_cast<int>(fl->second);
-  return Shader::HasGlobalInt(id) ? Shader::GetGlobalInt(id)
-                                  : static_cast<int>(Shader::GetGlobalFloat(id));
+  if (fl != floats_.end()) {
+    return static_cast<int>(fl->second);
+  }
+  return Shader::HasGlobalInt(id) ? Shader::GetGlobalInt(id) : static_cast<int>(Shader::GetGlobalFloat(id));
 }
 
 Color Material::GetColor(int id) const {

@@ -29,7 +29,9 @@ namespace engine {
 std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height) {
   UG_LSAN_OFF();
   std::unique_ptr<OffscreenSurface> made = CreateInner(width, height);
-  if (!made) UG_LSAN_ON();
+  if (!made) {
+    UG_LSAN_ON();
+  }
   return made;
 }
 
@@ -43,8 +45,8 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::CreateInner(int width, int h
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_Window* window = SDL_CreateWindow("offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_Window* window = SDL_CreateWindow("offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                        height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window) {
     LogError(std::string("Offscreen surface: no window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -67,13 +69,19 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::CreateInner(int width, int h
 }
 
 OffscreenSurface::~OffscreenSurface() {
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-  if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  if (context_) {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  }
+  if (window_) {
+    SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   UG_LSAN_ON();
 }
 
-void OffscreenSurface::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void OffscreenSurface::Swap() {
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
 
 std::string OffscreenSurface::glRenderer() const {
   const GLubyte* r = glGetString(GL_RENDERER);

@@ -18,22 +18,39 @@ ParticleSystem::ParticleSystem() : random_(0x5eed1234ULL) {
 }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& o)
-    : Renderer(o), startLifetime(o.startLifetime), startSpeed(o.startSpeed), startSize(o.startSize),
-      startSizeVariation(o.startSizeVariation), startColor(o.startColor), endColor(o.endColor),
-      gravityModifier(o.gravityModifier), maxParticles(o.maxParticles), playOnAwake(o.playOnAwake), loop(o.loop),
-      emissionEnabled(o.emissionEnabled), rateOverTime(o.rateOverTime), shapeAngle(o.shapeAngle),
-      shapeRadius(o.shapeRadius), random_(0x5eed1234ULL) {}
+    : Renderer(o),
+      startLifetime(o.startLifetime),
+      startSpeed(o.startSpeed),
+      startSize(o.startSize),
+      startSizeVariation(o.startSizeVariation),
+      startColor(o.startColor),
+      endColor(o.endColor),
+      gravityModifier(o.gravityModifier),
+      maxParticles(o.maxParticles),
+      playOnAwake(o.playOnAwake),
+      loop(o.loop),
+      emissionEnabled(o.emissionEnabled),
+      rateOverTime(o.rateOverTime),
+      shapeAngle(o.shapeAngle),
+      shapeRadius(o.shapeRadius),
+      random_(0x5eed1234ULL) {}
 
 void ParticleSystem::Awake() {
-  if (playOnAwake) Play();
+  if (playOnAwake) {
+    Play();
+  }
 }
 
-void ParticleSystem::Play() { playing_ = true; }
+void ParticleSystem::Play() {
+  playing_ = true;
+}
 
 void ParticleSystem::Stop(bool clear) {
   playing_ = false;
   emitAccumulator_ = 0;
-  if (clear) particles_.clear();
+  if (clear) {
+    particles_.clear();
+  }
 }
 
 void ParticleSystem::Emit(int count) {
@@ -58,14 +75,17 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float dt) {
-  if (dt <= 0) return;
+  if (dt <= 0) {
+    return;
+  }
   const Vector3 gravity(0, -9.81f * gravityModifier, 0);
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                  [](const Particle& p) { return p.age >= p.lifetime; }),
                    particles_.end());
   if (playing_ && emissionEnabled && rateOverTime > 0) {
     emitAccumulator_ += rateOverTime * dt;
@@ -75,10 +95,14 @@ void ParticleSystem::Simulate(float dt) {
   }
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+  Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::CollectDrawCalls(const Camera& camera, std::vector<DrawCall>& out) {
-  if (particles_.empty() || materials_.empty()) return;
+  if (particles_.empty() || materials_.empty()) {
+    return;
+  }
   mesh_.positions.clear();
   mesh_.normals.clear();
   mesh_.uvs.clear();
@@ -104,7 +128,9 @@ void ParticleSystem::CollectDrawCalls(const Camera& camera, std::vector<DrawCall
   }
   mesh_.MarkChanged();
   for (const auto& m : materials_) {
-    if (m) out.push_back({&mesh_, m.get(), Matrix4(1.0f)});
+    if (m) {
+      out.push_back({&mesh_, m.get(), Matrix4(1.0f)});
+    }
   }
 }
 

@@ -129,8 +129,8 @@ Mesh Box(const Vector3& size) {
       m.normals.push_back(n);
       m.uvs.push_back({(c[0] + 1) * 0.5f, (c[1] + 1) * 0.5f});
     }
-    Vector3 faceNormal = glm::cross(m.positions[base + 1] - m.positions[base],
-                                    m.positions[base + 2] - m.positions[base]);
+    Vector3 faceNormal =
+        glm::cross(m.positions[base + 1] - m.positions[base], m.positions[base + 2] - m.positions[base]);
     if (glm::dot(faceNormal, n) >= 0) {
       m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     } else {
@@ -151,7 +151,9 @@ Mesh Cone(float radius, float height, int segments, bool cap) {
     float r = radius * (1.0f - v);
     p = {r * std::sin(a), height * v, r * std::cos(a)};
   });
-  if (cap) AddDisc(m, radius, 0.0f, segments, false);
+  if (cap) {
+    AddDisc(m, radius, 0.0f, segments, false);
+  }
   m.MarkChanged();
   return m;
 }
@@ -172,14 +174,22 @@ Mesh Ring(float innerRadius, float outerRadius, int segments) {
 
 Mesh Ribbon(std::span<const Vector3> points, std::span<const float> widths, const Vector3& facing) {
   Mesh m;
-  if (points.size() < 2) return m;
+  if (points.size() < 2) {
+    return m;
+  }
   float total = 0;
-  for (size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);
+  for (size_t i = 1; i < points.size(); ++i) {
+    total += glm::length(points[i] - points[i - 1]);
+  }
   float run = 0;
   for (size_t i = 0; i < points.size(); ++i) {
-    if (i > 0) run += glm::length(points[i] - points[i - 1]);
+    if (i > 0) {
+      run += glm::length(points[i] - points[i - 1]);
+    }
     Vector3 along = i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
-    if (i > 0 && i + 1 < points.size()) along = points[i + 1] - points[i - 1];
+    if (i > 0 && i + 1 < points.size()) {
+      along = points[i + 1] - points[i - 1];
+    }
     Vector3 side = glm::cross(along, facing);
     float len = glm::length(side);
     side = len > 1e-8f ? side / len : Vector3(1, 0, 0);

@@ -9,11 +9,17 @@ RenderDevice* currentDevice = nullptr;
 }
 
 RenderDevice::~RenderDevice() {
-  if (currentDevice == this) currentDevice = nullptr;
+  if (currentDevice == this) {
+    currentDevice = nullptr;
+  }
 }
 
-RenderDevice* RenderDevice::Current() { return currentDevice; }
-void RenderDevice::SetCurrent(RenderDevice* device) { currentDevice = device; }
+RenderDevice* RenderDevice::Current() {
+  return currentDevice;
+}
+void RenderDevice::SetCurrent(RenderDevice* device) {
+  currentDevice = device;
+}
 
 NullRenderDevice::~NullRenderDevice() = default;
 
@@ -30,12 +36,16 @@ void NullRenderDevice::BeginPass(int, int, RenderTexture* target) {
 }
 
 void NullRenderDevice::Clear(bool color, bool, Color c) {
-  if (color) clearColor_ = c;
+  if (color) {
+    clearColor_ = c;
+  }
 }
 
 void NullRenderDevice::DrawMeshes(const Camera&, std::span<const DrawCall> calls) {
   for (const DrawCall& call : calls) {
-    if (!call.mesh || !call.material) continue;
+    if (!call.mesh || !call.material) {
+      continue;
+    }
     calls_.push_back({call.mesh->Id(), call.material->shader, *call.material, call.model});
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(call.mesh->TriangleCount());
@@ -54,13 +64,17 @@ void NullRenderDevice::DrawUI(std::span<const UIVertex> vertices, std::span<cons
 }
 
 bool NullRenderDevice::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0) {
+    return false;
+  }
   rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   const uint8_t px[4] = {static_cast<uint8_t>(std::clamp(clearColor_.r, 0.f, 1.f) * 255.f + .5f),
                          static_cast<uint8_t>(std::clamp(clearColor_.g, 0.f, 1.f) * 255.f + .5f),
                          static_cast<uint8_t>(std::clamp(clearColor_.b, 0.f, 1.f) * 255.f + .5f),
                          static_cast<uint8_t>(std::clamp(clearColor_.a, 0.f, 1.f) * 255.f + .5f)};
-  for (size_t i = 0; i < rgba.size(); i += 4) std::copy(px, px + 4, rgba.begin() + static_cast<long>(i));
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    std::copy(px, px + 4, rgba.begin() + static_cast<long>(i));
+  }
   return true;
 }
 

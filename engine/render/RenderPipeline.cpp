@@ -19,10 +19,14 @@ std::vector<RenderPipeline::CaptureDone>& Pending() {
 }  // namespace
 
 void RenderPipeline::RequestCapture(CaptureDone done) {
-  if (done) Pending().push_back(std::move(done));
+  if (done) {
+    Pending().push_back(std::move(done));
+  }
 }
 
-int RenderPipeline::pendingCaptures() { return static_cast<int>(Pending().size()); }
+int RenderPipeline::pendingCaptures() {
+  return static_cast<int>(Pending().size());
+}
 
 void RenderPipeline::Render(RenderDevice& device, int width, int height, const Overlay& overlay) {
   static std::vector<DrawCall> calls;
@@ -36,25 +40,37 @@ void RenderPipeline::Render(RenderDevice& device, int width, int height, const O
     cam.SetPixelSize(w, h);
     device.BeginPass(w, h, target);
     device.Clear(cam.clearColor || (!target && !screenCleared), true, cam.backgroundColor);
-    if (!target) screenCleared = true;
+    if (!target) {
+      screenCleared = true;
+    }
     calls.clear();
     for (Renderer* r : Renderer::All()) {
-      if (!r->isActiveAndEnabled()) continue;
-      if ((cam.cullingMask & (1 << (r->gameObject().layer() & 31))) == 0) continue;
+      if (!r->isActiveAndEnabled()) {
+        continue;
+      }
+      if ((cam.cullingMask & (1 << (r->gameObject().layer() & 31))) == 0) {
+        continue;
+      }
       r->CollectDrawCalls(cam, calls);
     }
     device.DrawMeshes(cam, calls);
     device.EndPass();
   }
   device.BeginPass(width, height, nullptr);
-  if (!screenCleared) device.Clear(true, true, defaultClearColor);
-  if (overlay) overlay(device);
+  if (!screenCleared) {
+    device.Clear(true, true, defaultClearColor);
+  }
+  if (overlay) {
+    overlay(device);
+  }
   device.EndPass();
   if (!Pending().empty()) {
     std::vector<CaptureDone> waiting;
     waiting.swap(Pending());
     auto sprite = ScreenCapture::CaptureToSprite(device, width, height);
-    for (auto& done : waiting) done(sprite);
+    for (auto& done : waiting) {
+      done(sprite);
+    }
   }
 }
 

@@ -10,7 +10,9 @@ RenderTexture::RenderTexture(int width, int height) : texture_(std::make_shared<
 
 bool RenderTexture::Resolve(RenderDevice& device) {
   std::vector<uint8_t> pixels;
-  if (!device.ReadPixels(width(), height(), pixels)) return false;
+  if (!device.ReadPixels(width(), height(), pixels)) {
+    return false;
+  }
   texture_->Pixels() = std::move(pixels);
   // The GPU copy already holds these pixels; the version bump re-uploads the same.
   texture_->MarkChanged();

@@ -13,18 +13,23 @@ std::vector<Renderer*>& Enabled() {
 }
 }  // namespace
 
-Renderer::Renderer(const Renderer& o) : Component(o), materials_(o.materials_), unique_(o.materials_.size(), false) {}
+Renderer::Renderer(const Renderer& o)
+    : Component(o), materials_(o.materials_), unique_(o.materials_.size(), false) {}
 
 Renderer::~Renderer() {
   auto& l = Enabled();
   l.erase(std::remove(l.begin(), l.end(), this), l.end());
 }
 
-const std::vector<Renderer*>& Renderer::All() { return Enabled(); }
+const std::vector<Renderer*>& Renderer::All() {
+  return Enabled();
+}
 
 void Renderer::OnEnable() {
   auto& l = Enabled();
-  if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+  if (std::find(l.begin(), l.end(), this) == l.end()) {
+    l.push_back(this);
+  }
 }
 
 void Renderer::OnDisable() {
@@ -32,7 +37,9 @@ void Renderer::OnDisable() {
   l.erase(std::remove(l.begin(), l.end(), this), l.end());
 }
 
-void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) { SetSharedMaterials({std::move(m)}); }
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+  SetSharedMaterials({std::move(m)});
+}
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
   materials_ = std::move(m);
@@ -64,10 +71,14 @@ std::vector<Material*> Renderer::materials() {
 }
 
 void MeshRenderer::CollectDrawCalls(const Camera&, std::vector<DrawCall>& out) {
-  if (!mesh) return;
+  if (!mesh) {
+    return;
+  }
   Matrix4 model = transform().localToWorldMatrix() * meshOffset;
   for (const auto& m : materials_) {
-    if (m) out.push_back({mesh.get(), m.get(), model});
+    if (m) {
+      out.push_back({mesh.get(), m.get(), model});
+    }
   }
 }
 

@@ -15,7 +15,9 @@ std::vector<SceneCamera*>& Enabled() {
 
 SceneCamera* SceneCamera::main() {
   for (SceneCamera* c : Enabled()) {
-    if (c->CompareTag("MainCamera")) return c;
+    if (c->CompareTag("MainCamera")) {
+      return c;
+    }
   }
   return Enabled().empty() ? nullptr : Enabled().front();
 }
@@ -48,7 +50,9 @@ Ray SceneCamera::ScreenPointToRay(const Vector2& screen) {
 
 void SceneCamera::OnEnable() {
   auto& l = Enabled();
-  if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+  if (std::find(l.begin(), l.end(), this) == l.end()) {
+    l.push_back(this);
+  }
 }
 
 void SceneCamera::OnDisable() {

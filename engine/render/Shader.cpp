@@ -23,7 +23,9 @@ Registry& Reg() {
 int Shader::PropertyToID(std::string_view name) {
   Registry& r = Reg();
   auto it = r.ids.find(std::string(name));
-  if (it != r.ids.end()) return it->second;
+  if (it != r.ids.end()) {
+    return it->second;
+  }
   int id = static_cast<int>(r.names.size());
   r.names.emplace_back(name);
   r.ids.emplace(std::string(name), id);
@@ -32,13 +34,21 @@ int Shader::PropertyToID(std::string_view name) {
 
 const std::string& Shader::PropertyName(int id) {
   Registry& r = Reg();
-  if (id <= 0 || id >= static_cast<int>(r.names.size())) return r.names[0];
+  if (id <= 0 || id >= static_cast<int>(r.names.size())) {
+    return r.names[0];
+  }
   return r.names[static_cast<size_t>(id)];
 }
 
-void Shader::SetGlobalFloat(int id, float value) { Reg().floats[id] = value; }
-void Shader::SetGlobalInt(int id, int value) { Reg().ints[id] = value; }
-void Shader::SetGlobalColor(int id, Color value) { Reg().colors[id] = value; }
+void Shader::SetGlobalFloat(int id, float value) {
+  Reg().floats[id] = value;
+}
+void Shader::SetGlobalInt(int id, int value) {
+  Reg().ints[id] = value;
+}
+void Shader::SetGlobalColor(int id, Color value) {
+  Reg().colors[id] = value;
+}
 
 float Shader::GetGlobalFloat(int id) {
   auto& m = Reg().floats;
@@ -55,9 +65,15 @@ Color Shader::GetGlobalColor(int id) {
   auto it = m.find(id);
   return it == m.end() ? Color(0, 0, 0, 0) : it->second;
 }
-bool Shader::HasGlobalFloat(int id) { return Reg().floats.count(id) != 0; }
-bool Shader::HasGlobalInt(int id) { return Reg().ints.count(id) != 0; }
-bool Shader::HasGlobalColor(int id) { return Reg().colors.count(id) != 0; }
+bool Shader::HasGlobalFloat(int id) {
+  return Reg().floats.count(id) != 0;
+}
+bool Shader::HasGlobalInt(int id) {
+  return Reg().ints.count(id) != 0;
+}
+bool Shader::HasGlobalColor(int id) {
+  return Reg().colors.count(id) != 0;
+}
 
 void Shader::ClearGlobals() {
   Reg().floats.clear();

@@ -140,12 +140,18 @@ void main() {
 
 const char* Fragment(ShaderKind kind) {
   switch (kind) {
-    case ShaderKind::Lit: return kLit;
-    case ShaderKind::Bark: return kBark;
-    case ShaderKind::Path: return kPath;
-    case ShaderKind::Unlit: return kUnlit;
-    case ShaderKind::Particle: return kParticle;
-    case ShaderKind::Count: break;
+    case ShaderKind::Lit:
+      return kLit;
+    case ShaderKind::Bark:
+      return kBark;
+    case ShaderKind::Path:
+      return kPath;
+    case ShaderKind::Unlit:
+      return kUnlit;
+    case ShaderKind::Particle:
+      return kParticle;
+    case ShaderKind::Count:
+      break;
   }
   return kUnlit;
 }

@@ -10,7 +10,9 @@ namespace engine {
 namespace {
 std::atomic<uint64_t> nextTextureId{1};
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, Color fill)
@@ -25,11 +27,15 @@ Texture2D::Texture2D(int width, int height, Color fill)
 }
 
 Texture2D::~Texture2D() {
-  if (RenderDevice* device = RenderDevice::Current()) device->ReleaseTexture(id_);
+  if (RenderDevice* device = RenderDevice::Current()) {
+    device->ReleaseTexture(id_);
+  }
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+    return;
+  }
   size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   pixels_[i] = ToByte(c.r);
   pixels_[i + 1] = ToByte(c.g);
@@ -60,7 +66,9 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Vecto
 }
 
 Vector4 Sprite::UV() const {
-  if (!texture) return {0, 0, 1, 1};
+  if (!texture) {
+    return {0, 0, 1, 1};
+  }
   float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
   return {rect.x / w, rect.y / h, (rect.x + rect.z) / w, (rect.y + rect.w) / h};
 }

@@ -17,15 +17,21 @@ std::vector<Canvas*>& Enabled() {
 
 bool Canvas::isRootCanvas() const {
   for (GameObject* go = gameObject().parent(); go; go = go->parent()) {
-    if (go->GetComponent<Canvas>()) return false;
+    if (go->GetComponent<Canvas>()) {
+      return false;
+    }
   }
   return true;
 }
 
-Vector2 Canvas::screenSize() const { return UISystem::screenSize(); }
+Vector2 Canvas::screenSize() const {
+  return UISystem::screenSize();
+}
 
 float Canvas::scaleFactor() const {
-  if (!scaleWithScreenSize) return 1.0f;
+  if (!scaleWithScreenSize) {
+    return 1.0f;
+  }
   Vector2 s = screenSize();
   float lw = std::log2(s.x / std::max(1.0f, referenceResolution.x));
   float lh = std::log2(s.y / std::max(1.0f, referenceResolution.y));
@@ -34,7 +40,9 @@ float Canvas::scaleFactor() const {
 
 void Canvas::OnEnable() {
   auto& list = Enabled();
-  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+  if (std::find(list.begin(), list.end(), this) == list.end()) {
+    list.push_back(this);
+  }
 }
 
 void Canvas::OnDisable() {
@@ -50,9 +58,12 @@ Canvas::~Canvas() {
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> roots;
   for (Canvas* c : Enabled()) {
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) {
+      roots.push_back(c);
+    }
   }
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
 }
 

@@ -16,7 +16,9 @@ constexpr int kAtlasSize = 1024;
 FT_Library Library() {
   static FT_Library lib = [] {
     FT_Library l = nullptr;
-    if (FT_Init_FreeType(&l) != 0) LogError("FreeType could not start");
+    if (FT_Init_FreeType(&l) != 0) {
+      LogError("FreeType could not start");
+    }
     return l;
   }();
   return lib;
@@ -27,7 +29,9 @@ struct Font::Face {
   FT_Face face = nullptr;
   int currentSize = 0;
   ~Face() {
-    if (face) FT_Done_Face(face);
+    if (face) {
+      FT_Done_Face(face);
+    }
   }
   void Size(int px) {
     if (px != currentSize) {
@@ -39,7 +43,9 @@ struct Font::Face {
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, int faceIndex) {
   FT_Library lib = Library();
-  if (!lib) return nullptr;
+  if (!lib) {
+    return nullptr;
+  }
   auto face = std::make_unique<Face>();
   if (FT_New_Face(lib, file.string().c_str(), faceIndex, &face->face) != 0) {
     LogWarning("Font not found: " + file.string());
@@ -57,13 +63,17 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, int faceInde
 
 Font::~Font() = default;
 
-bool Font::HasCharacter(char32_t c) const { return FT_Get_Char_Index(face_->face, c) != 0; }
+bool Font::HasCharacter(char32_t c) const {
+  return FT_Get_Char_Index(face_->face, c) != 0;
+}
 
 const Glyph* Font::GetGlyph(char32_t c, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 256);
   const uint64_t key = (static_cast<uint64_t>(c) << 16) | static_cast<uint64_t>(pixelSize);
   auto it = glyphs_.find(key);
-  if (it != glyphs_.end()) return &it->second;
+  if (it != glyphs_.end()) {
+    return &it->second;
+  }
 
   Glyph g;
   FT_UInt index = FT_Get_Char_Index(face_->face, c);
@@ -96,8 +106,8 @@ const Glyph* Font::GetGlyph(char32_t c, int pixelSize) {
     }
   }
   const float inv = 1.0f / kAtlasSize;
-  g.uv = {static_cast<float>(shelfX_) * inv, static_cast<float>(shelfY_) * inv, static_cast<float>(shelfX_ + w) * inv,
-          static_cast<float>(shelfY_ + h) * inv};
+  g.uv = {static_cast<float>(shelfX_) * inv, static_cast<float>(shelfY_) * inv,
+          static_cast<float>(shelfX_ + w) * inv, static_cast<float>(shelfY_ + h) * inv};
   g.size = {static_cast<float>(w), static_cast<float>(h)};
   g.bearing = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top)};
   g.advance = static_cast<float>(slot->advance.x) / 64.0f;
@@ -129,43 +139,65 @@ FontLibrary& FontLibrary::Instance() {
 }
 
 void FontLibrary::SetLanguageFont(const std::string& language, std::shared_ptr<Font> font) {
-  if (font) fonts_[language] = std::move(font);
+  if (font) {
+    fonts_[language] = std::move(font);
+  }
 }
 
 void FontLibrary::LoadDefaults() {
-  if (defaultsTried_) return;
+  if (defaultsTried_) {
+    return;
+  }
   defaultsTried_ = true;
   auto latin = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   auto cjk = Font::Load("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-  if (latin && !fonts_.count("en")) fonts_["en"] = latin;
+  if (latin && !fonts_.count("en")) {
+    fonts_["en"] = latin;
+  }
   if (cjk) {
     for (const char* lang : {"ja", "ko", "zh-Hans", "zh-Hant"}) {
-      if (!fonts_.count(lang)) fonts_[lang] = cjk;
+      if (!fonts_.count(lang)) {
+        fonts_[lang] = cjk;
+      }
     }
-    if (!fonts_.count("en") && !latin) fonts_["en"] = cjk;
+    if (!fonts_.count("en") && !latin) {
+      fonts_["en"] = cjk;
+    }
   }
-  if (fonts_.empty()) LogError("No font could be loaded; labels draw nothing");
+  if (fonts_.empty()) {
+    LogError("No font could be loaded; labels draw nothing");
+  }
 }
 
 Font* FontLibrary::Primary() {
   LoadDefaults();
   auto it = fonts_.find(active_);
-  if (it != fonts_.end()) return it->second.get();
+  if (it != fonts_.end()) {
+    return it->second.get();
+  }
   it = fonts_.find("en");
-  if (it != fonts_.end()) return it->second.get();
+  if (it != fonts_.end()) {
+    return it->second.get();
+  }
   return fonts_.empty() ? nullptr : fonts_.begin()->second.get();
 }
 
 Font* FontLibrary::FontFor(char32_t c) {
   Font* primary = Primary();
-  if (!primary || primary->HasCharacter(c)) return primary;
+  if (!primary || primary->HasCharacter(c)) {
+    return primary;
+  }
   // Stable order: try the languages in a fixed sequence.
   for (const char* lang : {"en", "ja", "ko", "zh-Hans", "zh-Hant"}) {
     auto it = fonts_.find(lang);
-    if (it != fonts_.end() && it->second->HasCharacter(c)) return it->second.get();
+    if (it != fonts_.end() && it->second->HasCharacter(c)) {
+      return it->second.get();
+    }
   }
   for (auto& [lang, font] : fonts_) {
-    if (font->HasCharacter(c)) return font.get();
+    if (font->HasCharacter(c)) {
+      return font.get();
+    }
   }
   return primary;
 }

@@ -14,7 +14,9 @@ void UIGeometry::Clear() {
 void UIGeometry::Begin(const Texture2D* texture) {
   if (!batches_.empty()) {
     UIBatch& last = batches_.back();
-    if (last.texture == texture && last.clip == clip_) return;
+    if (last.texture == texture && last.clip == clip_) {
+      return;
+    }
   }
   UIBatch b;
   b.texture = texture;
@@ -24,7 +26,8 @@ void UIGeometry::Begin(const Texture2D* texture) {
   batches_.push_back(b);
 }
 
-void UIGeometry::AddTriangle(const Texture2D* texture, const UIVertex& a, const UIVertex& b, const UIVertex& c) {
+void UIGeometry::AddTriangle(const Texture2D* texture, const UIVertex& a, const UIVertex& b,
+                             const UIVertex& c) {
   Begin(texture);
   vertices_.push_back(a);
   vertices_.push_back(b);
@@ -33,14 +36,20 @@ void UIGeometry::AddTriangle(const Texture2D* texture, const UIVertex& a, const 
 }
 
 void UIGeometry::AddQuad(const Texture2D* texture, const Vector2 pos[4], const Vector2 uv[4], Color color) {
-  if (color.a <= 0.0f) return;
+  if (color.a <= 0.0f) {
+    return;
+  }
   UIVertex v[4];
-  for (int i = 0; i < 4; ++i) v[i] = {pos[i], uv[i], color};
+  for (int i = 0; i < 4; ++i) {
+    v[i] = {pos[i], uv[i], color};
+  }
   AddTriangle(texture, v[0], v[1], v[2]);
   AddTriangle(texture, v[0], v[2], v[3]);
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+  return GetComponent<RectTransform>();
+}
 
 bool Graphic::HitTest(Vector2 local) const {
   RectTransform* rt = rectTransform();

@@ -9,16 +9,31 @@ const TextLayout& Label::layout() {
   RectTransform* rt = rectTransform();
   Rect r = rt ? rt->rect() : Rect{0, 0, 100, 30};
   FontLibrary& fonts = FontLibrary::Instance();
-  Key k{text, fontSize, r.width, r.height, lineSpacing, static_cast<int>(alignH), static_cast<int>(alignV),
-        maxVisibleCharacters, wrap, richText, color, fonts.activeLanguage(), spriteAsset};
-  if (haveLayout_ && k == key_) return layout_;
+  Key k{text,
+        fontSize,
+        r.width,
+        r.height,
+        lineSpacing,
+        static_cast<int>(alignH),
+        static_cast<int>(alignV),
+        maxVisibleCharacters,
+        wrap,
+        richText,
+        color,
+        fonts.activeLanguage(),
+        spriteAsset};
+  if (haveLayout_ && k == key_) {
+    return layout_;
+  }
   key_ = k;
   haveLayout_ = true;
   std::vector<RichChar> chars;
   if (richText) {
     chars = RichText::Parse(text, color, fontSize);
   } else {
-    for (char32_t c : RichText::DecodeUtf8(text)) chars.push_back({c, color, fontSize, false, -1});
+    for (char32_t c : RichText::DecodeUtf8(text)) {
+      chars.push_back({c, color, fontSize, false, -1});
+    }
   }
   TextSettings st;
   st.width = r.width;
@@ -32,12 +47,18 @@ const TextLayout& Label::layout() {
   return layout_;
 }
 
-float Label::preferredWidth() { return layout().preferredSize.x; }
-float Label::preferredHeight() { return layout().preferredSize.y; }
+float Label::preferredWidth() {
+  return layout().preferredSize.x;
+}
+float Label::preferredHeight() {
+  return layout().preferredSize.y;
+}
 
 void Label::Populate(UIGeometry& out, const Matrix4& m, float alpha) {
   RectTransform* rt = rectTransform();
-  if (!rt) return;
+  if (!rt) {
+    return;
+  }
   const TextLayout& l = layout();
   const Vector2 origin = rt->rect().min();
   const Color t = tint * Color(1, 1, 1, alpha);
@@ -47,12 +68,16 @@ void Label::Populate(UIGeometry& out, const Matrix4& m, float alpha) {
     const Vector2 local[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
     const Vector2 uv[4] = {{g.uv.x, g.uv.y}, {g.uv.x, g.uv.w}, {g.uv.z, g.uv.w}, {g.uv.z, g.uv.y}};
     Vector2 pos[4];
-    for (int i = 0; i < 4; ++i) pos[i] = Vector2(m * Vector4(local[i], 0.0f, 1.0f));
+    for (int i = 0; i < 4; ++i) {
+      pos[i] = Vector2(m * Vector4(local[i], 0.0f, 1.0f));
+    }
     const Texture2D* tex = g.font ? g.font->atlas().get() : (g.sprite ? g.sprite->texture.get() : nullptr);
     out.AddQuad(tex, pos, uv, c);
   }
 }
 
-bool Label::HitTest(Vector2 local) const { return Graphic::HitTest(local); }
+bool Label::HitTest(Vector2 local) const {
+  return Graphic::HitTest(local);
+}
 
 }  // namespace engine

@@ -12,10 +12,16 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   std::vector<RectTransform*> out;
   for (Transform* t : transform().children()) {
     GameObject& go = t->gameObject();
-    if (!go.activeSelf()) continue;
+    if (!go.activeSelf()) {
+      continue;
+    }
     LayoutElement* le = go.GetComponent<LayoutElement>();
-    if (le && le->ignoreLayout) continue;
-    if (RectTransform* rt = go.GetComponent<RectTransform>()) out.push_back(rt);
+    if (le && le->ignoreLayout) {
+      continue;
+    }
+    if (RectTransform* rt = go.GetComponent<RectTransform>()) {
+      out.push_back(rt);
+    }
   }
   return out;
 }
@@ -26,23 +32,37 @@ LayoutGroup* GroupOf(RectTransform& child) {
   std::vector<LayoutGroup*> groups;
   child.gameObject().GetComponents<LayoutGroup>(groups);
   for (LayoutGroup* g : groups) {
-    if (g->enabled() && !dynamic_cast<ContentSizeFitter*>(g)) return g;
+    if (g->enabled() && !dynamic_cast<ContentSizeFitter*>(g)) {
+      return g;
+    }
   }
   return nullptr;
 }
 }  // namespace
 
 float LayoutGroup::PreferredHeightOf(RectTransform& child) {
-  if (auto* le = child.GetComponent<LayoutElement>(); le && le->preferredHeight >= 0) return le->preferredHeight;
-  if (auto* g = GroupOf(child)) return g->PreferredSize().y;
-  if (auto* l = child.GetComponent<Label>()) return l->preferredHeight();
+  if (auto* le = child.GetComponent<LayoutElement>(); le && le->preferredHeight >= 0) {
+    return le->preferredHeight;
+  }
+  if (auto* g = GroupOf(child)) {
+    return g->PreferredSize().y;
+  }
+  if (auto* l = child.GetComponent<Label>()) {
+    return l->preferredHeight();
+  }
   return child.sizeDelta().y;
 }
 
 float LayoutGroup::PreferredWidthOf(RectTransform& child) {
-  if (auto* le = child.GetComponent<LayoutElement>(); le && le->preferredWidth >= 0) return le->preferredWidth;
-  if (auto* g = GroupOf(child)) return g->PreferredSize().x;
-  if (auto* l = child.GetComponent<Label>()) return l->preferredWidth();
+  if (auto* le = child.GetComponent<LayoutElement>(); le && le->preferredWidth >= 0) {
+    return le->preferredWidth;
+  }
+  if (auto* g = GroupOf(child)) {
+    return g->PreferredSize().x;
+  }
+  if (auto* l = child.GetComponent<Label>()) {
+    return l->preferredWidth();
+  }
   return child.sizeDelta().x;
 }
 
@@ -54,15 +74,20 @@ void LayoutGroup::SetChildRect(RectTransform& child, float x, float y, float w, 
 }
 
 namespace {
-float AlignX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
-float AlignY(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+float AlignX(TextAnchor a) {
+  return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+float AlignY(TextAnchor a) {
+  return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 }  // namespace
 
 Vector2 VerticalLayoutGroup::PreferredSize() {
   auto children = LayoutChildren();
   float h = padding.top + padding.bottom, w = 0;
   for (size_t i = 0; i < children.size(); ++i) {
-    h += (childControlHeight ? PreferredHeightOf(*children[i]) : children[i]->sizeDelta().y) + (i > 0 ? spacing : 0);
+    h += (childControlHeight ? PreferredHeightOf(*children[i]) : children[i]->sizeDelta().y) +
+         (i > 0 ? spacing : 0);
     w = std::max(w, childControlWidth ? PreferredWidthOf(*children[i]) : children[i]->sizeDelta().x);
   }
   return {w + padding.left + padding.right, h};
@@ -70,7 +95,9 @@ Vector2 VerticalLayoutGroup::PreferredSize() {
 
 void VerticalLayoutGroup::ApplyLayout() {
   RectTransform* self = GetComponent<RectTransform>();
-  if (!self) return;
+  if (!self) {
+    return;
+  }
   const Vector2 size = self->size();
   auto children = LayoutChildren();
   const float innerW = size.x - padding.left - padding.right;
@@ -103,7 +130,8 @@ Vector2 HorizontalLayoutGroup::PreferredSize() {
   auto children = LayoutChildren();
   float w = padding.left + padding.right, h = 0;
   for (size_t i = 0; i < children.size(); ++i) {
-    w += (childControlWidth ? PreferredWidthOf(*children[i]) : children[i]->sizeDelta().x) + (i > 0 ? spacing : 0);
+    w += (childControlWidth ? PreferredWidthOf(*children[i]) : children[i]->sizeDelta().x) +
+         (i > 0 ? spacing : 0);
     h = std::max(h, childControlHeight ? PreferredHeightOf(*children[i]) : children[i]->sizeDelta().y);
   }
   return {w, h + padding.top + padding.bottom};
@@ -111,7 +139,9 @@ Vector2 HorizontalLayoutGroup::PreferredSize() {
 
 void HorizontalLayoutGroup::ApplyLayout() {
   RectTransform* self = GetComponent<RectTransform>();
-  if (!self) return;
+  if (!self) {
+    return;
+  }
   const Vector2 size = self->size();
   auto children = LayoutChildren();
   const float innerH = size.y - padding.top - padding.bottom;
@@ -141,7 +171,9 @@ void HorizontalLayoutGroup::ApplyLayout() {
 }
 
 int GridLayoutGroup::ColumnCount(int children) const {
-  if (constraint == Constraint::FixedColumnCount) return std::max(1, constraintCount);
+  if (constraint == Constraint::FixedColumnCount) {
+    return std::max(1, constraintCount);
+  }
   if (constraint == Constraint::FixedRowCount) {
     int rows = std::max(1, constraintCount);
     return std::max(1, (children + rows - 1) / rows);
@@ -155,30 +187,38 @@ Vector2 GridLayoutGroup::PreferredSize() {
   int n = static_cast<int>(LayoutChildren().size());
   int cols = ColumnCount(n);
   int rows = n == 0 ? 0 : (n + cols - 1) / cols;
-  return {padding.left + padding.right + static_cast<float>(cols) * cellSize.x + static_cast<float>(std::max(0, cols - 1)) * spacing.x,
-          padding.top + padding.bottom + static_cast<float>(rows) * cellSize.y + static_cast<float>(std::max(0, rows - 1)) * spacing.y};
+  return {padding.left + padding.right + static_cast<float>(cols) * cellSize.x +
+              static_cast<float>(std::max(0, cols - 1)) * spacing.x,
+          padding.top + padding.bottom + static_cast<float>(rows) * cellSize.y +
+              static_cast<float>(std::max(0, rows - 1)) * spacing.y};
 }
 
 void GridLayoutGroup::ApplyLayout() {
   RectTransform* self = GetComponent<RectTransform>();
-  if (!self) return;
+  if (!self) {
+    return;
+  }
   auto children = LayoutChildren();
   const int n = static_cast<int>(children.size());
   const int cols = ColumnCount(n);
   const int usedCols = std::min(cols, std::max(1, n));
-  const float blockW = static_cast<float>(usedCols) * cellSize.x + static_cast<float>(usedCols - 1) * spacing.x;
+  const float blockW =
+      static_cast<float>(usedCols) * cellSize.x + static_cast<float>(usedCols - 1) * spacing.x;
   const float innerW = self->size().x - padding.left - padding.right;
   const float startX = padding.left + std::max(0.0f, innerW - blockW) * AlignX(childAlignment);
   for (int i = 0; i < n; ++i) {
     int col = i % cols, row = i / cols;
-    SetChildRect(*children[static_cast<size_t>(i)], startX + static_cast<float>(col) * (cellSize.x + spacing.x),
+    SetChildRect(*children[static_cast<size_t>(i)],
+                 startX + static_cast<float>(col) * (cellSize.x + spacing.x),
                  padding.top + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
   }
 }
 
 void ContentSizeFitter::ApplyLayout() {
   RectTransform* self = GetComponent<RectTransform>();
-  if (!self) return;
+  if (!self) {
+    return;
+  }
   Vector2 preferred = self->sizeDelta();
   bool found = false;
   std::vector<LayoutGroup*> groups;
@@ -191,12 +231,18 @@ void ContentSizeFitter::ApplyLayout() {
     }
   }
   if (!found) {
-    if (Label* l = GetComponent<Label>()) preferred = {l->preferredWidth(), l->preferredHeight()};
+    if (Label* l = GetComponent<Label>()) {
+      preferred = {l->preferredWidth(), l->preferredHeight()};
+    }
   }
   Vector2 size = self->sizeDelta();
   // With stretched anchors the size delta is relative; fit only along fixed axes.
-  if (fitHorizontal) size.x = preferred.x - self->parentSize().x * (self->anchorMax.x - self->anchorMin.x);
-  if (fitVertical) size.y = preferred.y - self->parentSize().y * (self->anchorMax.y - self->anchorMin.y);
+  if (fitHorizontal) {
+    size.x = preferred.x - self->parentSize().x * (self->anchorMax.x - self->anchorMin.x);
+  }
+  if (fitVertical) {
+    size.y = preferred.y - self->parentSize().y * (self->anchorMax.y - self->anchorMin.y);
+  }
   self->SetSizeDelta(size);
 }
 

@@ -45,13 +45,17 @@ RectTransform* RectTransform::parentRect() const {
 Canvas* RectTransform::rootCanvas() const {
   Canvas* found = nullptr;
   for (GameObject* go = &gameObject(); go; go = go->parent()) {
-    if (Canvas* c = go->GetComponent<Canvas>()) found = c;
+    if (Canvas* c = go->GetComponent<Canvas>()) {
+      found = c;
+    }
   }
   return found;
 }
 
 Vector2 RectTransform::parentSize() const {
-  if (RectTransform* p = parentRect()) return p->size();
+  if (RectTransform* p = parentRect()) {
+    return p->size();
+  }
   return {0, 0};
 }
 
@@ -67,7 +71,9 @@ Rect RectTransform::rect() const {
 
 Vector2 RectTransform::localPosition() const {
   RectTransform* p = parentRect();
-  if (!p) return anchoredPosition();
+  if (!p) {
+    return anchoredPosition();
+  }
   Rect pr = p->rect();
   Vector2 minCorner = pr.min() + pr.size() * anchorMin + offsetMin;
   Vector2 maxCorner = pr.min() + pr.size() * anchorMax + offsetMax;
@@ -97,7 +103,9 @@ Matrix4 RectTransform::localToScreen() const {
 bool RectTransform::ScreenToLocal(Vector2 screen, Vector2& local) const {
   Matrix4 m = localToScreen();
   float det = glm::determinant(m);
-  if (std::abs(det) < 1e-12f) return false;
+  if (std::abs(det) < 1e-12f) {
+    return false;
+  }
   Vector4 l = glm::inverse(m) * Vector4(screen, 0.0f, 1.0f);
   local = {l.x, l.y};
   return true;
@@ -111,8 +119,11 @@ bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
 void RectTransform::GetScreenCorners(Vector2 corners[4]) const {
   Rect r = rect();
   Matrix4 m = localToScreen();
-  const Vector2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
-  for (int i = 0; i < 4; ++i) corners[i] = Vector2(m * Vector4(local[i], 0.0f, 1.0f));
+  const Vector2 local[4] = {
+      {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+  for (int i = 0; i < 4; ++i) {
+    corners[i] = Vector2(m * Vector4(local[i], 0.0f, 1.0f));
+  }
 }
 
 Rect RectTransform::ScreenRect() const {

@@ -15,21 +15,33 @@ std::shared_ptr<SpriteAsset>& DefaultAsset() {
 }
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '"' || s.front() == '\'')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '"' || s.back() == '\'')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '"' || s.front() == '\'')) {
+    s.remove_prefix(1);
+  }
+  while (!s.empty() && (s.back() == ' ' || s.back() == '"' || s.back() == '\'')) {
+    s.remove_suffix(1);
+  }
   return s;
 }
 
 bool ToFloat(std::string_view s, float& out) {
-  if (s.empty()) return false;
+  if (s.empty()) {
+    return false;
+  }
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
 int Hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
   return -1;
 }
 
@@ -57,7 +69,9 @@ bool IsCjk(char32_t c) {
 }
 }  // namespace
 
-SpriteAsset* SpriteAsset::Default() { return DefaultAsset().get(); }
+SpriteAsset* SpriteAsset::Default() {
+  return DefaultAsset().get();
+}
 void SpriteAsset::SetDefault(std::shared_ptr<SpriteAsset> asset) {
   DefaultAsset() = asset ? std::move(asset) : std::make_shared<SpriteAsset>();
 }
@@ -119,29 +133,43 @@ bool ParseColor(std::string_view v, Color& out) {
     const char* name;
     Color c;
   };
-  static const Named named[] = {{"black", {0, 0, 0, 1}},       {"blue", {0, 0, 1, 1}},
-                                {"green", {0, 1, 0, 1}},       {"orange", {1, 0.5f, 0, 1}},
-                                {"purple", {0.63f, 0.13f, 0.94f, 1}}, {"red", {1, 0, 0, 1}},
-                                {"white", {1, 1, 1, 1}},       {"yellow", {1, 1, 0, 1}}};
+  static const Named named[] = {{"black", {0, 0, 0, 1}},
+                                {"blue", {0, 0, 1, 1}},
+                                {"green", {0, 1, 0, 1}},
+                                {"orange", {1, 0.5f, 0, 1}},
+                                {"purple", {0.63f, 0.13f, 0.94f, 1}},
+                                {"red", {1, 0, 0, 1}},
+                                {"white", {1, 1, 1, 1}},
+                                {"yellow", {1, 1, 0, 1}}};
   for (const Named& n : named) {
     if (v == n.name) {
       out = n.c;
       return true;
     }
   }
-  if (v.empty() || v[0] != '#') return false;
+  if (v.empty() || v[0] != '#') {
+    return false;
+  }
   v.remove_prefix(1);
   int digits[8];
-  if (v.size() != 3 && v.size() != 4 && v.size() != 6 && v.size() != 8) return false;
+  if (v.size() != 3 && v.size() != 4 && v.size() != 6 && v.size() != 8) {
+    return false;
+  }
   for (size_t i = 0; i < v.size(); ++i) {
     digits[i] = Hex(v[i]);
-    if (digits[i] < 0) return false;
+    if (digits[i] < 0) {
+      return false;
+    }
   }
   float ch[4] = {1, 1, 1, 1};
   if (v.size() <= 4) {
-    for (size_t i = 0; i < v.size(); ++i) ch[i] = static_cast<float>(digits[i] * 17) / 255.0f;
+    for (size_t i = 0; i < v.size(); ++i) {
+      ch[i] = static_cast<float>(digits[i] * 17) / 255.0f;
+    }
   } else {
-    for (size_t i = 0; i < v.size() / 2; ++i) ch[i] = static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f;
+    for (size_t i = 0; i < v.size() / 2; ++i) {
+      ch[i] = static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f;
+    }
   }
   out = {ch[0], ch[1], ch[2], ch[3]};
   return true;
@@ -193,7 +221,9 @@ std::vector<RichChar> Parse(std::string_view text, Color baseColor, float baseSi
             handled = false;
           }
         } else if (name == "/color") {
-          if (colors.size() > 1) colors.pop_back();
+          if (colors.size() > 1) {
+            colors.pop_back();
+          }
         } else if (name == "size" && !value.empty()) {
           float v = 0;
           if (value.back() == '%' && ToFloat(value.substr(0, value.size() - 1), v)) {
@@ -206,7 +236,9 @@ std::vector<RichChar> Parse(std::string_view text, Color baseColor, float baseSi
             handled = false;
           }
         } else if (name == "/size") {
-          if (sizes.size() > 1) sizes.pop_back();
+          if (sizes.size() > 1) {
+            sizes.pop_back();
+          }
         } else if (name == "sub") {
           ++subDepth;
         } else if (name == "/sub") {
@@ -229,7 +261,9 @@ std::vector<RichChar> Parse(std::string_view text, Color baseColor, float baseSi
 
 std::string StripTags(std::string_view text) {
   std::string out;
-  for (const RichChar& c : Parse(text, Color(1.0f), 10.0f)) AppendUtf8(out, c.sprite >= 0 ? U'\uFFFC' : c.code);
+  for (const RichChar& c : Parse(text, Color(1.0f), 10.0f)) {
+    AppendUtf8(out, c.sprite >= 0 ? U'\uFFFC' : c.code);
+  }
   return out;
 }
 
@@ -238,7 +272,9 @@ TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& st, Fo
   TextLayout layout;
   layout.characterCount = static_cast<int>(chars.size());
   Font* primary = fonts.Primary();
-  if (!primary) return layout;
+  if (!primary) {
+    return layout;
+  }
 
   struct Item {
     int index;
@@ -256,7 +292,9 @@ TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& st, Fo
     const int px = std::max(1, static_cast<int>(std::lround(size)));
     Item it{static_cast<int>(i), 0, size, nullptr, nullptr, nullptr};
     if (c.sprite >= 0) {
-      if (sprites && c.sprite < static_cast<int>(sprites->sprites.size())) it.sprite = sprites->sprites[c.sprite].get();
+      if (sprites && c.sprite < static_cast<int>(sprites->sprites.size())) {
+        it.sprite = sprites->sprites[c.sprite].get();
+      }
       it.advance = size * 1.1f;
     } else if (c.code != U'\n') {
       it.font = fonts.FontFor(c.code);
@@ -277,7 +315,9 @@ TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& st, Fo
   size_t lineStart = 0;
   float x = 0;
   size_t lastBreak = std::string::npos;  // index after which the line may break
-  auto isSpace = [&](size_t i) { return chars[i].sprite < 0 && (chars[i].code == U' ' || chars[i].code == U'\t'); };
+  auto isSpace = [&](size_t i) {
+    return chars[i].sprite < 0 && (chars[i].code == U' ' || chars[i].code == U'\t');
+  };
   auto finish = [&](size_t begin, size_t end) {
     Line l{begin, end, 0, 0, 0};
     float w = 0;
@@ -288,8 +328,12 @@ TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& st, Fo
     }
     // Trailing spaces do not count towards alignment.
     size_t e = end;
-    while (e > begin && isSpace(e - 1)) w -= items[--e].advance;
-    if (maxSize <= 0) maxSize = chars.empty() ? 10.0f : (begin < chars.size() ? chars[begin].size : chars.back().size);
+    while (e > begin && isSpace(e - 1)) {
+      w -= items[--e].advance;
+    }
+    if (maxSize <= 0) {
+      maxSize = chars.empty() ? 10.0f : (begin < chars.size() ? chars[begin].size : chars.back().size);
+    }
     const int px = std::max(1, static_cast<int>(std::lround(maxSize)));
     l.width = w;
     l.ascent = primary->Ascender(px);
@@ -307,17 +351,27 @@ TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& st, Fo
     const bool cjk = chars[i].sprite < 0 && IsCjk(chars[i].code);
     if (st.wrap && x + items[i].advance > st.width && i > lineStart && !isSpace(i)) {
       size_t breakAt = cjk ? i : (lastBreak != std::string::npos ? lastBreak + 1 : i);
-      if (breakAt <= lineStart) breakAt = i;
+      if (breakAt <= lineStart) {
+        breakAt = i;
+      }
       finish(lineStart, breakAt);
       lineStart = breakAt;
       // Leading spaces of a wrapped line are skipped.
-      while (lineStart < i && isSpace(lineStart)) ++lineStart;
+      while (lineStart < i && isSpace(lineStart)) {
+        ++lineStart;
+      }
       x = 0;
-      for (size_t k = lineStart; k < i; ++k) x += items[k].advance;
+      for (size_t k = lineStart; k < i; ++k) {
+        x += items[k].advance;
+      }
       lastBreak = std::string::npos;
     }
-    if (isSpace(i) || cjk) lastBreak = i;
-    if (cjk && i > lineStart) lastBreak = i - 1;
+    if (isSpace(i) || cjk) {
+      lastBreak = i;
+    }
+    if (cjk && i > lineStart) {
+      lastBreak = i - 1;
+    }
     x += items[i].advance;
   }
   finish(lineStart, items.size());
@@ -332,17 +386,27 @@ TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& st, Fo
   layout.lineCount = static_cast<int>(lines.size());
 
   float top = st.height;
-  if (st.alignV == TextAlignV::Middle) top = st.height * 0.5f + total * 0.5f;
-  if (st.alignV == TextAlignV::Bottom) top = total;
+  if (st.alignV == TextAlignV::Middle) {
+    top = st.height * 0.5f + total * 0.5f;
+  }
+  if (st.alignV == TextAlignV::Bottom) {
+    top = total;
+  }
   float penY = top;
   const int limit = st.maxVisibleCharacters < 0 ? layout.characterCount : st.maxVisibleCharacters;
   for (size_t l = 0; l < lines.size(); ++l) {
     const Line& line = lines[l];
-    if (l > 0) penY -= st.lineSpacing;
+    if (l > 0) {
+      penY -= st.lineSpacing;
+    }
     const float baseline = penY - line.ascent;
     float penX = 0;
-    if (st.alignH == TextAlignH::Center) penX = (st.width - line.width) * 0.5f;
-    if (st.alignH == TextAlignH::Right) penX = st.width - line.width;
+    if (st.alignH == TextAlignH::Center) {
+      penX = (st.width - line.width) * 0.5f;
+    }
+    if (st.alignH == TextAlignH::Right) {
+      penX = st.width - line.width;
+    }
     for (size_t k = line.begin; k < line.end; ++k) {
       const Item& it = items[k];
       const RichChar& c = chars[k];

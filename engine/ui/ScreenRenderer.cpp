@@ -18,12 +18,16 @@ ScreenRenderer::ScreenRenderer(bool useGl) {
       LogError("Renderer: falling back to the null device");
     }
   }
-  if (!device_) device_ = std::make_unique<NullRenderDevice>();
+  if (!device_) {
+    device_ = std::make_unique<NullRenderDevice>();
+  }
   RenderDevice::SetCurrent(device_.get());
 }
 
 ScreenRenderer::~ScreenRenderer() {
-  if (RenderDevice::Current() == device_.get()) RenderDevice::SetCurrent(nullptr);
+  if (RenderDevice::Current() == device_.get()) {
+    RenderDevice::SetCurrent(nullptr);
+  }
 }
 
 void ScreenRenderer::ProcessInput(const Input& input) {

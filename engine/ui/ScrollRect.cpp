@@ -9,7 +9,9 @@
 namespace engine {
 
 void Scrollbar::UpdateVisuals() {
-  if (!handleRect) return;
+  if (!handleRect) {
+    return;
+  }
   int axis = direction == Direction::BottomToTop ? 1 : 0;
   float start = value_ * (1 - size);
   handleRect->anchorMin[axis] = start;
@@ -18,7 +20,9 @@ void Scrollbar::UpdateVisuals() {
 
 void Scrollbar::SetValue(float v) {
   v = std::clamp(v, 0.0f, 1.0f);
-  if (v == value_) return;
+  if (v == value_) {
+    return;
+  }
   value_ = v;
   UpdateVisuals();
   onValueChanged.Invoke(value_);
@@ -30,10 +34,14 @@ void Scrollbar::SetValueWithoutNotify(float v) {
 }
 
 void Scrollbar::OnDrag(PointerEventData& e) {
-  if (!IsInteractable()) return;
+  if (!IsInteractable()) {
+    return;
+  }
   RectTransform* rt = GetComponent<RectTransform>();
   Vector2 local;
-  if (!rt || !rt->ScreenToLocal(e.position, local)) return;
+  if (!rt || !rt->ScreenToLocal(e.position, local)) {
+    return;
+  }
   Rect r = rt->rect();
   int axis = direction == Direction::BottomToTop ? 1 : 0;
   float len = (axis ? r.height : r.width) * (1 - size);
@@ -41,18 +49,24 @@ void Scrollbar::OnDrag(PointerEventData& e) {
   SetValue(len > 0 ? at / len : 0);
 }
 
-RectTransform* ScrollRect::viewRect() const { return viewport ? viewport : GetComponent<RectTransform>(); }
+RectTransform* ScrollRect::viewRect() const {
+  return viewport ? viewport : GetComponent<RectTransform>();
+}
 
 ScrollRect::Bounds2 ScrollRect::ViewBounds() const {
   RectTransform* v = viewRect();
-  if (!v) return {};
+  if (!v) {
+    return {};
+  }
   Rect r = v->rect();
   return {r.min(), r.max()};
 }
 
 ScrollRect::Bounds2 ScrollRect::ContentBounds() const {
   RectTransform* v = viewRect();
-  if (!content || !v) return {};
+  if (!content || !v) {
+    return {};
+  }
   Vector2 corners[4];
   content->GetScreenCorners(corners);
   Bounds2 b;
@@ -71,10 +85,14 @@ ScrollRect::Bounds2 ScrollRect::ContentBounds() const {
 
 Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   Vector2 offset(0.0f);
-  if (movementType == MovementType::Unrestricted || !content) return offset;
+  if (movementType == MovementType::Unrestricted || !content) {
+    return offset;
+  }
   Bounds2 view = ViewBounds(), c = ContentBounds();
   for (int axis = 0; axis < 2; ++axis) {
-    if (axis == 0 ? !horizontal : !vertical) continue;
+    if (axis == 0 ? !horizontal : !vertical) {
+      continue;
+    }
     float cmin = c.min[axis], cmax = c.max[axis];
     float contentSize = cmax - cmin, viewSize = view.max[axis] - view.min[axis];
     // Content smaller than the view is padded to the view's size around its pivot.
@@ -94,10 +112,16 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 }
 
 void ScrollRect::SetContentPosition(Vector2 position) {
-  if (!content) return;
+  if (!content) {
+    return;
+  }
   Vector2 current = content->anchoredPosition();
-  if (!horizontal) position.x = current.x;
-  if (!vertical) position.y = current.y;
+  if (!horizontal) {
+    position.x = current.x;
+  }
+  if (!vertical) {
+    position.y = current.y;
+  }
   if (position != current) {
     content->SetAnchoredPosition(position);
     UpdateScrollbars();
@@ -108,19 +132,25 @@ void ScrollRect::SetContentPosition(Vector2 position) {
 float ScrollRect::horizontalNormalizedPosition() const {
   Bounds2 view = ViewBounds(), c = ContentBounds();
   float hidden = c.size().x - view.size().x;
-  if (hidden <= 0.001f) return view.min.x > c.min.x + 0.001f ? 1.0f : 0.0f;
+  if (hidden <= 0.001f) {
+    return view.min.x > c.min.x + 0.001f ? 1.0f : 0.0f;
+  }
   return (view.min.x - c.min.x) / hidden;
 }
 
 float ScrollRect::verticalNormalizedPosition() const {
   Bounds2 view = ViewBounds(), c = ContentBounds();
   float hidden = c.size().y - view.size().y;
-  if (hidden <= 0.001f) return view.min.y > c.min.y + 0.001f ? 1.0f : 0.0f;
+  if (hidden <= 0.001f) {
+    return view.min.y > c.min.y + 0.001f ? 1.0f : 0.0f;
+  }
   return (view.min.y - c.min.y) / hidden;
 }
 
 void ScrollRect::SetNormalizedPositionAxis(float value, int axis) {
-  if (!content) return;
+  if (!content) {
+    return;
+  }
   Bounds2 view = ViewBounds(), c = ContentBounds();
   float hidden = c.size()[axis] - view.size()[axis];
   float contentMin = view.min[axis] - value * hidden;
@@ -141,24 +171,38 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
 }
 
 void ScrollRect::UpdateScrollbars() {
-  if (horizontalScrollbar) horizontalScrollbar->SetValueWithoutNotify(horizontalNormalizedPosition());
-  if (verticalScrollbar) verticalScrollbar->SetValueWithoutNotify(verticalNormalizedPosition());
+  if (horizontalScrollbar) {
+    horizontalScrollbar->SetValueWithoutNotify(horizontalNormalizedPosition());
+  }
+  if (verticalScrollbar) {
+    verticalScrollbar->SetValueWithoutNotify(verticalNormalizedPosition());
+  }
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = Vector2(0.0f); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+  velocity = Vector2(0.0f);
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
-  if (!isActiveAndEnabled() || !content) return;
+  if (!isActiveAndEnabled() || !content) {
+    return;
+  }
   RectTransform* v = viewRect();
-  if (!v || !v->ScreenToLocal(e.position, pointerStart_)) return;
+  if (!v || !v->ScreenToLocal(e.position, pointerStart_)) {
+    return;
+  }
   contentStart_ = content->anchoredPosition();
   dragging_ = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
-  if (!dragging_ || !isActiveAndEnabled() || !content) return;
+  if (!dragging_ || !isActiveAndEnabled() || !content) {
+    return;
+  }
   Vector2 local;
-  if (!viewRect()->ScreenToLocal(e.position, local)) return;
+  if (!viewRect()->ScreenToLocal(e.position, local)) {
+    return;
+  }
   Vector2 position = contentStart_ + (local - pointerStart_);
   Vector2 offset = CalculateOffset(position - content->anchoredPosition());
   position += offset;
@@ -177,7 +221,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
   SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+  dragging_ = false;
+}
 
 void ScrollRect::OnDisable() {
   dragging_ = false;
@@ -186,7 +232,9 @@ void ScrollRect::OnDisable() {
 }
 
 void ScrollRect::LateUpdate() {
-  if (!content) return;
+  if (!content) {
+    return;
+  }
   const float dt = Time::unscaledDeltaTime();
   Vector2 offset = CalculateOffset(Vector2(0.0f));
   if (!dragging_ && dt > 0 && (offset != Vector2(0.0f) || velocity != Vector2(0.0f))) {
@@ -199,10 +247,14 @@ void ScrollRect::LateUpdate() {
         float next = position[axis] + (target - position[axis]) * k;
         velocity[axis] = (next - position[axis]) / dt;
         position[axis] = std::abs(target - next) < 0.01f ? target : next;
-        if (position[axis] == target) velocity[axis] = 0;
+        if (position[axis] == target) {
+          velocity[axis] = 0;
+        }
       } else if (inertia) {
         velocity[axis] *= std::pow(decelerationRate, dt);
-        if (std::abs(velocity[axis]) < 1) velocity[axis] = 0;
+        if (std::abs(velocity[axis]) < 1) {
+          velocity[axis] = 0;
+        }
         position[axis] += velocity[axis] * dt;
       } else {
         velocity[axis] = 0;

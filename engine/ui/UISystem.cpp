@@ -25,9 +25,13 @@ struct GroupState {
 // canvases and their subtrees. `visit(graphic, alpha, blocks, receives, clip)`.
 template <class Visit>
 void Walk(GameObject& go, GroupState group, bool receives, Vector4 clip, Visit& visit) {
-  if (!go.activeInHierarchy()) return;
+  if (!go.activeInHierarchy()) {
+    return;
+  }
   if (Canvas* c = go.GetComponent<Canvas>()) {
-    if (!c->enabled()) return;
+    if (!c->enabled()) {
+      return;
+    }
     GraphicRaycaster* r = go.GetComponent<GraphicRaycaster>();
     receives = r && r->enabled();
   }
@@ -38,7 +42,9 @@ void Walk(GameObject& go, GroupState group, bool receives, Vector4 clip, Visit& 
   std::vector<Graphic*> graphics;
   go.GetComponents<Graphic>(graphics);
   for (Graphic* gr : graphics) {
-    if (gr->enabled()) visit(*gr, group, receives, clip);
+    if (gr->enabled()) {
+      visit(*gr, group, receives, clip);
+    }
   }
   if (RectMask* m = go.GetComponent<RectMask>(); m && m->enabled()) {
     if (RectTransform* rt = go.GetComponent<RectTransform>()) {
@@ -48,12 +54,15 @@ void Walk(GameObject& go, GroupState group, bool receives, Vector4 clip, Visit& 
         clip = mine;
       } else {
         float x0 = std::max(clip.x, mine.x), y0 = std::max(clip.y, mine.y);
-        float x1 = std::min(clip.x + clip.z, mine.x + mine.z), y1 = std::min(clip.y + clip.w, mine.y + mine.w);
+        float x1 = std::min(clip.x + clip.z, mine.x + mine.z),
+              y1 = std::min(clip.y + clip.w, mine.y + mine.w);
         clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
       }
     }
   }
-  for (Transform* child : go.transform().children()) Walk(child->gameObject(), group, receives, clip, visit);
+  for (Transform* child : go.transform().children()) {
+    Walk(child->gameObject(), group, receives, clip, visit);
+  }
 }
 
 bool InClip(Vector4 clip, Vector2 p) {
@@ -62,26 +71,36 @@ bool InClip(Vector4 clip, Vector2 p) {
 
 // Layout groups are applied parent first so nested groups see their final size.
 void LayoutTree(GameObject& go) {
-  if (!go.activeInHierarchy()) return;
+  if (!go.activeInHierarchy()) {
+    return;
+  }
   std::vector<LayoutGroup*> groups;
   go.GetComponents<LayoutGroup>(groups);
   // Size fitters first, so the group lays its children out in the final size.
   for (LayoutGroup* g : groups) {
-    if (g->enabled() && dynamic_cast<ContentSizeFitter*>(g)) g->ApplyLayout();
+    if (g->enabled() && dynamic_cast<ContentSizeFitter*>(g)) {
+      g->ApplyLayout();
+    }
   }
   for (LayoutGroup* g : groups) {
-    if (g->enabled() && !dynamic_cast<ContentSizeFitter*>(g)) g->ApplyLayout();
+    if (g->enabled() && !dynamic_cast<ContentSizeFitter*>(g)) {
+      g->ApplyLayout();
+    }
   }
-  for (Transform* child : go.transform().children()) LayoutTree(child->gameObject());
+  for (Transform* child : go.transform().children()) {
+    LayoutTree(child->gameObject());
+  }
 }
 }  // namespace
 
 void UIBehaviour::OnDisable() {
   GameObject* self = &gameObject();
   for (auto& [id, p] : UISystem::PointersForCleanup()) {
-    for (GameObject** slot : {&p.pointerEnter, &p.pointerPress, &p.rawPointerPress, &p.pointerDrag,
-                              &p.pointerCurrentRaycast}) {
-      if (*slot == self) *slot = nullptr;
+    for (GameObject** slot :
+         {&p.pointerEnter, &p.pointerPress, &p.rawPointerPress, &p.pointerDrag, &p.pointerCurrentRaycast}) {
+      if (*slot == self) {
+        *slot = nullptr;
+      }
     }
   }
 }
@@ -91,16 +110,22 @@ std::map<int, PointerEventData>& UISystem::Pointers() {
   return pointers;
 }
 
-std::map<int, PointerEventData>& UISystem::PointersForCleanup() { return Pointers(); }
+std::map<int, PointerEventData>& UISystem::PointersForCleanup() {
+  return Pointers();
+}
 
 void UISystem::SetScreenSize(int width, int height) {
   gScreen = {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
 }
 
-Vector2 UISystem::screenSize() { return gScreen; }
+Vector2 UISystem::screenSize() {
+  return gScreen;
+}
 
 void UISystem::UpdateLayout() {
-  for (Canvas* c : Canvas::RootCanvases()) LayoutTree(c->gameObject());
+  for (Canvas* c : Canvas::RootCanvases()) {
+    LayoutTree(c->gameObject());
+  }
 }
 
 void UISystem::RaycastAll(Vector2 screen, std::vector<Graphic*>& hits) {
@@ -110,10 +135,14 @@ void UISystem::RaycastAll(Vector2 screen, std::vector<Graphic*>& hits) {
   for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
     std::vector<Graphic*> found;
     auto visit = [&](Graphic& g, GroupState group, bool receives, Vector4 clip) {
-      if (!receives || !group.blocks || !g.raycastTarget || !InClip(clip, screen)) return;
+      if (!receives || !group.blocks || !g.raycastTarget || !InClip(clip, screen)) {
+        return;
+      }
       RectTransform* rt = g.rectTransform();
       Vector2 local;
-      if (rt && rt->ScreenToLocal(screen, local) && g.HitTest(local)) found.push_back(&g);
+      if (rt && rt->ScreenToLocal(screen, local) && g.HitTest(local)) {
+        found.push_back(&g);
+      }
     };
     Walk((*it)->gameObject(), GroupState{}, false, Vector4(0, 0, -1, -1), visit);
     hits.insert(hits.end(), found.rbegin(), found.rend());
@@ -132,11 +161,15 @@ bool UISystem::IsPointerOverUI(int pointerId) {
   return it != ps.end() && it->second.pointerCurrentRaycast != nullptr;
 }
 
-void UISystem::Reset() { Pointers().clear(); }
+void UISystem::Reset() {
+  Pointers().clear();
+}
 
 namespace {
 void UpdateEnter(PointerEventData& p, GameObject* hit) {
-  if (p.pointerEnter == hit) return;
+  if (p.pointerEnter == hit) {
+    return;
+  }
   // Exit the old chain up to (not including) the common ancestor; enter the new chain.
   GameObject* common = nullptr;
   for (GameObject* a = p.pointerEnter; a && !common; a = a->parent()) {
@@ -150,21 +183,33 @@ void UpdateEnter(PointerEventData& p, GameObject* hit) {
   for (GameObject* a = p.pointerEnter; a && a != common; a = a->parent()) {
     std::vector<IPointerExitHandler*> hs;
     for (const auto& c : a->components()) {
-      if (c->isActiveAndEnabled())
-        if (auto* h = dynamic_cast<IPointerExitHandler*>(c.get())) hs.push_back(h);
+      if (c->isActiveAndEnabled()) {
+        if (auto* h = dynamic_cast<IPointerExitHandler*>(c.get())) {
+          hs.push_back(h);
+        }
+      }
     }
-    for (auto* h : hs) h->OnPointerExit(p);
+    for (auto* h : hs) {
+      h->OnPointerExit(p);
+    }
   }
   std::vector<GameObject*> chain;
-  for (GameObject* b = hit; b && b != common; b = b->parent()) chain.push_back(b);
+  for (GameObject* b = hit; b && b != common; b = b->parent()) {
+    chain.push_back(b);
+  }
   p.pointerEnter = hit;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     std::vector<IPointerEnterHandler*> hs;
     for (const auto& c : (*it)->components()) {
-      if (c->isActiveAndEnabled())
-        if (auto* h = dynamic_cast<IPointerEnterHandler*>(c.get())) hs.push_back(h);
+      if (c->isActiveAndEnabled()) {
+        if (auto* h = dynamic_cast<IPointerEnterHandler*>(c.get())) {
+          hs.push_back(h);
+        }
+      }
     }
-    for (auto* h : hs) h->OnPointerEnter(p);
+    for (auto* h : hs) {
+      h->OnPointerEnter(p);
+    }
   }
 }
 }  // namespace
@@ -189,8 +234,11 @@ void UISystem::ProcessInput(const Input& input) {
       p.dragging = false;
       p.delta = Vector2(0.0f);
       UpdateEnter(p, hit);
-      GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
-      if (!press) press = GetEventHandler<IPointerClickHandler>(hit);
+      GameObject* press =
+          ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
+      if (!press) {
+        press = GetEventHandler<IPointerClickHandler>(hit);
+      }
       p.pointerPress = press;
       p.rawPointerPress = hit;
       p.pointerDrag = GetEventHandler<IDragHandler>(hit);
@@ -207,7 +255,8 @@ void UISystem::ProcessInput(const Input& input) {
         p.dragging = true;
         // A press that turned into a drag is not a click; the pressed object is released.
         if (p.pointerPress && p.pointerPress != p.pointerDrag) {
-          ExecuteHierarchy<IPointerUpHandler>(p.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
+          ExecuteHierarchy<IPointerUpHandler>(p.pointerPress,
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
           p.pointerPress = nullptr;
           p.rawPointerPress = nullptr;
         }
@@ -226,9 +275,11 @@ void UISystem::ProcessInput(const Input& input) {
         ExecuteHierarchy<IPointerUpHandler>(p.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
       }
       GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(hit);
-      if (t.phase == TouchPhase::Ended && p.pointerPress && p.pointerPress == clickHandler && p.eligibleForClick) {
+      if (t.phase == TouchPhase::Ended && p.pointerPress && p.pointerPress == clickHandler &&
+          p.eligibleForClick) {
         ++p.clickCount;
-        ExecuteHierarchy<IPointerClickHandler>(p.pointerPress, [&](IPointerClickHandler& h) { h.OnPointerClick(p); });
+        ExecuteHierarchy<IPointerClickHandler>(p.pointerPress,
+                                               [&](IPointerClickHandler& h) { h.OnPointerClick(p); });
       }
       if (p.dragging && t.phase == TouchPhase::Ended) {
         ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(p); });
@@ -253,7 +304,9 @@ void UISystem::BuildGeometry(UIGeometry& out) {
   for (Canvas* c : Canvas::RootCanvases()) {
     auto visit = [&](Graphic& g, GroupState group, bool, Vector4 clip) {
       RectTransform* rt = g.rectTransform();
-      if (!rt || group.alpha <= 0.0f) return;
+      if (!rt || group.alpha <= 0.0f) {
+        return;
+      }
       out.SetClip(clip);
       g.Populate(out, rt->localToScreen(), group.alpha);
     };

@@ -64,7 +64,9 @@ template <class Handler>
 GameObject* UISystem::GetEventHandler(GameObject* target) {
   for (GameObject* go = target; go; go = go->parent()) {
     for (const auto& c : go->components()) {
-      if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return go;
+      if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) {
+        return go;
+      }
     }
   }
   return nullptr;
@@ -73,14 +75,22 @@ GameObject* UISystem::GetEventHandler(GameObject* target) {
 template <class Handler, class Fn>
 GameObject* UISystem::ExecuteHierarchy(GameObject* target, Fn&& fn) {
   GameObject* go = GetEventHandler<Handler>(target);
-  if (!go) return nullptr;
+  if (!go) {
+    return nullptr;
+  }
   // Collect first: a handler may add or remove components.
   std::vector<Handler*> handlers;
   for (const auto& c : go->components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (auto* h = dynamic_cast<Handler*>(c.get())) handlers.push_back(h);
+    if (!c->isActiveAndEnabled()) {
+      continue;
+    }
+    if (auto* h = dynamic_cast<Handler*>(c.get())) {
+      handlers.push_back(h);
+    }
   }
-  for (Handler* h : handlers) fn(*h);
+  for (Handler* h : handlers) {
+    fn(*h);
+  }
   return go;
 }
 

@@ -20,24 +20,35 @@ namespace PM = engine::ProceduralMesh;
 namespace {
 
 bool ReadColor(const nlohmann::json& j, Color& out) {
-  if (!j.is_array() || j.size() < 3) return false;
-  for (const auto& v : j) {
-    if (!v.is_number()) return false;
+  if (!j.is_array() || j.size() < 3) {
+    return false;
   }
-  out = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f);
+  for (const auto& v : j) {
+    if (!v.is_number()) {
+      return false;
+    }
+  }
+  out =
+      Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f);
   return true;
 }
 
 bool ReadVec3(const nlohmann::json& j, Vector3& out) {
-  if (!j.is_array() || j.size() != 3) return false;
+  if (!j.is_array() || j.size() != 3) {
+    return false;
+  }
   for (const auto& v : j) {
-    if (!v.is_number()) return false;
+    if (!v.is_number()) {
+      return false;
+    }
   }
   out = Vector3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
   return true;
 }
 
-float At(const std::vector<float>& v, size_t i, float fallback) { return i < v.size() ? v[i] : fallback; }
+float At(const std::vector<float>& v, size_t i, float fallback) {
+  return i < v.size() ? v[i] : fallback;
+}
 
 Mesh Shape(const GroveArt::Part& p) {
   const auto& s = p.size;
@@ -47,11 +58,21 @@ Mesh Shape(const GroveArt::Part& p) {
     const float r = At(s, 0, 0.5f);
     return r < 0.2f ? PM::Sphere(r, 8, 5) : PM::Sphere(r, 12, 7);
   }
-  if (p.shape == "box") return PM::Box({At(s, 0, 1), At(s, 1, 1), At(s, 2, 1)});
-  if (p.shape == "capsule") return PM::Capsule(At(s, 0, 0.25f), At(s, 1, 1), 10, 3);
-  if (p.shape == "cylinder") return PM::Cylinder(At(s, 0, 0.5f), At(s, 1, 1), 12, 1, true);
-  if (p.shape == "cone") return PM::Cone(At(s, 0, 0.5f), At(s, 1, 1), 12, true);
-  if (p.shape == "ring") return PM::Ring(At(s, 0, 0.3f), At(s, 1, 0.5f), 20);
+  if (p.shape == "box") {
+    return PM::Box({At(s, 0, 1), At(s, 1, 1), At(s, 2, 1)});
+  }
+  if (p.shape == "capsule") {
+    return PM::Capsule(At(s, 0, 0.25f), At(s, 1, 1), 10, 3);
+  }
+  if (p.shape == "cylinder") {
+    return PM::Cylinder(At(s, 0, 0.5f), At(s, 1, 1), 12, 1, true);
+  }
+  if (p.shape == "cone") {
+    return PM::Cone(At(s, 0, 0.5f), At(s, 1, 1), 12, true);
+  }
+  if (p.shape == "ring") {
+    return PM::Ring(At(s, 0, 0.3f), At(s, 1, 0.5f), 20);
+  }
   return Mesh();
 }
 
@@ -67,15 +88,21 @@ std::optional<GroveArt> GroveArt::FromJson(std::string_view text) {
   const nlohmann::json palette = j.value("palette", nlohmann::json::object());
   if (palette.is_object()) {
     for (const char* group : {"element", "kind"}) {
-      if (!palette.contains(group) || !palette[group].is_object()) continue;
+      if (!palette.contains(group) || !palette[group].is_object()) {
+        continue;
+      }
       for (auto it = palette[group].begin(); it != palette[group].end(); ++it) {
         Color c;
-        if (ReadColor(it.value(), c)) (std::string(group) == "element" ? art.elements_ : art.kinds_)[it.key()] = c;
+        if (ReadColor(it.value(), c)) {
+          (std::string(group) == "element" ? art.elements_ : art.kinds_)[it.key()] = c;
+        }
       }
     }
     for (auto it = palette.begin(); it != palette.end(); ++it) {
       Color c;
-      if (ReadColor(it.value(), c)) art.palette_[it.key()] = c;
+      if (ReadColor(it.value(), c)) {
+        art.palette_[it.key()] = c;
+      }
     }
   }
   for (auto it = j["models"].begin(); it != j["models"].end(); ++it) {
@@ -85,17 +112,27 @@ std::optional<GroveArt> GroveArt::FromJson(std::string_view text) {
     }
     std::vector<Part> parts;
     for (const auto& pj : it.value()) {
-      if (!pj.is_object() || !pj.contains("shape") || !pj["shape"].is_string()) continue;
+      if (!pj.is_object() || !pj.contains("shape") || !pj["shape"].is_string()) {
+        continue;
+      }
       Part p;
       p.shape = pj["shape"].get<std::string>();
       if (pj.contains("size") && pj["size"].is_array()) {
         for (const auto& v : pj["size"]) {
-          if (v.is_number()) p.size.push_back(v.get<float>());
+          if (v.is_number()) {
+            p.size.push_back(v.get<float>());
+          }
         }
       }
-      if (pj.contains("offset")) ReadVec3(pj["offset"], p.offset);
-      if (pj.contains("rotation")) ReadVec3(pj["rotation"], p.rotation);
-      if (pj.contains("scale")) ReadVec3(pj["scale"], p.scale);
+      if (pj.contains("offset")) {
+        ReadVec3(pj["offset"], p.offset);
+      }
+      if (pj.contains("rotation")) {
+        ReadVec3(pj["rotation"], p.rotation);
+      }
+      if (pj.contains("scale")) {
+        ReadVec3(pj["scale"], p.scale);
+      }
       if (pj.contains("color")) {
         if (pj["color"].is_string()) {
           p.role = pj["color"].get<std::string>();
@@ -121,7 +158,9 @@ std::optional<GroveArt> GroveArt::Load(const std::filesystem::path& file) {
 
 std::vector<std::string> GroveArt::ModelKeys() const {
   std::vector<std::string> keys;
-  for (const auto& [k, v] : models_) keys.push_back(k);
+  for (const auto& [k, v] : models_) {
+    keys.push_back(k);
+  }
   return keys;
 }
 
@@ -150,10 +189,18 @@ Mesh GroveArt::BuildModel(const std::string& key, const std::string& element, co
   for (const Part& p : it->second) {
     Mesh m = Shape(p);
     Color c = p.color;
-    if (p.role == "element") c = ElementColor(element);
-    if (p.role == "kind") c = KindColor(kind);
-    if (p.role == "accent") c = glm::mix(KindColor(kind), Color(1.0f), 0.45f);
-    if (p.role == "glow") c = PaletteColor("glow");
+    if (p.role == "element") {
+      c = ElementColor(element);
+    }
+    if (p.role == "kind") {
+      c = KindColor(kind);
+    }
+    if (p.role == "accent") {
+      c = glm::mix(KindColor(kind), Color(1.0f), 0.45f);
+    }
+    if (p.role == "glow") {
+      c = PaletteColor("glow");
+    }
     m.colors.assign(m.positions.size(), c);
     engine::Matrix4 t = glm::translate(engine::Matrix4(1.0f), p.offset);
     t = glm::rotate(t, glm::radians(p.rotation.y), Vector3(0, 1, 0));
@@ -230,14 +277,22 @@ engine::Matrix4 GroveArt::OnTrunk(float radius, float angle, float height, float
 
 Mesh GroveArt::PathStrip(float radius, std::span<const engine::Vector2> pts, float width) {
   Mesh m;
-  if (pts.size() < 2) return m;
+  if (pts.size() < 2) {
+    return m;
+  }
   std::vector<Vector3> pos;
-  for (const auto& p : pts) pos.push_back(Vector3(std::sin(p.x), 0, std::cos(p.x)) * (radius + 0.04f) + Vector3(0, p.y, 0));
+  for (const auto& p : pts) {
+    pos.push_back(Vector3(std::sin(p.x), 0, std::cos(p.x)) * (radius + 0.04f) + Vector3(0, p.y, 0));
+  }
   float total = 0;
-  for (size_t i = 1; i < pos.size(); ++i) total += glm::length(pos[i] - pos[i - 1]);
+  for (size_t i = 1; i < pos.size(); ++i) {
+    total += glm::length(pos[i] - pos[i - 1]);
+  }
   float run = 0;
   for (size_t i = 0; i < pos.size(); ++i) {
-    if (i > 0) run += glm::length(pos[i] - pos[i - 1]);
+    if (i > 0) {
+      run += glm::length(pos[i] - pos[i - 1]);
+    }
     const Vector3 n(std::sin(pts[i].x), 0, std::cos(pts[i].x));
     Vector3 along = i + 1 < pos.size() ? pos[i + 1] - pos[i] : pos[i] - pos[i - 1];
     Vector3 side = glm::normalize(glm::cross(n, along)) * (width * 0.5f);

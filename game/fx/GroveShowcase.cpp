@@ -26,7 +26,8 @@ void Place(GameObject* go, const Matrix4& m) {
   go->transform().SetRotation(glm::quat_cast(glm::mat3(m)));
 }
 
-MeshRenderer* AddMesh(GameObject* go, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> mat) {
+MeshRenderer* AddMesh(GameObject* go, std::shared_ptr<engine::Mesh> mesh,
+                      std::shared_ptr<engine::Material> mat) {
   auto* r = go->AddComponent<MeshRenderer>();
   r->mesh = std::move(mesh);
   r->SetSharedMaterial(std::move(mat));
@@ -58,7 +59,8 @@ GroveShowcase::GroveShowcase(const GroveArt& art, const Options& options) : opti
   trunk_ = GameObject::Create("Trunk");
   trunk_->SetTag("Trunk");
   trunk_->transform().SetPosition({0, -4, 0});
-  AddMesh(trunk_, std::make_shared<engine::Mesh>(engine::ProceduralMesh::Cylinder(R, options.trunkHeight + 8, 64, 8)),
+  AddMesh(trunk_,
+          std::make_shared<engine::Mesh>(engine::ProceduralMesh::Cylinder(R, options.trunkHeight + 8, 64, 8)),
           GroveArt::BarkMaterial());
 
   // Ground: a wide dark-green disc at the trunk's foot.
@@ -66,14 +68,18 @@ GroveShowcase::GroveShowcase(const GroveArt& art, const Options& options) : opti
   auto groundMat = GroveArt::ModelMaterial();
   groundMat->setColor({0.32f, 0.5f, 0.26f, 1});
   ground->transform().SetPosition({0, -4, 0});
-  AddMesh(ground, std::make_shared<engine::Mesh>(engine::ProceduralMesh::Cylinder(40, 0.2f, 48, 1)), groundMat);
+  AddMesh(ground, std::make_shared<engine::Mesh>(engine::ProceduralMesh::Cylinder(40, 0.2f, 48, 1)),
+          groundMat);
 
   for (int p = 0; p < 2; ++p) {
     std::vector<Vector2> pts;
-    for (int i = 0; i <= 120; ++i) pts.push_back(PathPoint(p, static_cast<float>(i) / 120.0f));
+    for (int i = 0; i <= 120; ++i) {
+      pts.push_back(PathPoint(p, static_cast<float>(i) / 120.0f));
+    }
     GameObject* go = GameObject::Create("EnemyPath");
     go->SetTag("EnemyPath");
-    paths_.push_back(AddMesh(go, std::make_shared<engine::Mesh>(GroveArt::PathStrip(R, pts, 0.9f)), art.PathMaterial()));
+    paths_.push_back(
+        AddMesh(go, std::make_shared<engine::Mesh>(GroveArt::PathStrip(R, pts, 0.9f)), art.PathMaterial()));
   }
 
   // Spots and towers in a loose grid over the front of the trunk.
@@ -88,7 +94,9 @@ GroveShowcase::GroveShowcase(const GroveArt& art, const Options& options) : opti
     spot->SetTag("TowerPlacement");
     Place(spot, GroveArt::OnTrunk(R + 0.03f, angle, height));
     AddMesh(spot, spotMesh, spotMat);
-    if (i >= options.towers) continue;
+    if (i >= options.towers) {
+      continue;
+    }
     GameObject* tower = GameObject::Create(std::string("Tower") + kinds[i % 5]);
     tower->SetTag("Tower");
     Place(tower, GroveArt::OnTrunk(R, angle, height));
@@ -97,12 +105,15 @@ GroveShowcase::GroveShowcase(const GroveArt& art, const Options& options) : opti
     towerTips_.push_back(Vector3(GroveArt::OnTrunk(R + 1.2f, angle, height)[3]));
   }
 
-  const char* creatures[] = {"CreatureAnt", "CreatureBeetle", "CreatureCaterpillar", "CreatureFrog", "CreatureMoth",
-                             "CreatureWasp", "CreatureSnail", "CreaturePillbug", "CreatureStagBeetle"};
+  const char* creatures[] = {"CreatureAnt",   "CreatureBeetle",  "CreatureCaterpillar",
+                             "CreatureFrog",  "CreatureMoth",    "CreatureWasp",
+                             "CreatureSnail", "CreaturePillbug", "CreatureStagBeetle"};
   const char* elements[] = {"Earth", "Fire", "Water", "Special", "None"};
   std::vector<std::shared_ptr<engine::Mesh>> bodies;
   for (const char* c : creatures) {
-    for (const char* e : elements) bodies.push_back(std::make_shared<engine::Mesh>(art.BuildModel(c, e)));
+    for (const char* e : elements) {
+      bodies.push_back(std::make_shared<engine::Mesh>(art.BuildModel(c, e)));
+    }
   }
   for (int i = 0; i < options.creatures; ++i) {
     GameObject* go = GameObject::Create("Creature");
@@ -112,8 +123,11 @@ GroveShowcase::GroveShowcase(const GroveArt& art, const Options& options) : opti
     auto mesh = boss ? std::make_shared<engine::Mesh>(art.BuildModel("CreatureETaro", "Special"))
                      : bodies[static_cast<size_t>((i * 7) % static_cast<int>(bodies.size()))];
     AddMesh(go, mesh, model);
-    creatures_.push_back({go, i % 2, std::fmod(0.03f + 0.9f * static_cast<float>(i) / static_cast<float>(std::max(1, options.creatures)), 1.0f),
-                          0.012f + 0.002f * static_cast<float>(i % 3)});
+    creatures_.push_back(
+        {go, i % 2,
+         std::fmod(0.03f + 0.9f * static_cast<float>(i) / static_cast<float>(std::max(1, options.creatures)),
+                   1.0f),
+         0.012f + 0.002f * static_cast<float>(i % 3)});
   }
 
   // The heroine on a spot with her range ring.
@@ -123,7 +137,8 @@ GroveShowcase::GroveShowcase(const GroveArt& art, const Options& options) : opti
   AddMesh(ula, std::make_shared<engine::Mesh>(art.BuildModel("Ula")), model);
   GameObject* ring = GameObject::Create("UlaRange");
   Place(ring, GroveArt::OnTrunk(R + 0.06f, kPi + 0.32f, 6.6f));
-  AddMesh(ring, std::make_shared<engine::Mesh>(engine::ProceduralMesh::Ring(2.6f, 2.8f, 64)), art.GlowMaterial("range"));
+  AddMesh(ring, std::make_shared<engine::Mesh>(engine::ProceduralMesh::Ring(2.6f, 2.8f, 64)),
+          art.GlowMaterial("range"));
 
   auto bulletMesh = std::make_shared<engine::Mesh>(art.BuildModel("Bullet"));
   auto trailMat = art.GlowMaterial("glow");
@@ -150,7 +165,9 @@ void GroveShowcase::Step(float dt) {
   const float R = options_.trunkRadius;
   for (Walker& w : creatures_) {
     w.u += w.speed * dt;
-    if (w.u > 1.0f) w.u -= 1.0f;
+    if (w.u > 1.0f) {
+      w.u -= 1.0f;
+    }
     const Vector2 a = PathPoint(w.path, w.u), b = PathPoint(w.path, std::min(1.0f, w.u + 0.01f));
     // Heading from the path's direction on the unrolled surface (x along the circumference).
     const float heading = std::atan2((b.x - a.x) * R, b.y - a.y);
@@ -158,7 +175,9 @@ void GroveShowcase::Step(float dt) {
   }
   for (Shot& s : bullets_) {
     s.t += dt * 2.5f;
-    if (s.t > 1.0f) s.t -= 1.0f;
+    if (s.t > 1.0f) {
+      s.t -= 1.0f;
+    }
     const Vector3 to = CreaturePosition(s.target) + Vector3(0, 0.3f, 0);
     s.object->transform().SetPosition(glm::mix(s.from, to, s.t));
   }

@@ -55,7 +55,9 @@ std::shared_ptr<engine::SpriteAsset> IconSprites::Build() {
   Paint(*tex, 0, [](Vector2 p) {
     float d = Circle(p, 0.86f);
     Color c = Circle(p, 0.66f) < 0 ? Color(1.0f, 0.8f, 0.2f, 1) : Color(0.85f, 0.58f, 0.1f, 1);
-    if (Circle(p - Vector2(-0.25f, 0.3f), 0.16f) < 0) c = Color(1, 0.97f, 0.75f, 1);
+    if (Circle(p - Vector2(-0.25f, 0.3f), 0.16f) < 0) {
+      c = Color(1, 0.97f, 0.75f, 1);
+    }
     c.a = Cover(d);
     return c;
   });
@@ -73,10 +75,13 @@ std::shared_ptr<engine::SpriteAsset> IconSprites::Build() {
     float sheet = Box(p, {0.62f, 0.82f});
     Color c(0.97f, 0.95f, 0.88f, 1);
     for (float ly : {0.35f, 0.05f, -0.25f, -0.55f}) {
-      if (std::abs(p.y - ly) < 0.05f && std::abs(p.x) < 0.4f) c = Color(0.55f, 0.6f, 0.75f, 1);
+      if (std::abs(p.y - ly) < 0.05f && std::abs(p.x) < 0.4f) {
+        c = Color(0.55f, 0.6f, 0.75f, 1);
+      }
     }
-    if (p.x + (0.82f - p.y) > 0.62f + 0.62f - 0.3f && p.x > 0.3f && p.y > 0.5f)
+    if (p.x + (0.82f - p.y) > 0.62f + 0.62f - 0.3f && p.x > 0.3f && p.y > 0.5f) {
       c = Color(0.8f, 0.78f, 0.7f, 1);
+    }
     c.a = Cover(sheet);
     return c;
   });
@@ -95,7 +100,9 @@ std::shared_ptr<engine::SpriteAsset> IconSprites::Build() {
     const float point = Triangle(p, {-0.76f, 0.08f}, {0.0f, -0.82f}, {0.76f, 0.08f});
     const float d = std::min(lobes, point);
     Color c = d < -0.12f ? Color(0.93f, 0.22f, 0.28f, 1) : Color(0.7f, 0.1f, 0.16f, 1);
-    if (Circle(p - Vector2(-0.38f, 0.32f), 0.13f) < 0) c = Color(1, 0.8f, 0.8f, 1);
+    if (Circle(p - Vector2(-0.38f, 0.32f), 0.13f) < 0) {
+      c = Color(1, 0.8f, 0.8f, 1);
+    }
     c.a = Cover(d);
     return c;
   });

@@ -22,9 +22,13 @@ std::map<std::string, std::shared_ptr<engine::Mesh>>& Cache() {
 
 template <class Build>
 engine::MeshRenderer* AttachMesh(engine::GameObject& go, const std::string& cacheKey, Build&& build) {
-  if (!gArt) return nullptr;
+  if (!gArt) {
+    return nullptr;
+  }
   std::shared_ptr<engine::Mesh>& mesh = Cache()[cacheKey];
-  if (!mesh) mesh = std::make_shared<engine::Mesh>(build());
+  if (!mesh) {
+    mesh = std::make_shared<engine::Mesh>(build());
+  }
   auto* renderer = go.GetComponent<engine::MeshRenderer>();
   if (!renderer) {
     renderer = go.AddComponent<engine::MeshRenderer>();
@@ -37,7 +41,9 @@ engine::MeshRenderer* AttachMesh(engine::GameObject& go, const std::string& cach
 }  // namespace
 
 void LevelArt::Use(const GroveArt* art) {
-  if (art != gArt) ClearCache();
+  if (art != gArt) {
+    ClearCache();
+  }
   gArt = art;
 }
 

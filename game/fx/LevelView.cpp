@@ -36,12 +36,18 @@ MeshRenderer* AddMesh(GameObject* go, engine::Mesh mesh, std::shared_ptr<engine:
 engine::Mesh PathMesh(const LevelViewPath& path) {
   engine::Mesh m;
   const size_t n = std::min({path.centre.size(), path.left.size(), path.right.size()});
-  if (n < 2) return m;
+  if (n < 2) {
+    return m;
+  }
   float total = 0.0f;
-  for (size_t i = 1; i < n; ++i) total += glm::length(path.centre[i] - path.centre[i - 1]);
+  for (size_t i = 1; i < n; ++i) {
+    total += glm::length(path.centre[i] - path.centre[i - 1]);
+  }
   float run = 0.0f;
   for (size_t i = 0; i < n; ++i) {
-    if (i > 0) run += glm::length(path.centre[i] - path.centre[i - 1]);
+    if (i > 0) {
+      run += glm::length(path.centre[i] - path.centre[i - 1]);
+    }
     const Vector3 up = i < path.normal.size() ? path.normal[i] : Vector3(0, 0, 1);
     const Vector3 lift = up * 0.015f;
     const float u = total > 0.0f ? run / total : 0.0f;
@@ -72,15 +78,21 @@ void LevelView::FrameTrunk(const LevelViewSource& source, Vector3& position, Vec
   Vector3 sum(0.0f);
   // Paths count most (every point of them), spots a little.
   for (const GameObject* s : source.spots) {
-    if (!s) continue;
+    if (!s) {
+      continue;
+    }
     Vector3 p = s->transform().position();
     p.y = 0.0f;
-    if (glm::length(p) > 1e-4f) sum += glm::normalize(p) * 2.0f;
+    if (glm::length(p) > 1e-4f) {
+      sum += glm::normalize(p) * 2.0f;
+    }
   }
   for (const LevelViewPath& path : source.paths) {
     for (Vector3 p : path.centre) {
       p.y = 0.0f;
-      if (glm::length(p) > 1e-4f) sum += glm::normalize(p);
+      if (glm::length(p) > 1e-4f) {
+        sum += glm::normalize(p);
+      }
     }
   }
   const Vector3 facing = glm::length(sum) > 1e-3f ? glm::normalize(sum) : Vector3(0, 0, 1);
@@ -169,7 +181,9 @@ LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& sour
   auto padMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
   padMaterial->setColor({0.58f, 0.72f, 0.38f, 1.0f});  // moss, unlit so it reads on the shaded sides
   for (GameObject* spot : source.spots) {
-    if (!spot) continue;
+    if (!spot) {
+      continue;
+    }
     GameObject* art0 = GameObject::Create("SpotArt", &spot->transform());
     art0->transform().SetLocalPosition(Vector3(0, 0.01f, 0));
     auto* padRenderer = art0->AddComponent<MeshRenderer>();
@@ -199,16 +213,21 @@ LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& sour
 }
 
 void LevelViewCamera::LateUpdate() {
-  if (!camera) return;
+  if (!camera) {
+    return;
+  }
   const int others = engine::SceneCamera::EnabledCount() - (camera->enabled() ? 1 : 0);
-  if (camera->enabled() == (others == 0)) return;
+  if (camera->enabled() == (others == 0)) {
+    return;
+  }
   if (others > 0) {
     // The level's sky stays the sky whichever camera draws it, unless that camera
     // brings its own.
     const engine::Color engineDefault = engine::Camera().backgroundColor;
     for (engine::SceneCamera* c : engine::SceneCamera::AllEnabled()) {
-      if (c != camera && !c->targetTexture && c->camera.backgroundColor == engineDefault)
+      if (c != camera && !c->targetTexture && c->camera.backgroundColor == engineDefault) {
         c->camera.backgroundColor = camera->camera.backgroundColor;
+      }
     }
   }
   camera->SetEnabled(others == 0);

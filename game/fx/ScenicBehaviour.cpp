@@ -7,17 +7,29 @@ ICutsceneListener* cutsceneListener = nullptr;
 IRewardDismissListener* rewardListener = nullptr;
 }  // namespace
 
-ICutsceneListener* ICutsceneListener::Current() { return cutsceneListener; }
-void ICutsceneListener::SetCurrent(ICutsceneListener* listener) { cutsceneListener = listener; }
-IRewardDismissListener* IRewardDismissListener::Current() { return rewardListener; }
-void IRewardDismissListener::SetCurrent(IRewardDismissListener* listener) { rewardListener = listener; }
+ICutsceneListener* ICutsceneListener::Current() {
+  return cutsceneListener;
+}
+void ICutsceneListener::SetCurrent(ICutsceneListener* listener) {
+  cutsceneListener = listener;
+}
+IRewardDismissListener* IRewardDismissListener::Current() {
+  return rewardListener;
+}
+void IRewardDismissListener::SetCurrent(IRewardDismissListener* listener) {
+  rewardListener = listener;
+}
 
 void ScenicBehaviour::OnStateExit(engine::Animator&, const engine::AnimatorStateInfo&, int) {
-  if (cutsceneListener) cutsceneListener->NotifyScenicAnimCompleted();
+  if (cutsceneListener) {
+    cutsceneListener->NotifyScenicAnimCompleted();
+  }
 }
 
 void ScenicBehaviour2::OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo& state, int) {
-  if (!cutsceneListener) return;
+  if (!cutsceneListener) {
+    return;
+  }
   if (state.IsTag(TagFadeOut)) {
     cutsceneListener->NotifyCutsceneFadeOut();
   } else if (state.IsTag(TagEndCutscene)) {
@@ -26,7 +38,9 @@ void ScenicBehaviour2::OnStateEnter(engine::Animator&, const engine::AnimatorSta
 }
 
 void RewardAnimEndBehaviour::OnStateExit(engine::Animator&, const engine::AnimatorStateInfo&, int) {
-  if (rewardListener) rewardListener->DismissReward();
+  if (rewardListener) {
+    rewardListener->DismissReward();
+  }
 }
 
 void RegisterFxBehaviours() {

@@ -71,11 +71,15 @@ GameObject* Button(GameObject* parent, const char* name, const char* label, Vect
 }
 
 void SetText(engine::Label* label, const std::string& text) {
-  if (label && label->text != text) label->text = text;
+  if (label && label->text != text) {
+    label->text = text;
+  }
 }
 
 void Show(GameObject* go, bool shown) {
-  if (go && go->activeSelf() != shown) go->SetActive(shown);
+  if (go && go->activeSelf() != shown) {
+    go->SetActive(shown);
+  }
 }
 
 }  // namespace
@@ -109,13 +113,19 @@ HUD_GameView* HUD_GameView::Build(GameObject& parent, HUD_Game* game, LEManager*
   view->scoreLabel->color = Color(1.0f, 0.86f, 0.42f, 1.0f);
 
   view->nextWaveButton = Button(root, "NextWave", "Next wave", {200, 72}, {-20, 24}, ButtonColour, [view] {
-    if (view->runner_) view->runner_->OnNextWaveButton();
+    if (view->runner_) {
+      view->runner_->OnNextWaveButton();
+    }
   });
   view->speedUpButton = Button(root, "SpeedUp", "x2", {96, 72}, {-20, 24}, SpeedColour, [view] {
-    if (view->runner_) view->runner_->OnSpeedUpButton();
+    if (view->runner_) {
+      view->runner_->OnSpeedUpButton();
+    }
   });
   view->speedNormButton = Button(root, "SpeedNorm", "x1", {96, 72}, {-20, 24}, SpeedColour, [view] {
-    if (view->runner_) view->runner_->OnSpeedUpButton();
+    if (view->runner_) {
+      view->runner_->OnSpeedUpButton();
+    }
   });
   view->Sync();
   return view;

@@ -45,10 +45,14 @@ LevelViewPath PathOf(const Vantor::VNTLinearSplineW& spline) {
 
 void AddCompanionOnce() {
   State& s = Current();
-  if (s.companionAdded) return;
+  if (s.companionAdded) {
+    return;
+  }
   s.companionAdded = true;
   LELevelScene::AddCompanion([](LELevelSceneParts& parts) {
-    if (const GroveArt* art = Current().art) LELevelArt::Dress(*art, parts);
+    if (const GroveArt* art = Current().art) {
+      LELevelArt::Dress(*art, parts);
+    }
   });
 }
 
@@ -61,18 +65,24 @@ bool LELevelArt::UsePackageArt() {
     return false;
   }
   std::optional<GroveArt> art = GroveArt::Load(*file);
-  if (!art) return false;
+  if (!art) {
+    return false;
+  }
   State& s = Current();
   s.owned = std::make_unique<GroveArt>(std::move(*art));
   // Texts on screen show their inline icons.
-  if (!engine::SpriteAsset::Default()) engine::SpriteAsset::SetDefault(IconSprites::Build());
+  if (!engine::SpriteAsset::Default()) {
+    engine::SpriteAsset::SetDefault(IconSprites::Build());
+  }
   Use(*s.owned);
   return true;
 }
 
 void LELevelArt::Use(const GroveArt& art) {
   State& s = Current();
-  if (s.owned && s.owned.get() != &art) s.owned.reset();
+  if (s.owned && s.owned.get() != &art) {
+    s.owned.reset();
+  }
   s.art = &art;
   LevelArt::Use(&art);
   AddCompanionOnce();
@@ -102,24 +112,31 @@ LevelViewParts LELevelArt::Dress(const GroveArt& art, LELevelSceneParts& parts) 
       }
     }
     for (engine::GameObject* group : data->TheTowerGroup) {
-      if (!group) continue;
-      for (engine::Transform* child : group->transform().children())
+      if (!group) {
+        continue;
+      }
+      for (engine::Transform* child : group->transform().children()) {
         source.spots.push_back(&child->gameObject());
+      }
     }
-    if (engine::Transform* trunk = data->gameObject().transform().Find("Trunk"))
+    if (engine::Transform* trunk = data->gameObject().transform().Find("Trunk")) {
       source.trunk = &trunk->gameObject();
+    }
   }
   LevelArt::SetModelScale(LevelView::ModelScaleFor(source.trunkRadius));
   LevelViewParts view = LevelView::Build(art, source);
-  if (parts.root && parts.game) HUD_GameView::Build(*parts.root, parts.game, parts.runner);
+  if (parts.root && parts.game) {
+    HUD_GameView::Build(*parts.root, parts.game, parts.runner);
+  }
   // Path strips start revealed, each in the colour of its index (the path events
   // recolour them in reveal order and hide and reveal them when they run).
   if (parts.runner) {
     const std::vector<engine::Color>& colours = parts.data && parts.data->OverridePathColor
                                                     ? parts.data->CreaturePathColorList
                                                     : parts.runner->CreaturePathColorList;
-    for (size_t p = 0; p < view.paths.size() && !colours.empty(); ++p)
+    for (size_t p = 0; p < view.paths.size() && !colours.empty(); ++p) {
       view.paths[p]->material()->SetColor("_TintColor", colours[p % colours.size()]);
+    }
   }
   return view;
 }

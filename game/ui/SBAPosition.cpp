@@ -20,14 +20,18 @@ void SBAPosition::Update() {
 
 void SBASizeAlpha::Start() {
   image = GetComponent<engine::Image>();
-  if (image) imgColor = image->color;
+  if (image) {
+    imgColor = image->color;
+  }
 }
 
 void SBASizeAlpha::Update() {
   time += engine::Time::deltaTime();
   float s = Scale.Evaluate(time);
   transform().SetLocalScale({s, s, s});
-  if (image) image->color = engine::Color(imgColor.r, imgColor.g, imgColor.b, Alpha.Evaluate(time));
+  if (image) {
+    image->color = engine::Color(imgColor.r, imgColor.g, imgColor.b, Alpha.Evaluate(time));
+  }
 }
 
 }  // namespace ug::VUI

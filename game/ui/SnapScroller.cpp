@@ -16,13 +16,22 @@ using engine::Vector2;
 using engine::Vector3;
 
 SnapScrollerBase::SnapScrollerBase(const SnapScrollerBase& o)
-    : engine::UIBehaviour(o), transitionSpeed(o.transitionSpeed), UseFastSwipe(o.UseFastSwipe),
-      FastSwipeThreshold(o.FastSwipeThreshold), fastSwipeTarget(o.fastSwipeTarget), StartingScreen(o.StartingScreen),
-      PageDistance(o.PageDistance), axis_(o.axis_) {}
+    : engine::UIBehaviour(o),
+      transitionSpeed(o.transitionSpeed),
+      UseFastSwipe(o.UseFastSwipe),
+      FastSwipeThreshold(o.FastSwipeThreshold),
+      fastSwipeTarget(o.fastSwipeTarget),
+      StartingScreen(o.StartingScreen),
+      PageDistance(o.PageDistance),
+      axis_(o.axis_) {}
 
 void SnapScrollerBase::Awake() {
-  if (!scroll_rect) scroll_rect = GetComponent<engine::ScrollRect>();
-  if (!screensContainer && scroll_rect) screensContainer = scroll_rect->content;
+  if (!scroll_rect) {
+    scroll_rect = GetComponent<engine::ScrollRect>();
+  }
+  if (!screensContainer && scroll_rect) {
+    screensContainer = scroll_rect->content;
+  }
 }
 
 bool SnapScrollerBase::OwnDirection() const {
@@ -35,17 +44,23 @@ Vector2 SnapScrollerBase::ViewSize() const {
 }
 
 Vector3 SnapScrollerBase::ContentPosition() const {
-  if (!screensContainer) return Vector3(0.0f);
+  if (!screensContainer) {
+    return Vector3(0.0f);
+  }
   Vector2 p = screensContainer->localPosition();
   return {p.x, p.y, 0.0f};
 }
 
 void SnapScrollerBase::SetContentPosition(const Vector3& p) {
-  if (screensContainer) screensContainer->SetLocalPosition({p.x, p.y});
+  if (screensContainer) {
+    screensContainer->SetLocalPosition({p.x, p.y});
+  }
 }
 
 void SnapScrollerBase::ScrollToNormalized(float n) {
-  if (!scroll_rect) return;
+  if (!scroll_rect) {
+    return;
+  }
   // Vertical normalised positions count from the bottom; page 0 is at the top.
   if (axis_ == 0) {
     scroll_rect->SetHorizontalNormalizedPosition(n);
@@ -55,13 +70,19 @@ void SnapScrollerBase::ScrollToNormalized(float n) {
 }
 
 void SnapScrollerBase::DistributePages() {
-  if (!screensContainer) return;
+  if (!screensContainer) {
+    return;
+  }
   const Vector2 view = ViewSize();
   PageStep = static_cast<int>(std::trunc((axis_ == 0 ? view.x : view.y) * PageDistance));
   std::vector<engine::RectTransform*> pages;
   for (engine::Transform* t : screensContainer->transform().children()) {
-    if (!t->gameObject().activeSelf()) continue;
-    if (auto* rt = t->gameObject().GetComponent<engine::RectTransform>()) pages.push_back(rt);
+    if (!t->gameObject().activeSelf()) {
+      continue;
+    }
+    if (auto* rt = t->gameObject().GetComponent<engine::RectTransform>()) {
+      pages.push_back(rt);
+    }
   }
   screens = std::max(1, static_cast<int>(pages.size()));
   for (size_t i = 0; i < pages.size(); ++i) {
@@ -74,7 +95,8 @@ void SnapScrollerBase::DistributePages() {
     page.offsetMax = {topLeft.x + view.x, topLeft.y};
   }
   // The content runs from the view's top-left corner: view size + step x (pages - 1).
-  const float length = (axis_ == 0 ? view.x : view.y) + static_cast<float>(PageStep) * static_cast<float>(screens - 1);
+  const float length =
+      (axis_ == 0 ? view.x : view.y) + static_cast<float>(PageStep) * static_cast<float>(screens - 1);
   screensContainer->anchorMin = screensContainer->anchorMax = {0, 1};
   screensContainer->pivot = {0, 1};
   Vector2 size = axis_ == 0 ? Vector2(length, view.y) : Vector2(view.x, length);
@@ -86,7 +108,9 @@ void SnapScrollerBase::DistributePages() {
 
 void SnapScrollerBase::UpdateLayout() {
   if (scroll_rect && (scroll_rect->horizontalScrollbar || scroll_rect->verticalScrollbar)) {
-    engine::LogWarning("Warning, using scrollbors with the Scroll Snap controls is not advised as it causes unpredictable results");
+    engine::LogWarning(
+        "Warning, using scrollbors with the Scroll Snap controls is not advised as it causes unpredictable "
+        "results");
   }
   DistributePages();
   // Snap targets: the content position that shows page i, read back from the view.
@@ -105,14 +129,21 @@ void SnapScrollerBase::Start() {
   UpdateLayout();
   // StartingScreen counts from 1; the current screen counts from 0 like every page index.
   currentScreen = std::clamp(StartingScreen - 1, 0, screens - 1);
-  ScrollToNormalized(screens > 1 ? static_cast<float>(StartingScreen - 1) / static_cast<float>(screens - 1) : 0.0f);
+  ScrollToNormalized(screens > 1 ? static_cast<float>(StartingScreen - 1) / static_cast<float>(screens - 1)
+                                 : 0.0f);
   ChangeBulletsInfo(currentScreen);
-  if (NextButton) NextButton->onClick += [this] { NextScreen(); };
-  if (PrevButton) PrevButton->onClick += [this] { PreviousScreen(); };
+  if (NextButton) {
+    NextButton->onClick += [this] { NextScreen(); };
+  }
+  if (PrevButton) {
+    PrevButton->onClick += [this] { PreviousScreen(); };
+  }
 }
 
 int SnapScrollerBase::CurrentScreenFromPosition() const {
-  if (positions.empty()) return 0;
+  if (positions.empty()) {
+    return 0;
+  }
   const Vector3 p = ContentPosition();
   int best = 0;
   float bestDist = glm::length(positions[0] - p);
@@ -127,9 +158,13 @@ int SnapScrollerBase::CurrentScreenFromPosition() const {
 }
 
 void SnapScrollerBase::ChangeBulletsInfo(int page) {
-  if (!Pagination) return;
+  if (!Pagination) {
+    return;
+  }
   const auto& toggles = Pagination->toggles();
-  for (size_t k = 0; k < toggles.size(); ++k) toggles[k]->SetIsOnWithoutNotify(static_cast<int>(k) == page);
+  for (size_t k = 0; k < toggles.size(); ++k) {
+    toggles[k]->SetIsOnWithoutNotify(static_cast<int>(k) == page);
+  }
 }
 
 void SnapScrollerBase::NextScreen() {
@@ -167,28 +202,38 @@ void SnapScrollerBase::PrevScreenCommand() {
 }
 
 void SnapScrollerBase::GoToScreen(int screenIndex) {
-  if (screenIndex < 0 || screenIndex >= screens || screenIndex >= static_cast<int>(positions.size())) return;
+  if (screenIndex < 0 || screenIndex >= screens || screenIndex >= static_cast<int>(positions.size())) {
+    return;
+  }
   lerp = true;
   lerp_target = positions[static_cast<size_t>(screenIndex)];
   ChangeBulletsInfo(screenIndex);
 }
 
 void SnapScrollerBase::AddChild(engine::GameObject* go) {
-  if (!go || !screensContainer) return;
+  if (!go || !screensContainer) {
+    return;
+  }
   go->SetParent(&screensContainer->gameObject(), false);
   UpdateLayout();
   currentScreen = std::clamp(currentScreen, 0, screens - 1);
-  if (!positions.empty()) SetContentPosition(positions[static_cast<size_t>(currentScreen)]);
+  if (!positions.empty()) {
+    SetContentPosition(positions[static_cast<size_t>(currentScreen)]);
+  }
 }
 
 bool SnapScrollerBase::RemoveChild(int index, engine::GameObject*& ChildRemoved) {
   ChildRemoved = nullptr;
-  if (!screensContainer || index < 0 || index >= screensContainer->gameObject().childCount()) return false;
+  if (!screensContainer || index < 0 || index >= screensContainer->gameObject().childCount()) {
+    return false;
+  }
   ChildRemoved = screensContainer->gameObject().GetChild(index);
   ChildRemoved->SetParent(nullptr, false);
   UpdateLayout();
   currentScreen = std::clamp(currentScreen, 0, screens - 1);
-  if (!positions.empty()) SetContentPosition(positions[static_cast<size_t>(currentScreen)]);
+  if (!positions.empty()) {
+    SetContentPosition(positions[static_cast<size_t>(currentScreen)]);
+  }
   return true;
 }
 
@@ -202,15 +247,21 @@ void SnapScrollerBase::Update() {
       SetContentPosition(lerp_target);
       lerp = false;
     }
-    if (d < 10.0f) ChangeBulletsInfo(CurrentScreenFromPosition());
+    if (d < 10.0f) {
+      ChangeBulletsInfo(CurrentScreenFromPosition());
+    }
   }
-  if (fastSwipeTimer) ++fastSwipeCounter;
+  if (fastSwipeTimer) {
+    ++fastSwipeCounter;
+  }
 }
 
 void SnapScrollerBase::OnBeginDrag(engine::PointerEventData&) {}
 
 void SnapScrollerBase::OnDrag(engine::PointerEventData&) {
-  if (!startDrag) return;
+  if (!startDrag) {
+    return;
+  }
   startDrag = false;
   startPosition = ContentPosition();
   fastSwipeCounter = 0;
@@ -221,9 +272,13 @@ void SnapScrollerBase::OnDrag(engine::PointerEventData&) {
 
 void SnapScrollerBase::OnEndDrag(engine::PointerEventData&) {
   startDrag = true;
-  if (!OwnDirection()) return;
+  if (!OwnDirection()) {
+    return;
+  }
   // The scroll view's own glide would fight ours.
-  if (scroll_rect) scroll_rect->StopMovement();
+  if (scroll_rect) {
+    scroll_rect->StopMovement();
+  }
   const Vector3 now = ContentPosition();
   fastSwipe = false;
   fastSwipeTimer = false;
@@ -248,7 +303,9 @@ void SnapScrollerBase::OnEndDrag(engine::PointerEventData&) {
 }
 
 void VSnapScroller::LateUpdate() {
-  if (ViewSize() != lastViewSize_) UpdateLayout();
+  if (ViewSize() != lastViewSize_) {
+    UpdateLayout();
+  }
 }
 
 }  // namespace ug::VUI

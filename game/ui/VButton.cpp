@@ -7,30 +7,48 @@
 namespace ug::VUI {
 
 void VButton::FindParts() {
-  if (!bgImage) bgImage = GetComponent<engine::Image>();
-  if (!fgText) fgText = GetComponentInChildren<engine::Label>(true);
+  if (!bgImage) {
+    bgImage = GetComponent<engine::Image>();
+  }
+  if (!fgText) {
+    fgText = GetComponentInChildren<engine::Label>(true);
+  }
 }
 
 void VButton::CaptureColors() {
   FindParts();
-  if (bgImage) bgImageColor = bgImage->color;
-  if (fgText) fgTextColor = fgText->color;
+  if (bgImage) {
+    bgImageColor = bgImage->color;
+  }
+  if (fgText) {
+    fgTextColor = fgText->color;
+  }
 }
 
 void VButton::SetAlpha(float a) {
-  if (bgImage) bgImage->color = engine::Color(bgImageColor.r, bgImageColor.g, bgImageColor.b, a);
-  if (fgText) fgText->color = engine::Color(fgTextColor.r, fgTextColor.g, fgTextColor.b, a);
+  if (bgImage) {
+    bgImage->color = engine::Color(bgImageColor.r, bgImageColor.g, bgImageColor.b, a);
+  }
+  if (fgText) {
+    fgText->color = engine::Color(fgTextColor.r, fgTextColor.g, fgTextColor.b, a);
+  }
 }
 
 float VButton::currentAlpha() const {
-  if (bgImage) return bgImage->color.a;
+  if (bgImage) {
+    return bgImage->color.a;
+  }
   return fgText ? fgText->color.a : 1.0f;
 }
 
-void VButton::Awake() { CaptureColors(); }
+void VButton::Awake() {
+  CaptureColors();
+}
 
 void VButton::Start() {
-  if (HideOnStart) SetAlpha(0.0f);
+  if (HideOnStart) {
+    SetAlpha(0.0f);
+  }
   hasStarted = true;
 }
 
@@ -57,19 +75,26 @@ void VButton::Update() {
     case VUTransitionType::In:
       TransitionIn.UpdateTimer();
       SetAlpha(TransitionIn.GetValue(0.0f, 1.0f));
-      if (TransitionIn.IsCompleted()) StartTransitionTarget();
+      if (TransitionIn.IsCompleted()) {
+        StartTransitionTarget();
+      }
       break;
     case VUTransitionType::Target:
       TransitionTarget.UpdateTimer();
       SetAlpha(TransitionTarget.GetValue(0.5f, 0.8f));
-      if (TransitionTarget.IsCompleted()) transitioning = VUTransitionType::None;
+      if (TransitionTarget.IsCompleted()) {
+        transitioning = VUTransitionType::None;
+      }
       break;
     case VUTransitionType::Out:
       TransitionOut.UpdateTimer();
       SetAlpha(TransitionOut.GetValue(1.0f, 0.0f));
-      if (TransitionOut.IsCompleted()) transitioning = VUTransitionType::None;
+      if (TransitionOut.IsCompleted()) {
+        transitioning = VUTransitionType::None;
+      }
       break;
-    case VUTransitionType::None: break;
+    case VUTransitionType::None:
+      break;
   }
 }
 

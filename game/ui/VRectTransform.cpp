@@ -16,23 +16,32 @@ VRectTransform::VRectTransform(const VRectTransform& o)
       VisibilityOnHide(o.VisibilityOnHide) {}
 
 void VRectTransform::FindRect() {
-  if (!rectTrans) rectTrans = GetComponent<engine::RectTransform>();
+  if (!rectTrans) {
+    rectTrans = GetComponent<engine::RectTransform>();
+  }
 }
 
 void VRectTransform::Awake() {
   FindRect();
-  onTransitionOutEnd += [this] { VHelperFunction::SetVisibilityOnStartHide(&gameObject(), VisibilityOnHide); };
+  onTransitionOutEnd +=
+      [this] { VHelperFunction::SetVisibilityOnStartHide(&gameObject(), VisibilityOnHide); };
 }
 
-void VRectTransform::Start() { VHelperFunction::SetVisibilityOnStartHide(&gameObject(), VisibilityOnStart); }
+void VRectTransform::Start() {
+  VHelperFunction::SetVisibilityOnStartHide(&gameObject(), VisibilityOnStart);
+}
 
 void VRectTransform::Show() {
   FindRect();
   StartTransitionIn(true);
-  if (!gameObject().activeSelf()) gameObject().SetActive(true);
+  if (!gameObject().activeSelf()) {
+    gameObject().SetActive(true);
+  }
 }
 
-void VRectTransform::Hide() { StartTransitionOut(true); }
+void VRectTransform::Hide() {
+  StartTransitionOut(true);
+}
 
 void VRectTransform::StartTransitionIn(bool forward) {
   if (forward) {
@@ -57,19 +66,31 @@ void VRectTransform::StartTransitionOut(bool forward) {
 }
 
 void VRectTransform::UpdateTransitionTimer() {
-  if (transitionState == VUTransitionType::In) TransitionIn.UpdateTimer();
-  if (transitionState == VUTransitionType::Out) TransitionOut.UpdateTimer();
+  if (transitionState == VUTransitionType::In) {
+    TransitionIn.UpdateTimer();
+  }
+  if (transitionState == VUTransitionType::Out) {
+    TransitionOut.UpdateTimer();
+  }
 }
 
 void VRectTransform::UpdateTransitionPosition() {
   FindRect();
-  if (!rectTrans) return;
-  if (transitionState == VUTransitionType::In) TransitionIn.Apply(InRectState, TargetRectState, *rectTrans);
-  if (transitionState == VUTransitionType::Out) TransitionOut.Apply(TargetRectState, OutRectState, *rectTrans);
+  if (!rectTrans) {
+    return;
+  }
+  if (transitionState == VUTransitionType::In) {
+    TransitionIn.Apply(InRectState, TargetRectState, *rectTrans);
+  }
+  if (transitionState == VUTransitionType::Out) {
+    TransitionOut.Apply(TargetRectState, OutRectState, *rectTrans);
+  }
 }
 
 void VRectTransform::Update() {
-  if (!hasStarted) return;
+  if (!hasStarted) {
+    return;
+  }
   UpdateTransitionTimer();
   UpdateTransitionPosition();
   switch (transitionState) {

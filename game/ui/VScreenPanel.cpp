@@ -11,19 +11,27 @@ void VScreenPanel::Awake() {
   canvasGroup = GetComponent<engine::CanvasGroup>();
   gfxRaycaster = GetComponent<engine::GraphicRaycaster>();
   onTransitionInEnd += [this] {
-    if (gfxRaycaster) gfxRaycaster->SetEnabled(true);
+    if (gfxRaycaster) {
+      gfxRaycaster->SetEnabled(true);
+    }
   };
 }
 
 void VScreenPanel::Show() {
   gameObject().SetActive(true);
-  if (canvas) canvas->SetEnabled(true);
-  if (gfxRaycaster) gfxRaycaster->SetEnabled(false);
+  if (canvas) {
+    canvas->SetEnabled(true);
+  }
+  if (gfxRaycaster) {
+    gfxRaycaster->SetEnabled(false);
+  }
   VRectTransform::Show();
 }
 
 void VScreenPanel::Hide() {
-  if (gfxRaycaster) gfxRaycaster->SetEnabled(false);
+  if (gfxRaycaster) {
+    gfxRaycaster->SetEnabled(false);
+  }
   StartTransitionOut(true);
 }
 

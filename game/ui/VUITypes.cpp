@@ -6,17 +6,24 @@
 namespace ug::VUI {
 
 void VHelperFunction::SetVisibilityOnStartHide(engine::GameObject* object, VUVisibilityOnStartHide type) {
-  if (!object) return;
+  if (!object) {
+    return;
+  }
   switch (type) {
-    case VUVisibilityOnStartHide::EnableGameObject: object->SetActive(true); break;
-    case VUVisibilityOnStartHide::DisableGameObject: object->SetActive(false); break;
+    case VUVisibilityOnStartHide::EnableGameObject:
+      object->SetActive(true);
+      break;
+    case VUVisibilityOnStartHide::DisableGameObject:
+      object->SetActive(false);
+      break;
     case VUVisibilityOnStartHide::EnableCanvas:
     case VUVisibilityOnStartHide::DisableCanvas:
       if (auto* canvas = object->GetComponent<engine::Canvas>()) {
         canvas->SetEnabled(type == VUVisibilityOnStartHide::EnableCanvas);
       }
       break;
-    case VUVisibilityOnStartHide::Default: break;
+    case VUVisibilityOnStartHide::Default:
+      break;
   }
 }
 

@@ -16,7 +16,8 @@ void VUTButton::StartForward() {
 
 void VUTButton::UpdateTimer() {
   switch (LoopType) {
-    case VUTransitionLoopType::None: break;
+    case VUTransitionLoopType::None:
+      break;
     case VUTransitionLoopType::Clamp:
       internalTimer = std::clamp(internalTimer + deltaTime, 0.0f, 1.0f);
       transitionTimer = internalTimer;
@@ -28,7 +29,9 @@ void VUTButton::UpdateTimer() {
     case VUTransitionLoopType::PingPong: {
       internalTimer += deltaTime;
       float m = std::fmod(internalTimer, 2.0f);
-      if (m < 0) m += 2.0f;
+      if (m < 0) {
+        m += 2.0f;
+      }
       transitionTimer = m <= 1.0f ? m : 2.0f - m;
       break;
     }
@@ -36,13 +39,19 @@ void VUTButton::UpdateTimer() {
 }
 
 float VUTButton::GetValue(float start, float end) {
-  if (!TheEaseFunction) TheEaseFunction = engine::GetEasingFunction(TheEase);
+  if (!TheEaseFunction) {
+    TheEaseFunction = engine::GetEasingFunction(TheEase);
+  }
   return TheEaseFunction(start, end, transitionTimer);
 }
 
 bool VUTButton::IsCompleted() const {
-  if (LoopType == VUTransitionLoopType::None) return true;
-  if (LoopType == VUTransitionLoopType::Clamp) return transitionTimer >= 1.0f;
+  if (LoopType == VUTransitionLoopType::None) {
+    return true;
+  }
+  if (LoopType == VUTransitionLoopType::Clamp) {
+    return transitionTimer >= 1.0f;
+  }
   return false;
 }
 

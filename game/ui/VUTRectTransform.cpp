@@ -28,7 +28,9 @@ void VUTRectTransformState::ApplyTo(engine::RectTransform& rect) const {
 
 float VUTRectTransform::Step() const {
   // A zero or negative duration completes in one frame instead of never.
-  if (Duration <= 0.0f) return 1.0f;
+  if (Duration <= 0.0f) {
+    return 1.0f;
+  }
   return engine::Time::fixedDeltaTime() / Duration;
 }
 
@@ -42,12 +44,18 @@ void VUTRectTransform::StartBackward() {
   deltaTime = -Step();
 }
 
-void VUTRectTransform::UpdateTimer() { transitionTimer = std::clamp(transitionTimer + deltaTime, 0.0f, 1.0f); }
+void VUTRectTransform::UpdateTimer() {
+  transitionTimer = std::clamp(transitionTimer + deltaTime, 0.0f, 1.0f);
+}
 
-bool VUTRectTransform::IsCompleted() const { return deltaTime > 0 ? transitionTimer >= 1.0f : transitionTimer <= 0.0f; }
+bool VUTRectTransform::IsCompleted() const {
+  return deltaTime > 0 ? transitionTimer >= 1.0f : transitionTimer <= 0.0f;
+}
 
 float VUTRectTransform::GetValue(float start, float end) {
-  if (!TheEaseFunction) TheEaseFunction = engine::GetEasingFunction(TheEase);
+  if (!TheEaseFunction) {
+    TheEaseFunction = engine::GetEasingFunction(TheEase);
+  }
   return TheEaseFunction(start, end, transitionTimer);
 }
 
@@ -58,7 +66,9 @@ void VUTRectTransform::UpdateEaseType(engine::EaseType ease) {
 
 void VUTRectTransform::Apply(const VUTRectTransformState& from, const VUTRectTransformState& to,
                              engine::RectTransform& rect) {
-  auto v2 = [&](engine::Vector2 a, engine::Vector2 b) { return engine::Vector2(GetValue(a.x, b.x), GetValue(a.y, b.y)); };
+  auto v2 = [&](engine::Vector2 a, engine::Vector2 b) {
+    return engine::Vector2(GetValue(a.x, b.x), GetValue(a.y, b.y));
+  };
   if (ApplyOffset) {
     rect.offsetMin = v2(from.offsetMin, to.offsetMin);
     rect.offsetMax = v2(from.offsetMax, to.offsetMax);

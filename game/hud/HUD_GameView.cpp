@@ -124,7 +124,7 @@ HUD_GameView* HUD_GameView::Build(GameObject& parent, HUD_Game* game, LEManager*
   });
   view->speedNormButton = Button(root, "SpeedNorm", "x1", {96, 72}, {-20, 24}, SpeedColour, [view] {
     if (view->runner_) {
-      view->runner_->OnSpeedUpButton();
+      view->runner_->OnSpeedNormButton();
     }
   });
   view->Sync();

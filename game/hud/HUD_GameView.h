@@ -2,8 +2,8 @@
 // Draws the level's game bar from the state HUD_Game keeps: the trunk's health, the
 // spirit mana and the wave count along the top of the screen with their icons, the
 // score at the right, and the next-wave and speed buttons at the bottom right while
-// the next-button panel is active (pressing them is the runner's OnNextWaveButton /
-// OnSpeedUpButton). The view only mirrors; nothing here changes the game's state
+// the next-button panel is active (pressing them is the runner's OnNextWaveButton,
+// OnSpeedUpButton or OnSpeedNormButton). The view only mirrors; nothing here changes the game's state
 // except through those two buttons.
 #include <string>
 

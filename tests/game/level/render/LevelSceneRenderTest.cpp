@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 #include "game/fx/GroveArt.h"
 #include "game/fx/LevelArt.h"
@@ -299,6 +300,18 @@ TEST_F(LevelSceneRender, GameBarShowsTheHUDsFiguresAndTheNextWaveButtonAtTheBott
   parts.game->SetNextButtonPanel(false, true, true, false);  // a dialogue is up
   Frame();
   EXPECT_FALSE(view->nextWaveButton->activeSelf());
+
+  // The speed buttons are the runner's: x2 speeds up, x1 comes back, each shown in turn.
+  parts.game->SetNextButtonPanel(false, false, false, false);
+  Frame();
+  ASSERT_TRUE(view->speedUpButton->activeSelf());
+  view->speedUpButton->GetComponent<Button>()->Press();
+  EXPECT_TRUE(parts.runner->gameIsSpedUp);
+  Frame();
+  EXPECT_FALSE(view->speedUpButton->activeSelf());
+  ASSERT_TRUE(view->speedNormButton->activeSelf());
+  view->speedNormButton->GetComponent<Button>()->Press();
+  EXPECT_FALSE(parts.runner->gameIsSpedUp);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int64_t DefaultFrameCap = 20 * 60 * 60;
+constexpr int64_t DefaultFrameCap = int64_t{20} * 60 * 60;
 // Creature counts above this share one bucket of the busy rate.
 constexpr int MaxCounted = 256;
 
@@ -54,8 +54,11 @@ constexpr int MaxCounted = 256;
 double PeakResidentMiB() {
   std::ifstream status("/proc/self/status");
   std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) {
+      return std::atof(line.c_str() + 6) / 1024.0;
+    }
+  }
   return 0;
 }
 void ResetPeak() {
@@ -72,8 +75,11 @@ double CpuSeconds() {
 
 int ActiveCreatures(const ug::LEManager& runner) {
   int n = 0;
-  if (runner.lemPoolTyped)
-    for (const ug::CreatureBase* c : runner.lemPoolTyped->GetActiveCreatures()) n += c && c->IsStateActive();
+  if (runner.lemPoolTyped) {
+    for (const ug::CreatureBase* c : runner.lemPoolTyped->GetActiveCreatures()) {
+      n += c && c->IsStateActive();
+    }
+  }
   return n;
 }
 
@@ -110,7 +116,10 @@ ug::GDLEPack CrowdScript() {
   wave.SetF(ug::WAVE_Standard::F_PathId, 0);
   wave.SetF(ug::WAVE_Standard::F_UnitIntervalVar, 0);
   std::vector<int32_t> creatures;
-  for (int i = 0; i < 50; ++i) creatures.push_back(i % 2 ? 3000201 : 3000101);
+  creatures.reserve(50);
+  for (int i = 0; i < 50; ++i) {
+    creatures.push_back(i % 2 ? 3000201 : 3000101);
+  }
   wave.SetIArray(creatures);
   pack.eventList = {start, path, wave};
   return pack;
@@ -132,7 +141,9 @@ class AllocSites {
   using Site = AllocSite;
 
   static void Start() {
-    for (Site& s : sites_) s = Site{};
+    for (Site& s : sites_) {
+      s = Site{};
+    }
     overflow_ = 0;
     bench::SetAllocationHook(&Hook);
   }
@@ -140,8 +151,11 @@ class AllocSites {
   // The most frequent chains, innermost game or engine function first.
   static void Print(int top) {
     std::vector<const Site*> used;
-    for (const Site& s : sites_)
-      if (s.count) used.push_back(&s);
+    for (const Site& s : sites_) {
+      if (s.count) {
+        used.push_back(&s);
+      }
+    }
     std::sort(used.begin(), used.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
     for (int i = 0; i < top && i < static_cast<int>(used.size()); ++i) {
       std::string chain;
@@ -150,19 +164,24 @@ class AllocSites {
         const std::string name = Demangle(names[k]);
         if (name.empty() || name.rfind("operator new", 0) == 0 || name.rfind("std::", 0) == 0 ||
             name.rfind("__gnu_cxx", 0) == 0 || name.find("Hook") != std::string::npos ||
-            name.find("Count(") != std::string::npos || name.find("Allocate(") != std::string::npos)
+            name.find("Count(") != std::string::npos || name.find("Allocate(") != std::string::npos) {
           continue;
+        }
         chain += chain.empty() ? name : " < " + name;
       }
       std::free(names);
       std::printf("           %8lld x %s\n", used[i]->count, chain.c_str());
     }
-    if (overflow_) std::printf("           %8lld x (chains beyond the table)\n", overflow_);
+    if (overflow_) {
+      std::printf("           %8lld x (chains beyond the table)\n", overflow_);
+    }
   }
 
  private:
   static void Hook(std::size_t) {
-    if (inHook_) return;
+    if (inHook_) {
+      return;
+    }
     inHook_ = true;
     void* frames[Depth + 3];
     const int n = backtrace(frames, Depth + 3);
@@ -186,7 +205,9 @@ class AllocSites {
         ++s.count;
         break;
       }
-      if (i == Slots - 1) ++overflow_;
+      if (i == Slots - 1) {
+        ++overflow_;
+      }
     }
     inHook_ = false;
   }
@@ -194,13 +215,17 @@ class AllocSites {
   static std::string Demangle(const char* symbol) {
     std::string text(symbol);
     const size_t open = text.find('('), plus = text.find('+', open);
-    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return "";
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) {
+      return "";
+    }
     const std::string mangled = text.substr(open + 1, plus - open - 1);
     int status = 0;
     char* plain = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
     std::string name = status == 0 && plain ? plain : mangled;
     std::free(plain);
-    if (const size_t paren = name.find('('); paren != std::string::npos) name.resize(paren);
+    if (const size_t paren = name.find('('); paren != std::string::npos) {
+      name.resize(paren);
+    }
     return name;
   }
 
@@ -237,9 +262,13 @@ void PrintRow(const Row& r) {
 std::string Field(const std::string& json, const char* key) {
   const std::string k = std::string("\"") + key + "\":";
   size_t p = json.find(k);
-  if (p == std::string::npos) return "";
+  if (p == std::string::npos) {
+    return "";
+  }
   p += k.size();
-  if (json[p] == '"') return json.substr(p + 1, json.find('"', p + 1) - p - 1);
+  if (json[p] == '"') {
+    return json.substr(p + 1, json.find('"', p + 1) - p - 1);
+  }
   return json.substr(p, json.find_first_of(",}", p) - p);
 }
 
@@ -251,7 +280,9 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
     std::fprintf(stderr, "bench_levels: %s\n", error.c_str());
     return false;
   }
-  if (crowd) session.Runner()->scriptOverride = CrowdScript();
+  if (crowd) {
+    session.Runner()->scriptOverride = CrowdScript();
+  }
   session.SetBot(ug::LevelBot::Create(bot));
   // Wall and game time per number of creatures on the trunk, for the busy rate.
   std::vector<double> wallBy(MaxCounted + 1, 0.0), simBy(MaxCounted + 1, 0.0);
@@ -264,7 +295,9 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   session.Run(1);  // the set-up frame: script, pools, HUD
   row.loadAllocs = bench::AllocationCount() - before;
   const long long playStart = bench::AllocationCount();
-  if (sites) AllocSites::Start();
+  if (sites) {
+    AllocSites::Start();
+  }
   ug::LEManager* runner = session.Runner();
   Clock::time_point frameStart = Clock::now();
   double simBefore = loop.world().clock().time();
@@ -289,11 +322,15 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   row.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
   row.cpuSeconds = CpuSeconds() - cpuStart;
   row.playAllocs = bench::AllocationCount() - playStart;
-  if (sites) AllocSites::Stop();
+  if (sites) {
+    AllocSites::Stop();
+  }
   row.simSeconds = loop.world().clock().time() - simStart;
   row.frames = session.Frames();
   row.peakMiB = PeakResidentMiB();
-  if (runner) row.digest = ug::LevelReplaySession::StateHash(*runner);
+  if (runner) {
+    row.digest = ug::LevelReplaySession::StateHash(*runner);
+  }
   const std::string json = session.ResultJson();
   row.result = Field(json, "result");
   row.stars = std::atoi(Field(json, "stars").c_str());
@@ -329,7 +366,9 @@ int main(int argc, char** argv) {
   engine::SetLogConsoleLevel(engine::LogLevel::Error);
 
   char dataTemplate[] = "/tmp/bench-levels-XXXXXX";
-  if (!mkdtemp(dataTemplate)) return 3;
+  if (!mkdtemp(dataTemplate)) {
+    return 3;
+  }
   ug::BootOptions boot;
   boot.dataDir = dataTemplate;
   boot.packageDir = UG_PACKAGE_DIR;
@@ -351,15 +390,21 @@ int main(int argc, char** argv) {
   std::vector<std::string> levels;
   const ug::GDManager& gd = *ug::GameEngine::Instance()->Data();
   auto addPack = [&levels](const ug::GDLevelPack& pack) {
-    for (const ug::GDLevelItem& item : pack.levelList)
+    for (const ug::GDLevelItem& item : pack.levelList) {
       levels.push_back(std::to_string(pack.Id) + ":" + std::to_string(item.Id));
+    }
   };
   addPack(gd.GetStoryLevelPack());
-  for (const ug::GDLevelPack& p : gd.GetQuestList()) addPack(p);
-  for (const ug::GDLevelPack& p : gd.GetChallengeList()) addPack(p);
+  for (const ug::GDLevelPack& p : gd.GetQuestList()) {
+    addPack(p);
+  }
+  for (const ug::GDLevelPack& p : gd.GetChallengeList()) {
+    addPack(p);
+  }
   const bool crowdOnly = onlyLevel == "crowd50";
-  if (!onlyLevel.empty())
+  if (!onlyLevel.empty()) {
     levels = crowdOnly ? std::vector<std::string>{} : std::vector<std::string>{onlyLevel};
+  }
 
   std::printf("bot %s, frame %.4f s, frame cap %lld\n", bot.c_str(),
               engine::FrameLoop::DefaultHeadlessFrameSeconds, static_cast<long long>(frameCap));
@@ -368,15 +413,21 @@ int main(int argc, char** argv) {
               "play allocs", "peak MiB", "digest");
   for (const std::string& level : levels) {
     Row row;
-    if (!PlayLevel(session, loop, level, bot, frameCap, false, sites, row)) continue;
+    if (!PlayLevel(session, loop, level, bot, frameCap, false, sites, row)) {
+      continue;
+    }
     PrintRow(row);
-    if (sites) AllocSites::Print(6);
+    if (sites) {
+      AllocSites::Print(6);
+    }
   }
   if (onlyLevel.empty() || crowdOnly) {
     Row row;
     if (PlayLevel(session, loop, "1000:1", "idle", frameCap, true, sites, row)) {
       PrintRow(row);
-      if (sites) AllocSites::Print(6);
+      if (sites) {
+        AllocSites::Print(6);
+      }
     }
   }
   engine::FrameLoop::SetCurrent(nullptr);

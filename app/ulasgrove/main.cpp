@@ -29,7 +29,7 @@ namespace {
 constexpr int64_t DefaultHeadlessFrames = 600;
 // A headless level run stops after this many frames (20 minutes of play at 60 fps)
 // unless --frames says otherwise.
-constexpr int64_t DefaultLevelFrameCap = 20 * 60 * 60;
+constexpr int64_t DefaultLevelFrameCap = int64_t{20} * 60 * 60;
 
 // Scenes the game can open so far.
 void RegisterScenes(engine::World& world) {
@@ -38,8 +38,9 @@ void RegisterScenes(engine::World& world) {
 
 // Options that have no effect in this run.
 void ReportUnservedOptions(const engine::LaunchOptions& o) {
-  if (o.headless && o.Has("--screenshot"))
+  if (o.headless && o.Has("--screenshot")) {
     std::fprintf(stderr, "ulasgrove: --screenshot needs a window; ignored\n");
+  }
 }
 
 // What a level run is asked to do, checked before the game starts.
@@ -88,10 +89,11 @@ bool PlanLevelRun(const engine::LaunchOptions& o, LevelRunPlan& plan) {
     plan.seed = plan.replay->seed;
   }
   plan.scripted = plan.bot || plan.replay;
-  if (!o.record.empty() && !plan.scripted)
+  if (!o.record.empty() && !plan.scripted) {
     std::fprintf(stderr,
                  "ulasgrove: --record keeps the commands of --bot or --replay; taps on screen are not "
                  "recorded yet, so this recording will hold no commands\n");
+  }
   if ((plan.scripted || !o.record.empty()) && plan.level.empty()) {
     std::fprintf(stderr, "ulasgrove: --bot, --record and --replay need a level (--level PACK:LEVEL)\n");
     return false;
@@ -105,13 +107,17 @@ class ScratchDataDir {
  public:
   bool Make() {
     std::string templ = (std::filesystem::temp_directory_path() / "ulasgrove-run-XXXXXX").string();
-    if (!mkdtemp(templ.data())) return false;
+    if (!mkdtemp(templ.data())) {
+      return false;
+    }
     path_ = templ;
     return true;
   }
   ~ScratchDataDir() {
     std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    if (!path_.empty()) {
+      std::filesystem::remove_all(path_, ec);
+    }
   }
   const std::filesystem::path& Path() const { return path_; }
 
@@ -130,13 +136,15 @@ void PrintSummary(const char* mode, const std::string& scene, const engine::Fram
 int RunLevelHeadless(ug::LevelReplaySession& session, const engine::LaunchOptions& options) {
   session.Run(options.frames >= 0 ? options.frames : DefaultLevelFrameCap);
   const ug::LevelReplayDriver& driver = session.Driver();
-  if (driver.PlaybackRefusals() > 0)
+  if (driver.PlaybackRefusals() > 0) {
     std::fprintf(stderr, "ulasgrove: the replay left its road: %d command(s) could not run, first %s\n",
                  driver.PlaybackRefusals(), driver.FirstRefusal().c_str());
-  if (const ug::LEManager* runner = session.Runner())
+  }
+  if (const ug::LEManager* runner = session.Runner()) {
     std::fprintf(stderr, "ulasgrove: state digest %016llx at frame %lld\n",
                  static_cast<unsigned long long>(ug::LevelReplaySession::StateHash(*runner)),
                  static_cast<long long>(session.Frames()));
+  }
   int rc = 0;
   if (!options.record.empty()) {
     std::string error;
@@ -165,7 +173,9 @@ int main(int argc, char** argv) {
   }
   ReportUnservedOptions(options);
   LevelRunPlan plan;
-  if (!PlanLevelRun(options, plan)) return 2;
+  if (!PlanLevelRun(options, plan)) {
+    return 2;
+  }
 
   ug::BootOptions boot;
   boot.dataDir = options.dataDir;
@@ -179,7 +189,9 @@ int main(int argc, char** argv) {
   }
   boot.packageDir = options.package;
 #ifdef UG_DEFAULT_PACKAGE_DIR
-  if (boot.packageDir.empty()) boot.packageDir = UG_DEFAULT_PACKAGE_DIR;
+  if (boot.packageDir.empty()) {
+    boot.packageDir = UG_DEFAULT_PACKAGE_DIR;
+  }
 #endif
   boot.headless = options.headless;
   ug::DesktopPlatform platform(boot);
@@ -205,7 +217,9 @@ int main(int argc, char** argv) {
   }
   const bool levelRun = !plan.level.empty();
   // On screen, level objects are dressed with the package's art as they are built.
-  if (!options.headless) ug::LELevelArt::UsePackageArt();
+  if (!options.headless) {
+    ug::LELevelArt::UsePackageArt();
+  }
   ug::LevelReplaySession session(loop);
   if (levelRun) {
     std::string error;
@@ -215,7 +229,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     session.SetBot(std::move(plan.bot));
-    if (plan.replay) session.Driver().Play(plan.replay->commands);
+    if (plan.replay) {
+      session.Driver().Play(plan.replay->commands);
+    }
     session.Driver().SetRecording(!options.record.empty());
   } else {
     ug::GameEngine::Instance()->LoadScene(scene);
@@ -248,11 +264,13 @@ int main(int argc, char** argv) {
   PrintSummary("window", scene, loop, world);
   if (levelRun && !options.record.empty()) {
     std::string error;
-    if (!session.Recording().Save(options.record, &error))
+    if (!session.Recording().Save(options.record, &error)) {
       std::fprintf(stderr, "ulasgrove: cannot record: %s\n", error.c_str());
+    }
   }
-  if (const ug::LEManager* runner = levelRun ? ug::LEManager::Instance() : nullptr)
+  if (const ug::LEManager* runner = levelRun ? ug::LEManager::Instance() : nullptr) {
     std::printf("%s\n", ug::LevelResultJson(*runner, plan.level, loop.framesRun()).c_str());
+  }
   engine::FrameLoop::SetCurrent(nullptr);
   return code;
 }

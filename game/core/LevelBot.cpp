@@ -42,15 +42,23 @@ int32_t BaseTowerId(int32_t id) {
 bool LevelBotButtons::Press(LevelReplayDriver& driver, bool readyForWave) {
   const int64_t frame = driver.Frame();
   if (driver.DialogueWaiting()) {
-    if (dialogueSince < 0) dialogueSince = frame;
-    if (frame - dialogueSince < LevelBot::ReactionFrames) return false;
+    if (dialogueSince < 0) {
+      dialogueSince = frame;
+    }
+    if (frame - dialogueSince < LevelBot::ReactionFrames) {
+      return false;
+    }
     dialogueSince = -1;
     return driver.Execute(LevelCommand::At(frame, LevelCommandType::Dismiss));
   }
   dialogueSince = -1;
   if (driver.NextWaveOffered() && readyForWave) {
-    if (nextWaveSince < 0) nextWaveSince = frame;
-    if (frame - nextWaveSince < LevelBot::ReactionFrames) return false;
+    if (nextWaveSince < 0) {
+      nextWaveSince = frame;
+    }
+    if (frame - nextWaveSince < LevelBot::ReactionFrames) {
+      return false;
+    }
     nextWaveSince = -1;
     return driver.Execute(LevelCommand::At(frame, LevelCommandType::NextWave));
   }
@@ -59,8 +67,12 @@ bool LevelBotButtons::Press(LevelReplayDriver& driver, bool readyForWave) {
 }
 
 std::unique_ptr<LevelBot> LevelBot::Create(std::string_view name) {
-  if (name == "basic") return std::make_unique<LevelBotBasic>();
-  if (name == "idle") return std::make_unique<LevelBotIdle>();
+  if (name == "basic") {
+    return std::make_unique<LevelBotBasic>();
+  }
+  if (name == "idle") {
+    return std::make_unique<LevelBotIdle>();
+  }
   return nullptr;
 }
 
@@ -71,22 +83,34 @@ std::string LevelBot::NameList() {
 // ---------------------------------------------------------------- idle
 
 void LevelBotIdle::Think(LevelReplayDriver& driver) {
-  if (driver.Frame() % ThinkFrames == 0) buttons_.Press(driver, true);
+  if (driver.Frame() % ThinkFrames == 0) {
+    buttons_.Press(driver, true);
+  }
 }
 
 // ---------------------------------------------------------------- basic
 
 void LevelBotBasic::Think(LevelReplayDriver& driver) {
-  if (driver.Frame() % ThinkFrames != 0) return;
+  if (driver.Frame() % ThinkFrames != 0) {
+    return;
+  }
   Survey(driver);
   // One action a turn, as taps would come.
-  if (TryMoveAvatar(driver)) return;
+  if (TryMoveAvatar(driver)) {
+    return;
+  }
   bool saving = false;
-  if (TryBuild(driver, saving)) return;
-  if (TryUpgradeOrBoost(driver, false)) return;
+  if (TryBuild(driver, saving)) {
+    return;
+  }
+  if (TryUpgradeOrBoost(driver, false)) {
+    return;
+  }
   // Spare mana goes into boosts while creatures are on the trunk.
   const bool creatures = CreaturesOnTrunk(driver);
-  if (creatures && TryUpgradeOrBoost(driver, true)) return;
+  if (creatures && TryUpgradeOrBoost(driver, true)) {
+    return;
+  }
   // The next wave once the mana is spent on what there is to build, or the trunk is clear.
   buttons_.Press(driver, !saving || !creatures);
 }
@@ -96,22 +120,35 @@ void LevelBotBasic::Survey(LevelReplayDriver& driver) {
   const int groups = driver.GroupCount();
   for (int g = 0; g < groups; ++g) {
     const int n = driver.SpotCount(g);
-    for (int i = 0; i < n; ++i)
-      if (driver.Spot({g, i})) ++total;
+    for (int i = 0; i < n; ++i) {
+      if (driver.Spot({g, i})) {
+        ++total;
+      }
+    }
   }
   const LEManager* runner = driver.Runner();
   const int paths = runner ? runner->activePathCount : 0;
-  if (total == knownSpotCount_ && paths == knownPathCount_) return;
+  if (total == knownSpotCount_ && paths == knownPathCount_) {
+    return;
+  }
   knownSpotCount_ = total;
-  if (knownPathCount_ < 0) WeighPaths(driver);
+  if (knownPathCount_ < 0) {
+    WeighPaths(driver);
+  }
   // A newly revealed path changes every spot's view of the paths in use.
-  if (paths != knownPathCount_)
-    for (SpotInfo& s : spots_)
-      if (const TowerPlacement* spot = driver.Spot(s.ref)) s.coverage = Coverage(driver, *spot);
+  if (paths != knownPathCount_) {
+    for (SpotInfo& s : spots_) {
+      if (const TowerPlacement* spot = driver.Spot(s.ref)) {
+        s.coverage = Coverage(driver, *spot);
+      }
+    }
+  }
   knownPathCount_ = paths;
   if (spots_.capacity() == 0) {
     int all = 0;
-    for (int g = 0; g < groups; ++g) all += driver.SpotCount(g);
+    for (int g = 0; g < groups; ++g) {
+      all += driver.SpotCount(g);
+    }
     spots_.reserve(static_cast<size_t>(all));
   }
   // Keep what is known, add the newly shown spots, best view first.
@@ -119,15 +156,20 @@ void LevelBotBasic::Survey(LevelReplayDriver& driver) {
     const int n = driver.SpotCount(g);
     for (int i = 0; i < n; ++i) {
       const TowerPlacement* spot = driver.Spot({g, i});
-      if (!spot) continue;
-      const LevelSpotRef ref{g, i};
-      if (std::any_of(spots_.begin(), spots_.end(), [&](const SpotInfo& s) { return s.ref == ref; }))
+      if (!spot) {
         continue;
+      }
+      const LevelSpotRef ref{g, i};
+      if (std::any_of(spots_.begin(), spots_.end(), [&](const SpotInfo& s) { return s.ref == ref; })) {
+        continue;
+      }
       spots_.push_back(SpotInfo{ref, Coverage(driver, *spot)});
     }
   }
   std::stable_sort(spots_.begin(), spots_.end(), [](const SpotInfo& a, const SpotInfo& b) {
-    if (a.coverage != b.coverage) return a.coverage > b.coverage;
+    if (a.coverage != b.coverage) {
+      return a.coverage > b.coverage;
+    }
     return a.ref.group != b.ref.group ? a.ref.group < b.ref.group : a.ref.index < b.ref.index;
   });
 }
@@ -136,13 +178,17 @@ void LevelBotBasic::WeighPaths(LevelReplayDriver& driver) {
   pathWeight_.fill(0);
   const LEManager* runner = driver.Runner();
   const LEManagerList* list = runner ? runner->lemList.get() : nullptr;
-  if (!list) return;
+  if (!list) {
+    return;
+  }
   // The waves' announcements name the path each wave walks; a path weighs what its
   // waves' creatures can take (at least one per wave).
   for (const std::unique_ptr<LE>& e : list->allLE) {
     const auto* wave = dynamic_cast<const LEWaveHooks*>(e.get());
     const int32_t path = wave ? wave->GetPathId() : -1;
-    if (path < 0 || path >= static_cast<int32_t>(pathWeight_.size())) continue;
+    if (path < 0 || path >= static_cast<int32_t>(pathWeight_.size())) {
+      continue;
+    }
     pathWeight_[static_cast<size_t>(path)] += std::max(1.0f, wave->GetCreatureHPScore());
   }
 }
@@ -150,7 +196,9 @@ void LevelBotBasic::WeighPaths(LevelReplayDriver& driver) {
 float LevelBotBasic::Coverage(LevelReplayDriver& driver, const TowerPlacement& spot) const {
   const LEManager* runner = driver.Runner();
   const LESpecificData* data = runner ? runner->LevelSpecificData : nullptr;
-  if (!data) return 0;
+  if (!data) {
+    return 0;
+  }
   const engine::Vector3 p = spot.GetSpotPosition();
   // The paths the script has revealed (the ones creatures walk); every path before any is.
   const int revealed = std::min(runner->activePathCount, LEManager::MaxPathCount);
@@ -159,11 +207,16 @@ float LevelBotBasic::Coverage(LevelReplayDriver& driver, const TowerPlacement& s
   for (int k = 0; revealed > 0 ? k < revealed : data->GetPath(k) != nullptr; ++k) {
     const int pathId = revealed > 0 ? runner->orderedPathIndex[static_cast<size_t>(k)] : k;
     const Vantor::VNTLinearSplineW* spline = data->GetPath(pathId);
-    if (!spline) continue;
+    if (!spline) {
+      continue;
+    }
     float weight = 1;
-    if (weighed)
+    if (weighed) {
       weight = pathId >= 0 && pathId < MaxWeighedPaths ? pathWeight_[static_cast<size_t>(pathId)] : 0;
-    if (weight <= 0) continue;
+    }
+    if (weight <= 0) {
+      continue;
+    }
     float length = 0;
     for (int c = 0; c + 1 < spline->CPCountIncludeLast(); ++c) {
       const engine::Vector3 a = spline->GetCP(c).Position;
@@ -171,7 +224,9 @@ float LevelBotBasic::Coverage(LevelReplayDriver& driver, const TowerPlacement& s
       const float piece = glm::length(b - a) / SegmentSamples;
       for (int j = 0; j < SegmentSamples; ++j) {
         const float t = (static_cast<float>(j) + 0.5f) / SegmentSamples;
-        if (glm::length(a + (b - a) * t - p) <= SurveyRange) length += piece;
+        if (glm::length(a + (b - a) * t - p) <= SurveyRange) {
+          length += piece;
+        }
       }
     }
     covered += weight * length;
@@ -182,9 +237,13 @@ float LevelBotBasic::Coverage(LevelReplayDriver& driver, const TowerPlacement& s
 bool LevelBotBasic::TryMoveAvatar(LevelReplayDriver& driver) {
   const LEManager* runner = driver.Runner();
   const LEManagerHUD* hud = driver.Hud();
-  if (!runner || !hud || !runner->HasAvatar() || builds_ == 0) return false;
+  if (!runner || !hud || !runner->HasAvatar() || builds_ == 0) {
+    return false;
+  }
   // Once there is a tower to power, the avatar takes the empty spot nearest the best one.
-  if (avatarSpot_.group >= 0) return false;
+  if (avatarSpot_.group >= 0) {
+    return false;
+  }
   const TowerPlacement* best = nullptr;
   for (const SpotInfo& s : spots_) {
     const TowerPlacement* spot = driver.Spot(s.ref);
@@ -193,35 +252,49 @@ bool LevelBotBasic::TryMoveAvatar(LevelReplayDriver& driver) {
       break;
     }
   }
-  if (!best) return false;
+  if (!best) {
+    return false;
+  }
   const engine::Vector3 centre = best->GetSpotPosition();
   LevelSpotRef pick;
   float pickDistance = 0;
   for (const SpotInfo& s : spots_) {
     const TowerPlacement* spot = driver.Spot(s.ref);
-    if (!spot || hud->CheckMoveHere(spot) != TowerActionCheck::Ok) continue;
+    if (!spot || hud->CheckMoveHere(spot) != TowerActionCheck::Ok) {
+      continue;
+    }
     const float d = glm::length(spot->GetSpotPosition() - centre);
     if (pick.group < 0 || d < pickDistance) {
       pick = s.ref;
       pickDistance = d;
     }
   }
-  if (pick.group < 0) return false;
-  if (!driver.Execute(LevelCommand::At(driver.Frame(), LevelCommandType::Move, pick))) return false;
+  if (pick.group < 0) {
+    return false;
+  }
+  if (!driver.Execute(LevelCommand::At(driver.Frame(), LevelCommandType::Move, pick))) {
+    return false;
+  }
   avatarSpot_ = pick;
   return true;
 }
 
 bool LevelBotBasic::TryBuild(LevelReplayDriver& driver, bool& saving) {
   const LEManagerHUD* hud = driver.Hud();
-  if (!hud) return false;
+  if (!hud) {
+    return false;
+  }
   // What stands (or is going up) already.
   int damage = 0, slow = 0;
   for (const SpotInfo& s : spots_) {
     const TowerPlacement* spot = driver.Spot(s.ref);
     const GDTowerItem* wd = spot ? spot->GetTowerData() : nullptr;
-    if (spot && !wd) wd = spot->GetPendingData();
-    if (!wd) continue;
+    if (spot && !wd) {
+      wd = spot->GetPendingData();
+    }
+    if (!wd) {
+      continue;
+    }
     if (BaseTowerId(wd->Id) == SlowTower) {
       ++slow;
     } else {
@@ -230,33 +303,51 @@ bool LevelBotBasic::TryBuild(LevelReplayDriver& driver, bool& saving) {
   }
   const bool wantSlow = damage >= 2 && slow * DamagePerSlow < damage;
   for (const SpotInfo& s : spots_) {
-    if (s.ref == avatarSpot_) continue;
+    if (s.ref == avatarSpot_) {
+      continue;
+    }
     const TowerPlacement* spot = driver.Spot(s.ref);
-    if (!spot || !spot->IsEmpty()) continue;
+    if (!spot || !spot->IsEmpty()) {
+      continue;
+    }
     // The preferred tower the menu offers here; when it is dear, an affordable one that
     // also does damage, else save up for it.
     int32_t preferred = 0, affordable = 0;
     auto consider = [&](int32_t id) {
       const TowerActionCheck check = hud->CheckBuild(spot, id);
-      if (check != TowerActionCheck::Ok && check != TowerActionCheck::NotEnoughMana) return;
-      if (!preferred) preferred = id;
-      if (!affordable && check == TowerActionCheck::Ok) affordable = id;
+      if (check != TowerActionCheck::Ok && check != TowerActionCheck::NotEnoughMana) {
+        return;
+      }
+      if (!preferred) {
+        preferred = id;
+      }
+      if (!affordable && check == TowerActionCheck::Ok) {
+        affordable = id;
+      }
     };
-    if (wantSlow) consider(SlowTower);
+    if (wantSlow) {
+      consider(SlowTower);
+    }
     for (size_t k = 0; k < DamageTowers.size(); ++k) {
       // The first two alternate with the number built, so both kinds stand.
       const size_t i = k < 2 ? (k + static_cast<size_t>(damage)) % 2 : k;
       consider(DamageTowers[i]);
     }
     // A level that offers only the slowing tower still gets it once something can kill.
-    if (!preferred && damage > 0) consider(SlowTower);
-    if (!preferred) return false;  // nothing useful to build here, nor on any other spot
+    if (!preferred && damage > 0) {
+      consider(SlowTower);
+    }
+    if (!preferred) {
+      return false;  // nothing useful to build here, nor on any other spot
+    }
     const int32_t id = hud->CheckBuild(spot, preferred) == TowerActionCheck::Ok ? preferred : affordable;
     if (!id) {
       saving = true;
       return false;
     }
-    if (!driver.Execute(LevelCommand::At(driver.Frame(), LevelCommandType::Build, s.ref, id))) return false;
+    if (!driver.Execute(LevelCommand::At(driver.Frame(), LevelCommandType::Build, s.ref, id))) {
+      return false;
+    }
     ++builds_;
     return true;
   }
@@ -265,15 +356,20 @@ bool LevelBotBasic::TryBuild(LevelReplayDriver& driver, bool& saving) {
 
 bool LevelBotBasic::TryUpgradeOrBoost(LevelReplayDriver& driver, bool boost) {
   const LEManagerHUD* hud = driver.Hud();
-  if (!hud) return false;
+  if (!hud) {
+    return false;
+  }
   const LevelCommandType type = boost ? LevelCommandType::Boost : LevelCommandType::Upgrade;
   for (const SpotInfo& s : spots_) {
     const TowerPlacement* spot = driver.Spot(s.ref);
-    if (!spot) continue;
+    if (!spot) {
+      continue;
+    }
     if (boost) {
       if (hud->CheckBoost(spot) != TowerActionCheck::Ok ||
-          hud->GetMana() < hud->GetBoostCost(spot) + BoostReserve)
+          hud->GetMana() < hud->GetBoostCost(spot) + BoostReserve) {
         continue;
+      }
     } else if (hud->CheckUpgrade(spot) != TowerActionCheck::Ok) {
       continue;
     }
@@ -284,10 +380,15 @@ bool LevelBotBasic::TryUpgradeOrBoost(LevelReplayDriver& driver, bool boost) {
 
 bool LevelBotBasic::CreaturesOnTrunk(LevelReplayDriver& driver) const {
   const LEManager* runner = driver.Runner();
-  if (!runner || !runner->lemPoolTyped) return false;
+  if (!runner || !runner->lemPoolTyped) {
+    return false;
+  }
   // The pool's own list: walking it costs nothing, where a visit would copy it.
-  for (const CreatureBase* c : runner->lemPoolTyped->GetActiveCreatures())
-    if (c && c->IsStateActive()) return true;
+  for (const CreatureBase* c : runner->lemPoolTyped->GetActiveCreatures()) {
+    if (c && c->IsStateActive()) {
+      return true;
+    }
+  }
   return false;
 }
 

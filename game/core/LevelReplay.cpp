@@ -35,20 +35,28 @@ constexpr std::array<CommandSpec, 9> Specs{{
 }};
 
 const CommandSpec& SpecOf(LevelCommandType type) {
-  for (const CommandSpec& s : Specs)
-    if (s.type == type) return s;
+  for (const CommandSpec& s : Specs) {
+    if (s.type == type) {
+      return s;
+    }
+  }
   return Specs.back();
 }
 
 const CommandSpec* SpecByName(std::string_view name) {
-  for (const CommandSpec& s : Specs)
-    if (name == s.name) return &s;
+  for (const CommandSpec& s : Specs) {
+    if (name == s.name) {
+      return &s;
+    }
+  }
   return nullptr;
 }
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-  if (text.empty()) return false;
+  if (text.empty()) {
+    return false;
+  }
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
@@ -56,7 +64,9 @@ bool ParseNumber(std::string_view text, T& out) {
 
 bool ParseSpot(std::string_view text, LevelSpotRef& out) {
   const size_t dot = text.find('.');
-  if (dot == std::string_view::npos) return false;
+  if (dot == std::string_view::npos) {
+    return false;
+  }
   return ParseNumber(text.substr(0, dot), out.group) && ParseNumber(text.substr(dot + 1), out.index) &&
          out.group >= 0 && out.index >= 0;
 }
@@ -65,45 +75,64 @@ std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
   size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
+      ++i;
+    }
     const size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+      ++i;
+    }
+    if (i > start) {
+      words.push_back(line.substr(start, i - start));
+    }
   }
   return words;
 }
 
 bool Fail(std::string* error, int lineNo, const std::string& what) {
-  if (error) *error = "line " + std::to_string(lineNo) + ": " + what;
+  if (error) {
+    *error = "line " + std::to_string(lineNo) + ": " + what;
+  }
   return false;
 }
 
 // One command line: "FRAME NAME [SPOT] [TOWER|WORD]".
 bool ParseCommand(const std::vector<std::string_view>& w, int lineNo, LevelCommand& c, std::string* error) {
-  if (!ParseNumber(w[0], c.frame) || c.frame < 0) return Fail(error, lineNo, "bad frame number");
-  if (w.size() < 2) return Fail(error, lineNo, "a frame without a command");
+  if (!ParseNumber(w[0], c.frame) || c.frame < 0) {
+    return Fail(error, lineNo, "bad frame number");
+  }
+  if (w.size() < 2) {
+    return Fail(error, lineNo, "a frame without a command");
+  }
   const CommandSpec* spec = SpecByName(w[1]);
-  if (!spec) return Fail(error, lineNo, "unknown command '" + std::string(w[1]) + "'");
+  if (!spec) {
+    return Fail(error, lineNo, "unknown command '" + std::string(w[1]) + "'");
+  }
   c.type = spec->type;
   size_t next = 2;
   if (spec->hasSpot) {
-    if (w.size() <= next || !ParseSpot(w[next], c.spot))
+    if (w.size() <= next || !ParseSpot(w[next], c.spot)) {
       return Fail(error, lineNo, std::string(spec->name) + " wants a spot GROUP.INDEX");
+    }
     ++next;
   }
   if (spec->hasTower) {
-    if (w.size() <= next || !ParseNumber(w[next], c.towerId) || c.towerId <= 0)
+    if (w.size() <= next || !ParseNumber(w[next], c.towerId) || c.towerId <= 0) {
       return Fail(error, lineNo, std::string(spec->name) + " wants a tower id");
+    }
     ++next;
   }
   if (spec->onWord) {
-    if (w.size() <= next || (w[next] != spec->onWord && w[next] != spec->offWord))
+    if (w.size() <= next || (w[next] != spec->onWord && w[next] != spec->offWord)) {
       return Fail(error, lineNo,
                   std::string(spec->name) + " wants '" + spec->onWord + "' or '" + spec->offWord + "'");
+    }
     c.on = w[next] == spec->onWord;
     ++next;
   }
-  if (w.size() > next) return Fail(error, lineNo, "unexpected '" + std::string(w[next]) + "'");
+  if (w.size() > next) {
+    return Fail(error, lineNo, "unexpected '" + std::string(w[next]) + "'");
+  }
   return true;
 }
 
@@ -116,18 +145,30 @@ const char* LevelCommandName(LevelCommandType type) {
 std::string FormatLevelCommand(const LevelCommand& c) {
   const CommandSpec& spec = SpecOf(c.type);
   std::string s = std::to_string(c.frame) + " " + spec.name;
-  if (spec.hasSpot) s += " " + std::to_string(c.spot.group) + "." + std::to_string(c.spot.index);
-  if (spec.hasTower) s += " " + std::to_string(c.towerId);
-  if (spec.onWord) s += std::string(" ") + (c.on ? spec.onWord : spec.offWord);
+  if (spec.hasSpot) {
+    s += " " + std::to_string(c.spot.group) + "." + std::to_string(c.spot.index);
+  }
+  if (spec.hasTower) {
+    s += " " + std::to_string(c.towerId);
+  }
+  if (spec.onWord) {
+    s += std::string(" ") + (c.on ? spec.onWord : spec.offWord);
+  }
   return s;
 }
 
 std::string LevelReplay::ToText() const {
   std::string s = std::string(Magic) + " " + std::to_string(FormatVersion) + "\n";
   s += "level " + level + "\n";
-  if (!seed.empty()) s += "seed " + seed + "\n";
-  if (!bot.empty()) s += "bot " + bot + "\n";
-  for (const LevelCommand& c : commands) s += FormatLevelCommand(c) + "\n";
+  if (!seed.empty()) {
+    s += "seed " + seed + "\n";
+  }
+  if (!bot.empty()) {
+    s += "bot " + bot + "\n";
+  }
+  for (const LevelCommand& c : commands) {
+    s += FormatLevelCommand(c) + "\n";
+  }
   return s;
 }
 
@@ -140,9 +181,13 @@ std::optional<LevelReplay> LevelReplay::FromText(const std::string& text, std::s
   while (std::getline(in, raw)) {
     ++lineNo;
     std::string_view line(raw);
-    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) {
+      line = line.substr(0, hash);
+    }
     const std::vector<std::string_view> w = Words(line);
-    if (w.empty()) continue;
+    if (w.empty()) {
+      continue;
+    }
     if (!sawMagic) {
       int version = 0;
       if (w[0] != Magic || w.size() != 2 || !ParseNumber(w[1], version)) {
@@ -166,7 +211,9 @@ std::optional<LevelReplay> LevelReplay::FromText(const std::string& text, std::s
       continue;
     }
     LevelCommand c;
-    if (!ParseCommand(w, lineNo, c, error)) return std::nullopt;
+    if (!ParseCommand(w, lineNo, c, error)) {
+      return std::nullopt;
+    }
     if (!replay.commands.empty() && c.frame < replay.commands.back().frame) {
       Fail(error, lineNo, "frame " + std::to_string(c.frame) + " comes before the previous command's");
       return std::nullopt;
@@ -187,20 +234,28 @@ std::optional<LevelReplay> LevelReplay::FromText(const std::string& text, std::s
 bool LevelReplay::Save(const std::filesystem::path& file, std::string* error) const {
   engine::AtomicWriteOptions options;
   options.keepBackup = false;
-  if (engine::WriteTextFileAtomic(file, ToText(), options)) return true;
-  if (error) *error = "cannot write " + file.string();
+  if (engine::WriteTextFileAtomic(file, ToText(), options)) {
+    return true;
+  }
+  if (error) {
+    *error = "cannot write " + file.string();
+  }
   return false;
 }
 
 std::optional<LevelReplay> LevelReplay::Load(const std::filesystem::path& file, std::string* error) {
   const std::optional<std::string> text = engine::ReadTextFile(file);
   if (!text) {
-    if (error) *error = "cannot read " + file.string();
+    if (error) {
+      *error = "cannot read " + file.string();
+    }
     return std::nullopt;
   }
   std::string why;
   std::optional<LevelReplay> replay = FromText(*text, &why);
-  if (!replay && error) *error = file.string() + ": " + why;
+  if (!replay && error) {
+    *error = file.string() + ": " + why;
+  }
   return replay;
 }
 

@@ -23,7 +23,9 @@ constexpr size_t RecordingCapacity = 4096;
 constexpr int64_t DialogueLookupFrames = 30;
 
 bool Refuse(std::string* why, const char* text) {
-  if (why) *why = text;
+  if (why) {
+    *why = text;
+  }
   return false;
 }
 
@@ -43,10 +45,14 @@ void LevelReplayDriver::OnFrame() {
     std::string why;
     if (!Execute(c, &why)) {
       // Keep going: later commands may still apply, and the outcome shows the divergence.
-      if (playbackRefusals_++ == 0) firstRefusal_ = FormatLevelCommand(c) + ": " + why;
+      if (playbackRefusals_++ == 0) {
+        firstRefusal_ = FormatLevelCommand(c) + ": " + why;
+      }
     }
   }
-  if (bot_ && Runner()) bot_->Think(*this);
+  if (bot_ && Runner()) {
+    bot_->Think(*this);
+  }
   ++frame_;
 }
 
@@ -64,8 +70,12 @@ bool LevelReplayDriver::CanExecute(const LevelCommand& command, std::string* why
 }
 
 bool LevelReplayDriver::Execute(const LevelCommand& command, std::string* why) {
-  if (!Check(command, why)) return false;
-  if (!Run(command)) return Refuse(why, "the button did not take the tap");
+  if (!Check(command, why)) {
+    return false;
+  }
+  if (!Run(command)) {
+    return Refuse(why, "the button did not take the tap");
+  }
   if (recording_) {
     LevelCommand kept = command;
     kept.frame = frame_;
@@ -76,8 +86,12 @@ bool LevelReplayDriver::Execute(const LevelCommand& command, std::string* why) {
 
 bool LevelReplayDriver::Check(const LevelCommand& c, std::string* why) const {
   LEManager* runner = Runner();
-  if (!runner) return Refuse(why, "no level in play");
-  if (runner->levelCompleted) return Refuse(why, "the level has ended");
+  if (!runner) {
+    return Refuse(why, "no level in play");
+  }
+  if (runner->levelCompleted) {
+    return Refuse(why, "the level has ended");
+  }
   const bool spotCommand = c.type == LevelCommandType::Build || c.type == LevelCommandType::Upgrade ||
                            c.type == LevelCommandType::Boost || c.type == LevelCommandType::Sell ||
                            c.type == LevelCommandType::Move;
@@ -85,10 +99,16 @@ bool LevelReplayDriver::Check(const LevelCommand& c, std::string* why) const {
   const TowerPlacement* spot = nullptr;
   if (spotCommand) {
     spot = Spot(c.spot);
-    if (!spot) return Refuse(why, "no such spot shown");
-    if (!hud) return Refuse(why, "no tower menu");
+    if (!spot) {
+      return Refuse(why, "no such spot shown");
+    }
+    if (!hud) {
+      return Refuse(why, "no tower menu");
+    }
     // No spot can be tapped while the game is paused or a dialogue holds it.
-    if (runner->isPaused || runner->dialogIsUp) return Refuse(why, "the game is paused");
+    if (runner->isPaused || runner->dialogIsUp) {
+      return Refuse(why, "the game is paused");
+    }
   }
   TowerActionCheck check = TowerActionCheck::Ok;
   switch (c.type) {
@@ -111,12 +131,16 @@ bool LevelReplayDriver::Check(const LevelCommand& c, std::string* why) const {
       return NextWaveOffered() || Refuse(why, "no next-wave button shown");
     case LevelCommandType::Speed: {
       const HUD_Game* bar = hud ? hud->hudGame : nullptr;
-      if (!bar || !bar->nextButtonPanelActive) return Refuse(why, "no speed button shown");
+      if (!bar || !bar->nextButtonPanelActive) {
+        return Refuse(why, "no speed button shown");
+      }
       const bool shown = c.on ? bar->speedUpButtonShown : bar->speedNormButtonShown;
       return shown || Refuse(why, c.on ? "no speed-up button shown" : "no normal-speed button shown");
     }
     case LevelCommandType::Pause:
-      if (c.on == runner->isPaused) return Refuse(why, c.on ? "already paused" : "not paused");
+      if (c.on == runner->isPaused) {
+        return Refuse(why, c.on ? "already paused" : "not paused");
+      }
       return true;
     case LevelCommandType::Dismiss:
       return DialogueShown() || Refuse(why, "no dialogue to dismiss");
@@ -158,7 +182,9 @@ bool LevelReplayDriver::Run(const LevelCommand& c) {
     case LevelCommandType::Dismiss: {
       // The talking head's box first; an info popup under it waits its turn.
       FindDialogues(*runner);
-      if (dialog_ && dialog_->IsVisible()) return dialog_->Dismiss();
+      if (dialog_ && dialog_->IsVisible()) {
+        return dialog_->Dismiss();
+      }
       return info_ && info_->Dismiss();
     }
   }
@@ -206,25 +232,37 @@ void LevelReplayDriver::FindDialogues(const LEManager& runner) const {
   // A search of the HUD's objects is dear: the boxes are kept once found, and one the
   // level does not have (yet: a screen may build its boxes later) is looked for again
   // only now and then.
-  if (dialogRunner_ == &runner && ((dialog_ && info_) || frame_ < nextDialogLookup_)) return;
+  if (dialogRunner_ == &runner && ((dialog_ && info_) || frame_ < nextDialogLookup_)) {
+    return;
+  }
   dialogRunner_ = &runner;
   nextDialogLookup_ = frame_ + DialogueLookupFrames;
-  if (!dialog_) dialog_ = HUD_Dialog::Of(runner);
-  if (!info_) info_ = HUD_DialogInfo::Of(runner);
+  if (!dialog_) {
+    dialog_ = HUD_Dialog::Of(runner);
+  }
+  if (!info_) {
+    info_ = HUD_DialogInfo::Of(runner);
+  }
 }
 
 bool LevelReplayDriver::DialogueShown() const {
   const LEManager* runner = Runner();
-  if (!runner) return false;
+  if (!runner) {
+    return false;
+  }
   FindDialogues(*runner);
   return (dialog_ && dialog_->IsVisible()) || (info_ && info_->IsVisible());
 }
 
 bool LevelReplayDriver::DialogueWaiting() const {
   const LEManager* runner = Runner();
-  if (!runner) return false;
+  if (!runner) {
+    return false;
+  }
   FindDialogues(*runner);
-  if (dialog_ && dialog_->IsVisible()) return dialog_->IsWaitingForPlayer();
+  if (dialog_ && dialog_->IsVisible()) {
+    return dialog_->IsWaitingForPlayer();
+  }
   return info_ && info_->IsWaitingForDismiss();
 }
 

@@ -48,7 +48,9 @@ struct StateDigest {
 LevelReplaySession::LevelReplaySession(engine::FrameLoop& loop)
     : loop_(loop), driver_(std::make_unique<LevelReplayDriver>()) {
   loop_.AddInputHook([this] {
-    if (driver_) driver_->OnFrame();
+    if (driver_) {
+      driver_->OnFrame();
+    }
   });
 }
 
@@ -59,11 +61,15 @@ const GDLevelItem* LevelReplaySession::FindLevel(const std::string& text, const 
   int pack = 0, level = 0;
   char tail = 0;
   if (std::sscanf(text.c_str(), "%d:%d%c", &pack, &level, &tail) != 2) {
-    if (error) *error = "a level is named PACK:LEVEL, for example 1000:1 (not '" + text + "')";
+    if (error) {
+      *error = "a level is named PACK:LEVEL, for example 1000:1 (not '" + text + "')";
+    }
     return nullptr;
   }
   const GDLevelItem* item = gd.GetLevelById(pack, level);
-  if (!item && error) *error = "no level " + text + " in the catalogue";
+  if (!item && error) {
+    *error = "no level " + text + " in the catalogue";
+  }
   return item;
 }
 
@@ -72,13 +78,17 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   GDManager* gd = ge ? ge->Data() : nullptr;
   PDManager* pd = ge ? ge->Player() : nullptr;
   if (!gd || !pd) {
-    if (error) *error = "the game has not started";
+    if (error) {
+      *error = "the game has not started";
+    }
     return false;
   }
   const GDLevelItem* item = FindLevel(level, *gd, error);
   const GDLevelPack* pack = item ? gd->GetLevelPack(item->ParentId) : nullptr;
   if (!pack) {
-    if (item && error) *error = "level " + level + " has no pack";
+    if (item && error) {
+      *error = "level " + level + " has no pack";
+    }
     return false;
   }
   engine::World& world = loop_.world();
@@ -100,7 +110,9 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   world.EndFrame();
   LEManager* runner = LEManager::Instance();
   if (!runner) {
-    if (error) *error = "level scene " + item->SceneName + " has no level runner";
+    if (error) {
+      *error = "level scene " + item->SceneName + " has no level runner";
+    }
     return false;
   }
   runner->seedOverride = seed;
@@ -156,7 +168,9 @@ uint64_t LevelReplaySession::StateHash(const LEManager& runner) {
   }
   if (const LEManagerPool* pool = runner.lemPoolTyped) {
     for (const CreatureBase* c : pool->GetActiveCreatures()) {
-      if (!c) continue;
+      if (!c) {
+        continue;
+      }
       const engine::Vector3 p = c->GetPosition();
       d.Float(p.x);
       d.Float(p.y);
@@ -169,7 +183,9 @@ uint64_t LevelReplaySession::StateHash(const LEManager& runner) {
       const int n = data->SpotCount(static_cast<int>(g));
       for (int i = 0; i < n; ++i) {
         const TowerPlacement* spot = TowerPlacement::Find(data, static_cast<int>(g), i);
-        if (!spot) continue;
+        if (!spot) {
+          continue;
+        }
         d.Int(static_cast<int64_t>(spot->GetStatus()));
         const GDTowerItem* wd = spot->GetTowerData();
         d.Int(wd ? wd->Id : 0);

@@ -21,7 +21,7 @@ namespace {
 
 const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
 // Twenty minutes of play: the first level ends well inside it.
-constexpr int64_t kFrameCap = 20 * 60 * 60;
+constexpr int64_t kFrameCap = int64_t{20} * 60 * 60;
 
 // A booted game in a fresh world and a fresh save, with a session over its loop.
 struct Game {
@@ -68,8 +68,9 @@ struct Outcome {
 
 int ActiveCreatures(const LEManager& runner) {
   int n = 0;
-  if (runner.lemPool)
+  if (runner.lemPool) {
     runner.lemPool->ForEachActiveCreature([&n](LECreatureHooks& c) { n += c.IsStateActive(); });
+  }
   return n;
 }
 
@@ -78,16 +79,21 @@ Outcome Play(std::unique_ptr<LevelBot> bot, const LevelReplay* replay = nullptr)
   Game game;
   EXPECT_TRUE(game.ok);
   Outcome out;
-  if (!game.ok || !game.Open()) return out;
+  if (!game.ok || !game.Open()) {
+    return out;
+  }
   game.session->SetBot(std::move(bot));
-  if (replay) game.session->Driver().Play(replay->commands);
+  if (replay) {
+    game.session->Driver().Play(replay->commands);
+  }
   game.session->Driver().SetRecording(true);
   game.session->Run(kMidFrame);
   out.midHash = LevelReplaySession::StateHash(*game.session->Runner());
   game.session->Run(kFrameCap);
   EXPECT_TRUE(game.session->Ended());
-  if (replay)
+  if (replay) {
     EXPECT_EQ(game.session->Driver().PlaybackRefusals(), 0) << game.session->Driver().FirstRefusal();
+  }
   out.json = game.session->ResultJson();
   out.hash = LevelReplaySession::StateHash(*game.session->Runner());
   out.recording = game.session->Recording();
@@ -97,7 +103,9 @@ Outcome Play(std::unique_ptr<LevelBot> bot, const LevelReplay* replay = nullptr)
 class LevelBotIntegration : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) GTEST_SKIP() << "package not built";
+    if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) {
+      GTEST_SKIP() << "package not built";
+    }
   }
 };
 
@@ -106,7 +114,9 @@ TEST_F(LevelBotIntegration, BasicBotWinsTheFirstStoryLevelWithStarsAndAgainWithT
   EXPECT_NE(first.json.find("\"result\":\"won\""), std::string::npos) << first.json;
   EXPECT_EQ(first.json.find("\"stars\":0"), std::string::npos) << first.json;
   int builds = 0;
-  for (const LevelCommand& c : first.recording.commands) builds += c.type == LevelCommandType::Build;
+  for (const LevelCommand& c : first.recording.commands) {
+    builds += c.type == LevelCommandType::Build;
+  }
   EXPECT_GT(builds, 0) << first.recording.ToText();
   EXPECT_EQ(first.recording.bot, "basic");
 
@@ -145,8 +155,11 @@ TEST_F(LevelBotIntegration, WithTheSlowingTowerOwnedTheBotStillBuildsTowersThatH
   game.session->Driver().SetRecording(true);
   game.session->Run(kFrameCap);
   std::vector<int32_t> built;
-  for (const LevelCommand& c : game.session->Recording().commands)
-    if (c.type == LevelCommandType::Build) built.push_back(c.towerId);
+  for (const LevelCommand& c : game.session->Recording().commands) {
+    if (c.type == LevelCommandType::Build) {
+      built.push_back(c.towerId);
+    }
+  }
   ASSERT_GE(built.size(), 3u) << game.session->Recording().ToText();
   EXPECT_NE(built[0], 1000201);
   EXPECT_NE(built[1], 1000201);
@@ -158,7 +171,9 @@ TEST_F(LevelBotIntegration, TheSameSeedGivesTheSameCreatureStateAtTheSameFrame) 
   auto stateAt = [](const std::string& seed, int& creatures) {
     Game game;
     EXPECT_TRUE(game.ok);
-    if (!game.ok || !game.Open("1000:1", seed)) return uint64_t{0};
+    if (!game.ok || !game.Open("1000:1", seed)) {
+      return uint64_t{0};
+    }
     game.session->SetBot(LevelBot::Create("idle"));
     game.session->Run(kMidFrame);
     creatures = ActiveCreatures(*game.session->Runner());

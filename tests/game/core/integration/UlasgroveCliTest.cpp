@@ -24,7 +24,9 @@ struct GameRun {
   std::string out, err;
   std::string LastLine() const {
     std::string s = out;
-    while (!s.empty() && s.back() == '\n') s.pop_back();
+    while (!s.empty() && s.back() == '\n') {
+      s.pop_back();
+    }
     const size_t nl = s.rfind('\n');
     return nl == std::string::npos ? s : s.substr(nl + 1);
   }
@@ -38,8 +40,9 @@ std::string ReadAll(const std::filesystem::path& file) {
 class UlasgroveCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kGame) || !std::filesystem::exists(kPackage / "assets" / "tower.bin"))
+    if (!std::filesystem::exists(kGame) || !std::filesystem::exists(kPackage / "assets" / "tower.bin")) {
       GTEST_SKIP() << "build the ulasgrove target first";
+    }
   }
   // Runs the game with the arguments (a fresh data folder unless one is given).
   GameRun Game(const std::string& args) {

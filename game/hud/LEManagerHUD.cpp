@@ -205,12 +205,20 @@ const GDTowerItem* LEManagerHUD::TowerRecord(int32_t towerId) const {
   return gd ? gd->GetTowerById(towerId) : nullptr;
 }
 
-TowerActionCheck LEManagerHUD::CheckBuild(const TowerPlacement* tp, int32_t towerId) const {
+// What every tower action asks first: a spot, and one the player can tap.
+TowerActionCheck LEManagerHUD::CheckTap(const TowerPlacement* tp) {
   if (!tp) {
     return TowerActionCheck::NoSpot;
   }
   if (AvatarBlocksTaps(tp)) {
     return TowerActionCheck::AvatarHere;
+  }
+  return TowerActionCheck::Ok;
+}
+
+TowerActionCheck LEManagerHUD::CheckBuild(const TowerPlacement* tp, int32_t towerId) const {
+  if (const TowerActionCheck tap = CheckTap(tp); tap != TowerActionCheck::Ok) {
+    return tap;
   }
   if (!tp->IsEmpty()) {
     return TowerActionCheck::NotEmpty;
@@ -237,11 +245,8 @@ TowerActionCheck LEManagerHUD::CheckBuild(const TowerPlacement* tp, int32_t towe
 }
 
 TowerActionCheck LEManagerHUD::CheckUpgrade(const TowerPlacement* tp) const {
-  if (!tp) {
-    return TowerActionCheck::NoSpot;
-  }
-  if (AvatarBlocksTaps(tp)) {
-    return TowerActionCheck::AvatarHere;
+  if (const TowerActionCheck tap = CheckTap(tp); tap != TowerActionCheck::Ok) {
+    return tap;
   }
   const GDTowerItem* wd = tp->GetTowerData();
   if (!tp->IsReady() || !wd) {
@@ -258,11 +263,8 @@ TowerActionCheck LEManagerHUD::CheckUpgrade(const TowerPlacement* tp) const {
 }
 
 TowerActionCheck LEManagerHUD::CheckBoost(const TowerPlacement* tp) const {
-  if (!tp) {
-    return TowerActionCheck::NoSpot;
-  }
-  if (AvatarBlocksTaps(tp)) {
-    return TowerActionCheck::AvatarHere;
+  if (const TowerActionCheck tap = CheckTap(tp); tap != TowerActionCheck::Ok) {
+    return tap;
   }
   const GDTowerItem* wd = tp->GetTowerData();
   if (!tp->IsReady() || !wd) {
@@ -278,11 +280,8 @@ TowerActionCheck LEManagerHUD::CheckBoost(const TowerPlacement* tp) const {
 }
 
 TowerActionCheck LEManagerHUD::CheckSell(const TowerPlacement* tp) const {
-  if (!tp) {
-    return TowerActionCheck::NoSpot;
-  }
-  if (AvatarBlocksTaps(tp)) {
-    return TowerActionCheck::AvatarHere;
+  if (const TowerActionCheck tap = CheckTap(tp); tap != TowerActionCheck::Ok) {
+    return tap;
   }
   if (!tp->IsReady() || !tp->GetTowerData()) {
     return TowerActionCheck::NotReady;
@@ -291,11 +290,8 @@ TowerActionCheck LEManagerHUD::CheckSell(const TowerPlacement* tp) const {
 }
 
 TowerActionCheck LEManagerHUD::CheckMoveHere(const TowerPlacement* tp) const {
-  if (!tp) {
-    return TowerActionCheck::NoSpot;
-  }
-  if (AvatarBlocksTaps(tp)) {
-    return TowerActionCheck::AvatarHere;
+  if (const TowerActionCheck tap = CheckTap(tp); tap != TowerActionCheck::Ok) {
+    return tap;
   }
   if (!tp->IsEmpty()) {
     return TowerActionCheck::NotEmpty;

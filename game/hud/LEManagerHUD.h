@@ -141,6 +141,7 @@ class LEManagerHUD : public engine::Component {
   const GDTowerItem* TowerRecord(int32_t towerId) const;
   bool HasFreeTower(const std::string& prefabKey) const;
   static bool AvatarBlocksTaps(const TowerPlacement* tp);
+  static TowerActionCheck CheckTap(const TowerPlacement* tp);
 };
 
 }  // namespace ug

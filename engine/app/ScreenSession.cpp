@@ -73,6 +73,7 @@ int ScreenSession::Run(const std::function<bool()>& keepRunning) {
   }
   const bool fixedStep = screenshotFrame_ >= 0;
   window_->MeasureFrameSeconds();
+  bool firstFrame = true;
   while (true) {
     input_->BeginFrame();
     if (!window_->PollEvents()) {
@@ -85,7 +86,11 @@ int ScreenSession::Run(const std::function<bool()>& keepRunning) {
       break;
     }
     const double measured = window_->MeasureFrameSeconds();
-    loop_->RunFrame(fixedStep ? FrameLoop::DefaultHeadlessFrameSeconds : measured);
+    // The first frame has no frame before it to measure (the clock started a moment
+    // ago), so it counts as one nominal frame: a game-time step of a few microseconds
+    // would set the pace of whatever takes its per-frame step from it (a screen fade).
+    loop_->RunFrame(fixedStep || firstFrame ? FrameLoop::DefaultHeadlessFrameSeconds : measured);
+    firstFrame = false;
     // The frame is read back before it is presented (the back buffer is undefined after).
     if (!screenshotSaved_ && !screenshotFailed_ && screenshotFrame_ >= 0 &&
         loop_->framesRun() >= screenshotFrame_) {

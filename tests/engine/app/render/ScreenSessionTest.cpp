@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/LaunchOptions.h"
@@ -12,6 +13,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/time/FrameClock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -31,6 +33,13 @@ class FrameColour : public Component {
     // Frame 3 is the green one: a picture of any other frame is the wrong one.
     camera->camera.backgroundColor = frames == 3 ? Color(0, 1, 0, 1) : Color(1, 0, 0, 1);
   }
+};
+
+// Keeps each frame's game-time step.
+class FrameSteps : public Component {
+ public:
+  std::vector<float> steps;
+  void Update() override { steps.push_back(Time::deltaTime()); }
 };
 
 LaunchOptions Parse(std::initializer_list<const char*> args) {
@@ -99,6 +108,22 @@ TEST_F(ScreenSessionRun, RunEndingBeforeTheScreenshotFrameFails) {
   EXPECT_EQ(screen.Run([&] { return ++calls <= 2; }), ScreenSession::ExitScreenshotFailed);
   EXPECT_EQ(loop.framesRun(), 2);
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// On the wall clock the first frame has no frame before it to measure; it counts as
+// one nominal frame, not the few microseconds since the clock started, since a fade
+// that takes its per-frame step from it would otherwise run for hours.
+TEST_F(ScreenSessionRun, FirstWallClockFrameIsANominalFrame) {
+  auto* steps = GameObject::Create("Steps")->AddComponent<FrameSteps>();
+  ScreenSession screen;
+  std::string why;
+  if (!screen.Open(loop, Parse({"--window", "32x32", "--frames", "3"}), &why))
+    GTEST_SKIP() << "no offscreen window: " << why;
+  EXPECT_EQ(screen.Run(), ScreenSession::ExitOk);
+  ASSERT_EQ(steps->steps.size(), 3u);
+  EXPECT_FLOAT_EQ(steps->steps[0], static_cast<float>(FrameLoop::DefaultHeadlessFrameSeconds));
+  // Later frames are measured: held to the target rate, so well above a microsecond.
+  EXPECT_GT(steps->steps[2], 0.001f);
 }
 
 }  // namespace

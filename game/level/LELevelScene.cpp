@@ -4,12 +4,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/combat/TowerPlacement.h"
 #include "game/data/GDManager.h"
 #include "game/hud/HUD_Game.h"
 #include "game/hud/LEManagerHUD.h"
+#include "game/level/LECollisionLayers.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEPrefabs.h"
 #include "game/level/LESpecificData.h"
@@ -64,6 +66,7 @@ LELevelSceneParts LELevelScene::Build(const std::string& sceneName) {
 
 LELevelSceneParts LELevelScene::BuildFromData(std::shared_ptr<LevelSceneData> data) {
   LELevelSceneParts parts;
+  LECollisionLayers::Apply(engine::PhysicsWorld::Current());
   parts.root = engine::GameObject::Create("LEManager");
 
   engine::GameObject* levelData = Child(parts.root, "LevelData", "WaveSetting");

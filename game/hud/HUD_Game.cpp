@@ -1,6 +1,7 @@
 #include "game/hud/HUD_Game.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/Format.h"
@@ -17,19 +18,55 @@ void HUD_Game::Init(float trunk, float score, float mana, int waveTotalCount) {
   currentTrunkHP = trunk;
   manaFontSize = waveFontSize = 1;
   manaFontSizeCDT = waveFontSizeCDT = 0;
-  ManaDisplay = engine::StringFormat("{0:F0}", std::floor(currentMana));
-  TrunkHPDisplay = engine::StringFormat("{0:F0}", std::ceil(currentTrunkHP));
+  shownMana_ = shownTrunkHP_ = std::nanf("");
+  ShowMana();
+  ShowTrunkHP();
   isVisible = true;
 }
 
-void HUD_Game::UpdateMana() { updateManaNow = true; }
+namespace {
+
+// `shown` (a whole number) as "{0:F0}" writes it, into the label's own storage: the
+// trunk counts down a unit a frame, and a new string each frame would allocate.
+void WriteWhole(std::string& label, float shown) {
+  if (!std::isfinite(shown) || std::fabs(shown) >= 1e15f) {
+    label = engine::StringFormat("{0:F0}", shown);
+    return;
+  }
+  char buf[24];
+  const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(shown)).ptr;
+  label.assign(buf, end);
+}
+
+}  // namespace
+
+// The labels are formatted only when the whole number they show changes.
+void HUD_Game::ShowMana() {
+  const float shown = std::floor(currentMana);
+  if (shown == shownMana_) return;
+  shownMana_ = shown;
+  WriteWhole(ManaDisplay, shown);
+}
+
+void HUD_Game::ShowTrunkHP() {
+  const float shown = std::ceil(currentTrunkHP);
+  if (shown == shownTrunkHP_) return;
+  shownTrunkHP_ = shown;
+  WriteWhole(TrunkHPDisplay, shown);
+}
+
+void HUD_Game::UpdateMana() {
+  updateManaNow = true;
+}
 
 void HUD_Game::SetManaFontSize(float v) {
   manaFontSizeCDT = 1;
   manaFontSize = v;
 }
 
-void HUD_Game::UpdateScore() { updateScoreTimer = 0; }
+void HUD_Game::UpdateScore() {
+  updateScoreTimer = 0;
+}
 
 void HUD_Game::UpdateTrunkHP() {
   const LEManager* runner = LEManager::Instance();
@@ -48,7 +85,8 @@ void HUD_Game::SetWaveStats(int waveStarted, int waveTotal) {
   waveFontSize = 1.5f;
 }
 
-void HUD_Game::SetNextButtonPanel(bool gameIsPaused, bool dialogIsUp, bool waveAnnounceIsOn, bool gameIsSpedUp) {
+void HUD_Game::SetNextButtonPanel(bool gameIsPaused, bool dialogIsUp, bool waveAnnounceIsOn,
+                                  bool gameIsSpedUp) {
   nextButtonPanelActive = !gameIsPaused && !dialogIsUp;
   if (waveAnnounceIsOn) {
     nextWaveButtonShown = true;
@@ -82,7 +120,7 @@ void HUD_Game::ManualUpdate(const LEManager& runner, float unscaledDeltaTime) {
       currentMana = diff > 0 ? std::min(currentMana + step, runner.SpiritMana)
                              : std::max(currentMana - step, runner.SpiritMana);
     }
-    ManaDisplay = engine::StringFormat("{0:F0}", std::floor(currentMana));
+    ShowMana();
   }
   if (manaFontSizeCDT > 0) manaLabelScale = StepPulse(manaFontSizeCDT, manaFontSize, unscaledDeltaTime);
   if (waveFontSizeCDT > 0) waveLabelScale = StepPulse(waveFontSizeCDT, waveFontSize, unscaledDeltaTime);
@@ -93,14 +131,15 @@ void HUD_Game::ManualUpdate(const LEManager& runner, float unscaledDeltaTime) {
       // One unit per frame towards the target, never past it.
       currentTrunkHP = trunkStep_ > 0 ? std::min(currentTrunkHP + trunkStep_, trunkTarget_)
                                       : std::max(currentTrunkHP + trunkStep_, trunkTarget_);
-      TrunkHPDisplay = engine::StringFormat("{0:F0}", std::ceil(currentTrunkHP));
+      ShowTrunkHP();
     }
   }
   updateScoreTimer += unscaledDeltaTime;
 }
 
 void HUD_Game::Update() {
-  if (const LEManager* runner = LEManager::Instance()) ManualUpdate(*runner, engine::Time::unscaledDeltaTime());
+  if (const LEManager* runner = LEManager::Instance())
+    ManualUpdate(*runner, engine::Time::unscaledDeltaTime());
 }
 
 }  // namespace ug

@@ -51,6 +51,9 @@ class HUD_Game : public engine::Component {
   bool speedNormButtonShown = false;
 
  private:
+  void ShowMana();
+  void ShowTrunkHP();
+  float shownMana_ = 0, shownTrunkHP_ = 0;  // the numbers the labels were last formatted from
   bool trunkCounting_ = false;
   float trunkTarget_ = 0, trunkStep_ = 0;
 };

@@ -56,6 +56,15 @@ LEManagerPool::LEManagerPool() {
   inactiveBullet.reserve(BulletCapacity);
   activeDamageText.reserve(DamageTextCapacity);
   inactiveDamageText.reserve(DamageTextCapacity);
+  // Two depths cover a visit that starts one more walk.
+  towerSnapshots_.resize(2);
+  creatureSnapshots_.resize(2);
+  for (auto& s : towerSnapshots_) {
+    s.reserve(TowerCapacity);
+  }
+  for (auto& s : creatureSnapshots_) {
+    s.reserve(CreatureCapacity);
+  }
 }
 
 void LEManagerPool::Awake() {
@@ -203,12 +212,31 @@ void LEManagerPool::RemoveCreatureFromTowerTargetList(CreatureBase* cb) {
   }
 }
 
-void LEManagerPool::ForEachActiveCreature(const std::function<void(LECreatureHooks&)>& visit) {
-  // A copy: a visit may end a creature's life.
-  const std::vector<CreatureBase*> creatures = activeCreatures;
-  for (CreatureBase* cb : creatures) {
-    visit(*cb);
+namespace {
+
+// Walks a snapshot of `live` (a visit may end a life or start another walk): each
+// nesting depth has its own snapshot buffer, kept between walks.
+template <class T, class Visit>
+void VisitSnapshot(const std::vector<T*>& live, std::vector<std::vector<T*>>& snapshots, size_t& depth,
+                   Visit&& visit) {
+  const size_t d = depth;
+  if (snapshots.size() <= d) {
+    snapshots.resize(d + 1);
   }
+  snapshots[d].assign(live.begin(), live.end());
+  ++depth;
+  // By index: a nested walk may grow the outer list and move the buffers.
+  for (size_t i = 0; i < snapshots[d].size(); ++i) {
+    visit(*snapshots[d][i]);
+  }
+  --depth;
+}
+
+}  // namespace
+
+void LEManagerPool::ForEachActiveCreature(const std::function<void(LECreatureHooks&)>& visit) {
+  VisitSnapshot(activeCreatures, creatureSnapshots_, creatureVisitDepth_,
+                [&](CreatureBase& cb) { visit(cb); });
 }
 
 // ---------------------------------------------------------------- towers
@@ -243,10 +271,7 @@ LETowerHooks* LEManagerPool::GetFreeTower(const std::string& prefabKey) {
 }
 
 void LEManagerPool::ForEachActiveTower(const std::function<void(LETowerHooks&)>& visit) {
-  const std::vector<TowerBase*> towers = activeTowers;
-  for (TowerBase* tb : towers) {
-    visit(*tb);
-  }
+  VisitSnapshot(activeTowers, towerSnapshots_, towerVisitDepth_, [&](TowerBase& tb) { visit(tb); });
 }
 
 // ---------------------------------------------------------------- bullets

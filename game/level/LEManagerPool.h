@@ -108,6 +108,11 @@ class LEManagerPool : public engine::Component, public LEPoolService {
   std::vector<Bullet*> inactiveBullet;
   std::vector<DamageTextSS*> activeDamageText;
   std::vector<DamageTextSS*> inactiveDamageText;
+  // Snapshots the ForEachActive* visits walk, one per nesting depth, kept so that a
+  // visit during play reuses their storage.
+  std::vector<std::vector<TowerBase*>> towerSnapshots_;
+  std::vector<std::vector<CreatureBase*>> creatureSnapshots_;
+  size_t towerVisitDepth_ = 0, creatureVisitDepth_ = 0;
 };
 
 }  // namespace ug

@@ -84,9 +84,13 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::LateUpdate() {
   const double now = Time::time();
-  while (!points_.empty() && now - points_.front().time > time) {
-    points_.pop_front();
+  // A vector keeps its storage once the trail has reached its usual length, so a
+  // trail in play allocates nothing (a deque would take and free blocks as it runs).
+  size_t expired = 0;
+  while (expired < points_.size() && now - points_[expired].time > time) {
+    ++expired;
   }
+  points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(expired));
   if (!emitting) {
     return;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // Lines and trails drawn as camera-facing strips.
-#include <deque>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -60,7 +60,7 @@ class TrailRenderer : public Renderer {
     Vector3 position;
     double time;
   };
-  std::deque<Point> points_;
+  std::vector<Point> points_;  // oldest first
   Mesh mesh_;
 };
 

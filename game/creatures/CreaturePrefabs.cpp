@@ -175,6 +175,8 @@ engine::GameObject* BuildCreature(const std::string& key, engine::GameObject* pa
   cb->audioSource = audio;
   cb->theCreatureAnim = anim;
   cb->healthBarRender = barRenderer;
+  // The bar's own material instance is made now, at load, not on the first life's reset.
+  barRenderer->material();
   cb->healthBarObject = bar;
   cb->ShockScaleTarget = model;
   cb->CreatureVariant.ObjectScaler = scaler;

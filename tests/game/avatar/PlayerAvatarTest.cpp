@@ -65,7 +65,7 @@ class AvatarLevelTest : public ugtest::LevelRunnerTest {
   }
 
   // Frames until she arrives (or `cap`); the number of frames, -1 when she never does.
-  int WalkUntilArrived(ug::PlayerAvatarController& a, int cap = 3000) {
+  int WalkUntilArrived(ug::PlayerAvatarController& /*avatar*/, int cap = 3000) {
     const size_t before = arrivals.size();
     for (int i = 1; i <= cap; ++i) {
       Frames(1);

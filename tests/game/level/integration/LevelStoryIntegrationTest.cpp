@@ -210,12 +210,15 @@ TEST_P(LevelStoryScripts, LevelRunsFromFirstToLastEventAndWins) {
   LEManager& r = *LEManager::Instance();
   ASSERT_TRUE(r.levelCompleted) << c.level << " not ended after " << run.frames << " frames";
   EXPECT_TRUE(r.lemHUD->endScreenIsWin);
-  for (const auto& le : r.lemList->allLE)
+  for (const auto& le : r.lemList->allLE) {
     EXPECT_TRUE(run.finished.count(le->Id())) << c.level << " event " << le->Id();
+  }
   EXPECT_GE(run.dialogueTaps, c.sentences);
   EXPECT_EQ(run.popupTaps, c.popups);
   EXPECT_GE(run.arrivals, 1);
-  if (c.tower) EXPECT_TRUE(run.towerOfferedBeforeTheEnd);
+  if (c.tower) {
+    EXPECT_TRUE(run.towerOfferedBeforeTheEnd);
+  }
   if (c.moveHere) {
     EXPECT_EQ(run.moveHereSent, 1);
     bool arrived = false;

@@ -17,6 +17,7 @@
 #include "game/core/LevelBot.h"
 #include "game/core/LevelReplay.h"
 #include "game/core/LevelReplaySession.h"
+#include "game/core/LevelRunLanguage.h"
 #include "game/data/GDManager.h"
 #include "game/level/LELevelArt.h"
 #include "game/level/LELevelResult.h"
@@ -222,6 +223,10 @@ int main(int argc, char** argv) {
   }
   ug::LevelReplaySession session(loop);
   if (levelRun) {
+    ug::GameEngine* ge = ug::GameEngine::Instance();
+    if (ge && ge->Settings() && ge->Localisation()) {
+      ug::UseLevelRunLanguage(*ge->Settings(), *ge->Localisation());
+    }
     std::string error;
     if (!session.Open(plan.level, plan.seed, &error)) {
       std::fprintf(stderr, "ulasgrove: %s\n", error.c_str());

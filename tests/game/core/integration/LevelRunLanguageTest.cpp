@@ -1,0 +1,85 @@
+// A level run on a save that never chose a language reads English for that run only;
+// a language the player chose is kept.
+#include <gtest/gtest.h>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/scene/World.h"
+#include "game/core/GameBoot.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameSettings.h"
+#include "game/core/LevelRunLanguage.h"
+#include "game/localisation/LocalisationManager.h"
+#include "tests/support/TempDir.h"
+
+using namespace ug;
+
+namespace {
+
+const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
+
+struct BootedGame {
+  BootOptions options;
+  std::unique_ptr<DesktopPlatform> platform;
+  engine::World world;
+  std::unique_ptr<engine::FrameLoop> loop;
+  bool ok = false;
+
+  explicit BootedGame(const std::filesystem::path& data) {
+    options.dataDir = data;
+    options.packageDir = kPackage;
+    options.headless = true;
+    platform = std::make_unique<DesktopPlatform>(options);
+    world.MakeCurrent();
+    GameBoot::Prepare(world, options);
+    loop = std::make_unique<engine::FrameLoop>(world);
+    GameBoot::AttachToLoop(*loop, *platform);
+    std::string error;
+    ok = GameBoot::Start(*loop, &error);
+  }
+  ~BootedGame() { GameEngine::DestroyInstanceForTests(); }
+};
+
+class LevelRunLanguage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) {
+      GTEST_SKIP() << "package not built";
+    }
+  }
+  ugtest::TempDir data;
+};
+
+TEST_F(LevelRunLanguage, UnchosenLanguageReadsEnglishWithoutVoiceAndStaysUnchosen) {
+  BootedGame game(data.Path());
+  ASSERT_TRUE(game.ok);
+  GameSettings& settings = *GameEngine::Instance()->Settings();
+  LocalisationManager& loc = *GameEngine::Instance()->Localisation();
+  ASSERT_EQ(settings.TextIndex(), -1);
+  EXPECT_EQ(loc.GetText("Dlg_1000_1_1"), "nil-Dlg_1000_1_1");
+
+  EXPECT_TRUE(UseLevelRunLanguage(settings, loc));
+  EXPECT_EQ(loc.GetText("Dlg_1000_1_1"), "Creatures are climbing the Great Tree! I have to stop them.");
+  EXPECT_EQ(loc.TextIndex(), 0);
+  EXPECT_EQ(loc.VoiceIndex(), LocalisationManager::NoVoiceIndex);
+  EXPECT_EQ(loc.GetVO("VO_Dlg_1000_1_1"), nullptr);
+  // The choice is still the splash's to make.
+  EXPECT_EQ(settings.TextIndex(), -1);
+  EXPECT_EQ(settings.VoiceIndex(), -1);
+}
+
+TEST_F(LevelRunLanguage, ChosenLanguageIsKept) {
+  BootedGame game(data.Path());
+  ASSERT_TRUE(game.ok);
+  GameSettings& settings = *GameEngine::Instance()->Settings();
+  LocalisationManager& loc = *GameEngine::Instance()->Localisation();
+  settings.SetLanguageIndex(1, 1);
+  ASSERT_TRUE(loc.LoadLocalisationData(1, 1));
+  const std::string japanese = loc.GetText("Dlg_1000_1_1");
+
+  EXPECT_FALSE(UseLevelRunLanguage(settings, loc));
+  EXPECT_EQ(loc.TextIndex(), 1);
+  EXPECT_EQ(loc.VoiceIndex(), 1);
+  EXPECT_EQ(loc.GetText("Dlg_1000_1_1"), japanese);
+}
+
+}  // namespace

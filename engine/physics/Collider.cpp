@@ -12,14 +12,21 @@ namespace engine {
 namespace {
 uint64_t g_nextColliderId = 1;
 
-float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+float MaxAbs(float a, float b) {
+  return std::max(std::abs(a), std::abs(b));
+}
 }  // namespace
 
-GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
-GameObject* Collision::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+GameObject* RaycastHit::gameObject() const {
+  return collider ? &collider->gameObject() : nullptr;
+}
+GameObject* Collision::gameObject() const {
+  return collider ? &collider->gameObject() : nullptr;
+}
 
 Collider::Collider() : id_(g_nextColliderId++) {}
-Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), id_(g_nextColliderId++) {}
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger(other.isTrigger), id_(g_nextColliderId++) {}
 
 Collider::~Collider() {
   // Deleted without being disabled first (a world torn down): its neighbours may be
@@ -27,16 +34,38 @@ Collider::~Collider() {
   if (world_) world_->Unregister(*this, false);
 }
 
-int Collider::layer() const { return gameObject().layer(); }
+int Collider::layer() const {
+  return gameObject().layer();
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
+  // The parents are active while the collider is registered, so any change of their
+  // bodies' enabled states goes through OnEnable / OnDisable and moves the generation.
+  uint64_t chain = 1469598103934665603ull;
   for (GameObject* go = &gameObject(); go; go = go->parent()) {
+    chain = (chain ^ reinterpret_cast<uintptr_t>(go)) * 1099511628211ull;
+  }
+  const uint64_t generation = Rigidbody::Generation();
+  if (world_ && bodyCacheGeneration_ == generation && bodyCacheChain_ == chain &&
+      (!bodyCache_ || bodyCache_->enabled())) {
+    return bodyCache_;
+  }
+  Rigidbody* found = nullptr;
+  for (GameObject* go = &gameObject(); go && !found; go = go->parent()) {
     for (const auto& c : go->components()) {
       auto* rb = dynamic_cast<Rigidbody*>(c.get());
-      if (rb && rb->enabled()) return rb;
+      if (rb && rb->enabled()) {
+        found = rb;
+        break;
+      }
     }
   }
-  return nullptr;
+  if (world_) {
+    bodyCache_ = found;
+    bodyCacheGeneration_ = generation;
+    bodyCacheChain_ = chain;
+  }
+  return found;
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
@@ -57,7 +86,9 @@ void Collider::ShapeChanged() {
   if (world_) world_->Resync(*this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Current().Register(*this); }
+void Collider::OnEnable() {
+  PhysicsWorld::Current().Register(*this);
+}
 
 void Collider::OnDisable() {
   if (world_) world_->Unregister(*this);

@@ -50,6 +50,11 @@ class Collider : public Component {
   friend class PhysicsWorld;
   uint64_t id_;
   PhysicsWorld* world_ = nullptr;
+  // attachedRigidbody of a registered collider, kept while no body anywhere has been
+  // made, enabled, disabled or deleted and the chain of parents is the same.
+  mutable Rigidbody* bodyCache_ = nullptr;
+  mutable uint64_t bodyCacheGeneration_ = 0;
+  mutable uint64_t bodyCacheChain_ = 0;
 };
 
 class SphereCollider : public Collider {

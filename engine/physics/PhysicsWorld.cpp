@@ -71,6 +71,7 @@ uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const {
 void PhysicsWorld::Register(Collider& c) {
   if (c.world_ == this) return;
   if (c.world_) c.world_->Unregister(c);
+  c.bodyCacheGeneration_ = 0;  // its parents may have changed while it was out
   Proxy p;
   p.collider = &c;
   p.id = c.id_;

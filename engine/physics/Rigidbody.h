@@ -40,6 +40,10 @@ class Rigidbody : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Moves whenever a body is made, enabled, disabled or deleted (colliders keep the
+  // body they belong to until it moves).
+  static uint64_t Generation() { return generation_; }
+
   template <class V>
   void Fields(V& v) {
     v("mass", mass);
@@ -55,6 +59,7 @@ class Rigidbody : public Component {
   PhysicsWorld* world_ = nullptr;
   Vector3 force_{0, 0, 0};     // acceleration to apply next step
   Vector3 impulse_{0, 0, 0};   // velocity change to apply next step
+  static inline uint64_t generation_ = 1;
 };
 
 }  // namespace engine

@@ -26,6 +26,9 @@ int CharacterCount(const std::string& text) {
 }  // namespace
 
 HUD_Dialog* HUD_Dialog::Of(const LEManager& runner) {
+  if (LiveCount::count == 0) {
+    return nullptr;
+  }
   if (runner.lemHUD) {
     if (auto* box = runner.lemHUD->gameObject().GetComponentInChildren<HUD_Dialog>(true)) {
       return box;

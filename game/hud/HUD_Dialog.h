@@ -104,6 +104,16 @@ class HUD_Dialog : public engine::Component {
   std::vector<HUD_DialogListener*> listeners_;
   LEManager* runner_ = nullptr;
   LEAudioChannel ownVoice_;  // used when there is no runner
+  // Boxes alive in the process: Of() skips its search of the level's objects while
+  // there is none (a scripted player asks every half second).
+  struct LiveCount {
+    LiveCount() { ++count; }
+    LiveCount(const LiveCount&) { ++count; }
+    LiveCount& operator=(const LiveCount&) = default;
+    ~LiveCount() { --count; }
+    static inline int count = 0;
+  };
+  LiveCount live_;
 };
 
 }  // namespace ug

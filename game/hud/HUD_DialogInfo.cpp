@@ -10,6 +10,9 @@
 namespace ug {
 
 HUD_DialogInfo* HUD_DialogInfo::Of(const LEManager& runner) {
+  if (LiveCount::count == 0) {
+    return nullptr;
+  }
   if (runner.lemHUD) {
     if (auto* popup = runner.lemHUD->gameObject().GetComponentInChildren<HUD_DialogInfo>(true)) {
       return popup;

@@ -59,6 +59,16 @@ class HUD_DialogInfo : public engine::Component {
  private:
   LEManager* Runner() const;
   LEManager* runner_ = nullptr;
+  // Boxes alive in the process: Of() skips its search of the level's objects while
+  // there is none (a scripted player asks every half second).
+  struct LiveCount {
+    LiveCount() { ++count; }
+    LiveCount(const LiveCount&) { ++count; }
+    LiveCount& operator=(const LiveCount&) = default;
+    ~LiveCount() { --count; }
+    static inline int count = 0;
+  };
+  LiveCount live_;
 };
 
 }  // namespace ug

@@ -14,17 +14,32 @@ namespace {
 PhysicsWorld* g_current = nullptr;
 PhysicsWorld* g_fallback = nullptr;
 
-bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
+bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
+  return a1 < a2 || (a1 == a2 && b1 < b2);
+}
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+bool ValidLayer(int layer) {
+  return layer >= 0 && layer < 32;
+}
 
 // Sphere against an axis-aligned box, for the cheap first test of OverlapSphere.
-bool SphereTouchesBounds(const Vector3& c, float r, const Bounds& b) { return b.SqrDistance(c) <= r * r; }
+bool SphereTouchesBounds(const Vector3& c, float r, const Bounds& b) {
+  return b.SqrDistance(c) <= r * r;
+}
 
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
   for (uint32_t& m : collisionMatrix_) m = LayerMask::Everything;
+  // Room for a crowded level, so that play does not grow the working arrays.
+  constexpr size_t Colliders = 512, Pairs = 1024;
+  proxies_.reserve(Colliders);
+  boxes_.reserve(Colliders);
+  sweep_.reserve(Colliders);
+  bodies_.reserve(Colliders);
+  contacts_.reserve(Pairs);
+  next_.reserve(Pairs);
+  events_.reserve(2 * Pairs);
   if (!g_current || g_current == g_fallback) g_current = this;
 }
 
@@ -42,7 +57,9 @@ PhysicsWorld& PhysicsWorld::Current() {
   return *g_fallback;
 }
 
-void PhysicsWorld::MakeCurrent() { g_current = this; }
+void PhysicsWorld::MakeCurrent() {
+  g_current = this;
+}
 
 // ------------------------------------------------------------------ matrix
 
@@ -319,9 +336,12 @@ void PhysicsWorld::Deliver(EventKind kind, const Contact& c) {
   if (c.trigger) {
     auto send = [kind](Collider& other) {
       return [kind, &other](PhysicsListener& l) {
-        if (kind == EventKind::Enter) l.OnTriggerEnter(other);
-        else if (kind == EventKind::Stay) l.OnTriggerStay(other);
-        else l.OnTriggerExit(other);
+        if (kind == EventKind::Enter)
+          l.OnTriggerEnter(other);
+        else if (kind == EventKind::Stay)
+          l.OnTriggerStay(other);
+        else
+          l.OnTriggerExit(other);
       };
     };
     ForSide(a, send(b));
@@ -347,9 +367,12 @@ void PhysicsWorld::Deliver(EventKind kind, const Contact& c) {
   };
   auto send = [kind](const Collision& col) {
     return [kind, &col](PhysicsListener& l) {
-      if (kind == EventKind::Enter) l.OnCollisionEnter(col);
-      else if (kind == EventKind::Stay) l.OnCollisionStay(col);
-      else l.OnCollisionExit(col);
+      if (kind == EventKind::Enter)
+        l.OnCollisionEnter(col);
+      else if (kind == EventKind::Stay)
+        l.OnCollisionStay(col);
+      else
+        l.OnCollisionExit(col);
     };
   };
   Collision forA = make(b, rb, c.shape.normal, vb - va);
@@ -457,24 +480,34 @@ void RegisterPhysicsComponents() {
   ComponentRegistry::Register<Rigidbody>();
 }
 
-Vector3 Physics::gravity() { return PhysicsWorld::Current().gravity; }
-void Physics::SetGravity(const Vector3& g) { PhysicsWorld::Current().gravity = g; }
+Vector3 Physics::gravity() {
+  return PhysicsWorld::Current().gravity;
+}
+void Physics::SetGravity(const Vector3& g) {
+  PhysicsWorld::Current().gravity = g;
+}
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   PhysicsWorld::Current().IgnoreLayerCollision(a, b, ignore);
 }
-bool Physics::GetIgnoreLayerCollision(int a, int b) { return PhysicsWorld::Current().GetIgnoreLayerCollision(a, b); }
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+  return PhysicsWorld::Current().GetIgnoreLayerCollision(a, b);
+}
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                       QueryTriggerInteraction triggers) {
   return PhysicsWorld::Current().Raycast(ray, hit, maxDistance, layerMask, triggers);
 }
-int Physics::OverlapSphere(const Vector3& centre, float radius, std::span<Collider*> results, uint32_t layerMask,
-                           QueryTriggerInteraction triggers) {
+int Physics::OverlapSphere(const Vector3& centre, float radius, std::span<Collider*> results,
+                           uint32_t layerMask, QueryTriggerInteraction triggers) {
   return PhysicsWorld::Current().OverlapSphere(centre, radius, results, layerMask, triggers);
 }
 bool Physics::CheckSphere(const Vector3& centre, float radius, uint32_t layerMask) {
   return PhysicsWorld::Current().CheckSphere(centre, radius, layerMask);
 }
-void Physics::Simulate(float dt) { PhysicsWorld::Current().Simulate(dt); }
-void Physics::SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }
+void Physics::Simulate(float dt) {
+  PhysicsWorld::Current().Simulate(dt);
+}
+void Physics::SyncTransforms() {
+  PhysicsWorld::Current().SyncTransforms();
+}
 
 }  // namespace engine

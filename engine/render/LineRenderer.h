@@ -34,11 +34,15 @@ class LineRenderer : public Renderer {
 
 class TrailRenderer : public Renderer {
  public:
-  TrailRenderer() = default;
+  // Room for a usual trail is taken when the trail is made (at load), not in play.
+  static constexpr size_t ReservedPoints = 64;
+  TrailRenderer() { points_.reserve(ReservedPoints); }
   TrailRenderer(const TrailRenderer& o)
       : Renderer(o), time(o.time), startWidth(o.startWidth), endWidth(o.endWidth),
         widthMultiplier(o.widthMultiplier), minVertexDistance(o.minVertexDistance), emitting(o.emitting),
-        startColor(o.startColor), endColor(o.endColor) {}
+        startColor(o.startColor), endColor(o.endColor) {
+    points_.reserve(ReservedPoints);
+  }
   float time = 0.5f;  // seconds a point lives
   float startWidth = 0.2f;
   float endWidth = 0.0f;

@@ -57,6 +57,10 @@ void ParticleSystem::Emit(int count) {
   const Vector3 origin = transform().position();
   const Quaternion rot = transform().rotation();
   const float half = glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f));
+  // The whole budget at once: one allocation in the system's life, not one per doubling.
+  if (count > 0 && particles_.capacity() < static_cast<size_t>(std::max(maxParticles, 0))) {
+    particles_.reserve(static_cast<size_t>(maxParticles));
+  }
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     // Uniform direction inside the cone round +Y.
     float cosMax = std::cos(half);

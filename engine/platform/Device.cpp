@@ -76,7 +76,13 @@ bool OpenURL(const std::string& url) {
 }
 
 void Vibrate() {
-  if (SDL_WasInit(SDL_INIT_HAPTIC) == 0 && SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
+  // A machine whose haptics cannot start is asked once, not on every hit of the trunk.
+  static bool unavailable = false;
+  if (unavailable) return;
+  if (SDL_WasInit(SDL_INIT_HAPTIC) == 0 && SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+    unavailable = true;
+    return;
+  }
   if (SDL_NumHaptics() <= 0) return;
   SDL_Haptic* h = SDL_HapticOpen(0);
   if (!h) return;

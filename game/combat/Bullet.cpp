@@ -444,13 +444,19 @@ void Bullet::ImpactSplash() {
   CombatLevel& level = CombatLevel::Current();
   const engine::Vector3 normal = theTarget && theTarget->IsShown() ? theTarget->Normal() : transform().up();
   level.SpawnImpactUp(weaponData.BulletVisualId, pos, normal);
-  const float r2 = radius * radius;
-  level.CreaturesWithinRange(pos, radius, [&](CombatCreature& c) {
-    const engine::Vector3 delta = c.GetPosition() - pos;
+  // One pointer captured: the callback fits inside std::function and allocates nothing.
+  struct Splash {
+    Bullet* bullet;
+    engine::Vector3 pos;
+    float r2;
+  } const splash{this, pos, radius * radius};
+  level.CreaturesWithinRange(pos, radius, [s = &splash](CombatCreature& c) {
+    const engine::Vector3 delta = c.GetPosition() - s->pos;
     const float d2 = engine::Vec3::SqrMagnitude(delta);
-    const float scale = std::clamp(r2 > 0 ? 1.0f - d2 / r2 : 1.0f, 0.1f, 1.0f);
+    const float scale = std::clamp(s->r2 > 0 ? 1.0f - d2 / s->r2 : 1.0f, 0.1f, 1.0f);
     const engine::Vector3 dir = d2 > 0 ? delta / std::sqrt(d2) : engine::Vector3(0, 0, 0);
-    c.TakeSplashDamage(weaponData, scale, hasPowerUp, hasManaBoost, dir, true);
+    const Bullet& b = *s->bullet;
+    c.TakeSplashDamage(b.weaponData, scale, b.hasPowerUp, b.hasManaBoost, dir, true);
   });
   if (BulletData* d = CurrentVisual()) {
     d->Disable();

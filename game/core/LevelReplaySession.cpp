@@ -5,6 +5,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/io/Paths.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/combat/TowerPlacement.h"
@@ -12,6 +13,7 @@
 #include "game/core/LevelBot.h"
 #include "game/core/MenuNavigationStack.h"
 #include "game/creatures/CreatureBase.h"
+#include "game/data/GDLoader.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
 #include "game/level/LELevelResult.h"
@@ -19,11 +21,31 @@
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
+#include "game/level/LE_ItemUnlock.h"
 #include "game/player/PDManager.h"
 
 namespace ug {
 
 namespace {
+
+// The lasting unlocks (towers above all: a level's tower menu offers only what the
+// player owns) of every story level before `target`, applied as their wins would.
+void GrantEarlierStoryUnlocks(const GDManager& gd, const GDLevelItem& target, PDPack& pd) {
+  for (const GDLevelItem& earlier : gd.GetStoryLevelPack().levelList) {
+    if (earlier.ParentId == target.ParentId && earlier.Id == target.Id) {
+      break;
+    }
+    GDLEPack events;
+    if (!GDLoader::LoadGameData(engine::PackageUrl("Level/" + earlier.LEFilename), events)) {
+      continue;
+    }
+    for (const GDLEItem& record : events.eventList) {
+      if (record.GType == GDLEType::ITEM_Unlock) {
+        LE_ItemUnlock(record).ApplyToPlayer(pd);
+      }
+    }
+  }
+}
 
 // FNV-1a, 64 bits.
 struct StateDigest {
@@ -93,10 +115,12 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   }
   engine::World& world = loop_.world();
   LELevelScene::RegisterLevelScenes(world, *gd);
-  // A level run may open any level; one the save has not reached yet is unlocked first.
+  // A level run may open any level; one the save has not reached yet is unlocked first,
+  // with what winning the story levels before it would have given.
   if (!pd->GetData().GetLevelItem(item->ParentId, item->Id)) {
     engine::LogInfo("Level run: " + level + " was not unlocked in this save; unlocking it");
     pd->GetData().UnlockLevelItem(*item);
+    GrantEarlierStoryUnlocks(*gd, *item, pd->GetData());
   }
   pd->GetData().SetActiveLevel(*pack, *item);
   ge->MenuStack().SetCurrentLevel(item);

@@ -166,6 +166,22 @@ TEST_F(LevelBotIntegration, WithTheSlowingTowerOwnedTheBotStillBuildsTowersThatH
   EXPECT_NE(game.session->ResultJson().find("\"won\""), std::string::npos) << game.session->ResultJson();
 }
 
+TEST_F(LevelBotIntegration, ALevelTheSaveHasNotReachedOpensWithTheEarlierStoryLevelsTowers) {
+  // Level 1000:6 offers only the towers the player owns; a fresh save owns none until
+  // the earlier story levels' unlocks are granted, so the bot could build nothing.
+  Game game;
+  ASSERT_TRUE(game.ok);
+  ASSERT_TRUE(game.Open("1000:6"));
+  game.session->SetBot(LevelBot::Create("basic"));
+  game.session->Driver().SetRecording(true);
+  game.session->Run(int64_t{3} * 60 * 60);
+  int builds = 0;
+  for (const LevelCommand& c : game.session->Recording().commands) {
+    builds += c.type == LevelCommandType::Build;
+  }
+  EXPECT_GE(builds, 1) << game.session->Recording().ToText();
+}
+
 TEST_F(LevelBotIntegration, TheSameSeedGivesTheSameCreatureStateAtTheSameFrame) {
   // Nobody builds: the creatures walk their paths unopposed.
   auto stateAt = [](const std::string& seed, int& creatures) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "game/combat/TowerPlacement.h"
 #include "game/core/LevelBot.h"
@@ -50,10 +51,37 @@ void LevelReplayDriver::OnFrame() {
       }
     }
   }
+  if (playback_.empty()) {
+    ReadKeyboard();
+  }
   if (bot_ && Runner()) {
     bot_->Think(*this);
   }
   ++frame_;
+}
+
+// A desktop player's shortcuts: Space or P pauses and resumes, F switches double speed,
+// N presses next wave, Return taps the dialogue. They run as commands, so a recording
+// keeps them; a playback ignores the keyboard.
+void LevelReplayDriver::ReadKeyboard() {
+  const engine::Input* in = engine::Input::Current();
+  const LEManager* runner = Runner();
+  if (!in || !runner) {
+    return;
+  }
+  using engine::KeyCode;
+  if (in->GetKeyDown(KeyCode::Space) || in->GetKeyDown(KeyCode::P)) {
+    Execute(LevelCommand::At(frame_, LevelCommandType::Pause, {}, 0, !runner->isPaused));
+  }
+  if (in->GetKeyDown(KeyCode::F)) {
+    Execute(LevelCommand::At(frame_, LevelCommandType::Speed, {}, 0, !runner->gameIsSpedUp));
+  }
+  if (in->GetKeyDown(KeyCode::N)) {
+    Execute(LevelCommand::At(frame_, LevelCommandType::NextWave));
+  }
+  if (in->GetKeyDown(KeyCode::Return)) {
+    Execute(LevelCommand::At(frame_, LevelCommandType::Dismiss));
+  }
 }
 
 // ---------------------------------------------------------------- commands

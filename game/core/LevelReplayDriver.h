@@ -72,6 +72,7 @@ class LevelReplayDriver {
 
  private:
   bool Check(const LevelCommand& c, std::string* why) const;
+  void ReadKeyboard();
   void FindDialogues(const LEManager& runner) const;
   bool Run(const LevelCommand& c);
 

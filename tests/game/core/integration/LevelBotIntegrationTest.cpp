@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameEngine.h"
@@ -180,6 +181,39 @@ TEST_F(LevelBotIntegration, ALevelTheSaveHasNotReachedOpensWithTheEarlierStoryLe
     builds += c.type == LevelCommandType::Build;
   }
   EXPECT_GE(builds, 1) << game.session->Recording().ToText();
+}
+
+TEST_F(LevelBotIntegration, KeyboardShortcutsPauseAndResumeAsRecordedCommands) {
+  Game game;
+  ASSERT_TRUE(game.ok);
+  ASSERT_TRUE(game.Open("1000:1"));
+  game.session->Driver().SetRecording(true);
+  engine::Input keys;
+  engine::Input* before = engine::Input::Current();
+  engine::Input::SetCurrent(&keys);
+  game.session->Run(30);
+  auto press = [&](engine::KeyCode key) {
+    keys.KeyDown(key);
+    game.session->Run(game.session->Frames() + 1);
+    keys.KeyUp(key);
+    keys.BeginFrame();
+  };
+  press(engine::KeyCode::Space);
+  const bool pausedBySpace = game.session->Runner()->isPaused;
+  game.session->Run(game.session->Frames() + 10);
+  press(engine::KeyCode::P);
+  engine::Input::SetCurrent(before);
+  EXPECT_TRUE(pausedBySpace);
+  EXPECT_FALSE(game.session->Runner()->isPaused);
+  std::vector<LevelCommand> pauses;
+  for (const LevelCommand& c : game.session->Recording().commands) {
+    if (c.type == LevelCommandType::Pause) {
+      pauses.push_back(c);
+    }
+  }
+  ASSERT_EQ(pauses.size(), 2u) << game.session->Recording().ToText();
+  EXPECT_TRUE(pauses[0].on);
+  EXPECT_FALSE(pauses[1].on);
 }
 
 TEST_F(LevelBotIntegration, TheSameSeedGivesTheSameCreatureStateAtTheSameFrame) {

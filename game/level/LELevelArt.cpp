@@ -13,6 +13,7 @@
 #include "game/fx/LevelArt.h"
 #include "game/fx/LevelView.h"
 #include "game/hud/HUD_GameView.h"
+#include "game/hud/HUD_TowerView.h"
 #include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
 #include "game/level/LESpecificData.h"
@@ -127,6 +128,9 @@ LevelViewParts LELevelArt::Dress(const GroveArt& art, LELevelSceneParts& parts) 
   LevelViewParts view = LevelView::Build(art, source);
   if (parts.root && parts.game) {
     HUD_GameView::Build(*parts.root, parts.game, parts.runner);
+  }
+  if (parts.root && parts.hud) {
+    HUD_TowerView::Build(*parts.root, parts.hud);
   }
   // Path strips start revealed, each in the colour of its index (the path events
   // recolour them in reveal order and hide and reveal them when they run).

@@ -17,14 +17,20 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
+#include "game/combat/TowerPlacement.h"
+#include "game/data/GDTower.h"
 #include "game/fx/GroveArt.h"
 #include "game/fx/LevelArt.h"
 #include "game/fx/LevelView.h"
 #include "game/fx/ShaderParameter.h"
 #include "game/hud/HUD_Game.h"
 #include "game/hud/HUD_GameView.h"
+#include "game/hud/HUD_Tower.h"
+#include "game/hud/HUD_TowerView.h"
+#include "game/hud/LEManagerHUD.h"
 #include "game/level/LELevelArt.h"
 #include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
@@ -312,6 +318,87 @@ TEST_F(LevelSceneRender, GameBarShowsTheHUDsFiguresAndTheNextWaveButtonAtTheBott
   ASSERT_TRUE(view->speedNormButton->activeSelf());
   view->speedNormButton->GetComponent<Button>()->Press();
   EXPECT_FALSE(parts.runner->gameIsSpedUp);
+}
+
+TEST_F(LevelSceneRender, TowerMenuIsDrawnOverTheTappedSpotAndItsButtonsTakeTheTaps) {
+  LELevelSceneParts parts = Open("Level01");
+  HUD_TowerView* view = parts.root->GetComponentInChildren<HUD_TowerView>();
+  ASSERT_NE(view, nullptr);
+  auto before = Frame();
+  EXPECT_FALSE(view->panel->gameObject().activeSelf()) << "menu drawn before any tap";
+  HUD_Tower* tm = view->Menu();
+  ASSERT_NE(tm, nullptr);
+  SceneCamera* cam = SceneCamera::main();
+  ASSERT_NE(cam, nullptr);
+  tm->MenuSize = {160, 120};  // the drawn panel's size at this window's scale
+  tm->Init(cam);
+  // The scene alone has no game data: two build buttons get a tower to offer, one
+  // the mana pays and one it does not.
+  GDTowerItem pea, cannon;
+  pea.Id = 101, pea.Level = 1, pea.Cost = 10, pea.Range = 1, pea.PrefabKey = "TowerPeashooter";
+  cannon.Id = 301, cannon.Level = 1, cannon.Cost = 50, cannon.Range = 1;
+  tm->BTN_Peashooter.weaponData = &pea, tm->BTN_Peashooter.cost = pea.Cost;
+  tm->BTN_Cannon.weaponData = &cannon, tm->BTN_Cannon.cost = cannon.Cost;
+  tm->TowerButtonMask = TowerMenuButtonBit::Peashooter | TowerMenuButtonBit::Cannon;
+  parts.runner->SpiritMana = 20;
+  // The spot nearest the middle of the screen.
+  TowerPlacement* spot = nullptr;
+  float best = 1e9f;
+  for (GameObject* g : parts.data->TheTowerGroup)
+    for (Transform* t : g->transform().children())
+      if (auto* tp = t->gameObject().GetComponent<TowerPlacement>()) {
+        const Vector3 p = cam->WorldToScreenPoint(tp->GetSpotPosition());
+        const float d = glm::length(Vector2(p.x, p.y) - Vector2(W / 2, H / 2));
+        if (p.z > 0 && d < best) best = d, spot = tp;
+      }
+  ASSERT_NE(spot, nullptr);
+  parts.hud->ShowTowerUI(spot);
+  auto shown = Frame();
+  ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots/Level01_towermenu.png", W, H, shown);
+  ASSERT_TRUE(view->panel->gameObject().activeSelf());
+  // The panel sits over the spot, and only the shown entries are drawn.
+  const Vector3 spotAt = cam->WorldToScreenPoint(spot->GetSpotPosition());
+  const engine::Rect panel = view->panel->ScreenRect();
+  EXPECT_TRUE(panel.Contains({spotAt.x, spotAt.y}))
+      << "panel at " << panel.center().x << "," << panel.center().y << ", spot at " << spotAt.x << ","
+      << spotAt.y;
+  EXPECT_LT(panel.width, W * 0.8f);
+  EXPECT_GT(Change(shown, before, panel.center()), 0.1f);
+  EXPECT_TRUE(view->entries[0].object->activeSelf());
+  EXPECT_TRUE(view->entries[2].object->activeSelf());
+  EXPECT_FALSE(view->entries[1].object->activeSelf());  // Slow: not offered
+  EXPECT_EQ(view->entries[2].cost->text, "50");
+  auto centre = [&](int entry) {
+    return view->entries[size_t(entry)].object->GetComponent<RectTransform>()->ScreenRect().center();
+  };
+  // The peashooter's entry is green, the cannon's (50 mana of 20) greyed out.
+  const Vector2 peaAt = centre(0), cannonAt = centre(2);
+  const Color peaColour = At(shown, peaAt + Vector2(0, -18)),
+              cannonColour = At(shown, cannonAt + Vector2(0, -18));
+  EXPECT_GT(peaColour.g, peaColour.r + 0.15f);
+  EXPECT_LT(std::abs(cannonColour.g - cannonColour.r), 0.08f);
+
+  // Taps go where a finger would: whatever the UI hits at the entry's centre.
+  auto tap = [&](Vector2 at) {
+    Graphic* hit = UISystem::Raycast(at);
+    Button* b = hit ? hit->gameObject().GetComponentInParent<Button>() : nullptr;
+    ASSERT_NE(b, nullptr) << "no button at " << at.x << "," << at.y;
+    b->Press();
+  };
+  tap(peaAt);
+  EXPECT_TRUE(tm->BTN_Peashooter.isSelected);
+  EXPECT_TRUE(tm->confirmMarkerShown);
+  EXPECT_EQ(parts.hud->sfxPlayed.back(), "acTowerButtonPreview");
+  auto selected = Frame();
+  const Color lit = At(selected, peaAt + Vector2(0, -18));
+  EXPECT_GT(lit.r, 0.8f) << "selected entry not lit";
+  tap(cannonAt);  // greyed: the tap does nothing
+  EXPECT_TRUE(tm->BTN_Peashooter.isSelected);
+  tap(peaAt);  // the confirming tap builds and closes the menu
+  EXPECT_EQ(parts.hud->sfxPlayed.back(), "acTowerButtonConfirm");
+  EXPECT_FALSE(tm->isVisible);
+  Frame();
+  EXPECT_FALSE(view->panel->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -349,6 +349,11 @@ bool LevelBotBasic::TryBuild(LevelReplayDriver& driver, bool& saving) {
       return false;
     }
     ++builds_;
+    // Turn the camera to the new tower, as a player watching it go up would; the view
+    // changes nothing in play.
+    if (LEManager* runner = driver.Runner(); runner && runner->cylinderCameraFocus) {
+      runner->cylinderCameraFocus->SetFocusPoint(spot->GetSpotPosition(), false);
+    }
     return true;
   }
   return false;

@@ -75,6 +75,24 @@ void Component::StopAllRoutines() {
   }
 }
 
+// Reached only when the class leaves the phase to this base: stop calling it.
+void Component::FixedUpdate() {
+  SkipPhase(kFixedUpdate);
+}
+void Component::Update() {
+  SkipPhase(kUpdate);
+}
+void Component::LateUpdate() {
+  SkipPhase(kLateUpdate);
+}
+
+void Component::SkipPhase(Phase phase) {
+  skipPhases_ = static_cast<uint8_t>(skipPhases_ | phase);
+  if (gameObject_) {
+    gameObject_->world().SyncRunBits(*this);
+  }
+}
+
 std::unique_ptr<Component> Component::Clone() const {
   return cloner_ ? cloner_(*this) : nullptr;
 }

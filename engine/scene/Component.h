@@ -9,6 +9,9 @@
 //   Start       once, before the component's first FixedUpdate/Update
 //   FixedUpdate each fixed step; Update and LateUpdate each frame, in creation order,
 //               while enabled and active
+// The world skips a phase for a component whose class leaves it to this base class: the
+// base FixedUpdate, Update and LateUpdate mark themselves unused on their first call. An
+// override therefore never calls Component::Update (or the others) itself.
 //   OnDisable   each time it stops being enabled-and-active (also before destruction)
 //   OnDestroy   once, at the end of the frame it was destroyed in (only if it woke)
 // Copies for Instantiate use Clone(): by default the copy constructor captured when the
@@ -59,7 +62,7 @@ class Component {
  public:
   Component() = default;
   // The copy takes the authored state (and `enabled`); links and lifecycle start afresh.
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component(const Component& other) : skipPhases_(other.skipPhases_), enabled_(other.enabled_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component();
 
@@ -92,9 +95,9 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
@@ -115,11 +118,15 @@ class Component {
   friend class ComponentRegistry;
   friend class RoutineScheduler;
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
+  // Bits of the frame phases this component's class does not override.
+  enum Phase : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+  void SkipPhase(Phase phase);
 
   GameObject* gameObject_ = nullptr;
   Cloner cloner_ = nullptr;
   int32_t updateIndex_ = -1;
   int32_t routineCount_ = 0;
+  uint8_t skipPhases_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledNotified_ = false;

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneJson.h"
@@ -53,6 +54,9 @@ World::~World() {
   routines_.StopEverything();
   routines_.Sweep();
   updateList_.clear();
+  for (auto& bits : runBits_) {
+    bits.clear();
+  }
   startQueue_.clear();
   objects_.clear();
   if (g_world == this) {
@@ -149,8 +153,33 @@ GameObject* World::FindTemplate(std::string_view name) const {
 }
 
 void World::RegisterComponent(Component& component) {
-  component.updateIndex_ = static_cast<int32_t>(updateList_.size());
+  const size_t index = updateList_.size();
+  component.updateIndex_ = static_cast<int32_t>(index);
   updateList_.push_back(&component);
+  for (auto& bits : runBits_) {
+    if (bits.size() <= index / 64) {
+      bits.push_back(0);
+    }
+    bits[index / 64] &= ~(uint64_t{1} << (index % 64));
+  }
+}
+
+void World::SyncRunBits(Component& c) {
+  const size_t index = static_cast<size_t>(c.updateIndex_);
+  if (c.updateIndex_ < 0 || index >= updateList_.size() || updateList_[index] != &c) {
+    return;
+  }
+  const bool runs = c.started_ && c.enabledNotified_;
+  const uint64_t bit = uint64_t{1} << (index % 64);
+  const uint8_t phases[3] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
+  for (size_t p = 0; p < 3; ++p) {
+    uint64_t& word = runBits_[p][index / 64];
+    if (runs && !(c.skipPhases_ & phases[p])) {
+      word |= bit;
+    } else {
+      word &= ~bit;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- activation
@@ -195,6 +224,7 @@ void World::SyncComponent(Component& c) {
   }
   if (go.activeInHierarchy_ && c.enabled_ && !c.enabledNotified_ && c.awoken_) {
     c.enabledNotified_ = true;
+    SyncRunBits(c);
     if (!c.started_ && !c.startQueued_) {
       c.startQueued_ = true;
       startQueue_.push_back(&c);
@@ -203,6 +233,7 @@ void World::SyncComponent(Component& c) {
   }
   if (!(go.activeInHierarchy_ && c.enabled_) && c.enabledNotified_) {
     c.enabledNotified_ = false;
+    SyncRunBits(c);
     c.OnDisable();
   }
   if (!go.activeInHierarchy_ && c.routineCount_ > 0) {
@@ -469,6 +500,7 @@ void World::DisableTree(GameObject& object) {
     Component& c = *object.components_[i];
     if (c.enabledNotified_) {
       c.enabledNotified_ = false;
+      SyncRunBits(c);
       c.OnDisable();
     }
   }
@@ -515,7 +547,11 @@ void World::DestroyTreeNow(GameObject& object) {
 void World::ForgetComponent(Component& c) {
   if (c.updateIndex_ >= 0 && static_cast<size_t>(c.updateIndex_) < updateList_.size() &&
       updateList_[static_cast<size_t>(c.updateIndex_)] == &c) {
-    updateList_[static_cast<size_t>(c.updateIndex_)] = nullptr;
+    const size_t index = static_cast<size_t>(c.updateIndex_);
+    for (auto& bits : runBits_) {
+      bits[index / 64] &= ~(uint64_t{1} << (index % 64));
+    }
+    updateList_[index] = nullptr;
     updateListDirty_ = true;
   }
   if (c.startQueued_) {
@@ -551,6 +587,7 @@ void World::DestroyComponentNow(Component& c) {
   GameObject& go = *c.gameObject_;
   if (c.enabledNotified_) {
     c.enabledNotified_ = false;
+    SyncRunBits(c);
     c.OnDisable();
   }
   routines_.StopAll(&c);
@@ -581,6 +618,13 @@ void World::CompactUpdateList() {
     }
   }
   updateList_.resize(keep);
+  for (auto& bits : runBits_) {
+    bits.resize((keep + 63) / 64);
+    std::fill(bits.begin(), bits.end(), uint64_t{0});
+  }
+  for (Component* c : updateList_) {
+    SyncRunBits(*c);
+  }
 }
 
 // ---------------------------------------------------------------- phases
@@ -597,39 +641,52 @@ void World::RunStarts() {
       continue;
     }
     c->started_ = true;
+    SyncRunBits(*c);
     c->Start();
   }
   startQueue_.clear();
 }
 
-void World::RunFixedUpdate() {
+// Visits the slots present when the phase began, in list order, whose bit is set at the
+// moment the loop reaches them: the word is re-read after every call, since a callback
+// may enable or disable any component (or add new ones past the end).
+template <int Phase>
+void World::RunPhase() {
   const size_t count = updateList_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_ && c->enabledNotified_) {
-      c->FixedUpdate();
+  const std::vector<uint64_t>& bits = runBits_[Phase];
+  for (size_t base = 0; base < count; base += 64) {
+    const size_t w = base / 64;
+    const uint64_t inRange = count - base >= 64 ? ~uint64_t{0} : (uint64_t{1} << (count - base)) - 1;
+    uint64_t passed = 0;  // slots of this word already reached
+    for (;;) {
+      const uint64_t pending = bits[w] & inRange & ~passed;
+      if (!pending) {
+        break;
+      }
+      const int slot = std::countr_zero(pending);
+      passed = slot == 63 ? ~uint64_t{0} : (uint64_t{2} << slot) - 1;
+      Component* c = updateList_[base + static_cast<size_t>(slot)];
+      if constexpr (Phase == 0) {
+        c->FixedUpdate();
+      } else if constexpr (Phase == 1) {
+        c->Update();
+      } else {
+        c->LateUpdate();
+      }
     }
   }
+}
+
+void World::RunFixedUpdate() {
+  RunPhase<0>();
 }
 
 void World::RunUpdate() {
-  const size_t count = updateList_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_ && c->enabledNotified_) {
-      c->Update();
-    }
-  }
+  RunPhase<1>();
 }
 
 void World::RunLateUpdate() {
-  const size_t count = updateList_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_ && c->enabledNotified_) {
-      c->LateUpdate();
-    }
-  }
+  RunPhase<2>();
 }
 
 void World::EndFrame() {

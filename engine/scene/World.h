@@ -83,6 +83,9 @@ class World {
   // Internal: lifecycle plumbing used by GameObject and Component.
   void RegisterComponent(Component& component);
   void SyncComponent(Component& component);
+  // Re-derives whether the component runs in each frame phase (after its started,
+  // enabled or skipped-phase state changed).
+  void SyncRunBits(Component& component);
   void RefreshActivation(GameObject& object);
   void Reparent(GameObject& object, Transform* parent, bool worldPositionStays);
   void SetRootSiblingIndex(GameObject& object, int index);
@@ -119,6 +122,8 @@ class World {
   void ForgetComponent(Component& component);
   void DestroyComponentNow(Component& component);
   void CompactUpdateList();
+  template <int Phase>
+  void RunPhase();
   void ProcessLoads();
   void BuildScene(size_t entryIndex, LoadSceneMode mode);
   void UnloadSceneNow(Scene& scene);
@@ -130,6 +135,10 @@ class World {
   RoutineScheduler routines_{clock_};
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> updateList_;  // creation order; null entries removed at end of frame
+  // Per phase (fixed update, update, late update), one bit per updateList_ slot: set
+  // while that component is started, enabled and active, and its class runs the phase.
+  // The phase loops scan these words, so pooled inactive objects cost nothing.
+  std::vector<uint64_t> runBits_[3];
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/fx/IconSprites.h"
 #include "game/hud/HUD_Game.h"
+#include "game/hud/HUD_ViewParts.h"
 #include "game/level/LEManager.h"
 
 namespace ug {
@@ -20,27 +21,17 @@ using engine::Vector2;
 
 namespace {
 
+using HUD_ViewParts::Rect;
+using HUD_ViewParts::SetText;
+using HUD_ViewParts::Show;
+
 constexpr float BarHeight = 78;
 const Color BarColour(0.05f, 0.11f, 0.08f, 0.78f);
 const Color ButtonColour(0.28f, 0.62f, 0.30f, 0.95f);
 const Color SpeedColour(0.16f, 0.30f, 0.22f, 0.92f);
 
-GameObject* Rect(const char* name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, &parent->transform());
-  go->AddComponent<engine::RectTransform>();
-  return go;
-}
-
 engine::Label* Text(GameObject* parent, float size, engine::TextAlignH align) {
-  GameObject* go = Rect("Text", parent);
-  go->GetComponent<engine::RectTransform>()->Stretch();
-  auto* l = go->AddComponent<engine::Label>();
-  l->fontSize = size;
-  l->alignH = align;
-  l->alignV = engine::TextAlignV::Middle;
-  l->wrap = false;
-  l->raycastTarget = false;
-  return l;
+  return HUD_ViewParts::Text(parent, "Text", size, align);
 }
 
 // An icon and its figure, left-anchored in the bar at x.
@@ -68,18 +59,6 @@ GameObject* Button(GameObject* parent, const char* name, const char* label, Vect
   Text(go, 30, engine::TextAlignH::Center)->text = label;
   go->SetActive(false);
   return go;
-}
-
-void SetText(engine::Label* label, const std::string& text) {
-  if (label && label->text != text) {
-    label->text = text;
-  }
-}
-
-void Show(GameObject* go, bool shown) {
-  if (go && go->activeSelf() != shown) {
-    go->SetActive(shown);
-  }
 }
 
 }  // namespace

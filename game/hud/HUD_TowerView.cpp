@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/fx/IconSprites.h"
 #include "game/hud/HUD_Tower.h"
+#include "game/hud/HUD_ViewParts.h"
 #include "game/hud/LEManagerHUD.h"
 
 namespace ug {
@@ -21,6 +22,10 @@ using engine::GameObject;
 using engine::Vector2;
 
 namespace {
+
+using HUD_ViewParts::Rect;
+using HUD_ViewParts::SetText;
+using HUD_ViewParts::Show;
 
 constexpr int Columns = 3;
 constexpr float EntryWidth = 96, EntryHeight = 84, Gap = 8, TitleHeight = 34;
@@ -36,35 +41,10 @@ const Color SelectedText(0.15f, 0.08f, 0.02f, 1);
 const char* const EntryNames[HUD_TowerView::EntryCount] = {"Pea",     "Slow",  "Cannon", "Poison", "Chain",
                                                            "Upgrade", "Boost", "Sell",   "Move"};
 
-GameObject* Rect(const char* name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, &parent->transform());
-  go->AddComponent<engine::RectTransform>();
-  return go;
-}
-
 engine::Label* Text(GameObject* parent, const char* name, float size, engine::TextAlignH align) {
-  GameObject* go = Rect(name, parent);
-  go->GetComponent<engine::RectTransform>()->Stretch();
-  auto* l = go->AddComponent<engine::Label>();
-  l->fontSize = size;
-  l->alignH = align;
-  l->alignV = engine::TextAlignV::Middle;
-  l->wrap = false;
-  l->raycastTarget = false;
+  engine::Label* l = HUD_ViewParts::Text(parent, name, size, align);
   l->color = TextColour;
   return l;
-}
-
-void SetText(engine::Label* label, const std::string& text) {
-  if (label && label->text != text) {
-    label->text = text;
-  }
-}
-
-void Show(GameObject* go, bool shown) {
-  if (go && go->activeSelf() != shown) {
-    go->SetActive(shown);
-  }
 }
 
 const char* TitleFor(const HUD_Tower& menu) {

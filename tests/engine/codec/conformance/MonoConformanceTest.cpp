@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/codec/FieldsEqual.h"
 #include "engine/codec/JsonFields.h"
@@ -17,12 +20,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kWork = fs::path(UG_BINARY_DIR) / "nrbf_conformance";
+// One folder per test process: ctest runs each test in its own process, in parallel,
+// and they must not compile or log over each other.
+const fs::path kWork = fs::path(UG_BINARY_DIR) / "nrbf_conformance" / std::to_string(::getpid());
 const fs::path kSource = fs::path(UG_SOURCE_DIR) / "tests/engine/codec/conformance/Sample.cs";
 
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool Have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const fs::path& p) {
+  return "'" + p.string() + "'";
+}
 
 // Runs a command, returning its exit status and output.
 int RunCommand(const std::string& command, std::string& output) {
@@ -41,14 +50,21 @@ class MonoConformance : public ::testing::Test {
     if (!Have("mcs") || !Have("mono")) return;
     fs::create_directories(kWork);
     std::string out;
-    compiled_ = RunCommand("mcs -nologo -out:" + Quote(kWork / "Sample.exe") + " " + Quote(kSource), out) == 0;
+    compiled_ =
+        RunCommand("mcs -nologo -out:" + Quote(kWork / "Sample.exe") + " " + Quote(kSource), out) == 0;
     if (!compiled_) compileLog_ = out;
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(kWork, ec);
   }
   void SetUp() override {
     if (!Have("mcs") || !Have("mono")) GTEST_SKIP() << "mcs and mono are not installed";
     ASSERT_TRUE(compiled_) << compileLog_;
   }
-  static std::string Mono(const std::string& args) { return "mono " + Quote(kWork / "Sample.exe") + " " + args; }
+  static std::string Mono(const std::string& args) {
+    return "mono " + Quote(kWork / "Sample.exe") + " " + args;
+  }
   static inline bool compiled_ = false;
   static inline std::string compileLog_;
 };
@@ -66,7 +82,9 @@ TEST_F(MonoConformance, MonoReadsOurFile) {
 TEST_F(MonoConformance, MonoReadsOurFileUnderAnotherAssemblyName) {
   const fs::path file = kWork / "ours_named.bin";
   ASSERT_TRUE(engine::WriteFileAtomic(
-      file, engine::nrbf::Write(sample::MakeSample(), "UlasGrove.Data, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null"),
+      file,
+      engine::nrbf::Write(sample::MakeSample(),
+                          "UlasGrove.Data, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null"),
       {false}));
   std::string out;
   EXPECT_EQ(RunCommand(Mono("read " + Quote(file)), out), 0) << out;

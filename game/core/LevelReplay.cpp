@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* Magic = "ulasgrove-replay";
 
-struct CommandSpec {
+struct CommandSyntax {
   LevelCommandType type;
   const char* name;
   bool hasSpot;
@@ -22,7 +22,7 @@ struct CommandSpec {
   const char* offWord;  // the word for on = false
 };
 
-constexpr std::array<CommandSpec, 9> Specs{{
+constexpr std::array<CommandSyntax, 9> Syntaxes{{
     {LevelCommandType::Build, "build", true, true, nullptr, nullptr},
     {LevelCommandType::Upgrade, "upgrade", true, false, nullptr, nullptr},
     {LevelCommandType::Boost, "boost", true, false, nullptr, nullptr},
@@ -34,17 +34,17 @@ constexpr std::array<CommandSpec, 9> Specs{{
     {LevelCommandType::Dismiss, "dismiss", false, false, nullptr, nullptr},
 }};
 
-const CommandSpec& SpecOf(LevelCommandType type) {
-  for (const CommandSpec& s : Specs) {
+const CommandSyntax& SyntaxOf(LevelCommandType type) {
+  for (const CommandSyntax& s : Syntaxes) {
     if (s.type == type) {
       return s;
     }
   }
-  return Specs.back();
+  return Syntaxes.back();
 }
 
-const CommandSpec* SpecByName(std::string_view name) {
-  for (const CommandSpec& s : Specs) {
+const CommandSyntax* SyntaxByName(std::string_view name) {
+  for (const CommandSyntax& s : Syntaxes) {
     if (name == s.name) {
       return &s;
     }
@@ -104,30 +104,30 @@ bool ParseCommand(const std::vector<std::string_view>& w, int lineNo, LevelComma
   if (w.size() < 2) {
     return Fail(error, lineNo, "a frame without a command");
   }
-  const CommandSpec* spec = SpecByName(w[1]);
-  if (!spec) {
+  const CommandSyntax* syntax = SyntaxByName(w[1]);
+  if (!syntax) {
     return Fail(error, lineNo, "unknown command '" + std::string(w[1]) + "'");
   }
-  c.type = spec->type;
+  c.type = syntax->type;
   size_t next = 2;
-  if (spec->hasSpot) {
+  if (syntax->hasSpot) {
     if (w.size() <= next || !ParseSpot(w[next], c.spot)) {
-      return Fail(error, lineNo, std::string(spec->name) + " wants a spot GROUP.INDEX");
+      return Fail(error, lineNo, std::string(syntax->name) + " wants a spot GROUP.INDEX");
     }
     ++next;
   }
-  if (spec->hasTower) {
+  if (syntax->hasTower) {
     if (w.size() <= next || !ParseNumber(w[next], c.towerId) || c.towerId <= 0) {
-      return Fail(error, lineNo, std::string(spec->name) + " wants a tower id");
+      return Fail(error, lineNo, std::string(syntax->name) + " wants a tower id");
     }
     ++next;
   }
-  if (spec->onWord) {
-    if (w.size() <= next || (w[next] != spec->onWord && w[next] != spec->offWord)) {
+  if (syntax->onWord) {
+    if (w.size() <= next || (w[next] != syntax->onWord && w[next] != syntax->offWord)) {
       return Fail(error, lineNo,
-                  std::string(spec->name) + " wants '" + spec->onWord + "' or '" + spec->offWord + "'");
+                  std::string(syntax->name) + " wants '" + syntax->onWord + "' or '" + syntax->offWord + "'");
     }
-    c.on = w[next] == spec->onWord;
+    c.on = w[next] == syntax->onWord;
     ++next;
   }
   if (w.size() > next) {
@@ -139,20 +139,20 @@ bool ParseCommand(const std::vector<std::string_view>& w, int lineNo, LevelComma
 }  // namespace
 
 const char* LevelCommandName(LevelCommandType type) {
-  return SpecOf(type).name;
+  return SyntaxOf(type).name;
 }
 
 std::string FormatLevelCommand(const LevelCommand& c) {
-  const CommandSpec& spec = SpecOf(c.type);
-  std::string s = std::to_string(c.frame) + " " + spec.name;
-  if (spec.hasSpot) {
+  const CommandSyntax& syntax = SyntaxOf(c.type);
+  std::string s = std::to_string(c.frame) + " " + syntax.name;
+  if (syntax.hasSpot) {
     s += " " + std::to_string(c.spot.group) + "." + std::to_string(c.spot.index);
   }
-  if (spec.hasTower) {
+  if (syntax.hasTower) {
     s += " " + std::to_string(c.towerId);
   }
-  if (spec.onWord) {
-    s += std::string(" ") + (c.on ? spec.onWord : spec.offWord);
+  if (syntax.onWord) {
+    s += std::string(" ") + (c.on ? syntax.onWord : syntax.offWord);
   }
   return s;
 }

@@ -29,10 +29,10 @@ std::string WithThousands(double value, int decimals) {
   return (negative ? "-" : "") + out + frac;
 }
 
-int Digits(std::string_view spec, int fallback) {
-  if (spec.size() < 2) return fallback;
+int Digits(std::string_view format, int fallback) {
+  if (format.size() < 2) return fallback;
   int d = 0;
-  for (char c : spec.substr(1)) {
+  for (char c : format.substr(1)) {
     if (c < '0' || c > '9') return fallback;
     d = d * 10 + (c - '0');
   }
@@ -41,21 +41,21 @@ int Digits(std::string_view spec, int fallback) {
 
 }  // namespace
 
-std::string FormatNumber(double value, std::string_view spec) {
-  if (spec.empty()) {
+std::string FormatNumber(double value, std::string_view format) {
+  if (format.empty()) {
     // Shortest text that reads back as the same single-precision number.
     if (value == std::floor(value) && std::fabs(value) < 1e15) return Fixed(value, 0);
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
     return std::string(buf, res.ptr);
   }
-  const char kind = spec[0];
-  if (kind == 'F' || kind == 'f') return Fixed(value, Digits(spec, 2));
-  if (kind == 'N' || kind == 'n') return WithThousands(value, Digits(spec, 2));
+  const char kind = format[0];
+  if (kind == 'F' || kind == 'f') return Fixed(value, Digits(format, 2));
+  if (kind == 'N' || kind == 'n') return WithThousands(value, Digits(format, 2));
   if (kind == 'D' || kind == 'd') {
     long long v = static_cast<long long>(value);
     std::string s = std::to_string(v < 0 ? -v : v);
-    int width = Digits(spec, 0);
+    int width = Digits(format, 0);
     while (static_cast<int>(s.size()) < width) s.insert(s.begin(), '0');
     return (v < 0 ? "-" : "") + s;
   }
@@ -83,7 +83,7 @@ static std::string Replace0(std::string_view text, const auto& render) {
 }
 
 std::string FormatText1(std::string_view text, double value) {
-  return Replace0(text, [&](std::string_view spec) { return FormatNumber(value, spec); });
+  return Replace0(text, [&](std::string_view format) { return FormatNumber(value, format); });
 }
 
 std::string FormatText1(std::string_view text, std::string_view value) {

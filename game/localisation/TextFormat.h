@@ -7,7 +7,7 @@
 
 namespace ug {
 
-std::string FormatNumber(double value, std::string_view spec);
+std::string FormatNumber(double value, std::string_view format);
 std::string FormatText1(std::string_view text, double value);
 std::string FormatText1(std::string_view text, std::string_view value);
 

@@ -145,7 +145,10 @@ struct Reader {
     return j;
   }
 
-  bool Linear(const Json& obj, Vantor::VNTLinearSpline& s, const std::string& where) {
+  // The length settings and control point list both spline kinds share; `point` reads
+  // one control point's fields.
+  template <class Spline, class ReadPoint>
+  bool SplineData(const Json& obj, Spline& s, const std::string& where, ReadPoint point) {
     float total = 0, step = 0;
     if (!Float(obj, "totalLength", total, where) || !Float(obj, "lengthIntervalStep", step, where))
       return false;
@@ -153,39 +156,31 @@ struct Reader {
     if (cps == nullptr) return false;
     s.CPList.clear();
     for (size_t i = 0; i < cps->size(); ++i) {
-      const std::string w = where + ".CPList[" + std::to_string(i) + "]";
-      Vantor::VNTLinearSplineCP cp;
-      const Json& c = (*cps)[i];
-      if (!Vec3(c, "Position", cp.Position, w) || !Vec3(c, "Normal", cp.Normal, w) ||
-          !Vec3(c, "Tangent", cp.Tangent, w) || !Float(c, "StartLength", cp.StartLength, w) ||
-          !Float(c, "LocalLength", cp.LocalLength, w))
-        return false;
+      typename decltype(s.CPList)::value_type cp;
+      if (!point((*cps)[i], cp, where + ".CPList[" + std::to_string(i) + "]")) return false;
       s.CPList.push_back(cp);
     }
     s.SetInternalData(total, step);
     return true;
   }
 
+  bool Linear(const Json& obj, Vantor::VNTLinearSpline& s, const std::string& where) {
+    return SplineData(
+        obj, s, where, [this](const Json& c, Vantor::VNTLinearSplineCP& cp, const std::string& w) {
+          return Vec3(c, "Position", cp.Position, w) && Vec3(c, "Normal", cp.Normal, w) &&
+                 Vec3(c, "Tangent", cp.Tangent, w) && Float(c, "StartLength", cp.StartLength, w) &&
+                 Float(c, "LocalLength", cp.LocalLength, w);
+        });
+  }
+
   bool Weighted(const Json& obj, Vantor::VNTLinearSplineW& s, const std::string& where) {
-    float total = 0, step = 0;
-    if (!Float(obj, "totalLength", total, where) || !Float(obj, "lengthIntervalStep", step, where))
-      return false;
-    const Json* cps = Array(obj, "CPList", where);
-    if (cps == nullptr) return false;
-    s.CPList.clear();
-    for (size_t i = 0; i < cps->size(); ++i) {
-      const std::string w = where + ".CPList[" + std::to_string(i) + "]";
-      Vantor::VNTLinearSplineWCP cp;
-      const Json& c = (*cps)[i];
-      if (!Vec3(c, "Position", cp.Position, w) || !Vec3(c, "Normal", cp.Normal, w) ||
-          !Vec3(c, "Tangent", cp.Tangent, w) || !Float(c, "Width", cp.Width, w) ||
-          !Vec3(c, "PositionL", cp.PositionL, w) || !Vec3(c, "PositionR", cp.PositionR, w) ||
-          !Float(c, "StartLength", cp.StartLength, w) || !Float(c, "LocalLength", cp.LocalLength, w))
-        return false;
-      s.CPList.push_back(cp);
-    }
-    s.SetInternalData(total, step);
-    return true;
+    return SplineData(
+        obj, s, where, [this](const Json& c, Vantor::VNTLinearSplineWCP& cp, const std::string& w) {
+          return Vec3(c, "Position", cp.Position, w) && Vec3(c, "Normal", cp.Normal, w) &&
+                 Vec3(c, "Tangent", cp.Tangent, w) && Float(c, "Width", cp.Width, w) &&
+                 Vec3(c, "PositionL", cp.PositionL, w) && Vec3(c, "PositionR", cp.PositionR, w) &&
+                 Float(c, "StartLength", cp.StartLength, w) && Float(c, "LocalLength", cp.LocalLength, w);
+        });
   }
 
   bool Grid(const Json& obj, CylinderNavGrid& g, const std::string& where) {

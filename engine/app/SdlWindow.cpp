@@ -6,35 +6,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UG_HAS_LSAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define UG_HAS_LSAN 1
-#endif
-#ifdef UG_HAS_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "engine/render/GlDriverLeakCheck.h"
 
 namespace engine {
-
-namespace {
-// The GL driver keeps allocations it never frees; they are not ours, so allocations
-// made while a window is open are not leak-checked (as for the offscreen surface).
-void LeakCheckOff() {
-#ifdef UG_HAS_LSAN
-  __lsan_disable();
-#endif
-}
-void LeakCheckOn() {
-#ifdef UG_HAS_LSAN
-  __lsan_enable();
-#endif
-}
-}  // namespace
 
 SdlWindow::~SdlWindow() {
   Close();
@@ -52,7 +26,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
     return fail(std::string("no display: ") + SDL_GetError());
   }
   ownsVideo_ = true;
-  LeakCheckOff();
+  GlDriverLeakPause driverCalls;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -70,6 +44,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
     return fail(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  PinGlDriver();
   vsync_ = SDL_GL_SetSwapInterval(1) == 0;  // vsync where the driver offers it
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   LogInfo(std::string("Window: video driver ") + SDL_GetCurrentVideoDriver() + ", " +
@@ -78,6 +53,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
 }
 
 void SdlWindow::Close() {
+  GlDriverLeakPause driverCalls;
   if (context_) {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   }
@@ -88,7 +64,6 @@ void SdlWindow::Close() {
   window_ = nullptr;
   if (ownsVideo_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    LeakCheckOn();
   }
   ownsVideo_ = false;
   vsync_ = false;

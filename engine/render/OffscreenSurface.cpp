@@ -4,35 +4,13 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UG_HAS_LSAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define UG_HAS_LSAN 1
-#endif
-#ifdef UG_HAS_LSAN
-#include <sanitizer/lsan_interface.h>
-// The GL driver keeps allocations it never frees (and may be unloaded before the
-// leak check runs); they are not ours, so the surface's lifetime is not checked.
-#define UG_LSAN_OFF() __lsan_disable()
-#define UG_LSAN_ON() __lsan_enable()
-#else
-#define UG_LSAN_OFF() (void)0
-#define UG_LSAN_ON() (void)0
-#endif
+#include "engine/render/GlDriverLeakCheck.h"
 
 namespace engine {
 
 std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height) {
-  UG_LSAN_OFF();
-  std::unique_ptr<OffscreenSurface> made = CreateInner(width, height);
-  if (!made) {
-    UG_LSAN_ON();
-  }
-  return made;
+  GlDriverLeakPause driverCalls;
+  return CreateInner(width, height);
 }
 
 std::unique_ptr<OffscreenSurface> OffscreenSurface::CreateInner(int width, int height) {
@@ -60,6 +38,7 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::CreateInner(int width, int h
     return nullptr;
   }
   SDL_GL_MakeCurrent(window, context);
+  PinGlDriver();
   std::unique_ptr<OffscreenSurface> s(new OffscreenSurface());
   s->window_ = window;
   s->context_ = context;
@@ -69,6 +48,7 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::CreateInner(int width, int h
 }
 
 OffscreenSurface::~OffscreenSurface() {
+  GlDriverLeakPause driverCalls;
   if (context_) {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   }
@@ -76,7 +56,6 @@ OffscreenSurface::~OffscreenSurface() {
     SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  UG_LSAN_ON();
 }
 
 void OffscreenSurface::Swap() {

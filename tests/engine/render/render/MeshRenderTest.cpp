@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "engine/render/GlesRenderDevice.h"
 #include "engine/render/OffscreenSurface.h"
@@ -27,7 +32,9 @@ Px At(const std::vector<uint8_t>& rgba, int x, int y) {
   return {rgba[i], rgba[i + 1], rgba[i + 2]};
 }
 
-std::filesystem::path ShotDir() { return std::filesystem::path(UG_BINARY_DIR) / "shots"; }
+std::filesystem::path ShotDir() {
+  return std::filesystem::path(UG_BINARY_DIR) / "shots";
+}
 
 class MeshRender : public ::testing::Test {
  protected:
@@ -140,6 +147,33 @@ TEST_F(MeshRender, RenderTextureAndCaptureToSprite) {
   EXPECT_EQ(sprite->pivot, Vector2(0.5f, 0.5f));
   EXPECT_TRUE(sprite->texture->mipmaps);
   EXPECT_EQ(sprite->texture->GetPixel(0, 0).a, 1.0f);
+}
+
+// Names of this process's threads other than the calling one.
+std::vector<std::string> OtherThreadNames() {
+  std::vector<std::string> names;
+  const std::string self = std::to_string(gettid());
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == self) continue;
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    names.push_back(name);
+  }
+  return names;
+}
+
+// The test programs run the software driver without worker threads, so none of its
+// threads can still be running when the leak checker stops the process at exit.
+TEST_F(MeshRender, DrawingLeavesNoDriverThreadRunning) {
+  Mesh ball = ProceduralMesh::Sphere(0.8f);
+  Material red;
+  const DrawCall calls[] = {{&ball, &red, Matrix4(1.0f)}};
+  Draw(calls);
+  for (const std::string& name : OtherThreadNames()) {
+    EXPECT_EQ(name.rfind("llvmpipe", 0), std::string::npos) << name;
+    EXPECT_EQ(name.find('$'), std::string::npos) << "driver work queue " << name;
+  }
 }
 
 }  // namespace

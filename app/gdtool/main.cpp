@@ -13,6 +13,7 @@
 #include "tools/ContentBuild.h"
 #include "tools/ContentCheck.h"
 #include "tools/HashedFile.h"
+#include "tools/map/LevelMap.h"
 #include "tools/RootRegistry.h"
 
 namespace {
@@ -27,7 +28,8 @@ int Usage() {
                "  gdtool csiab encode PAYLOAD\n"
                "  gdtool csiab decode STRING\n"
                "  gdtool check CONTENT_DIR\n"
-               "  gdtool build CONTENT_DIR ASSETS_DIR\n");
+               "  gdtool build CONTENT_DIR ASSETS_DIR\n"
+               "  gdtool map PACK:LEVEL [-c CONTENT_DIR] -o OUT.png\n");
   return 2;
 }
 
@@ -104,6 +106,27 @@ int Csiab(const std::string& mode, const std::string& text) {
   return Usage();
 }
 
+// gdtool map PACK:LEVEL [-c CONTENT_DIR] -o OUT.png (the content folder defaults to ./content).
+int Map(const std::vector<std::string>& args) {
+  std::string level, out, content = "content";
+  for (size_t i = 1; i < args.size(); ++i) {
+    if ((args[i] == "-o" || args[i] == "-c") && i + 1 < args.size()) {
+      (args[i] == "-o" ? out : content) = args[i + 1];
+      ++i;
+    } else if (level.empty()) {
+      level = args[i];
+    } else {
+      return Usage();
+    }
+  }
+  int pack = 0, id = 0;
+  char tail = 0;
+  if (out.empty() || std::sscanf(level.c_str(), "%d:%d%c", &pack, &id, &tail) != 2) return Usage();
+  std::vector<std::string> problems;
+  ug::tools::WriteLevelMap(content, pack, id, out, problems);
+  return ReportProblems(problems);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +142,7 @@ int main(int argc, char** argv) {
     ug::tools::CheckContentDir(args[1], problems);
     return ReportProblems(problems);
   }
+  if (cmd == "map") return Map(args);
   if (cmd == "build" && args.size() == 3) {
     std::vector<std::string> problems;
     ug::tools::BuildContent(args[1], args[2], problems);

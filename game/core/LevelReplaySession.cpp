@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -18,7 +20,9 @@
 #include "game/data/GDTower.h"
 #include "game/level/LELevelResult.h"
 #include "game/level/LELevelScene.h"
+#include "game/level/LE.h"
 #include "game/level/LEManager.h"
+#include "game/level/LEManagerList.h"
 #include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 #include "game/level/LE_ItemUnlock.h"
@@ -28,21 +32,48 @@ namespace ug {
 
 namespace {
 
+// Applies the lasting unlocks of one level's script, as its win would.
+void GrantUnlocksOf(const GDLevelItem& level, PDPack& pd) {
+  GDLEPack events;
+  if (!GDLoader::LoadGameData(engine::PackageUrl("Level/" + level.LEFilename), events)) {
+    return;
+  }
+  for (const GDLEItem& record : events.eventList) {
+    if (record.GType == GDLEType::ITEM_Unlock) {
+      LE_ItemUnlock(record).ApplyToPlayer(pd);
+    }
+  }
+}
+
 // The lasting unlocks (towers above all: a level's tower menu offers only what the
-// player owns) of every story level before `target`, applied as their wins would.
-void GrantEarlierStoryUnlocks(const GDManager& gd, const GDLevelItem& target, PDPack& pd) {
-  for (const GDLevelItem& earlier : gd.GetStoryLevelPack().levelList) {
+// player owns) a player arriving at `target` would hold: those of every story level
+// before it; for a quest or challenge level, those of the story levels up to the one
+// its pack waits for (the whole story when it names none), then of the levels before
+// it in its own pack.
+void GrantEarlierUnlocks(const GDManager& gd, const GDLevelItem& target, PDPack& pd) {
+  const GDLevelPack& story = gd.GetStoryLevelPack();
+  const GDLevelPack* own = gd.GetLevelPack(target.ParentId);
+  int storyUpTo = -1;  // story level id to stop after; -1: stop before the target
+  if (own && own->Id != story.Id) {
+    storyUpTo = own->DependLevelPackId == story.Id && own->DependLevelItemId > 0
+                    ? own->DependLevelItemId
+                    : (story.levelList.empty() ? -1 : story.levelList.back().Id);
+  }
+  for (const GDLevelItem& earlier : story.levelList) {
     if (earlier.ParentId == target.ParentId && earlier.Id == target.Id) {
       break;
     }
-    GDLEPack events;
-    if (!GDLoader::LoadGameData(engine::PackageUrl("Level/" + earlier.LEFilename), events)) {
-      continue;
+    GrantUnlocksOf(earlier, pd);
+    if (storyUpTo >= 0 && earlier.Id == storyUpTo) {
+      break;
     }
-    for (const GDLEItem& record : events.eventList) {
-      if (record.GType == GDLEType::ITEM_Unlock) {
-        LE_ItemUnlock(record).ApplyToPlayer(pd);
+  }
+  if (own && own->Id != story.Id) {
+    for (const GDLevelItem& earlier : own->levelList) {
+      if (earlier.Id == target.Id) {
+        break;
       }
+      GrantUnlocksOf(earlier, pd);
     }
   }
 }
@@ -120,7 +151,7 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   if (!pd->GetData().GetLevelItem(item->ParentId, item->Id)) {
     engine::LogInfo("Level run: " + level + " was not unlocked in this save; unlocking it");
     pd->GetData().UnlockLevelItem(*item);
-    GrantEarlierStoryUnlocks(*gd, *item, pd->GetData());
+    GrantEarlierUnlocks(*gd, *item, pd->GetData());
   }
   pd->GetData().SetActiveLevel(*pack, *item);
   ge->MenuStack().SetCurrentLevel(item);
@@ -128,6 +159,8 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   driver_ = std::make_unique<LevelReplayDriver>();
   bot_.reset();
   frames_ = 0;
+  trunkLossByWave_.clear();
+  lastTrunkHP_ = -1;
   level_ = level;
   seed_ = seed;
   ge->LoadLevel(*item);
@@ -161,12 +194,46 @@ void LevelReplaySession::Run(int64_t frameCap) {
   while (frames_ < frameCap && !Ended()) {
     loop_.RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);
     ++frames_;
+    NoteTrunkLoss();
   }
+}
+
+// The wave a loss belongs to is the number of announcers started so far (they are
+// numbered in record order and run in that order).
+void LevelReplaySession::NoteTrunkLoss() {
+  const LEManager* runner = Runner();
+  if (!runner) {
+    return;
+  }
+  const float hp = runner->TrunkHP;
+  if (lastTrunkHP_ >= 0 && hp < lastTrunkHP_ && runner->lemList) {
+    int wave = 0;
+    for (const GDLEItem& record : runner->lemList->GetPack().eventList) {
+      if (record.GType != GDLEType::WAVE_Announcer) {
+        continue;
+      }
+      const LE* le = runner->lemList->GetLE(record.Id);
+      if (le && (le->GetStatus() == LEStatus::Running || le->GetStatus() == LEStatus::Finished)) {
+        ++wave;
+      }
+    }
+    trunkLossByWave_[wave] += lastTrunkHP_ - hp;
+  }
+  lastTrunkHP_ = hp;
 }
 
 std::string LevelReplaySession::ResultJson() const {
   const LEManager* runner = Runner();
-  return runner ? LevelResultJson(*runner, level_, frames_) : std::string();
+  if (!runner) {
+    return std::string();
+  }
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(LevelResultJson(*runner, level_, frames_));
+  nlohmann::ordered_json lost = nlohmann::ordered_json::object();
+  for (const auto& [wave, hp] : trunkLossByWave_) {
+    lost[std::to_string(wave)] = hp;
+  }
+  j["trunkLost"] = lost;
+  return j.dump();
 }
 
 LevelReplay LevelReplaySession::Recording() const {

@@ -6,6 +6,7 @@
 // run until the level ends or a frame cap. Several levels may be played one after
 // another on the same loop.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -49,8 +50,11 @@ class LevelReplaySession {
   bool Ended() const;
   LEManager* Runner() const;
 
-  // The one-line JSON outcome.
+  // The one-line JSON outcome, with "trunkLost": the trunk health lost in each announced
+  // wave (by wave number, 0 before the first announcement), only the waves that cost any.
   std::string ResultJson() const;
+  // The same losses as a map (wave number -> health lost).
+  const std::map<int, float>& TrunkLossByWave() const { return trunkLossByWave_; }
   // What was recorded: level, seed, bot name and the commands that ran.
   LevelReplay Recording() const;
 
@@ -65,6 +69,9 @@ class LevelReplaySession {
   std::unique_ptr<LevelBot> bot_;
   std::string level_, seed_;
   int64_t frames_ = 0;
+  std::map<int, float> trunkLossByWave_;
+  float lastTrunkHP_ = -1;  // < 0: not yet seen
+  void NoteTrunkLoss();
 };
 
 }  // namespace ug

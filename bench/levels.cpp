@@ -4,11 +4,13 @@
 // processor time, steadier on a shared machine) over the whole run
 // and while the trunk is busiest (frames with at least 80% of the most creatures seen
 // at once), that most, the heap allocations during play after the level's set-up
-// frame, and the peak resident memory while the level ran. A last row plays a
-// crowded level (50 creatures released quickly on level 1's scene, nobody building)
-// for the speed aim with a full trunk.
+// frame, and the peak resident memory while the level ran. Two last rows play made-up
+// scripts for the speed aims with a full trunk: crowd50 (50 creatures released quickly
+// on level 1's scene, nobody building) and busy (level 6's scene, 15 towers of all five
+// kinds built in the first seconds and firing at 50 tough creatures released from the
+// first second on); the busy row's "busy rate" is the figure for the towers-firing aim.
 //
-//   bench_levels [--level PACK:LEVEL|crowd50] [--bot NAME] [--frames N] [--sites]
+//   bench_levels [--level PACK:LEVEL|crowd50|busy] [--bot NAME] [--frames N] [--sites]
 //
 // --sites also prints, per level, the call chains that allocated during play, most
 // frequent first (slower: every allocation is traced).
@@ -35,7 +37,10 @@
 #include "game/core/GameBoot.h"
 #include "game/core/GameEngine.h"
 #include "game/core/LevelBot.h"
+#include "game/core/LevelReplayDriver.h"
 #include "game/core/LevelReplaySession.h"
+#include "game/combat/TowerPlacement.h"
+#include "game/hud/LEManagerHUD.h"
 #include "game/creatures/CreatureBase.h"
 #include "game/data/GDLEItem.h"
 #include "game/data/GDManager.h"
@@ -124,6 +129,110 @@ ug::GDLEPack CrowdScript() {
   pack.eventList = {start, path, wave};
   return pack;
 }
+
+// The busy row's script on level 6's scene: a trunk that does not fall, mana for every
+// build, all spots shown at once, the main path, and 50 tough creatures of several
+// kinds released a tenth of a second apart from the first second on.
+ug::GDLEPack BusyScript() {
+  ug::GDLEPack pack;
+  ug::GDLEItem start;
+  start.Id = 1;
+  start.NextId = 2;
+  start.GType = ug::GDLEType::LEVEL_Start;
+  start.SetB(ug::LEVEL_Start::B_HasAvatar, false);
+  start.SetI(ug::LEVEL_Start::I_LevelType, 1);
+  start.SetF(ug::LEVEL_Start::F_HP, 100000);
+  start.SetF(ug::LEVEL_Start::F_MaxHP, 100000);
+  start.SetF(ug::LEVEL_Start::F_Mana, 100000);
+  start.SetF(ug::LEVEL_Start::F_ManaRegen, 0);
+  start.SetF(ug::LEVEL_Start::F_LevelTimer, 0);
+  start.SetS(ug::LEVEL_Start::S_RandomSeed, "busy");
+  ug::GDLEItem path;
+  path.Id = 2;
+  path.NextId = 3;
+  path.DurationToNextId = 0;
+  path.GType = ug::GDLEType::LEVEL_CreaturePath;
+  path.SetB(ug::LEVEL_CreaturePath::B_Enable, true);
+  path.SetB(ug::LEVEL_CreaturePath::B_CamFollow, false);
+  path.SetI(ug::LEVEL_CreaturePath::I_PathId, 0);
+  path.SetF(ug::LEVEL_CreaturePath::F_RevealSpeed, 100);
+  ug::GDLEItem spots;
+  spots.Id = 3;
+  spots.NextId = 6;
+  spots.DurationToNextId = 0;
+  spots.GType = ug::GDLEType::LEVEL_TowerPlacement;
+  spots.SetB(ug::LEVEL_TowerPlacement::B_Enable, true);
+  spots.SetI(ug::LEVEL_TowerPlacement::I_TPGId, 0);
+  spots.SetF(ug::LEVEL_TowerPlacement::F_Duration, 0.1f);
+  spots.SetF(ug::LEVEL_TowerPlacement::F_Delay, 0);
+  ug::GDLEItem moreSpots = spots;
+  moreSpots.Id = 6;
+  moreSpots.NextId = 5;
+  moreSpots.SetI(ug::LEVEL_TowerPlacement::I_TPGId, 1);
+  // Every kind's build button on every spot.
+  ug::GDLEItem menu;
+  menu.Id = 5;
+  menu.NextId = 4;
+  menu.DurationToNextId = 0;
+  menu.GType = ug::GDLEType::LEVEL_TowerPlacementControl;
+  namespace Bit = ug::TowerMenuButtonBit;
+  menu.SetI(ug::LEVEL_TowerPlacementControl::I_IncludeMask,
+            Bit::Peashooter | Bit::Slow | Bit::Cannon | Bit::Poison | Bit::Chain | Bit::Upgrade | Bit::Sell);
+  menu.SetI(ug::LEVEL_TowerPlacementControl::I_ExcludeMask, 0);
+  ug::GDLEItem wave;
+  wave.Id = 4;
+  wave.NextId = -1;
+  wave.GType = ug::GDLEType::WAVE_Standard;
+  wave.SetF(ug::WAVE_Standard::F_StartTime, 1.0f);
+  wave.SetF(ug::WAVE_Standard::F_UnitInterval, 0.1f);
+  wave.SetF(ug::WAVE_Standard::F_TimeToNextWave, 600);
+  wave.SetF(ug::WAVE_Standard::F_BonusPoints, 0);
+  wave.SetF(ug::WAVE_Standard::F_PathId, 0);
+  wave.SetF(ug::WAVE_Standard::F_UnitIntervalVar, 0);
+  // Mostly the bosses and the big ones, so the trunk stays full while the towers fire.
+  constexpr int32_t Kinds[] = {3001001, 3000901, 3001002, 3000301, 3001001, 3000601};
+  std::vector<int32_t> creatures;
+  creatures.reserve(50);
+  for (int i = 0; i < 50; ++i) {
+    creatures.push_back(Kinds[i % 6]);
+  }
+  wave.SetIArray(creatures);
+  pack.eventList = {start, path, spots, moreSpots, menu, wave};
+  return pack;
+}
+
+// The busy row's player: builds the five kinds in turn on the shown spots until 15
+// stand, one build a turn, then only dismisses dialogues.
+class BusyBot : public ug::LevelBot {
+ public:
+  static constexpr int Towers = 15;
+  const char* Name() const override { return "busy"; }
+  void Think(ug::LevelReplayDriver& driver) override {
+    if (driver.Frame() % ThinkFrames != 0) {
+      return;
+    }
+    if (built_ >= Towers || !driver.Hud()) {
+      buttons_.Press(driver, false);
+      return;
+    }
+    constexpr int32_t Kinds[] = {1000101, 1000201, 1000301, 1000401, 1000501};
+    const int32_t id = Kinds[built_ % 5];
+    for (int g = 0; g < driver.GroupCount(); ++g) {
+      for (int i = 0; i < driver.SpotCount(g); ++i) {
+        const ug::TowerPlacement* spot = driver.Spot({g, i});
+        if (spot && driver.Hud()->CheckBuild(spot, id) == ug::TowerActionCheck::Ok &&
+            driver.Execute(ug::LevelCommand::At(driver.Frame(), ug::LevelCommandType::Build, {g, i}, id))) {
+          ++built_;
+          return;
+        }
+      }
+    }
+  }
+
+ private:
+  int built_ = 0;
+  ug::LevelBotButtons buttons_;
+};
 
 // Call chains of allocations during play, gathered without allocating: a fixed table
 // keyed by the return addresses above the allocator.
@@ -247,6 +356,7 @@ struct Row {
   long long loadAllocs = 0, playAllocs = 0;
   double peakMiB = 0;
   uint64_t digest = 0;  // the level's state digest at its end: the same on every run
+  int towers = 0;       // towers standing at the end
 };
 
 void PrintRow(const Row& r) {
@@ -273,21 +383,26 @@ std::string Field(const std::string& json, const char* key) {
 }
 
 // Plays one level; false when it could not be opened.
+// The made-up rows besides the packaged levels.
+enum class Made { None, Crowd, Busy };
+
 bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const std::string& level,
-               const std::string& bot, int64_t frameCap, bool crowd, bool sites, Row& row) {
+               const std::string& bot, int64_t frameCap, Made made, bool sites, Row& row) {
   std::string error;
   if (!session.Open(level, "", &error)) {
     std::fprintf(stderr, "bench_levels: %s\n", error.c_str());
     return false;
   }
-  if (crowd) {
+  if (made == Made::Crowd) {
     session.Runner()->scriptOverride = CrowdScript();
+  } else if (made == Made::Busy) {
+    session.Runner()->scriptOverride = BusyScript();
   }
-  session.SetBot(ug::LevelBot::Create(bot));
+  session.SetBot(made == Made::Busy ? std::make_unique<BusyBot>() : ug::LevelBot::Create(bot));
   // Wall and game time per number of creatures on the trunk, for the busy rate.
   std::vector<double> wallBy(MaxCounted + 1, 0.0), simBy(MaxCounted + 1, 0.0);
   ResetPeak();
-  row.level = crowd ? "crowd50" : level;
+  row.level = made == Made::Crowd ? "crowd50" : made == Made::Busy ? "busy" : level;
   const long long before = bench::AllocationCount();
   const double simStart = loop.world().clock().time();
   const Clock::time_point wallStart = Clock::now();
@@ -330,6 +445,13 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   row.peakMiB = PeakResidentMiB();
   if (runner) {
     row.digest = ug::LevelReplaySession::StateHash(*runner);
+  }
+  ug::LevelReplayDriver& driver = session.Driver();
+  for (int g = 0; g < driver.GroupCount(); ++g) {
+    for (int i = 0; i < driver.SpotCount(g); ++i) {
+      const ug::TowerPlacement* spot = driver.Spot({g, i});
+      row.towers += spot && spot->GetTowerData();
+    }
   }
   const std::string json = session.ResultJson();
   row.result = Field(json, "result");
@@ -401,9 +523,9 @@ int main(int argc, char** argv) {
   for (const ug::GDLevelPack& p : gd.GetChallengeList()) {
     addPack(p);
   }
-  const bool crowdOnly = onlyLevel == "crowd50";
+  const bool crowdOnly = onlyLevel == "crowd50", busyOnly = onlyLevel == "busy";
   if (!onlyLevel.empty()) {
-    levels = crowdOnly ? std::vector<std::string>{} : std::vector<std::string>{onlyLevel};
+    levels = crowdOnly || busyOnly ? std::vector<std::string>{} : std::vector<std::string>{onlyLevel};
   }
 
   std::printf("bot %s, frame %.4f s, frame cap %lld\n", bot.c_str(),
@@ -411,24 +533,47 @@ int main(int argc, char** argv) {
   std::printf("%-8s %-10s %5s %8s %9s %8s %10s %9s %9s %10s %11s %11s %8s  %s\n", "level", "result", "stars",
               "frames", "sim s", "wall s", "sim/wall", "sim/cpu", "creatures", "busy rate", "load allocs",
               "play allocs", "peak MiB", "digest");
+  double slowestWhole = -1;
+  std::string slowestLevel;
   for (const std::string& level : levels) {
     Row row;
-    if (!PlayLevel(session, loop, level, bot, frameCap, false, sites, row)) {
+    if (!PlayLevel(session, loop, level, bot, frameCap, Made::None, sites, row)) {
       continue;
     }
     PrintRow(row);
+    const double rate = row.wallSeconds > 0 ? row.simSeconds / row.wallSeconds : 0;
+    if (slowestWhole < 0 || rate < slowestWhole) {
+      slowestWhole = rate;
+      slowestLevel = level;
+    }
     if (sites) {
       AllocSites::Print(6);
     }
   }
-  if (onlyLevel.empty() || crowdOnly) {
+  auto playMade = [&](Made made, const char* level, int64_t cap) {
     Row row;
-    if (PlayLevel(session, loop, "1000:1", "idle", frameCap, true, sites, row)) {
+    if (PlayLevel(session, loop, level, "idle", cap, made, sites, row)) {
       PrintRow(row);
       if (sites) {
         AllocSites::Print(6);
       }
     }
+    return row;
+  };
+  if (onlyLevel.empty() || crowdOnly) {
+    playMade(Made::Crowd, "1000:1", frameCap);
+  }
+  if (onlyLevel.empty() || busyOnly) {
+    // Long enough for the towers to go up and the crowd to be thinned; the busy rate is
+    // taken over the frames with the fullest trunk.
+    const Row busy = playMade(Made::Busy, "1000:6", std::min<int64_t>(frameCap, int64_t{90} * 60));
+    std::printf("aim: busy row (%d creatures at most, %d towers) busy rate %.0f sim s per wall s, aim 1000 "
+                "(whole run %.0f)\n",
+                busy.peakCreatures, busy.towers, busy.busyRate, busy.wallSeconds > 0 ? busy.simSeconds / busy.wallSeconds : 0);
+  }
+  if (slowestWhole >= 0) {
+    std::printf("aim: slowest level's whole run %s %.0f sim s per wall s, aim 2500\n", slowestLevel.c_str(),
+                slowestWhole);
   }
   engine::FrameLoop::SetCurrent(nullptr);
   std::error_code ec;

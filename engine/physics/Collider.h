@@ -10,6 +10,7 @@
 // a moved transform is seen from the next physics step (see PhysicsWorld).
 #include <cstdint>
 
+#include "engine/physics/PhysicsListener.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Shapes.h"
 #include "engine/scene/Component.h"
@@ -55,6 +56,7 @@ class Collider : public Component {
   mutable Rigidbody* bodyCache_ = nullptr;
   mutable uint64_t bodyCacheGeneration_ = 0;
   mutable uint64_t bodyCacheChain_ = 0;
+  ListenerList listeners_;  // of this collider's object
 };
 
 class SphereCollider : public Collider {

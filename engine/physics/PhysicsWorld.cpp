@@ -309,26 +309,36 @@ void PhysicsWorld::Dispatch() {
 
 namespace {
 
+// A listener may add components to the object while it is told: the list is looked at
+// again after each call, and entries keep their places as components are added.
 template <class F>
-void ForListeners(GameObject& go, F&& call) {
+void ForListeners(GameObject& go, ListenerList& list, F&& call) {
   if (!go.activeInHierarchy()) return;
-  const auto& comps = go.components();
-  for (size_t i = 0; i < comps.size(); ++i) {
-    Component* c = comps[i].get();
-    if (!c->isActiveAndEnabled()) continue;
-    if (auto* l = dynamic_cast<PhysicsListener*>(c)) call(*l);
+  for (size_t i = 0; i < list.For(go).size(); ++i) {
+    const ListenerList::Entry e = list.For(go)[i];
+    if (e.component->isActiveAndEnabled()) call(*e.listener);
   }
 }
 
-template <class F>
-void ForSide(Collider& self, F&& call) {
-  GameObject& go = self.gameObject();
-  ForListeners(go, call);
-  Rigidbody* body = self.attachedRigidbody();
-  if (body && &body->gameObject() != &go) ForListeners(body->gameObject(), call);
+}  // namespace
+
+const std::vector<ListenerList::Entry>& ListenerList::For(const GameObject& go) {
+  if (version_ == go.componentsVersion()) return entries_;
+  version_ = go.componentsVersion();
+  entries_.clear();
+  for (const auto& c : go.components()) {
+    if (auto* l = dynamic_cast<PhysicsListener*>(c.get())) entries_.push_back({c.get(), l});
+  }
+  return entries_;
 }
 
-}  // namespace
+template <class F>
+void PhysicsWorld::ForSide(Collider& self, F&& call) {
+  GameObject& go = self.gameObject();
+  ForListeners(go, self.listeners_, call);
+  Rigidbody* body = self.attachedRigidbody();
+  if (body && &body->gameObject() != &go) ForListeners(body->gameObject(), body->listeners_, call);
+}
 
 void PhysicsWorld::Deliver(EventKind kind, const Contact& c) {
   Collider& a = *c.a;

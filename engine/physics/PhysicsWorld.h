@@ -124,6 +124,9 @@ class PhysicsWorld {
   void Resolve(const Contact& c);
   void Dispatch();
   void Deliver(EventKind kind, const Contact& c);
+  // Calls `call` on the enabled listeners of the collider's object, then of its body's.
+  template <class F>
+  static void ForSide(Collider& self, F&& call);
   bool AcceptsQuery(const Proxy& p, uint32_t layerMask, QueryTriggerInteraction triggers) const;
   const WorldShape& QueryShape(const Proxy& p, WorldShape& scratch) const;
   Contact* FindContact(uint64_t idA, uint64_t idB);

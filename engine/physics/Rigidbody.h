@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/Maths.h"
+#include "engine/physics/PhysicsListener.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -59,6 +60,7 @@ class Rigidbody : public Component {
   PhysicsWorld* world_ = nullptr;
   Vector3 force_{0, 0, 0};     // acceleration to apply next step
   Vector3 impulse_{0, 0, 0};   // velocity change to apply next step
+  ListenerList listeners_;     // of this body's object
   static inline uint64_t generation_ = 1;
 };
 

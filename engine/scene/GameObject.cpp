@@ -67,6 +67,7 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   world_->RegisterComponent(*raw);
   world_->SyncComponent(*raw);
   return raw;

@@ -3,6 +3,7 @@
 // Objects are owned by their World; create them with GameObject::Create (or
 // Scene::CreateGameObject, or Instantiate) and end them with Destroy, which takes
 // effect at the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,9 @@ class GameObject {
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Moves whenever a component is added to or removed from this object, so lists kept
+  // of some of its components know when to look again.
+  uint32_t componentsVersion() const { return componentsVersion_; }
 
   // Takes an already made component (registry factories, Clone). Returns it.
   Component* AddComponentInstance(std::unique_ptr<Component> component);
@@ -92,6 +96,7 @@ class GameObject {
   bool attached_ = false;  // placed in a scene and hierarchy (creation finished)
   int32_t worldIndex_ = -1;
   int32_t destroyIndex_ = -1;
+  uint32_t componentsVersion_ = 1;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -602,6 +602,7 @@ void World::DestroyComponentNow(Component& c) {
                          [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
   if (it != go.components_.end()) {
     go.components_.erase(it);
+    ++go.componentsVersion_;
   }
 }
 

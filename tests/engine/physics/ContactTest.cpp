@@ -2,6 +2,7 @@
 // falling bodies and run-to-run determinism.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,62 @@ TEST(Triggers, ColliderRemovedDuringDispatchGetsNoLaterEvents) {
   EXPECT_EQ(s.Take(), (Log{"enter first"})) << "second left before its entry was told";
   s.physics.Simulate(0.02f);
   EXPECT_EQ(s.Take(), Log{});
+}
+
+// A listener that brings another listener onto its object the first time it hears a stay.
+struct Recruiter : Component, PhysicsListener {
+  Log* log = nullptr;
+  bool recruited = false;
+  void OnTriggerStay(Collider& o) override {
+    log->push_back("recruiter stay " + o.name());
+    if (!recruited) {
+      recruited = true;
+      auto* late = gameObject().AddComponent<EventLog>();
+      late->log = log;
+    }
+  }
+};
+
+TEST(Triggers, ListenersFollowComponentsAddedDisabledAndRemoved) {
+  PhysicsScene s;
+  SphereCollider* range = s.Sphere("range", {0, 0, 0}, 1, 0, true);
+  SphereCollider* mover = s.Sphere("mover", {0, 0, 0}, 0.2f);
+  s.Body(mover, true);
+  s.physics.Simulate(0.02f);
+  EXPECT_EQ(s.Take(), Log{}) << "nobody listens yet";
+
+  // Added while the pair stands: heard from the next step on.
+  auto* first = range->gameObject().AddComponent<EventLog>();
+  first->log = &s.log;
+  s.physics.Simulate(0.02f);
+  EXPECT_EQ(s.Take(), (Log{"range trigger-stay mover"}));
+
+  // Disabled, it hears nothing; enabled again, it does.
+  first->SetEnabled(false);
+  s.physics.Simulate(0.02f);
+  EXPECT_EQ(s.Take(), Log{});
+  first->SetEnabled(true);
+
+  // One added during a call is told the same event after the one that added it.
+  auto* recruiter = range->gameObject().AddComponent<Recruiter>();
+  recruiter->log = &s.log;
+  s.physics.Simulate(0.02f);
+  EXPECT_EQ(s.Take(), (Log{"range trigger-stay mover", "recruiter stay mover", "range trigger-stay mover"}));
+
+  // Removed at the end of the frame: gone from the list.
+  Destroy(first);
+  Destroy(recruiter);
+  s.world.EndFrame();
+  s.physics.Simulate(0.02f);
+  EXPECT_EQ(s.Take(), (Log{"range trigger-stay mover"})) << "only the recruited one is left";
+
+  // The body's object hears its child collider's contacts through its own list.
+  GameObject* part = GameObject::Create("part", &mover->gameObject().transform());
+  part->AddComponent<SphereCollider>()->SetRadius(0.1f);
+  s.Listen(mover);
+  s.physics.Simulate(0.02f);
+  const Log log = s.Take();
+  EXPECT_NE(std::find(log.begin(), log.end(), "mover trigger-enter range"), log.end());
 }
 
 TEST(Triggers, MatrixStaticPairsAndDetectCollisionsFilter) {

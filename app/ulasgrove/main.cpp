@@ -141,7 +141,11 @@ int RunLevelHeadless(ug::LevelReplaySession& session, const engine::LaunchOption
     std::fprintf(stderr, "ulasgrove: the replay left its road: %d command(s) could not run, first %s\n",
                  driver.PlaybackRefusals(), driver.FirstRefusal().c_str());
   }
-  if (const ug::LEManager* runner = session.Runner()) {
+  // The level as it ended (the run goes on through the end screen's buttons).
+  if (session.LevelEnded()) {
+    std::fprintf(stderr, "ulasgrove: state digest %016llx at the level's end, %lld frames run\n",
+                 static_cast<unsigned long long>(session.EndStateHash()), static_cast<long long>(session.Frames()));
+  } else if (const ug::LEManager* runner = session.Runner()) {
     std::fprintf(stderr, "ulasgrove: state digest %016llx at frame %lld\n",
                  static_cast<unsigned long long>(ug::LevelReplaySession::StateHash(*runner)),
                  static_cast<long long>(session.Frames()));

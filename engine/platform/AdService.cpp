@@ -30,6 +30,15 @@ void LocalAdService::Update(float unscaledDeltaSec) {
   if (remaining_ <= 0) Finish();
 }
 
+bool LocalAdService::CloseEarly() {
+  if (!playing_) return false;
+  playing_ = false;
+  remaining_ = 0;
+  auto handlers = failed_;
+  for (auto& h : handlers) h();
+  return true;
+}
+
 void LocalAdService::Finish() {
   playing_ = false;
   remaining_ = 0;

@@ -47,6 +47,9 @@ class LocalAdService : public IAdService {
 
   // Advances a playing video by unscaled seconds; a pause of the application holds it.
   void Update(float unscaledDeltaSec);
+  // The viewer closes the playing video before its end: no reward, the show failed.
+  // False when no video is playing.
+  bool CloseEarly();
   bool Playing() const { return playing_; }
   float RemainingSeconds() const { return remaining_; }
   bool Initialised() const { return initialised_; }

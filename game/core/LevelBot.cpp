@@ -66,6 +66,33 @@ bool LevelBotButtons::Press(LevelReplayDriver& driver, bool readyForWave) {
   return false;
 }
 
+bool LevelBotButtons::PressEndScreen(LevelReplayDriver& driver) {
+  // In the order a player meets them; the first one shown is pressed.
+  static constexpr std::array<const char*, 4> Order{"reward.item", "end.continue", "reward.menu", "end.menu"};
+  const int64_t frame = driver.Frame();
+  for (const char* name : Order) {
+    const LevelCommand press = LevelCommand::Pressing(frame, name);
+    if (!driver.CanExecute(press)) {
+      continue;
+    }
+    if (endButtonSince < 0) {
+      endButtonSince = frame;
+    }
+    if (frame - endButtonSince < LevelBot::ReactionFrames) {
+      return false;
+    }
+    endButtonSince = -1;
+    return driver.Execute(press);
+  }
+  endButtonSince = -1;
+  return false;
+}
+
+bool LevelBot::LevelOver(LevelReplayDriver& driver) {
+  const LEManager* runner = driver.Runner();
+  return runner && runner->levelCompleted;
+}
+
 std::unique_ptr<LevelBot> LevelBot::Create(std::string_view name) {
   if (name == "basic") {
     return std::make_unique<LevelBotBasic>();
@@ -83,15 +110,24 @@ std::string LevelBot::NameList() {
 // ---------------------------------------------------------------- idle
 
 void LevelBotIdle::Think(LevelReplayDriver& driver) {
-  if (driver.Frame() % ThinkFrames == 0) {
-    buttons_.Press(driver, true);
+  if (driver.Frame() % ThinkFrames != 0) {
+    return;
   }
+  if (LevelOver(driver)) {
+    buttons_.PressEndScreen(driver);
+    return;
+  }
+  buttons_.Press(driver, true);
 }
 
 // ---------------------------------------------------------------- basic
 
 void LevelBotBasic::Think(LevelReplayDriver& driver) {
   if (driver.Frame() % ThinkFrames != 0) {
+    return;
+  }
+  if (LevelOver(driver)) {
+    buttons_.PressEndScreen(driver);
     return;
   }
   Survey(driver);

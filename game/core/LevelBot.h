@@ -9,6 +9,9 @@
 //          clear; dismisses each dialogue once its text is shown.
 //   idle   builds nothing: dismisses dialogues and presses next wave (a level's
 //          creatures at full strength, for benchmarks and losing runs).
+// Once the level has ended both take the end screen's way to the main menu: after a
+// win through the reward screen (every item tapped away, no video), after a loss
+// straight back.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -41,14 +44,21 @@ class LevelBot {
   static std::unique_ptr<LevelBot> Create(std::string_view name);
   // "basic, idle"
   static std::string NameList();
+
+ protected:
+  // The level has been won or lost.
+  static bool LevelOver(LevelReplayDriver& driver);
 };
 
 // Dismissing dialogues and pressing next wave, after the reaction time.
 struct LevelBotButtons {
   int64_t dialogueSince = -1;  // frame the waiting dialogue was first seen, -1: none
   int64_t nextWaveSince = -1;
+  int64_t endButtonSince = -1;
   // True when it pressed something; the next-wave button only when readyForWave.
   bool Press(LevelReplayDriver& driver, bool readyForWave);
+  // After the level's end: the end and reward screens' buttons towards the main menu.
+  bool PressEndScreen(LevelReplayDriver& driver);
 };
 
 // The sensible player (see above).

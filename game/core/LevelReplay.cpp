@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/io/Files.h"
+#include "game/hud/HUD_Buttons.h"
 
 namespace ug {
 
@@ -20,9 +21,10 @@ struct CommandSyntax {
   bool hasTower;
   const char* onWord;   // the word for on = true, or null
   const char* offWord;  // the word for on = false
+  bool hasButton = false;
 };
 
-constexpr std::array<CommandSyntax, 9> Syntaxes{{
+constexpr std::array<CommandSyntax, 10> Syntaxes{{
     {LevelCommandType::Build, "build", true, true, nullptr, nullptr},
     {LevelCommandType::Upgrade, "upgrade", true, false, nullptr, nullptr},
     {LevelCommandType::Boost, "boost", true, false, nullptr, nullptr},
@@ -32,6 +34,7 @@ constexpr std::array<CommandSyntax, 9> Syntaxes{{
     {LevelCommandType::Speed, "speed", false, false, "fast", "normal"},
     {LevelCommandType::Pause, "pause", false, false, "on", "off"},
     {LevelCommandType::Dismiss, "dismiss", false, false, nullptr, nullptr},
+    {LevelCommandType::Press, "press", false, false, nullptr, nullptr, true},
 }};
 
 const CommandSyntax& SyntaxOf(LevelCommandType type) {
@@ -130,6 +133,13 @@ bool ParseCommand(const std::vector<std::string_view>& w, int lineNo, LevelComma
     c.on = w[next] == syntax->onWord;
     ++next;
   }
+  if (syntax->hasButton) {
+    if (w.size() <= next || !HUD_Buttons::IsKnown(std::string(w[next]))) {
+      return Fail(error, lineNo, "press wants a button name (end.continue, reward.menu, ...)");
+    }
+    c.button = std::string(w[next]);
+    ++next;
+  }
   if (w.size() > next) {
     return Fail(error, lineNo, "unexpected '" + std::string(w[next]) + "'");
   }
@@ -153,6 +163,9 @@ std::string FormatLevelCommand(const LevelCommand& c) {
   }
   if (syntax.onWord) {
     s += std::string(" ") + (c.on ? syntax.onWord : syntax.offWord);
+  }
+  if (syntax.hasButton) {
+    s += " " + c.button;
   }
   return s;
 }

@@ -17,6 +17,7 @@
 //   700 speed fast             (or normal)
 //   800 pause on               (or off)
 //   900 dismiss
+//   950 press end.continue     a button of the level's screens by name (HUD_Buttons.h)
 // Frames count from the first frame of the level scene (0) and never go down.
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +37,7 @@ enum class LevelCommandType : int32_t {
   Speed,
   Pause,
   Dismiss,
+  Press,
 };
 
 // A placement spot by its group (the script's placement group id) and its index in the group.
@@ -51,12 +53,16 @@ struct LevelCommand {
   LevelSpotRef spot;    // Build, Upgrade, Boost, Sell, Move
   int32_t towerId = 0;  // Build
   bool on = false;      // Speed: fast; Pause: paused
+  std::string button;   // Press: the button's name
 
   bool operator==(const LevelCommand&) const = default;
 
   static LevelCommand At(int64_t frame, LevelCommandType type, LevelSpotRef spot = {}, int32_t towerId = 0,
                          bool on = false) {
-    return LevelCommand{frame, type, spot, towerId, on};
+    return LevelCommand{frame, type, spot, towerId, on, {}};
+  }
+  static LevelCommand Pressing(int64_t frame, std::string button) {
+    return LevelCommand{frame, LevelCommandType::Press, {}, 0, false, std::move(button)};
   }
 };
 

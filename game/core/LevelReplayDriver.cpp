@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/combat/TowerPlacement.h"
 #include "game/core/LevelBot.h"
+#include "game/hud/HUD_Buttons.h"
 #include "game/hud/HUD_Dialog.h"
 #include "game/hud/HUD_DialogInfo.h"
 #include "game/hud/HUD_Game.h"
@@ -23,6 +24,9 @@ constexpr size_t RecordingCapacity = 4096;
 // Frames between searches for a dialogue box the level has not shown yet.
 constexpr int64_t DialogueLookupFrames = 30;
 
+// The driver that receives taps on the drawn buttons (the newest one).
+const LevelReplayDriver* tapOwner = nullptr;
+
 bool Refuse(std::string* why, const char* text) {
   if (why) {
     *why = text;
@@ -34,9 +38,18 @@ bool Refuse(std::string* why, const char* text) {
 
 LevelReplayDriver::LevelReplayDriver() {
   recorded_.reserve(RecordingCapacity);
+  tapOwner = this;
+  HUD_Buttons::SetRouter([this](const std::string& name) {
+    return Execute(LevelCommand::Pressing(frame_, name));
+  });
 }
 
-LevelReplayDriver::~LevelReplayDriver() = default;
+LevelReplayDriver::~LevelReplayDriver() {
+  if (tapOwner == this) {
+    tapOwner = nullptr;
+    HUD_Buttons::SetRouter(nullptr);
+  }
+}
 
 // ---------------------------------------------------------------- frame
 
@@ -117,13 +130,19 @@ bool LevelReplayDriver::Check(const LevelCommand& c, std::string* why) const {
   if (!runner) {
     return Refuse(why, "no level in play");
   }
+  const LEManagerHUD* hud = Hud();
+  if (c.type == LevelCommandType::Press) {
+    if (!exit_.empty()) {
+      return Refuse(why, "the level has been left");
+    }
+    return (hud && hud->ButtonShown(c.button)) || Refuse(why, "that button is not shown");
+  }
   if (runner->levelCompleted) {
     return Refuse(why, "the level has ended");
   }
   const bool spotCommand = c.type == LevelCommandType::Build || c.type == LevelCommandType::Upgrade ||
                            c.type == LevelCommandType::Boost || c.type == LevelCommandType::Sell ||
                            c.type == LevelCommandType::Move;
-  const LEManagerHUD* hud = Hud();
   const TowerPlacement* spot = nullptr;
   if (spotCommand) {
     spot = Spot(c.spot);
@@ -172,6 +191,8 @@ bool LevelReplayDriver::Check(const LevelCommand& c, std::string* why) const {
       return true;
     case LevelCommandType::Dismiss:
       return DialogueShown() || Refuse(why, "no dialogue to dismiss");
+    case LevelCommandType::Press:
+      break;
   }
   return check == TowerActionCheck::Ok || Refuse(why, ToString(check));
 }
@@ -215,6 +236,14 @@ bool LevelReplayDriver::Run(const LevelCommand& c) {
       }
       return info_ && info_->Dismiss();
     }
+    case LevelCommandType::Press:
+      if (!hud->PressButton(c.button)) {
+        return false;
+      }
+      if (HUD_Buttons::LeavesLevel(c.button)) {
+        exit_ = hud->exitTaken;
+      }
+      return true;
   }
   return false;
 }

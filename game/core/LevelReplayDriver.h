@@ -1,8 +1,10 @@
 #pragma once
 // The one road of a player's actions into a level: every command (build, upgrade,
-// boost, sell, move, next wave, speed, pause, dismiss) goes through the same calls the
+// boost, sell, move, next wave, speed, pause, dismiss, and the presses of the pause
+// menu's, end screen's and reward screen's buttons) goes through the same calls the
 // HUD's buttons make (LEManagerHUD, the runner's next-wave panel, the dialogue box),
-// and only when those buttons would be there to press. A recording keeps the commands
+// and only when those buttons would be there to press. While a driver lives, taps on
+// the drawn buttons of those screens come through it too, so a recording keeps them. A recording keeps the commands
 // that ran with their frame numbers; a playback runs them again at the same frames;
 // a scripted player (LevelBot) issues its commands through it too.
 //
@@ -51,6 +53,10 @@ class LevelReplayDriver {
   void SetRecording(bool on) { recording_ = on; }
   const std::vector<LevelCommand>& Recorded() const { return recorded_; }
 
+  // How the level was left by a press ("menu", "next", "retry", "restart", "quit"),
+  // empty while it has not been.
+  const std::string& Exit() const { return exit_; }
+
   // ---- scripted player ----
   void SetBot(LevelBot* bot) { bot_ = bot; }
 
@@ -84,6 +90,7 @@ class LevelReplayDriver {
   bool recording_ = false;
   std::vector<LevelCommand> recorded_;
   LevelBot* bot_ = nullptr;
+  std::string exit_;
   // The level's dialogue box and info popup, found once.
   mutable const LEManager* dialogRunner_ = nullptr;
   mutable HUD_Dialog* dialog_ = nullptr;

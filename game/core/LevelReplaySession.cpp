@@ -161,6 +161,9 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   frames_ = 0;
   trunkLossByWave_.clear();
   lastTrunkHP_ = -1;
+  levelEnded_ = false;
+  endJson_.clear();
+  endHash_ = 0;
   level_ = level;
   seed_ = seed;
   ge->LoadLevel(*item);
@@ -186,15 +189,29 @@ LEManager* LevelReplaySession::Runner() const {
 }
 
 bool LevelReplaySession::Ended() const {
+  if (!driver_->Exit().empty() || !Runner()) {
+    return true;
+  }
+  return levelEnded_ && !bot_ && driver_->PlaybackFinished();
+}
+
+void LevelReplaySession::NoteLevelEnd() {
   const LEManager* runner = Runner();
-  return !runner || runner->levelCompleted;
+  if (levelEnded_ || !runner || !runner->levelCompleted) {
+    return;
+  }
+  levelEnded_ = true;
+  endJson_ = LiveResultJson();
+  endHash_ = StateHash(*runner);
 }
 
 void LevelReplaySession::Run(int64_t frameCap) {
+  NoteLevelEnd();
   while (frames_ < frameCap && !Ended()) {
     loop_.RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);
     ++frames_;
     NoteTrunkLoss();
+    NoteLevelEnd();
   }
 }
 
@@ -223,6 +240,10 @@ void LevelReplaySession::NoteTrunkLoss() {
 }
 
 std::string LevelReplaySession::ResultJson() const {
+  return levelEnded_ ? endJson_ : LiveResultJson();
+}
+
+std::string LevelReplaySession::LiveResultJson() const {
   const LEManager* runner = Runner();
   if (!runner) {
     return std::string();

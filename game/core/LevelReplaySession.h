@@ -43,18 +43,26 @@ class LevelReplaySession {
   void SetBot(std::unique_ptr<LevelBot> bot);
   LevelReplayDriver& Driver() { return *driver_; }
 
-  // Runs frames until the level has ended or `frameCap` frames of it have run.
+  // Runs frames until the run has ended or `frameCap` frames of it have run.
   void Run(int64_t frameCap);
   // Frames run since Open.
   int64_t Frames() const { return frames_; }
+  // The run is over: the level was left by a button (end screen, pause menu), or it
+  // has ended with nobody left to press one (no bot, the replay played out).
   bool Ended() const;
+  // The level has been won or lost (its end screen may still be up).
+  bool LevelEnded() const { return levelEnded_; }
+  // The runner of the level in play; null once the level has been left.
   LEManager* Runner() const;
 
   // The one-line JSON outcome, with "trunkLost": the trunk health lost in each announced
   // wave (by wave number, 0 before the first announcement), only the waves that cost any.
+  // It stands as it was on the frame the level ended (live before).
   std::string ResultJson() const;
   // The same losses as a map (wave number -> health lost).
   const std::map<int, float>& TrunkLossByWave() const { return trunkLossByWave_; }
+  // StateHash of the level on the frame it ended (0 before).
+  uint64_t EndStateHash() const { return endHash_; }
   // What was recorded: level, seed, bot name and the commands that ran.
   LevelReplay Recording() const;
 
@@ -72,6 +80,11 @@ class LevelReplaySession {
   std::map<int, float> trunkLossByWave_;
   float lastTrunkHP_ = -1;  // < 0: not yet seen
   void NoteTrunkLoss();
+  bool levelEnded_ = false;
+  std::string endJson_;
+  uint64_t endHash_ = 0;
+  void NoteLevelEnd();
+  std::string LiveResultJson() const;
 };
 
 }  // namespace ug

@@ -219,7 +219,7 @@ void HUD_Menu::OnRestart() {
     // Not enough energy: the top-up panel opens instead of leaving the menu.
     if (hud) {
       hud->PlaySFXDeny();
-      hud->energyTopupShown = true;
+      hud->OpenEnergyTopup();
     }
     return;
   }

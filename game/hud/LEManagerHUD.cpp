@@ -11,6 +11,8 @@
 #include "game/combat/TowerPlacement.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
+#include "game/hud/HUD_EndScreen.h"
+#include "game/hud/HUD_EnergyTopup.h"
 #include "game/hud/HUD_Game.h"
 #include "game/hud/HUD_Menu.h"
 #include "game/hud/HUD_Tower.h"
@@ -69,6 +71,18 @@ void LEManagerHUD::Awake() {
   }
   if (!hudMenu) {
     hudMenu = gameObject().AddComponent<HUD_Menu>();
+  }
+  if (!hudEnd) {
+    hudEnd = GetComponentInChildren<HUD_EndScreen>(true);
+  }
+  if (!hudEnd) {
+    hudEnd = gameObject().AddComponent<HUD_EndScreen>();
+  }
+  if (!hudEnergyTopup) {
+    hudEnergyTopup = GetComponentInChildren<HUD_EnergyTopup>(true);
+  }
+  if (!hudEnergyTopup) {
+    hudEnergyTopup = gameObject().AddComponent<HUD_EnergyTopup>();
   }
   if (LEManager* m = Runner(); m && !m->lemHUD) {
     m->AttachHUD(this);
@@ -412,6 +426,10 @@ void LEManagerHUD::MenuResume() {
   pauseMenuShown = false;
   menuCanvasVisible = false;
   energyTopupShown = false;
+  if (hudEnergyTopup) {
+    hudEnergyTopup->panelActive = false;
+    hudEnergyTopup->state = HUD_EnergyTopup::TransitionState::None;
+  }
   if (hudMenu) {
     hudMenu->state = HUD_Menu::TransitionState::None;
   }
@@ -429,6 +447,7 @@ void LEManagerHUD::MenuRestart() {
   LevelIds(lsi, pack, level);
   GameEngineAnalytic::Restart(pack, level);
   host.SetGameSpeed_Normal();
+  exitTaken = "restart";
   host.RestartLevel();
 }
 
@@ -446,7 +465,8 @@ void LEManagerHUD::MenuQuitToLevel() {
     LevelIds(lsi, pack, level);
     GameEngineAnalytic::Quit(pack, level);
   }
-  host.LoadMainMenu();
+  exitTaken = "quit";
+  LoadMainMenuFromLevel();
 }
 
 void LEManagerHUD::MenuSpeedUp() {
@@ -470,14 +490,24 @@ void LEManagerHUD::ShowEndScreen(bool isWin) {
   }
   endScreenShown = true;
   endScreenIsWin = isWin;
+  if (hudEnd) {
+    hudEnd->InitScene(isWin);
+  }
+}
+
+void LEManagerHUD::LoadMainMenuFromLevel() {
+  engine::LogInfo("Level: back to the main menu (01MainMenu; its screens are still to come)");
+  HostOf(Runner()).LoadMainMenu();
 }
 
 void LEManagerHUD::EndBackToMenu() {
-  HostOf(Runner()).LoadMainMenu();
+  exitTaken = "menu";
+  LoadMainMenuFromLevel();
 }
 
 void LEManagerHUD::EndLevelCompleted() {
-  HostOf(Runner()).LoadMainMenu();
+  exitTaken = "menu";
+  LoadMainMenuFromLevel();
 }
 
 void LEManagerHUD::EndReplay() {
@@ -492,15 +522,84 @@ void LEManagerHUD::EndReplay() {
   LevelIds(lsi, pack, level);
   GameEngineAnalytic::Retry(pack, level);
   host.SetGameSpeed_Normal();
+  exitTaken = "retry";
   host.RestartLevel();
 }
 
-void LEManagerHUD::EndNextLevel() {
-  HostOf(Runner()).LoadNextLevel();
+bool LEManagerHUD::EndReplayChecked() {
+  LEEngineHost& host = HostOf(Runner());
+  LEManager* runner = Runner();
+  LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
+  PDManager* pd = host.GetPDManager();
+  if (EnergyMenuVisible(pd) && lsi) {
+    // One price request: it counts towards the retry discount.
+    const float price = static_cast<float>(lsi->RetryEnergyRequirement());
+    if (!pd->GetData().Energy.HasEqualOrMore(price)) {
+      PlaySFXDeny();
+      OpenEnergyTopup();
+      return false;
+    }
+    pd->GetData().Energy.Consume(price);
+  }
+  PlaySFXConfirm();
+  int pack = 0, level = 0;
+  LevelIds(lsi, pack, level);
+  GameEngineAnalytic::Retry(pack, level);
+  host.SetGameSpeed_Normal();
+  exitTaken = "retry";
+  host.RestartLevel();
+  return true;
+}
+
+bool LEManagerHUD::HasNextLevel() const {
+  const LEManager* runner = Runner();
+  const LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
+  const GDManager* gd = HostOf(runner).GetGDManager();
+  return lsi && lsi->gdLevelItem && gd && gd->GetNextLevel(*lsi->gdLevelItem);
+}
+
+bool LEManagerHUD::EndNextLevel() {
+  LEManager* runner = Runner();
+  LEEngineHost& host = HostOf(runner);
+  LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
+  GDManager* gd = host.GetGDManager();
+  PDManager* pd = host.GetPDManager();
+  const GDLevelItem* next = lsi && lsi->gdLevelItem && gd ? gd->GetNextLevel(*lsi->gdLevelItem) : nullptr;
+  const GDLevelPack* nextPack = next ? gd->GetLevelPack(next->ParentId) : nullptr;
+  if (!next || !nextPack) {
+    return false;
+  }
+  // Starting a level costs its energy, as from the level list.
+  if (EnergyMenuVisible(pd)) {
+    const float price = static_cast<float>(next->EnergyRequired);
+    if (!pd->GetData().Energy.HasEqualOrMore(price)) {
+      PlaySFXDeny();
+      OpenEnergyTopup();
+      return false;
+    }
+    pd->GetData().Energy.Consume(price);
+  }
+  PlaySFXConfirm();
+  if (pd) {
+    pd->GetData().SetActiveLevel(*nextPack, *next);
+  }
+  exitTaken = "next";
+  host.LoadNextLevel();
+  return true;
 }
 
 void LEManagerHUD::EndShowReward() {
   rewardShown = true;
+  if (hudEnd) {
+    hudEnd->ShowReward();
+  }
+}
+
+void LEManagerHUD::OpenEnergyTopup() {
+  energyTopupShown = true;
+  if (hudEnergyTopup) {
+    hudEnergyTopup->Init();
+  }
 }
 
 }  // namespace ug

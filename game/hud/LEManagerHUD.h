@@ -16,6 +16,8 @@ class AudioSource;
 
 namespace ug {
 
+class HUD_EndScreen;
+class HUD_EnergyTopup;
 class HUD_Game;
 class HUD_Menu;
 class HUD_Tower;
@@ -106,8 +108,22 @@ class LEManagerHUD : public engine::Component {
   void EndBackToMenu();
   void EndLevelCompleted();
   void EndReplay();
-  void EndNextLevel();
+  // The next level of the pack, paid with its energy once energy is in use; false
+  // (the top-up opens) when the energy is short, or when there is no next level.
+  bool EndNextLevel();
+  bool HasNextLevel() const;
+  // A replay after a win: as EndReplay, but refused (the top-up opens) when the
+  // energy is short of the retry price.
+  bool EndReplayChecked();
   void EndShowReward();
+  // The energy top-up panel, over whatever screen asked for it.
+  void OpenEnergyTopup();
+
+  // ---- the buttons of the HUD's screens, by name ----
+  // "pause", "menu.resume", "end.retry", "reward.next", ... (HUD_Buttons.cpp lists them).
+  // Whether the button is on screen and can be pressed now, and pressing it.
+  bool ButtonShown(const std::string& name) const;
+  bool PressButton(const std::string& name);
 
   // Played for a HUD sound the package has no clip of.
   static constexpr const char* FallbackClip = "SFX_Click";
@@ -116,6 +132,8 @@ class LEManagerHUD : public engine::Component {
   engine::AudioSource* asHUD = nullptr;  // made at Awake when the object has none
   HUD_Tower* hudTower = nullptr;         // made at Awake when the scene has none
   HUD_Menu* hudMenu = nullptr;           // the pause menu, likewise
+  HUD_EndScreen* hudEnd = nullptr;       // the end screen with its reward pane, likewise
+  HUD_EnergyTopup* hudEnergyTopup = nullptr;  // the top-up panel, likewise
 
   // ---- kept state ----
   float faderAlpha = 1;  // the fader colour's own alpha, remembered at Init
@@ -135,6 +153,8 @@ class LEManagerHUD : public engine::Component {
   bool endScreenShown = false;
   bool endScreenIsWin = false;
   bool rewardShown = false;
+  // How the player left the level ("menu", "next", "retry", "restart", "quit"), once left.
+  std::string exitTaken;
 
  private:
   LEManager* Runner() const;
@@ -142,6 +162,7 @@ class LEManagerHUD : public engine::Component {
   bool HasFreeTower(const std::string& prefabKey) const;
   static bool AvatarBlocksTaps(const TowerPlacement* tp);
   static TowerActionCheck CheckTap(const TowerPlacement* tp);
+  void LoadMainMenuFromLevel();
 };
 
 }  // namespace ug

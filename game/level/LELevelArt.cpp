@@ -12,6 +12,7 @@
 #include "game/fx/IconSprites.h"
 #include "game/fx/LevelArt.h"
 #include "game/fx/LevelView.h"
+#include "game/hud/HUD_EndScreenView.h"
 #include "game/hud/HUD_GameView.h"
 #include "game/hud/HUD_TowerView.h"
 #include "game/level/LELevelScene.h"
@@ -131,6 +132,7 @@ LevelViewParts LELevelArt::Dress(const GroveArt& art, LELevelSceneParts& parts) 
   }
   if (parts.root && parts.hud) {
     HUD_TowerView::Build(*parts.root, parts.hud);
+    HUD_EndScreenView::Build(*parts.root, parts.hud);
   }
   // Path strips start revealed, each in the colour of its index (the path events
   // recolour them in reveal order and hide and reveal them when they run).

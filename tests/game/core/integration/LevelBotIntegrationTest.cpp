@@ -65,6 +65,7 @@ struct Outcome {
   std::string json;
   uint64_t midHash = 0, hash = 0;
   LevelReplay recording;
+  std::string exit;  // how the run left the level
 };
 
 int ActiveCreatures(const LEManager& runner) {
@@ -96,7 +97,8 @@ Outcome Play(std::unique_ptr<LevelBot> bot, const LevelReplay* replay = nullptr)
     EXPECT_EQ(game.session->Driver().PlaybackRefusals(), 0) << game.session->Driver().FirstRefusal();
   }
   out.json = game.session->ResultJson();
-  out.hash = LevelReplaySession::StateHash(*game.session->Runner());
+  out.hash = game.session->EndStateHash();
+  out.exit = game.session->Driver().Exit();
   out.recording = game.session->Recording();
   return out;
 }
@@ -120,6 +122,12 @@ TEST_F(LevelBotIntegration, BasicBotWinsTheFirstStoryLevelWithStarsAndAgainWithT
   }
   EXPECT_GT(builds, 0) << first.recording.ToText();
   EXPECT_EQ(first.recording.bot, "basic");
+  // The run ends by pressing the way out: through the rewards to the main menu.
+  EXPECT_EQ(first.exit, "menu");
+  ASSERT_FALSE(first.recording.commands.empty());
+  EXPECT_EQ(FormatLevelCommand(first.recording.commands.back()).substr(
+                FormatLevelCommand(first.recording.commands.back()).find(' ') + 1),
+            "press reward.menu");
 
   const Outcome second = Play(LevelBot::Create("basic"));
   EXPECT_EQ(second.json, first.json);
@@ -135,6 +143,7 @@ TEST_F(LevelBotIntegration, ARecordedRunReplaysThroughItsFileToTheSameState) {
   const std::optional<LevelReplay> file = LevelReplay::FromText(played.recording.ToText(), &error);
   ASSERT_TRUE(file) << error;
   const Outcome replayed = Play(nullptr, &*file);
+  EXPECT_EQ(replayed.exit, "menu");
   EXPECT_EQ(replayed.json, played.json);
   EXPECT_EQ(replayed.midHash, played.midHash);
   EXPECT_EQ(replayed.hash, played.hash);

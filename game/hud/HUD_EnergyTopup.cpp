@@ -1,0 +1,165 @@
+#include "game/hud/HUD_EnergyTopup.h"
+
+#include <algorithm>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/FrameClock.h"
+#include "game/core/GameEngine.h"
+#include "game/data/GDAssetCatalogue.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEEngineHost.h"
+#include "game/level/LEManager.h"
+#include "game/localisation/LocalisationManager.h"
+#include "game/player/PDManager.h"
+#include "game/services/GameEngineAnalytic.h"
+
+namespace ug {
+
+GDAnimCurve HUD_EnergyTopup::GV_ShakePosX = GDAnimCurve{{{0.0f, 0.0f, 0, 0},
+                                                         {0.1f, 1.0f, 0, 0},
+                                                         {0.2f, -1.0f, 0, 0},
+                                                         {0.3f, 0.6f, 0, 0},
+                                                         {0.4f, -0.3f, 0, 0},
+                                                         {0.5f, 0.0f, 0, 0}}};
+float HUD_EnergyTopup::GV_ShakeDuration = 0.5f;
+
+namespace {
+
+bool curvesFromEngine = false;
+
+LEEngineHost& HostOf(const LEManager* runner) {
+  return runner ? runner->Host() : LEEngineHost::Current();
+}
+
+}  // namespace
+
+void HUD_EnergyTopup::LoadCurves(const GDAssetAnimCurveData& curves) {
+  const AssetData_AnimCurveSet* set = curves.GetAsset("ResourceShake");
+  if (!set) {
+    return;
+  }
+  if (const GDAnimCurve* c = set->GetCurve(0); c && !c->keys.empty()) {
+    GV_ShakePosX = *c;
+  }
+  GV_ShakeDuration = set->GetFloat(0, GV_ShakeDuration);
+}
+
+LEManager* HUD_EnergyTopup::Runner() const {
+  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
+    return m;
+  }
+  return LEManager::Instance();
+}
+
+LEManagerHUD* HUD_EnergyTopup::HUD() const {
+  if (LEManagerHUD* h = gameObject().GetComponentInParent<LEManagerHUD>(true)) {
+    return h;
+  }
+  return LEManager::HUD();
+}
+
+void HUD_EnergyTopup::Refresh() {
+  PDManager* pd = HostOf(Runner()).GetPDManager();
+  if (!pd) {
+    return;
+  }
+  const PDPack& data = pd->GetData();
+  GoldText = engine::StringFormat("{0:N0}<sprite=2>", data.Gold.Value());
+  EnergyText = engine::StringFormat("{0:N0}<sprite=4>", data.Energy.Energy);
+  price = data.Energy.GoldRequiredForTopup();
+  EnergyTopupText = engine::StringFormat(LocalisationManager::Text("~ExchangeG2EDetail1"), price);
+}
+
+void HUD_EnergyTopup::Init() {
+  if (!curvesFromEngine) {
+    if (GameEngine* ge = GameEngine::Instance()) {
+      LoadCurves(ge->GDAAnimCurveData());
+      curvesFromEngine = true;
+    }
+  }
+  state = TransitionState::InsufficentEnergyIn;
+  stateTimer = 0;
+  panelScale = 0;
+  goldShaking = false;
+  goldOffsetX = 0;
+  Refresh();
+  panelActive = true;
+}
+
+void HUD_EnergyTopup::Update() {
+  ManualUpdate(engine::Time::unscaledDeltaTime(), engine::Time::fixedUnscaledDeltaTime());
+}
+
+void HUD_EnergyTopup::ManualUpdate(float t, float fixedStep) {
+  if (!panelActive) {
+    return;
+  }
+  if (state == TransitionState::InsufficentEnergyIn) {
+    stateTimer = std::min(stateTimer + t * TransitionSpeed, 1.0f);
+    panelScale = stateTimer;
+    if (stateTimer >= 1.0f) {
+      state = TransitionState::InsufficentEnergyStay;
+    }
+  } else if (state == TransitionState::Out) {
+    stateTimer = std::min(stateTimer + t * TransitionSpeed, 1.0f);
+    panelScale = 1.0f - stateTimer;
+    if (stateTimer >= 1.0f) {
+      panelActive = false;
+      state = TransitionState::Done;
+    }
+  }
+  if (goldShaking) {
+    goldOffsetX = goldShakeTimer < GV_ShakeDuration ? GV_ShakePosX.Evaluate(goldShakeTimer) : 0.0f;
+    goldShakeTimer += fixedStep;
+    if (goldShakeTimer > GV_ShakeDuration) {
+      goldShaking = false;
+      goldOffsetX = 0;
+    }
+  }
+}
+
+bool HUD_EnergyTopup::OnTopup() {
+  LEManagerHUD* hud = HUD();
+  PDManager* pd = HostOf(Runner()).GetPDManager();
+  if (!pd || state != TransitionState::InsufficentEnergyStay) {
+    return false;
+  }
+  PDPack& data = pd->GetData();
+  price = data.Energy.GoldRequiredForTopup();
+  if (data.Gold.Value() < price) {
+    if (hud) {
+      hud->PlaySFXDeny();
+    }
+    goldShaking = true;
+    goldShakeTimer = 0;
+    return false;
+  }
+  data.Gold.Add(-price);
+  data.Energy.Energy = data.Energy.MaxEnergy;
+  if (!pd->Save()) {
+    engine::LogError("Energy top-up: the save file could not be written");
+  }
+  if (hud) {
+    hud->PlaySFXConfirm();
+  }
+  Refresh();
+  state = TransitionState::Out;
+  stateTimer = 0;
+  GameEngineAnalytic::GoldToEnergy(price, true);
+  return true;
+}
+
+void HUD_EnergyTopup::OnCancel() {
+  if (!panelActive || state == TransitionState::Out) {
+    return;
+  }
+  if (LEManagerHUD* hud = HUD()) {
+    hud->PlaySFXConfirm();
+  }
+  state = TransitionState::Out;
+  stateTimer = 0;
+}
+
+}  // namespace ug

@@ -12,7 +12,8 @@
 //     }
 //   };
 //
-// Field types: int32_t, int64_t, float, double, bool, uint8_t, std::string, enums
+// Field types: int32_t, int64_t, float, double, bool, uint8_t, std::string,
+// NullableString (a string that keeps a null apart from ""), enums
 // (int32-based), nested records by value (a null reference reads as a default record),
 // std::optional<Record> for a nullable reference, and std::vector of any of these
 // except another vector. Fields is non-const; writers cast constness away and never
@@ -32,9 +33,48 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
+
+// A string field that, like a .NET string, may be null. A null read from a file is
+// written back as null (a plain std::string field turns it into ""). It is an
+// ordinary std::string otherwise; null only while empty, and assigning any string
+// clears it. Comparisons ignore null: FieldsEqual tells the two apart.
+class NullableString : public std::string {
+ public:
+  using std::string::string;
+  NullableString() = default;
+  NullableString(const std::string& s) : std::string(s) {}
+  NullableString(std::string&& s) : std::string(std::move(s)) {}
+  static NullableString Null() {
+    NullableString s;
+    s.null_ = true;
+    return s;
+  }
+  bool IsNull() const { return null_ && empty(); }
+  NullableString& operator=(const std::string& s) { return Set(s); }
+  NullableString& operator=(std::string&& s) { return Set(std::move(s)); }
+  NullableString& operator=(const char* s) { return Set(std::string(s)); }
+  NullableString& operator=(std::string_view s) { return Set(std::string(s)); }
+
+ private:
+  template <class S>
+  NullableString& Set(S&& s) {
+    std::string::operator=(std::forward<S>(s));
+    null_ = false;
+    return *this;
+  }
+  bool null_ = false;
+};
+
+template <class T>
+concept FieldString = std::same_as<T, std::string> || std::same_as<T, NullableString>;
+
+// The string as a .NET reader would see it: null or its text.
+inline bool IsNullString(const std::string&) { return false; }
+inline bool IsNullString(const NullableString& s) { return s.IsNull(); }
 
 struct AsArrayTag {};
 inline constexpr AsArrayTag AsArray{};
@@ -48,7 +88,7 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) { { NrbfEnumName(e) } -> 
 template <class T>
 concept FieldScalar = std::same_as<T, int32_t> || std::same_as<T, int64_t> || std::same_as<T, float> ||
                       std::same_as<T, double> || std::same_as<T, bool> || std::same_as<T, uint8_t> ||
-                      std::same_as<T, std::string> || std::is_enum_v<T>;
+                      FieldString<T> || std::is_enum_v<T>;
 
 template <class T>
 struct IsOptionalRecord : std::false_type {};

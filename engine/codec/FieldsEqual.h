@@ -60,9 +60,10 @@ bool ValueEqual(const F& a, const F& b, std::string& path) {
     if (a == b) return true;
     path += ": " + std::to_string(a) + " != " + std::to_string(b);
     return false;
-  } else if constexpr (std::is_same_v<F, std::string>) {
-    if (a == b) return true;
-    path += ": \"" + a + "\" != \"" + b + "\"";
+  } else if constexpr (FieldString<F>) {
+    if (a == b && IsNullString(a) == IsNullString(b)) return true;
+    auto text = [](const F& s) { return IsNullString(s) ? std::string("null") : "\"" + s + "\""; };
+    path += ": " + text(a) + " != " + text(b);
     return false;
   } else if constexpr (IsOptionalRecord<F>::value) {
     if (a.has_value() != b.has_value()) {

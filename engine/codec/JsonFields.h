@@ -48,8 +48,8 @@ nlohmann::json ValueToJson(const F& f) {
     return static_cast<int>(f);
   } else if constexpr (std::is_enum_v<F>) {
     return static_cast<int64_t>(f);
-  } else if constexpr (std::is_same_v<F, std::string>) {
-    return ValidUtf8(f);
+  } else if constexpr (FieldString<F>) {
+    return IsNullString(f) ? nlohmann::json(nullptr) : nlohmann::json(ValidUtf8(f));
   } else if constexpr (std::is_arithmetic_v<F>) {
     return f;
   } else if constexpr (IsOptionalRecord<F>::value) {
@@ -141,8 +141,9 @@ void FromJsonReader::Value(const nlohmann::json& j, F& out) {
   } else if constexpr (std::is_floating_point_v<F>) {
     if (j.is_number()) out = static_cast<F>(j.get<double>());
     else Error("expected a number, found " + j.dump());
-  } else if constexpr (std::is_same_v<F, std::string>) {
+  } else if constexpr (FieldString<F>) {
     if (j.is_string()) out = j.get<std::string>();
+    else if (j.is_null() && std::is_same_v<F, NullableString>) out = NullableString::Null();
     else if (j.is_null()) out.clear();
     else Error("expected a string, found " + j.dump());
   } else if constexpr (IsOptionalRecord<F>::value) {

@@ -71,7 +71,7 @@ template <class E>
 std::string QualifiedName(const StreamWriter& w) {
   if constexpr (IsPrimitive<E>)
     return std::string(SystemTypeName(PrimitiveOf<E>())) + ", " + CoreLibrary;
-  else if constexpr (std::is_same_v<E, std::string>)
+  else if constexpr (FieldString<E>)
     return std::string("System.String, ") + CoreLibrary;
   else if constexpr (std::is_enum_v<E>)
     return std::string(EnumTypeName<E>()) + ", " + w.Library();
@@ -91,7 +91,7 @@ MemberInfo MemberFor(std::string_view name, const StreamWriter& w) {
   if constexpr (IsPrimitive<F>) {
     m.type = BinaryType::Primitive;
     m.primitive = PrimitiveOf<F>();
-  } else if constexpr (std::is_same_v<F, std::string>) {
+  } else if constexpr (FieldString<F>) {
     m.type = BinaryType::String;
   } else if constexpr (std::is_enum_v<F>) {
     m.type = BinaryType::Class;
@@ -109,7 +109,7 @@ MemberInfo MemberFor(std::string_view name, const StreamWriter& w) {
     } else if constexpr (IsPrimitive<E>) {
       m.type = BinaryType::PrimitiveArray;
       m.primitive = PrimitiveOf<E>();
-    } else if constexpr (std::is_same_v<E, std::string>) {
+    } else if constexpr (FieldString<E>) {
       m.type = BinaryType::StringArray;
     } else if constexpr (std::is_enum_v<E>) {
       m.type = BinaryType::Class;
@@ -195,8 +195,11 @@ void Writer::Record(int32_t id, const R& rec) {
 template <class E>
 void Writer::Element(const E& e) {
   // An element of an object or string array: a record, never a raw value.
-  if constexpr (std::is_same_v<E, std::string>) {
-    w.String(e);
+  if constexpr (FieldString<E>) {
+    if (IsNullString(e))
+      w.Null();
+    else
+      w.String(e);
   } else if constexpr (IsOptionalRecord<E>::value) {
     if (!e) {
       w.Null();
@@ -236,7 +239,12 @@ void Writer::Member(const F& f) {
       w.ClassRecord(id, name, false, {m});
     }
     w.I32(static_cast<int32_t>(f));
-  } else if constexpr (std::is_same_v<F, std::string>) w.String(f);
+  } else if constexpr (FieldString<F>) {
+    if (IsNullString(f))
+      w.Null();
+    else
+      w.String(f);
+  }
   else if constexpr (FieldRecord<F> || IsOptionalRecord<F>::value) Element(f);
   else {
     const int32_t id = w.NewId();
@@ -279,7 +287,7 @@ void Writer::Array(int32_t id, const std::vector<E>& items, int32_t capacity) {
     for (int32_t i = n; i < capacity; ++i) Member<E, false>(E{});
     return;
   } else {
-    if constexpr (std::is_same_v<E, std::string>) {
+    if constexpr (FieldString<E>) {
       w.StringArrayHeader(id, capacity);
     } else if constexpr (std::is_enum_v<E>) {
       w.LibraryOnce();
@@ -433,9 +441,12 @@ bool Binder::BindValue(const Value& v, F& out, std::string_view where) {
     double d = 0;
     if (!ToDouble(v, d)) return mismatch("a number");
     out = static_cast<F>(d);
-  } else if constexpr (std::is_same_v<F, std::string>) {
+  } else if constexpr (FieldString<F>) {
     if (v.kind == Value::Kind::Null) {
-      out.clear();
+      if constexpr (std::is_same_v<F, NullableString>)
+        out = NullableString::Null();
+      else
+        out.clear();
     } else if (v.kind == Value::Kind::Text) {
       out = graph.texts[static_cast<size_t>(v.ref)];
     } else if (v.kind == Value::Kind::Object && graph.At(v.ref).kind == Object::Kind::String) {

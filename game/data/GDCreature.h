@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/codec/Fields.h"
+
 namespace ug {
 
 struct GDCreatureItem {
@@ -32,10 +34,10 @@ struct GDCreatureItem {
   int32_t Ability2 = 0;
   float Ability1Value = 0;
   float Ability2Value = 0;
-  std::string PrefabKey;
-  std::string PropKey;
-  std::string SpriteKey;
-  std::string DevName;
+  engine::NullableString PrefabKey;
+  engine::NullableString PropKey;
+  engine::NullableString SpriteKey;
+  engine::NullableString DevName;
 
   template <class V>
   void Fields(V& v) {

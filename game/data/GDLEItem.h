@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/codec/Fields.h"
+
 namespace ug {
 
 enum class GDLEType : int32_t {
@@ -128,7 +130,7 @@ struct GDLEItem {
   std::vector<bool> lBool;
   std::vector<int32_t> lInt;
   std::vector<float> lFloat;
-  std::vector<std::string> lString;
+  std::vector<engine::NullableString> lString;
 
   // Reading past the end of a list logs an error and answers the neutral value.
   bool GetB(int idx) const;
@@ -146,8 +148,8 @@ struct GDLEItem {
   int GetSCount() const { return static_cast<int>(lString.size()); }
   const std::vector<int32_t>& GetIArray() const { return lInt; }
   void SetIArray(std::vector<int32_t> values) { lInt = std::move(values); }
-  const std::vector<std::string>& GetSArray() const { return lString; }
-  void SetSArray(std::vector<std::string> values) { lString = std::move(values); }
+  const std::vector<engine::NullableString>& GetSArray() const { return lString; }
+  void SetSArray(std::vector<engine::NullableString> values) { lString = std::move(values); }
 
   template <class V>
   void Fields(V& v) {

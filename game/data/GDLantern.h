@@ -18,8 +18,8 @@ struct GDLanternItem : GDWeaponStruct {
   int32_t UpgradeRequiredType = 0;  // ug::LanternUpgradeType
   int32_t UpgradeMin = 0;
   int32_t UpgradeMax = 0;
-  std::string SpriteKey;
-  std::string PrefabKey;
+  engine::NullableString SpriteKey;
+  engine::NullableString PrefabKey;
 
   template <class V>
   void Fields(V& v) {

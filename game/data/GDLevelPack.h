@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/codec/Fields.h"
 #include "game/data/GDTypes.h"
 
 namespace ug {
@@ -14,17 +15,17 @@ struct GDLevelItem {
 
   int32_t ParentId = 0;
   int32_t Id = 0;
-  std::string SceneName;
-  std::string LEFilename;
+  engine::NullableString SceneName;
+  engine::NullableString LEFilename;
   int32_t EnergyRequired = 0;
   int32_t RewardCondition = 0;  // ug::RewardCondition
   int32_t RewardConditionValue = 0;
   int32_t RewardType = 0;  // ug::RewardType
   int32_t RewardCode1 = 0;
   int32_t RewardCode2 = 0;
-  std::string TitleSKey;
-  std::string DescSKey;
-  std::string SpriteName;
+  engine::NullableString TitleSKey;
+  engine::NullableString DescSKey;
+  engine::NullableString SpriteName;
 
   // ParentId * 100 + Id: the level's number across all packs.
   int32_t UniqueId() const { return ParentId * 100 + Id; }
@@ -81,9 +82,9 @@ struct GDLevelPack {
   int32_t RewardCode2 = 0;
   int64_t CountDownTimer = 0;
   bool ShowLocked = false;
-  std::string TitleSKey;
-  std::string DescSKey;
-  std::string SpriteName;
+  engine::NullableString TitleSKey;
+  engine::NullableString DescSKey;
+  engine::NullableString SpriteName;
   std::vector<GDLevelItem> levelList;
 
   // Whether a quest or challenge pack is offered at the given local time.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/codec/Fields.h"
+
 namespace ug {
 
 struct GDTowerItem {
@@ -23,8 +25,8 @@ struct GDTowerItem {
   int32_t SpecialType = 0;
   float SpecialValue = 0;
   int32_t BulletVisualId = 0;
-  std::string PrefabKey;
-  std::string SpriteKey;
+  engine::NullableString PrefabKey;
+  engine::NullableString SpriteKey;
 
   template <class V>
   void Fields(V& v) {

@@ -13,7 +13,7 @@ namespace {
 std::string CreatureSprite(int32_t creatureId) {
   GDManager* gd = LEEngineHost::Current().GetGDManager();
   const GDCreatureItem* item = gd ? gd->GetCreatureById(creatureId) : nullptr;
-  return item ? item->SpriteKey : std::string();
+  return item ? std::string(item->SpriteKey) : std::string();
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/codec/Fields.h"
+
 namespace ug {
 
 struct GDStringItem {
   static constexpr const char* ClassName = "GDStringItem";
-  std::string Key;
-  std::string Value;
+  engine::NullableString Key;
+  engine::NullableString Value;
 
   template <class V>
   void Fields(V& v) {

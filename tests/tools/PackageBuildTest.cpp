@@ -65,7 +65,7 @@ TEST_F(PackageBuild, TheGameLoadsTheBuiltPackage) {
     for (const auto* packs : {&gd->GetQuestList(), &gd->GetChallengeList()})
       for (const auto& pack : *packs)
         for (const auto& level : pack.levelList)
-          EXPECT_TRUE(fs::exists(dir_->Path() / "assets/Level" / level.LEFilename)) << level.LEFilename;
+          EXPECT_TRUE(fs::exists(dir_->Path() / "assets/Level" / std::string(level.LEFilename))) << level.LEFilename;
   }
   engine::SetPackageFolder({});
 }

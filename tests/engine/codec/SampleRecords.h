@@ -98,6 +98,9 @@ struct GDTowerPack {
   std::vector<uint8_t> Bytes;       // byte[]
   std::vector<std::string> Names;   // string[]
   std::vector<double> Weights;      // double[]
+  engine::NullableString NullText;   // null in C#
+  engine::NullableString EmptyText;  // "" in C#
+  std::vector<engine::NullableString> MaybeNames;  // List<string> holding a null
   template <class V>
   void Fields(V& v) {
     v("towerList", towerList);
@@ -112,6 +115,9 @@ struct GDTowerPack {
     v("Bytes", Bytes, engine::AsArray);
     v("Names", Names, engine::AsArray);
     v("Weights", Weights, engine::AsArray);
+    v("NullText", NullText);
+    v("EmptyText", EmptyText);
+    v("MaybeNames", MaybeNames);
   }
 };
 
@@ -153,6 +159,9 @@ inline GDTowerPack MakeSample() {
   p.Bytes = {0, 1, 255};
   p.Names = {"alpha", "beta", "alpha"};
   p.Weights = {0.1, -2.5e300};
+  p.NullText = engine::NullableString::Null();
+  p.EmptyText = "";
+  p.MaybeNames = {engine::NullableString::Null(), "", "gamma"};
   return p;
 }
 

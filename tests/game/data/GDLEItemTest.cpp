@@ -16,7 +16,7 @@ TEST(GDLEItem, SetGrowsTheListWithDefaultsAndKeepsOtherSlots) {
 
   item.lString = {"a", "b"};
   item.SetS(0, "x");
-  EXPECT_EQ(item.lString, (std::vector<std::string>{"x", "b"}));
+  EXPECT_EQ(item.lString, (std::vector<engine::NullableString>{"x", "b"}));
 
   item.SetB(2, true);
   EXPECT_EQ(item.lBool, (std::vector<bool>{false, false, true}));

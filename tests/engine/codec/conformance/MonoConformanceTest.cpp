@@ -108,3 +108,26 @@ TEST_F(MonoConformance, WeReadMonosFile) {
   ASSERT_TRUE(json) << error;
   EXPECT_EQ(*json, engine::ToJson(sample::MakeSample()));
 }
+
+// Mono's file dumped as JSON and packed again (what gdtool dump and pack do) still
+// holds its null strings as null and its empty ones as "".
+TEST_F(MonoConformance, NullStringsSurviveDumpAndPack) {
+  const fs::path file = kWork / "mono_nulls.bin";
+  std::string out;
+  ASSERT_EQ(RunCommand(Mono("write " + Quote(file)), out), 0) << out;
+  const auto bytes = engine::ReadFile(file);
+  ASSERT_TRUE(bytes);
+  std::string error;
+  const auto json = engine::nrbf::ReadToJson(*bytes, &error);
+  ASSERT_TRUE(json) << error;
+  EXPECT_TRUE((*json)["NullText"].is_null());
+  EXPECT_EQ((*json)["EmptyText"], "");
+
+  sample::GDTowerPack packed;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(engine::FromJson(*json, packed, problems)) << problems.front();
+  const fs::path repacked = kWork / "repacked.bin";
+  ASSERT_TRUE(engine::WriteFileAtomic(repacked, engine::nrbf::Write(packed), {false}));
+  EXPECT_EQ(RunCommand(Mono("read " + Quote(repacked)), out), 0) << out;
+  EXPECT_EQ(out, "OK\n");
+}

@@ -62,6 +62,9 @@ public enum TowerKind { Peashooter = 0, Slow = 1, Cannon = 2, Chain = 5 }
   public byte[] Bytes;
   public string[] Names;
   public double[] Weights;
+  public string NullText;
+  public string EmptyText;
+  public List<string> MaybeNames;
 }
 
 // Maps every assembly but the core library to this program, also inside generic arguments.
@@ -116,6 +119,9 @@ static class Program {
     p.Bytes = new byte[] { 0, 1, 255 };
     p.Names = new string[] { "alpha", "beta", "alpha" };
     p.Weights = new double[] { 0.1, -2.5e300 };
+    p.NullText = null;
+    p.EmptyText = "";
+    p.MaybeNames = new List<string> { null, "", "gamma" };
     return p;
   }
 

@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
   world.MakeCurrent();
   ug::GameBoot::Prepare(world, boot);
   RegisterScenes(world);
-  const std::string scene = options.scene.empty() ? "01MainMenu" : options.scene;
+  // Without --scene the game starts at the splash, which leads on to the main menu.
+  const std::string scene = options.scene.empty() ? ug::GameBoot::SplashScene : options.scene;
   if (!world.IsRegistered(scene)) {
     std::fprintf(stderr, "ulasgrove: unknown scene '%s'\n", scene.c_str());
     return 2;
@@ -242,7 +243,7 @@ int main(int argc, char** argv) {
       session.Driver().Play(plan.replay->commands);
     }
     session.Driver().SetRecording(!options.record.empty());
-  } else {
+  } else if (scene != ug::GameBoot::SplashScene) {
     ug::GameEngine::Instance()->LoadScene(scene);
     world.EndFrame();
   }

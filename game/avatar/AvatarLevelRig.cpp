@@ -70,8 +70,10 @@ void BuildLevelRig(LELevelSceneParts& parts) {
   }
   LevelSceneData* scene = data->sceneData.get();
 
-  // Input first, so the camera finds it when it starts.
-  auto* dispatcher = parts.root->AddComponent<InputDispatcher2>();
+  // Input first, so the camera finds it when it starts: the engine's own dispatcher when
+  // the game has one, else one for this level.
+  InputDispatcher2* dispatcher = InputDispatcher2::Instance();
+  if (!dispatcher) dispatcher = parts.root->AddComponent<InputDispatcher2>();
   dispatcher->SetEnabled(false);
 
   auto* ccc = data->TheCylinderCamera->AddComponent<CylinderCameraController>();

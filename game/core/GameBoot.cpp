@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/WallClock.h"
 #include "game/core/GameEngine.h"
+#include "game/menu/MenuScenes.h"
 #include "game/services/AdManager.h"
 #include "game/services/GameEngineAnalytic.h"
 
@@ -72,15 +73,16 @@ void GameBoot::Prepare(engine::World& world, const BootOptions& options) {
   (void)options;
   world.RegisterScene(
       SplashScene,
-      [](engine::Scene&) {
+      [](engine::Scene& scene) {
         engine::World& w = *engine::World::Current();
         engine::GameObject* root = w.CreateGameObject("GameEngine");
         root->AddComponent<GameEngineInitialiser>();
         root->AddComponent<GameEngineEffects>();
+        MenuScenes::DressSplash(scene);
       },
       0);
-  // The menu scenes are filled in by the menu layer; until then they are empty rooms.
-  if (!world.IsRegistered("01MainMenu")) world.RegisterScene("01MainMenu", [](engine::Scene&) {}, 1);
+  MenuScenes::Register(world);
+  // The separate level-select scene of older builds: the main menu holds the level lists.
   if (!world.IsRegistered("02LevelSelect")) world.RegisterScene("02LevelSelect", [](engine::Scene&) {}, 2);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/World.h"
 #include "engine/time/FrameClock.h"
+#include "game/avatar/InputDispatcher2.h"
 #include "game/core/GameSettings.h"
 #include "game/data/GDCompressStringData.h"
 #include "game/data/GDDefaults.h"
@@ -190,8 +191,13 @@ bool GameEngine::AfterInitialise() {
   LoadAssetCatalogues();
   engine::LogInfo("GameEngine: asset catalogues loaded");
 
-  // 4-5. Curve presets are read by their users from GDAAnimCurveData; the input
-  // dispatcher is added to the root by the level layer and starts disabled.
+  // 4. Curve presets are read by their users from GDAAnimCurveData.
+  // 5. The input dispatcher lives on the root for the whole run, off outside levels.
+  if (engineGO) {
+    theInput = engineGO->GetComponent<InputDispatcher2>();
+    if (!theInput) theInput = engineGO->AddComponent<InputDispatcher2>();
+    theInput->SetEnabled(false);
+  }
   inputEnabled = false;
 
   // 6. Settings, applying the volumes.
@@ -263,6 +269,8 @@ void GameEngine::LoadLevel(const GDLevelItem& item) {
 }
 
 void GameEngine::LoadScene(const std::string& sceneName) {
+  // The camera that steered touches belongs to the scene being left.
+  if (theInput) theInput->SetCameraController(nullptr, nullptr);
   if (engine::World* w = CurrentWorld()) {
     if (!w->LoadScene(sceneName)) engine::LogError("GameEngine: no scene named " + sceneName);
   }
@@ -273,6 +281,7 @@ void GameEngine::LoadMenuScene(const char* name) {
   LoadScene(name);
   inMenu = true;
   inputEnabled = false;
+  if (theInput) theInput->SetEnabled(false);
 }
 
 void GameEngine::LoadMainMenu() { LoadMenuScene("01MainMenu"); }

@@ -27,6 +27,7 @@ class GDManager;
 class PDManager;
 class GameSettings;
 class LocalisationManager;
+class InputDispatcher2;
 struct GDLevelItem;
 
 // Keys and built-in defaults of the remote-settings service.
@@ -164,6 +165,7 @@ class GameEngine {
 
   // Properties.
   WeaponSystem& Weapons() { return *theWeaponSystem; }
+  InputDispatcher2* Input() const { return theInput; }
   GameSettings* Settings() const { return theSettings.get(); }
   MenuNavigationStack& MenuStack() { return *theMenuStack; }
   LocalisationManager* Localisation() const { return theLocalisation.get(); }
@@ -210,6 +212,7 @@ class GameEngine {
   std::unique_ptr<LocalisationManager> theLocalisation;
   std::unique_ptr<MenuNavigationStack> theMenuStack;
   std::unique_ptr<WeaponSystem> theWeaponSystem;
+  InputDispatcher2* theInput = nullptr;  // a component of engineGO
   GDAssetPrefab theGDAPrefab;
   GDAssetSprite theGDASprite;
   GDAssetAudio theGDAAudio;

@@ -1,0 +1,47 @@
+#pragma once
+// The splash: the title rises and fades in, then the game goes on to the main menu; on
+// the very first start (no language chosen yet) the language pane opens first and the
+// menu follows two frames after the choice.
+#include <cstdint>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace ug {
+
+class MMPLanguagePane;
+
+class GameSplashScreenController : public engine::Component {
+ public:
+  static constexpr const char* ClassName = "GameSplashScreenController";
+  // Seconds of the splash animation at speed 1.
+  static float AnimationSeconds;
+
+  MMPLanguagePane* LanguagePanel = nullptr;
+  engine::CanvasGroup* titleGroup = nullptr;
+  engine::GameObject* title = nullptr;
+  float speedMul = 1;
+  float animTime = 0;
+  bool animationDone = false;
+  bool waitingForLanguage = false;
+
+  // Adds the splash's screen and controller to the scene being built.
+  static GameSplashScreenController* Build(engine::Scene& scene);
+
+  void SplashAnimationCompleted();
+  void LanguageChanged();
+  void SetSplashSpeedMul(float speed) { speedMul = speed; }
+  void Update() override;
+
+ private:
+  engine::Routine LoadMenuAfterTwoFrames();
+  bool subscribed_ = false;
+};
+
+}  // namespace ug

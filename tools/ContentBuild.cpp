@@ -1,8 +1,11 @@
 #include "tools/ContentBuild.h"
 
+#include <cstdio>
+
 #include "tools/Content.h"
 #include "tools/ContentCheck.h"
 #include "tools/HashedFile.h"
+#include "tools/SoundBuild.h"
 
 #include "game/localisation/LanguageFiles.h"
 #include "tools/nav/LevelSceneBaker.h"
@@ -40,7 +43,8 @@ void Emit(const fs::path& assetsDir, const std::string& name, const T& record, s
 
 }  // namespace
 
-bool BuildContent(const fs::path& contentDir, const fs::path& assetsDir, std::vector<std::string>& problems) {
+bool BuildContent(const fs::path& contentDir, const fs::path& assetsDir, std::vector<std::string>& problems,
+                  std::vector<std::string>* notes) {
   const size_t before = problems.size();
   Content content;
   LoadContent(contentDir, content, problems);
@@ -49,6 +53,7 @@ bool BuildContent(const fs::path& contentDir, const fs::path& assetsDir, std::ve
   const bool hasStrings = fs::is_directory(contentDir / "strings");
   const std::vector<std::string> textKeys = ContentTextKeys(content);
   if (hasStrings) CheckLanguageSources(contentDir / "strings", textKeys, problems);
+  CheckSoundDefinitions(contentDir / "audio", content.audio.data, problems);
   if (problems.size() != before) return false;
 
   Emit(assetsDir, "tower.bin", content.towers.data, problems);
@@ -68,6 +73,15 @@ bool BuildContent(const fs::path& contentDir, const fs::path& assetsDir, std::ve
   BuildLevelScenes(contentDir, assetsDir, problems);
   // Sound and art definitions are read by the game as they are authored.
   CopyDefinitionFolder(contentDir / "audio", assetsDir / "Audio", problems);
+  SoundBuildFigures sounds;
+  BuildSoundClips(contentDir / "audio", assetsDir, content.audio.data, problems, sounds);
+  if (notes) {
+    char line[200];
+    std::snprintf(line, sizeof line, "sounds: %d clips (%d made now), %.1f s of audio, %.2f MB, %.2f s to build",
+                  sounds.clips, sounds.rendered, sounds.audioSeconds, static_cast<double>(sounds.bytes) / 1e6,
+                  sounds.buildSeconds);
+    notes->push_back(line);
+  }
   CopyDefinitionFolder(contentDir / "art", assetsDir / "Art", problems);
   // The five language files and their fonts.
   if (hasStrings) BuildLanguageFiles(contentDir / "strings", assetsDir, problems, textKeys);

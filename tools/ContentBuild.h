@@ -9,7 +9,8 @@
 
 namespace ug::tools {
 
+// Notes (figures such as the sounds' size and build time) go to `notes` when given.
 bool BuildContent(const std::filesystem::path& contentDir, const std::filesystem::path& assetsDir,
-                  std::vector<std::string>& problems);
+                  std::vector<std::string>& problems, std::vector<std::string>* notes = nullptr);
 
 }  // namespace ug::tools

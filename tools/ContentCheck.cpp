@@ -1,5 +1,7 @@
 #include "tools/ContentCheck.h"
 
+#include "game/audio/AudioKeys.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -9,6 +11,7 @@
 #include "game/data/GDTypes.h"
 #include "game/localisation/LanguageFiles.h"
 
+#include "tools/SoundBuild.h"
 #include "tools/nav/LevelSceneBaker.h"
 
 namespace ug::tools {
@@ -425,10 +428,7 @@ const std::vector<std::string>& FixedAssetKeys::Sprites() {
   return keys;
 }
 
-const std::vector<std::string>& FixedAssetKeys::Audio() {
-  static const std::vector<std::string> keys{"SFX_TowerBuild", "SFX_TowerUpgrade", "novo"};
-  return keys;
-}
+const std::vector<std::string>& FixedAssetKeys::Audio() { return AudioKeys::All(); }
 
 const std::vector<FixedAssetKeys::CurveSet>& FixedAssetKeys::CurveSets() {
   static const std::vector<CurveSet> sets{{"DamageText", 3, 3},   {"ManaText", 3, 0},       {"ChainTower", 1, 2},
@@ -482,6 +482,7 @@ bool CheckContentDir(const std::filesystem::path& dir, std::vector<std::string>&
   CheckContent(content, problems);
   CheckLevelScenes(dir, problems);
   if (std::filesystem::is_directory(dir / "strings")) CheckLanguageSources(dir / "strings", ContentTextKeys(content), problems);
+  CheckSoundDefinitions(dir / "audio", content.audio.data, problems);
   return problems.size() == before;
 }
 

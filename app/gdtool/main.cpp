@@ -144,8 +144,9 @@ int main(int argc, char** argv) {
   }
   if (cmd == "map") return Map(args);
   if (cmd == "build" && args.size() == 3) {
-    std::vector<std::string> problems;
-    ug::tools::BuildContent(args[1], args[2], problems);
+    std::vector<std::string> problems, notes;
+    ug::tools::BuildContent(args[1], args[2], problems, &notes);
+    for (const std::string& n : notes) std::printf("%s\n", n.c_str());
     return ReportProblems(problems);
   }
   return Usage();

@@ -58,8 +58,8 @@ void AudioEngine::Unregister(AudioSource& s) {
 float AudioEngine::SourceGain(const AudioSource& s) const {
   if (s.mute) return 0;
   float g = s.volume_ * listenerVolume;
-  if (mixer_ && s.outputAudioMixerGroup && &s.outputAudioMixerGroup->audioMixer() == mixer_)
-    g *= mixer_->GetGroupGain(*s.outputAudioMixerGroup);
+  const AudioMixerGroup* group = s.outputAudioMixerGroup ? s.outputAudioMixerGroup : defaultGroup_;
+  if (mixer_ && group && &group->audioMixer() == mixer_) g *= mixer_->GetGroupGain(*group);
   return g;
 }
 

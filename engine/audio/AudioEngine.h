@@ -33,6 +33,8 @@ class AudioEngine {
   // The mixer sources route to (not owned; null means every group gain is 1).
   void SetMixer(AudioMixer* mixer) { mixer_ = mixer; }
   AudioMixer* mixer() const { return mixer_; }
+  // The group of sources that name none (null: they play at the mixer's full gain).
+  void SetDefaultGroup(const AudioMixerGroup* group) { defaultGroup_ = group; }
 
   bool listenerPause = false;  // sources without ignoreListenerPause hold still
   float listenerVolume = 1;
@@ -62,6 +64,7 @@ class AudioEngine {
 
   std::unique_ptr<AudioBackend> backend_;
   AudioMixer* mixer_ = nullptr;
+  const AudioMixerGroup* defaultGroup_ = nullptr;
   std::vector<AudioSource*> sources_;  // creation-id order
   std::vector<float> scratch_;
 };

@@ -62,15 +62,24 @@ std::shared_ptr<const AudioClip> ProceduralSound::Generate() const {
   }
   const size_t frames = static_cast<size_t>(std::lround(total * static_cast<float>(sampleRate)));
   std::vector<float> out(frames, 0.0f);
+  if (frames == 0) return std::make_shared<AudioClip>(name, sampleRate, 1, std::move(out));
   Pcg32 noise(static_cast<uint64_t>(seed));
   const float dt = 1.0f / static_cast<float>(sampleRate);
   for (const ProceduralTone& t : tones) {
     Wave wave = ParseWave(t.wave);
     size_t first = static_cast<size_t>(std::lround(t.start * static_cast<float>(sampleRate)));
     size_t count = static_cast<size_t>(std::lround(t.duration * static_cast<float>(sampleRate)));
+    if (wrap) count = std::min(count, frames);  // a tone never overlaps itself
     float phase = 0;  // in cycles
     float endF = t.endFrequency < 0 ? t.frequency : t.endFrequency;
-    for (size_t i = 0; i < count && first + i < frames; ++i) {
+    const float lowpassK = t.lowpass > 0 ? 1 - std::exp(-kTwoPi * t.lowpass * dt) : 1.0f;
+    float filtered = 0;
+    for (size_t i = 0; i < count; ++i) {
+      size_t at = first + i;
+      if (at >= frames) {
+        if (!wrap) break;
+        at %= frames;
+      }
       float age = static_cast<float>(i) * dt;
       float k = t.duration > 0 ? age / t.duration : 0;
       float f = t.frequency + (endF - t.frequency) * k;
@@ -84,13 +93,37 @@ std::shared_ptr<const AudioClip> ProceduralSound::Generate() const {
         case Wave::Noise: s = noise.Value() * 2 - 1; break;
         case Wave::Unknown: break;
       }
-      out[first + i] += s * t.volume * Envelope(t, age);
+      filtered += lowpassK * (s - filtered);
+      out[at] += filtered * t.volume * Envelope(t, age);
       phase += f * dt;
       phase -= std::floor(phase);
     }
   }
-  for (float& v : out) v = std::clamp(v, -1.0f, 1.0f);
+  // Scaled down as a whole, never clipped: the shape of the mix stays.
+  const float limit = std::clamp(peak, 0.01f, 1.0f);
+  float loudest = 0;
+  for (float v : out) loudest = std::max(loudest, std::abs(v));
+  if (loudest > limit) {
+    const float scale = limit / loudest;
+    for (float& v : out) v *= scale;
+  }
   return std::make_shared<AudioClip>(name, sampleRate, 1, std::move(out));
+}
+
+std::vector<ProceduralSound> ProceduralSound::Expand() const {
+  if (variants.empty()) return {*this};
+  std::vector<ProceduralSound> out;
+  for (size_t i = 0; i < variants.size(); ++i) {
+    ProceduralSound v = *this;
+    v.variants.clear();
+    v.name = name + "_" + std::to_string(i + 1);
+    for (ProceduralTone& t : v.tones) {
+      t.frequency *= variants[i];
+      if (t.endFrequency >= 0) t.endFrequency *= variants[i];
+    }
+    out.push_back(std::move(v));
+  }
+  return out;
 }
 
 std::vector<ProceduralSound> ProceduralSound::ParseJson(std::string_view text, std::string_view source) {

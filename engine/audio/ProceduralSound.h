@@ -9,6 +9,12 @@
 //                      "endFrequency": 660, "volume": 0.4, "attack": 0.01, "decay": 0.05,
 //                      "sustain": 0.6, "release": 0.1, "vibratoHz": 0, "vibratoDepth": 0 } ] }
 // A file may hold one such object or an array of them.
+//
+// Optional sound fields: "peak" (the loudest sample after mixing; louder mixes are
+// scaled down to it, so no sound clips), "wrap" (with "length": what runs past the end
+// is mixed into the start, so the clip loops without a seam), "variants" (frequency
+// scales: one sound per scale, named name_1, name_2, ...). Optional tone field:
+// "lowpass" (cut-off in Hz of a one-pole low-pass filter; 0 = none).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +38,7 @@ struct ProceduralTone {
   float release = 0.05f;
   float vibratoHz = 0;
   float vibratoDepth = 0;  // fraction of the frequency
+  float lowpass = 0;       // Hz; 0: unfiltered
 
   template <class V>
   void Fields(V& v) {
@@ -47,6 +54,7 @@ struct ProceduralTone {
     v("release", release);
     v("vibratoHz", vibratoHz);
     v("vibratoDepth", vibratoDepth);
+    v("lowpass", lowpass);
   }
 };
 
@@ -55,7 +63,12 @@ struct ProceduralSound {
   int32_t sampleRate = 22050;
   int64_t seed = 1;
   float length = -1;  // negative: until the last tone ends
+  float peak = DefaultPeak;
+  bool wrap = false;
+  std::vector<float> variants;
   std::vector<ProceduralTone> tones;
+
+  static constexpr float DefaultPeak = 0.89f;  // about -1 dB below full scale
 
   template <class V>
   void Fields(V& v) {
@@ -63,11 +76,17 @@ struct ProceduralSound {
     v("sampleRate", sampleRate);
     v("seed", seed);
     v("length", length);
+    v("peak", peak);
+    v("wrap", wrap);
+    v("variants", variants);
     v("tones", tones);
   }
 
   // Null (logged) for an impossible description: unknown wave, bad rate, over a minute.
   std::shared_ptr<const AudioClip> Generate() const;
+  // The sounds this description stands for: itself, or one per variant with its
+  // frequencies scaled.
+  std::vector<ProceduralSound> Expand() const;
   // Every description in a JSON text (an object or an array); bad entries are logged
   // and skipped.
   static std::vector<ProceduralSound> ParseJson(std::string_view text, std::string_view source = "");

@@ -15,7 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/combat/BoostTextSS.h"
 #include "game/combat/Bullet.h"
-#include "game/combat/TowerAudio.h"
+#include "game/audio/GameAudio.h"
 #include "game/combat/TowerCannon.h"
 #include "game/combat/TowerChain.h"
 #include "game/combat/TowerContainer.h"
@@ -84,8 +84,8 @@ engine::GameObject* TowerFrame(engine::GameObject* parent, TowerKind kind, bool 
   range->SetEnabled(false);
   root->AddComponent<engine::AudioSource>();
   // Made now so that no sound is generated during play.
-  TowerAudio::Clip("SFX_TowerBuild");
-  TowerAudio::Clip("SFX_TowerUpgrade");
+  GameAudio::Clip("SFX_TowerBuild");
+  GameAudio::Clip("SFX_TowerUpgrade");
   TowerBase::RegisterAnimatorController();
   root->AddComponent<engine::Animator>()->SetController(
       engine::AnimatorController::Find(TowerBase::AnimatorControllerName));

@@ -13,7 +13,7 @@
 #include "engine/time/FrameClock.h"
 #include "game/combat/BoostTextSS.h"
 #include "game/combat/CombatCreature.h"
-#include "game/combat/TowerAudio.h"
+#include "game/audio/GameAudio.h"
 #include "game/combat/TowerContainer.h"
 #include "game/combat/WeaponSystem.h"
 #include "game/data/GDTypes.h"
@@ -391,7 +391,7 @@ void TowerBase::PlayOnShot(int type) {
     return;
   }
   std::shared_ptr<const engine::AudioClip> clip =
-      TowerAudio::Clip(type == 0 ? "SFX_TowerBuild" : "SFX_TowerUpgrade");
+      GameAudio::Clip(type == 0 ? "SFX_TowerBuild" : "SFX_TowerUpgrade");
   if (!clip) {
     return;
   }

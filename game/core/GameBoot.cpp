@@ -44,6 +44,8 @@ DesktopPlatform::DesktopPlatform(const BootOptions& options) {
     mixer_ = std::make_unique<engine::AudioMixer>("MasterMixer");
   }
   audio_->SetMixer(mixer_.get());
+  // Effects that name no group of their own play under the effects volume.
+  audio_->SetDefaultGroup(mixer_->FindGroup("SFXMix"));
   GameEngineHost host = GameEngine::Host();
   host.appVersion = options.appVersion;
   host.blendMixState = [m = mixer_.get()](const std::string& state, float seconds) {

@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
-#include "game/combat/TowerAudio.h"
+#include "game/audio/GameAudio.h"
 #include "game/combat/TowerBase.h"
 #include "game/combat/TowerPlacement.h"
 #include "game/data/GDManager.h"
@@ -113,9 +113,9 @@ void LEManagerHUD::PlaySFX(const std::string& clip) {
     return;
   }
   // The package's sound of that name, else its plain click.
-  std::shared_ptr<const engine::AudioClip> sound = TowerAudio::Clip(clip);
+  std::shared_ptr<const engine::AudioClip> sound = GameAudio::Clip(clip);
   if (!sound) {
-    sound = TowerAudio::Clip(FallbackClip);
+    sound = GameAudio::Clip(FallbackClip);
   }
   if (sound) {
     asHUD->SetPitch(lastSfxPitch);

@@ -21,6 +21,7 @@ void CutsceneController::InitByLECutscene(LEManager* runner) {
     d.clip.reset();
     if (const VOClip* clip = loc && !d.VOKey.empty() ? loc->GetVO(d.VOKey) : nullptr) {
       d.clip = LEAudioClip{clip->ResourceName, clip->path, 0};
+      d.clip->length = LEAudioChannel::ClipLength(*d.clip);
     }
   }
   isVisible = false;

@@ -2,14 +2,20 @@
 // One of the runner's audio sources (ambience, music, heartbeat, voice): the clip,
 // volume, pitch, loop and playing state. A non-looping clip of known length stops by
 // itself once played through (Advance, unscaled time); a clip of unknown length
-// (0) plays until stopped.
+// (0) plays until stopped. Playing looks the clip up (by path, else by catalogue key)
+// and takes its real length; with an output source attached the clip is heard there.
 #include <string>
+
+namespace engine {
+class AudioSource;
+class GameObject;
+}  // namespace engine
 
 namespace ug {
 
 struct LEAudioClip {
   std::string key;
-  std::string path;  // from the audio catalogue
+  std::string path;  // from the audio catalogue, or the file of a voice clip
   float length = 0;  // seconds; 0 when unknown
 };
 
@@ -20,6 +26,11 @@ class LEAudioChannel {
   float pitch = 1.0f;
   bool loop = false;
   bool ignoreListenerPause = false;
+  engine::AudioSource* output = nullptr;  // not owned
+
+  // Gives the channel a source of its own on a child of `owner`, routed to the mixer
+  // group of that name when the current audio engine has a mixer with it.
+  void AttachOutput(engine::GameObject& owner, const std::string& name, const std::string& mixerGroup);
 
   void Play();
   void PlayClip(const LEAudioClip& c) {
@@ -33,7 +44,11 @@ class LEAudioChannel {
   // Moves the play head; a finished non-looping clip stops.
   void Advance(float seconds);
 
+  // The length of the clip a path or key names (0 when there is none).
+  static float ClipLength(const LEAudioClip& c);
+
  private:
+  void SyncOutput();
   bool playing_ = false;
   float time_ = 0;
   int plays_ = 0;

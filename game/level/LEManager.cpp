@@ -67,6 +67,12 @@ void LEManager::Awake() {
   // Ambience, music, heartbeat and voice keep playing while the game is paused.
   for (LEAudioChannel* source : {&AudioAmbient, &AudioMusic, &AudioHeartBeat, &AudioVO})
     source->ignoreListenerPause = true;
+  if (!AudioMusic.output) {
+    AudioAmbient.AttachOutput(gameObject(), "AudioAmbient", "Ambient");
+    AudioMusic.AttachOutput(gameObject(), "AudioMusic", "MusicMix");
+    AudioHeartBeat.AttachOutput(gameObject(), "AudioHeartBeat", "SFXMix");
+    AudioVO.AttachOutput(gameObject(), "AudioVO", "VO");
+  }
   cbForPhysicsOverlap.fill(nullptr);
 }
 

@@ -40,6 +40,7 @@ void LE_Dialog_TalkingHead::PostLoad() {
     const std::string& voKey = StringSlot(*theData, VOSlot[n]);
     if (const VOClip* clip = loc && !voKey.empty() ? loc->GetVO(voKey) : nullptr) {
       s.aClip = LEAudioClip{clip->ResourceName, clip->path, 0};
+      s.aClip->length = LEAudioChannel::ClipLength(*s.aClip);  // read now, not mid-dialogue
     }
   }
   if (HasRunner()) {

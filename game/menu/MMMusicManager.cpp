@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
-#include "game/combat/TowerAudio.h"
+#include "game/audio/GameAudio.h"
 
 namespace ug {
 
@@ -19,10 +20,13 @@ MMMusicManager* MMMusicManager::Create(engine::GameObject& go) {
   auto* m = go.AddComponent<MMMusicManager>();
   m->MusicSource = go.AddComponent<engine::AudioSource>();
   m->MusicSource->loop = true;
+  // The music plays under the music volume; the sounds under the effects volume.
+  if (engine::AudioMixer* mixer = engine::AudioEngine::Current().mixer())
+    m->MusicSource->outputAudioMixerGroup = mixer->FindGroup("MusicMix");
   m->SFXSource = go.AddComponent<engine::AudioSource>();
-  m->ThemeClip = TowerAudio::Clip(ThemeClipName);
-  m->Menu1Clip = TowerAudio::Clip(Menu1ClipName);
-  for (const char* name : SFXClipNames) m->SFXList.push_back(TowerAudio::Clip(name));
+  m->ThemeClip = GameAudio::Clip(ThemeClipName);
+  m->Menu1Clip = GameAudio::Clip(Menu1ClipName);
+  for (const char* name : SFXClipNames) m->SFXList.push_back(GameAudio::Clip(name));
   m->themeLength = m->ThemeClip ? m->ThemeClip->length() : 0;
   m->menu1Length = m->Menu1Clip ? m->Menu1Clip->length() : 0;
   return m;

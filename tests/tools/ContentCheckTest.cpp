@@ -104,7 +104,12 @@ const BadCase kCases[] = {
     {"pack the game loads is missing", [](auto& f) { f.erase("levels/lp3001.json"); },
      "levels: pack 3001 is missing (the game loads it)"},
     {"bad date", [](auto& f) { f["levels/lp3002.json"]["SDate"] = "someday"; }, "SDate: not a date: someday"},
-    {"fixed clip missing", [](auto& f) { f["catalogues/GDAAudio.json"]["AssetList"].erase(2); },
+    {"fixed clip missing",
+     [](auto& f) {
+       auto& list = f["catalogues/GDAAudio.json"]["AssetList"];
+       for (size_t i = 0; i < list.size(); ++i)
+         if (list[i]["key"] == "novo") list.erase(i);
+     },
      "catalogues/GDAAudio.json: fixed keys: clip \"novo\" is not in catalogues/GDAAudio.json"},
     {"duplicate catalogue key",
      [](auto& f) { f["catalogues/GDAVideo.json"]["AssetList"] = {{{"key", "V"}}, {{"key", "V"}}}; },

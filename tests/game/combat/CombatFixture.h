@@ -15,7 +15,7 @@
 #include "game/combat/CombatCreature.h"
 #include "game/combat/CombatLevel.h"
 #include "game/combat/CombatPrefabs.h"
-#include "game/combat/TowerAudio.h"
+#include "game/audio/GameAudio.h"
 #include "game/combat/TowerBase.h"
 #include "game/data/GDCreature.h"
 #include "game/data/GDTypes.h"
@@ -129,7 +129,7 @@ class CombatTest : public ::testing::Test {
   void SetUp() override {
     world.MakeCurrent();
     ug::CombatLevel::SetCurrent(&level);
-    ug::TowerAudio::ClearForTests();
+    ug::GameAudio::ClearForTests();
     ug::RegisterCombatPrefabs();
     ug::TowerBase::GameCamera = nullptr;
     savedDuration_ = ug::Bullet::GV_ChainDuration;

@@ -416,7 +416,7 @@ TEST_F(TowerTest, BuildSoundIsStretchedOverTheBuildTime) {
   audio.MakeCurrent();
   engine::GameObject* go = ug::LEPrefabs::Create("TowerSlow", nullptr);
   auto* t = go->GetComponent<ug::TowerSlow>();
-  ug::TowerAudio::Set("SFX_TowerBuild", engine::AudioClip::Silent("build", 1.5f));
+  ug::GameAudio::Set("SFX_TowerBuild", engine::AudioClip::Silent("build", 1.5f));
   ug::GDTowerItem wd = Record(Slow1, 0, 1.4f, 0.5f, 0, 102, 0.7f);
   wd.BuildTime = 3;
   t->BuildingStarted(wd);

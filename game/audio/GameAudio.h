@@ -1,0 +1,35 @@
+#pragma once
+// Every sound clip of the game by its audio catalogue key ("SFX_TowerBuild",
+// "MusicCalm", ...). The catalogue gives a path inside the package; the build renders
+// each clip there as assets/<path>.wav (voice-over sits in assets/Voice/<language>/).
+// Clips are read once and kept. A key the catalogue lacks, or a file the package
+// lacks, gives null and the sound is skipped.
+#include <memory>
+#include <string>
+
+namespace engine {
+class AudioClip;
+}
+
+namespace ug {
+
+struct GDAssetAudio;
+
+class GameAudio {
+ public:
+  static std::shared_ptr<const engine::AudioClip> Clip(const std::string& key);
+  // A clip by its catalogue path ("Audio/SFX/novo": assets/<path>.wav or .ogg), or by
+  // the file path of a clip (voice-over).
+  static std::shared_ptr<const engine::AudioClip> ClipAtPath(const std::string& path);
+  // The catalogue that keys resolve through (not owned; null: the package's own file,
+  // read on first use).
+  static void SetCatalogue(const GDAssetAudio* catalogue);
+  // Puts a clip under a key (replacing the package's); null removes it.
+  static void Set(const std::string& key, std::shared_ptr<const engine::AudioClip> clip);
+  // Forgets every clip; the package is no longer read (tests set their own clips).
+  static void ClearForTests();
+  // Forgets every clip and reads the package again on the next request.
+  static void Reset();
+};
+
+}  // namespace ug

@@ -144,7 +144,7 @@ bool HUD_EndScreenReward::ShowItem(LE* le) {
       TextTitleName = Text("~RewardTitleTower");
       TextItemName = NameOf(id);
       const GDTowerItem* tower = gd ? gd->GetTowerById(id) : nullptr;
-      sprite = tower ? tower->SpriteKey : std::string();
+      sprite = tower ? std::string(tower->SpriteKey) : std::string();
       break;
     }
     case ItemUnlockType::LanternSlot:

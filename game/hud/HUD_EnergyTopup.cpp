@@ -127,8 +127,9 @@ bool HUD_EnergyTopup::OnTopup() {
     return false;
   }
   PDPack& data = pd->GetData();
-  price = data.Energy.GoldRequiredForTopup();
-  if (data.Gold.Value() < price) {
+  const int32_t cost = data.Energy.GoldRequiredForTopup();
+  price = cost;
+  if (data.Gold.Value() < cost) {
     if (hud) {
       hud->PlaySFXDeny();
     }
@@ -136,7 +137,7 @@ bool HUD_EnergyTopup::OnTopup() {
     goldShakeTimer = 0;
     return false;
   }
-  data.Gold.Add(-price);
+  data.Gold.Add(-cost);
   data.Energy.Energy = data.Energy.MaxEnergy;
   if (!pd->Save()) {
     engine::LogError("Energy top-up: the save file could not be written");
@@ -147,7 +148,7 @@ bool HUD_EnergyTopup::OnTopup() {
   Refresh();
   state = TransitionState::Out;
   stateTimer = 0;
-  GameEngineAnalytic::GoldToEnergy(price, true);
+  GameEngineAnalytic::GoldToEnergy(cost, true);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "game/hud/HUD_DialogInfo.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
+#include "game/localisation/LocalisationManager.h"
 
 namespace ug {
 
@@ -130,7 +131,7 @@ void HUD_DialogView::Build() {
     }
   });
   engine::Label* ok = AddLabel(popupClose, "OK", 32);
-  ok->text = "OK";
+  ok->text = LocalisationManager::Text("~DialogOK");
   ok->alignH = engine::TextAlignH::Center;
   ok->alignV = engine::TextAlignV::Middle;
   ok->color = Color(0.15f, 0.08f, 0.02f, 1);

@@ -155,9 +155,9 @@ HUD_EndScreenView* HUD_EndScreenView::Build(GameObject& parent, LEManagerHUD* hu
   view->amountGroup = Rect("Amounts", view->rewardPanel);
   view->amountGroup->GetComponent<engine::RectTransform>()->Stretch();
   view->earnedTitle = Text(view->amountGroup, "Title", {PanelWidth, 70}, {0, -40}, 40);
-  view->gold = Text(view->amountGroup, "Gold", {PanelWidth, 70}, {0, -140}, 56);
-  view->paper = Text(view->amountGroup, "Paper", {PanelWidth, 70}, {0, -220}, 56);
-  view->multiplier = Text(view->amountGroup, "Multiplier", {PanelWidth, 70}, {0, -300}, 44);
+  view->gold = Text(view->amountGroup, "Gold", {PanelWidth, 70}, {0, -120}, 56);
+  view->paper = Text(view->amountGroup, "Paper", {PanelWidth, 70}, {0, -195}, 56);
+  view->multiplier = Text(view->amountGroup, "Multiplier", {PanelWidth, 70}, {0, -270}, 44);
   view->multiplier->color = Gold;
   button(view->rewardPanel, "reward.ad", {360, 80}, {0, 250}, AdColour);
   button(view->rewardPanel, "reward.next", {360, 80}, {0, 140}, ButtonColour);

@@ -9,9 +9,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/fx/IconSprites.h"
+#include "game/hud/HUD_Buttons.h"
 #include "game/hud/HUD_Game.h"
 #include "game/hud/HUD_ViewParts.h"
+#include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
+#include "game/localisation/LocalisationManager.h"
 
 namespace ug {
 
@@ -49,14 +52,15 @@ engine::Label* Stat(GameObject* bar, const char* name, float x, const std::share
   return Text(figure, 34, engine::TextAlignH::Left);
 }
 
-GameObject* Button(GameObject* parent, const char* name, const char* label, Vector2 size, Vector2 at,
+// A button at the bottom right; its label is the text of `labelKey`.
+GameObject* Button(GameObject* parent, const char* name, const char* labelKey, Vector2 size, Vector2 at,
                    Color colour, std::function<void()> press) {
   GameObject* go = Rect(name, parent);
   go->GetComponent<engine::RectTransform>()->Place({1, 0}, size, at, {1, 0});
   go->AddComponent<engine::Image>()->color = colour;
   auto* button = go->AddComponent<engine::Button>();
   button->onClick += std::move(press);
-  Text(go, 30, engine::TextAlignH::Center)->text = label;
+  Text(go, 30, engine::TextAlignH::Center)->text = LocalisationManager::Text(labelKey);
   go->SetActive(false);
   return go;
 }
@@ -87,21 +91,31 @@ HUD_GameView* HUD_GameView::Build(GameObject& parent, HUD_Game* game, LEManager*
   view->manaLabel = Stat(bar, "Mana", 150, icons->sprites[IconSprites::Mana]);
   view->waveLabel = Stat(bar, "Wave", 290, icons->sprites[IconSprites::Wave]);
   GameObject* score = Rect("Score", bar);
-  score->GetComponent<engine::RectTransform>()->Place({1, 0.5f}, {120, 56}, {-18, 0}, {1, 0.5f});
+  score->GetComponent<engine::RectTransform>()->Place({1, 0.5f}, {110, 56}, {-92, 0}, {1, 0.5f});
+  // The pause button at the bar's right end.
+  view->pauseButton = Rect("Pause", bar);
+  view->pauseButton->GetComponent<engine::RectTransform>()->Place({1, 0.5f}, {64, 60}, {-14, 0}, {1, 0.5f});
+  view->pauseButton->AddComponent<engine::Image>()->color = SpeedColour;
+  view->pauseButton->AddComponent<engine::Button>()->onClick += [view] {
+    if (view->runner_ && view->runner_->lemHUD) {
+      HUD_Buttons::Tap(view->runner_->lemHUD, "pause");
+    }
+  };
+  Text(view->pauseButton, 30, engine::TextAlignH::Center)->text = LocalisationManager::Text("~HUDPause");
   view->scoreLabel = Text(score, 26, engine::TextAlignH::Right);
   view->scoreLabel->color = Color(1.0f, 0.86f, 0.42f, 1.0f);
 
-  view->nextWaveButton = Button(root, "NextWave", "Next wave", {200, 72}, {-20, 24}, ButtonColour, [view] {
+  view->nextWaveButton = Button(root, "NextWave", "~HUDNextWave", {200, 72}, {-20, 24}, ButtonColour, [view] {
     if (view->runner_) {
       view->runner_->OnNextWaveButton();
     }
   });
-  view->speedUpButton = Button(root, "SpeedUp", "x2", {96, 72}, {-20, 24}, SpeedColour, [view] {
+  view->speedUpButton = Button(root, "SpeedUp", "~HUDSpeedUp", {96, 72}, {-20, 24}, SpeedColour, [view] {
     if (view->runner_) {
       view->runner_->OnSpeedUpButton();
     }
   });
-  view->speedNormButton = Button(root, "SpeedNorm", "x1", {96, 72}, {-20, 24}, SpeedColour, [view] {
+  view->speedNormButton = Button(root, "SpeedNorm", "~HUDSpeedNormal", {96, 72}, {-20, 24}, SpeedColour, [view] {
     if (view->runner_) {
       view->runner_->OnSpeedNormButton();
     }
@@ -130,6 +144,7 @@ void HUD_GameView::Sync() {
   waveLabel->transform().SetLocalScale(engine::Vector3(game_->waveLabelScale, game_->waveLabelScale, 1));
   const long score = runner_ ? std::lround(runner_->tempScore) : 0;
   SetText(scoreLabel, score > 0 ? std::to_string(score) : "");
+  Show(pauseButton, runner_ && runner_->lemHUD && runner_->lemHUD->ButtonShown("pause"));
   const bool panel = game_->nextButtonPanelActive;
   Show(nextWaveButton, panel && game_->nextWaveButtonShown);
   Show(speedUpButton, panel && game_->speedUpButtonShown);

@@ -3,8 +3,9 @@
 // spirit mana and the wave count along the top of the screen with their icons, the
 // score at the right, and the next-wave and speed buttons at the bottom right while
 // the next-button panel is active (pressing them is the runner's OnNextWaveButton,
-// OnSpeedUpButton or OnSpeedNormButton). The view only mirrors; nothing here changes the game's state
-// except through those two buttons.
+// OnSpeedUpButton or OnSpeedNormButton), and the pause button at the bar's right end.
+// The view only mirrors; nothing here changes the game's state except through those
+// buttons.
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -40,6 +41,7 @@ class HUD_GameView : public engine::Component {
   engine::GameObject* nextWaveButton = nullptr;
   engine::GameObject* speedUpButton = nullptr;
   engine::GameObject* speedNormButton = nullptr;
+  engine::GameObject* pauseButton = nullptr;  // pauses the game (the pause menu opens)
 
  private:
   HUD_Game* game_ = nullptr;

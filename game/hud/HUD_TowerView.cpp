@@ -14,6 +14,7 @@
 #include "game/hud/HUD_Tower.h"
 #include "game/hud/HUD_ViewParts.h"
 #include "game/hud/LEManagerHUD.h"
+#include "game/localisation/LocalisationManager.h"
 
 namespace ug {
 
@@ -37,9 +38,16 @@ const Color TextColour(0.96f, 0.94f, 0.86f, 1);
 const Color GreyedText(0.70f, 0.70f, 0.68f, 1);
 const Color SelectedText(0.15f, 0.08f, 0.02f, 1);
 
-// Short names in HUD_Tower::Buttons() order.
+// Object names and the text keys of their short names, in HUD_Tower::Buttons() order.
 const char* const EntryNames[HUD_TowerView::EntryCount] = {"Pea",     "Slow",  "Cannon", "Poison", "Chain",
                                                            "Upgrade", "Boost", "Sell",   "Move"};
+const char* const EntryKeys[HUD_TowerView::EntryCount] = {"~TMPea",     "~TMSlow",  "~TMCannon",
+                                                          "~TMPoison",  "~TMChain", "~TMUpgrade",
+                                                          "~TMBoost",   "~TMSell",  "~TMMove"};
+
+std::string Tr(const char* key) {
+  return LocalisationManager::Text(key);
+}
 
 engine::Label* Text(GameObject* parent, const char* name, float size, engine::TextAlignH align) {
   engine::Label* l = HUD_ViewParts::Text(parent, name, size, align);
@@ -49,15 +57,15 @@ engine::Label* Text(GameObject* parent, const char* name, float size, engine::Te
 
 const char* TitleFor(const HUD_Tower& menu) {
   if (menu.confirmMarkerShown) {
-    return "Tap again";
+    return "~TMTapAgain";
   }
   switch (menu.menuKind) {
     case TowerMenuKind::Build:
-      return "Build";
+      return "~TMBuild";
     case TowerMenuKind::Upgrade:
-      return "Tower";
+      return "~TMTower";
     case TowerMenuKind::Busy:
-      return "Working...";
+      return "~TMWorking";
     case TowerMenuKind::Hidden:
       break;
   }
@@ -100,7 +108,7 @@ HUD_TowerView* HUD_TowerView::Build(GameObject& parent, LEManagerHUD* hud) {
     GameObject* name = Rect("Name", e.object);
     name->GetComponent<engine::RectTransform>()->Place({0.5f, 1}, {EntryWidth, 40}, {0, -4}, {0.5f, 1});
     e.name = Text(name, "Text", 24, engine::TextAlignH::Center);
-    e.name->text = EntryNames[i];
+    e.name->text = Tr(EntryKeys[i]);
     e.costRow = Rect("Cost", e.object);
     e.costRow->GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {EntryWidth, 36}, {0, 4}, {0.5f, 0});
     GameObject* icon = Rect("Icon", e.costRow);
@@ -163,7 +171,8 @@ void HUD_TowerView::Sync() {
   if (!visible) {
     return;
   }
-  SetText(title, TitleFor(*menu));
+  const char* titleKey = TitleFor(*menu);
+  SetText(title, *titleKey ? Tr(titleKey) : std::string());
   const std::array<HUD_TowerButton*, 9> buttons = menu->Buttons();
   int shown = 0;
   for (int i = 0; i < EntryCount; ++i) {
@@ -183,6 +192,7 @@ void HUD_TowerView::Sync() {
     const Color text = b.isSelected ? SelectedText : b.interactable ? TextColour : GreyedText;
     e.name->color = text;
     e.cost->color = text;
+    SetText(e.name, Tr(EntryKeys[i]));
     // Selling pays back; move-here costs nothing and shows no figure.
     const bool hasCost = b.cost > 0;
     Show(e.costRow, hasCost);

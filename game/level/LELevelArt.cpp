@@ -14,6 +14,7 @@
 #include "game/fx/LevelView.h"
 #include "game/hud/HUD_EndScreenView.h"
 #include "game/hud/HUD_GameView.h"
+#include "game/hud/HUD_MenuView.h"
 #include "game/hud/HUD_TowerView.h"
 #include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
@@ -133,6 +134,7 @@ LevelViewParts LELevelArt::Dress(const GroveArt& art, LELevelSceneParts& parts) 
   if (parts.root && parts.hud) {
     HUD_TowerView::Build(*parts.root, parts.hud);
     HUD_EndScreenView::Build(*parts.root, parts.hud);
+    HUD_MenuView::Build(*parts.root, parts.hud);
   }
   // Path strips start revealed, each in the colour of its index (the path events
   // recolour them in reveal order and hide and reveal them when they run).

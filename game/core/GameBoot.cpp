@@ -1,5 +1,9 @@
 #include "game/core/GameBoot.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -21,9 +25,18 @@ DesktopPlatform::DesktopPlatform(const BootOptions& options) {
   engine::CreateFolder(data);
   remote_ = std::make_unique<engine::LocalRemoteSettings>(data);
   notifications_ = std::make_unique<engine::DesktopNotifications>(data, !options.headless);
-  // Headless runs watch their simulated videos at once.
+  // Headless runs watch their simulated videos at once. UG_AD_VIDEO=none makes no video
+  // available, =fail makes every video fail to show; UG_AD_SECONDS sets a video's length.
   engine::LocalAdOptions ad;
   ad.videoSeconds = options.headless ? 0.0f : 5.0f;
+  if (const char* video = std::getenv("UG_AD_VIDEO")) {
+    const std::string v = video;
+    ad.videoReady = v != "none";
+    ad.failOnShow = v == "fail";
+  }
+  if (const char* seconds = std::getenv("UG_AD_SECONDS")) {
+    ad.videoSeconds = std::max(0.0f, std::strtof(seconds, nullptr));
+  }
   ads_ = std::make_unique<engine::LocalAdService>(ad);
   analytics_ = std::make_unique<engine::JsonlAnalytics>(data / "analytics.jsonl");
   engine::PlatformServices& p = engine::Platform();
@@ -110,12 +123,19 @@ bool GameBoot::Start(engine::FrameLoop& loop, std::string* error) {
   // The engine object is created when the root wakes and starts up before its first frame.
   for (int i = 0; i < 3; ++i) {
     GameEngine* ge = GameEngine::Instance();
-    if (ge && ge->IsInitialised()) return true;
+    if (ge && ge->IsInitialised()) {
+      // The rewarded videos, once the player has answered the targeted-adverts question.
+      ge->InitialiseAdManager();
+      return true;
+    }
     if (ge && !ge->StartupError().empty()) break;
     loop.RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);
   }
   GameEngine* ge = GameEngine::Instance();
-  if (ge && ge->IsInitialised()) return true;
+  if (ge && ge->IsInitialised()) {
+    ge->InitialiseAdManager();
+    return true;
+  }
   if (error) *error = ge ? ge->StartupError() : "the engine object was not created";
   return false;
 }

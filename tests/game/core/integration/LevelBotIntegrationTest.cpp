@@ -14,6 +14,7 @@
 #include "game/core/LevelBot.h"
 #include "game/core/LevelReplaySession.h"
 #include "game/level/LEManager.h"
+#include "game/player/PDManager.h"
 #include "tests/support/TempDir.h"
 
 using namespace ug;
@@ -66,6 +67,7 @@ struct Outcome {
   uint64_t midHash = 0, hash = 0;
   LevelReplay recording;
   std::string exit;  // how the run left the level
+  size_t creatureRecords = 0, savedCreatureRecords = 0;  // in player data and in the save file
 };
 
 int ActiveCreatures(const LEManager& runner) {
@@ -99,6 +101,12 @@ Outcome Play(std::unique_ptr<LevelBot> bot, const LevelReplay* replay = nullptr)
   out.json = game.session->ResultJson();
   out.hash = game.session->EndStateHash();
   out.exit = game.session->Driver().Exit();
+  if (PDManager* pd = GameEngine::Instance()->Player()) {
+    out.creatureRecords = pd->GetData().Creature.DataList.size();
+    PDManager reread(PDCatalogue::FromGDManager(), game.data.Path());
+    EXPECT_TRUE(reread.Load());
+    out.savedCreatureRecords = reread.GetData().Creature.DataList.size();
+  }
   out.recording = game.session->Recording();
   return out;
 }
@@ -122,8 +130,11 @@ TEST_F(LevelBotIntegration, BasicBotWinsTheFirstStoryLevelWithStarsAndAgainWithT
   }
   EXPECT_GT(builds, 0) << first.recording.ToText();
   EXPECT_EQ(first.recording.bot, "basic");
-  // The run ends by pressing the way out: through the rewards to the main menu.
+  // The run ends by pressing the way out: through the rewards to the main menu. The
+  // reward screen put the level's creatures in the catalogue, and they were saved.
   EXPECT_EQ(first.exit, "menu");
+  EXPECT_GT(first.creatureRecords, 0u);
+  EXPECT_EQ(first.savedCreatureRecords, first.creatureRecords);
   ASSERT_FALSE(first.recording.commands.empty());
   EXPECT_EQ(FormatLevelCommand(first.recording.commands.back()).substr(
                 FormatLevelCommand(first.recording.commands.back()).find(' ') + 1),

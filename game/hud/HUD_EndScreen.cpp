@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
+#include "game/audio/AudioKeys.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
 #include "game/hud/HUD_EndScreenReward.h"
@@ -70,7 +71,7 @@ LEManagerHUD* HUD_EndScreen::HUD() const {
   return LEManager::HUD();
 }
 
-void HUD_EndScreen::Sound(const char* clip) {
+void HUD_EndScreen::Sound(const std::string& clip) {
   if (LEManagerHUD* hud = HUD()) {
     hud->PlaySFX(clip);
   }
@@ -129,7 +130,7 @@ void HUD_EndScreen::InitScene(bool isWin) {
   }
   startTimer = 0;
   Enter(ShowResultState::Start);
-  Sound(isWin ? "acEndWin" : "acEndLose");
+  Sound(isWin ? AudioKeys::EndWin : AudioKeys::EndLose);
 }
 
 void HUD_EndScreen::DrawStars() {
@@ -177,13 +178,13 @@ void HUD_EndScreen::ManualUpdate(float t) {
         starTimer[s] += StarSpeed * t;
         if (i < starCount && starTimer[s] > 0 && !starSounded_[s]) {
           starSounded_[s] = true;
-          Sound("acEndStar");
+          Sound(AudioKeys::EndStar(i + 1));
         }
       }
       DrawStars();
       if (starTimer[2] >= 1.0f) {
         Enter(ShowResultState::Score);
-        Sound("acEndScore");
+        Sound(AudioKeys::EndCount);
       }
       break;
     case ShowResultState::Score:
@@ -195,7 +196,7 @@ void HUD_EndScreen::ManualUpdate(float t) {
       if (scoreTimer[2] >= 1.0f) {
         Enter(ShowResultState::Rank);
         if (hasWon) {
-          Sound("acEndRank");
+          Sound(AudioKeys::EndRank);
         }
       }
       break;

@@ -96,7 +96,7 @@ class HUD_EndScreen : public engine::Component {
   void DrawScores();
   void SetUpLossButtons();
   void RefreshEnergy(bool force);
-  void Sound(const char* clip);
+  void Sound(const std::string& clip);
   bool lossButtonsSetUp_ = false;
   std::array<bool, StarCount> starSounded_{};
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
+#include "game/audio/AudioKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
@@ -305,7 +306,7 @@ void HUD_EndScreenReward::ManualUpdate(float t) {
     if (soundTimer_ < 0) {
       ++itemSounds;
       if (LEManagerHUD* hud = HUD()) {
-        hud->PlaySFX("acRewardItem");
+        hud->PlaySFX(AudioKeys::RewardItem);
       }
     }
   }

@@ -496,7 +496,7 @@ void LEManagerHUD::ShowEndScreen(bool isWin) {
 }
 
 void LEManagerHUD::LoadMainMenuFromLevel() {
-  engine::LogInfo("Level: back to the main menu (01MainMenu; its screens are still to come)");
+  engine::LogInfo("Level: back to the main menu");
   HostOf(Runner()).LoadMainMenu();
 }
 

@@ -212,9 +212,10 @@ TEST_F(EndScreenTest, AWinPlaysStarsScoresAndRankInStepsThenOffersTheRewards) {
   EXPECT_TRUE(Shown("end.continue"));
   EXPECT_FALSE(Shown("end.retry"));
   // One sound per earned star, then the score and the rank.
-  EXPECT_EQ(std::count(hud->sfxPlayed.begin(), hud->sfxPlayed.end(), "acEndStar"), 3);
-  EXPECT_EQ(std::count(hud->sfxPlayed.begin(), hud->sfxPlayed.end(), "acEndScore"), 1);
-  EXPECT_EQ(std::count(hud->sfxPlayed.begin(), hud->sfxPlayed.end(), "acEndRank"), 1);
+  auto played = [this](const std::string& clip) { return std::count(hud->sfxPlayed.begin(), hud->sfxPlayed.end(), clip); };
+  EXPECT_EQ(played("EndStar_1") + played("EndStar_2") + played("EndStar_3"), 3);
+  EXPECT_EQ(played("EndCount"), 1);
+  EXPECT_EQ(played("EndRank"), 1);
 }
 
 TEST_F(EndScreenTest, StarsNotEarnedStayUndrawn) {

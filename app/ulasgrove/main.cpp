@@ -23,6 +23,7 @@
 #include "game/level/LELevelResult.h"
 #include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
+#include "game/menu/MenuCampaign.h"
 #include "game/player/PDManager.h"
 
 namespace {
@@ -177,10 +178,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   ReportUnservedOptions(options);
-  LevelRunPlan plan;
-  if (!PlanLevelRun(options, plan)) {
+  // The campaign bot drives the menu itself, from the splash; it is not a level bot.
+  const bool campaign = options.bot == ug::MenuCampaign::BotName;
+  if (campaign && (!options.level.empty() || !options.replay.empty())) {
+    std::fprintf(stderr, "ulasgrove: --bot campaign starts at the splash; it takes no --level or --replay\n");
     return 2;
   }
+  if (!campaign && options.levels >= 0) {
+    std::fprintf(stderr, "ulasgrove: --levels is for --bot campaign\n");
+    return 2;
+  }
+  LevelRunPlan plan;
+  if (!campaign && !PlanLevelRun(options, plan)) {
+    return 2;
+  }
+  plan.scripted = plan.scripted || campaign;
 
   ug::BootOptions boot;
   boot.dataDir = options.dataDir;
@@ -198,7 +210,7 @@ int main(int argc, char** argv) {
     boot.packageDir = UG_DEFAULT_PACKAGE_DIR;
   }
 #endif
-  boot.headless = options.headless;
+  boot.headless = options.headless || campaign;
   ug::DesktopPlatform platform(boot);
 
   engine::World world;
@@ -220,6 +232,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ulasgrove: cannot start: %s\n", startupError.c_str());
     engine::FrameLoop::SetCurrent(nullptr);
     return 3;
+  }
+  if (campaign) {
+    // Headless whatever the display: the bot needs no window.
+    const int rc = ug::MenuCampaign::Run(loop, options.seed, static_cast<int>(options.levels > 0 ? options.levels : 3),
+                                         options.frames >= 0 ? options.frames : DefaultLevelFrameCap, stdout);
+    engine::FrameLoop::SetCurrent(nullptr);
+    return rc;
   }
   const bool levelRun = !plan.level.empty();
   // On screen, level objects are dressed with the package's art as they are built.

@@ -40,7 +40,7 @@ bool LaunchOptions::Has(const std::string& flag) const {
 
 const char* LaunchUsage() {
   return "usage: ulasgrove [--headless] [--frames N] [--scene NAME] [--window WxH] [--data-dir DIR]\n"
-         "                 [--package DIR] [--seed S] [--level PACK:LEVEL] [--bot NAME]\n"
+         "                 [--package DIR] [--seed S] [--level PACK:LEVEL] [--bot NAME] [--levels N]\n"
          "                 [--record FILE] [--replay FILE] [--screenshot FILE]\n";
 }
 
@@ -128,6 +128,14 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv) {
       }
     } else if (arg == "--bot") {
       if (!take(o.bot)) {
+        return result;
+      }
+    } else if (arg == "--levels") {
+      if (!take(text)) {
+        return result;
+      }
+      if (!ParseInt(text, o.levels) || o.levels < 1) {
+        result.error = "--levels needs a whole number of levels (1 or more), not '" + text + "'";
         return result;
       }
     } else if (arg == "--record") {

@@ -18,6 +18,7 @@ struct LaunchOptions {
   std::string seed;
   std::string level;  // PACK:LEVEL
   std::string bot;
+  int64_t levels = -1;  // --levels N: how many levels a campaign run plays
   std::string record;
   std::string replay;
   std::string screenshot;

@@ -117,15 +117,24 @@ int MenuCampaign::Run(engine::FrameLoop& loop, const std::string& seed, int leve
     const std::string name = std::to_string(item.ParentId) + ":" + std::to_string(item.Id);
     std::fprintf(out, "%s\n", LevelResultJson(*runner, name, frames).c_str());
     std::fflush(out);
-    LEManagerHUD* hud = runner->lemHUD;
-    d.Until([&] { return !hud || hud->endScreenShown; }, 1200);
+    // The end screen's way back: the bot may take it itself; otherwise press it once the
+    // screen is up. Objects of the level are looked up afresh each frame, as the level
+    // scene goes when the way is taken.
+    auto endHud = []() -> LEManagerHUD* {
+      LEManager* r = LEManager::Instance();
+      return r ? r->lemHUD : nullptr;
+    };
+    d.Until([&] { return MainMenu2::instance || !endHud() || endHud()->endScreenShown; }, 1200);
+    if (!MainMenu2::instance) {
+      if (LEManagerHUD* hud = endHud()) {
+        hud->EndBackToMenu();
+      } else {
+        GameEngine::Instance()->LoadMainMenu();
+      }
+    }
+    d.Frame();
     d.level_.reset();
     d.bot_.reset();
-    if (hud) {
-      hud->EndBackToMenu();
-    } else {
-      GameEngine::Instance()->LoadMainMenu();
-    }
   }
   d.MenuReady();
   return 0;

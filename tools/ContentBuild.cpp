@@ -6,6 +6,7 @@
 #include "tools/ContentCheck.h"
 #include "tools/HashedFile.h"
 #include "tools/SoundBuild.h"
+#include "tools/VoiceBuild.h"
 
 #include "game/localisation/LanguageFiles.h"
 #include "tools/nav/LevelSceneBaker.h"
@@ -85,6 +86,19 @@ bool BuildContent(const fs::path& contentDir, const fs::path& assetsDir, std::ve
   CopyDefinitionFolder(contentDir / "art", assetsDir / "Art", problems);
   // The five language files and their fonts.
   if (hasStrings) BuildLanguageFiles(contentDir / "strings", assetsDir, problems, textKeys);
+  // Voice-over for every dialogue line in every language.
+  std::vector<std::string> warnings;
+  VoiceBuildFigures voice;
+  if (hasStrings) BuildVoiceClips(contentDir, assetsDir, CollectVoiceLines(content), problems, warnings, voice);
+  if (notes) {
+    notes->insert(notes->end(), warnings.begin(), warnings.end());
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "voice: %d clips in %d languages (%d spoken now, %d silent), %.1f s of speech, %.2f MB, %.2f s to build",
+                  voice.clips, voice.languages, voice.spoken, voice.placeholders, voice.audioSeconds,
+                  static_cast<double>(voice.bytes) / 1e6, voice.buildSeconds);
+    notes->push_back(line);
+  }
   return problems.size() == before;
 }
 

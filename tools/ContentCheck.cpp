@@ -367,6 +367,9 @@ class Checker {
             Problem(file, rec, "slot I_THIdx" + Str(k + 1) + " missing");
           if (static_cast<size_t>(DIALOG_TalkingHead::S_TextKey1 + 2 * k + 1) >= e.lString.size())
             Problem(file, rec, "slots S_TextKey" + Str(k + 1) + " and S_VOKey" + Str(k + 1) + " missing");
+          else if (e.lString[DIALOG_TalkingHead::S_TextKey1 + 2 * k].empty() &&
+                   !e.lString[DIALOG_TalkingHead::S_VOKey1 + 2 * k].empty())
+            Problem(file, rec, "S_VOKey" + Str(k + 1) + " has no S_TextKey" + Str(k + 1) + " to be spoken from");
         }
         break;
       }

@@ -2,8 +2,14 @@
 // after each sentence, the player's taps, game time held by a talking head only.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/time/FrameClock.h"
+#include "game/audio/GameAudio.h"
 #include "game/hud/HUD_Dialog.h"
+#include "game/localisation/LocalisationManager.h"
+#include "tests/support/TempDir.h"
 #include "game/level/LE_Dialog_TalkingHead.h"
 #include "tests/game/level/LEStoryFixture.h"
 
@@ -131,6 +137,39 @@ TEST_F(DialogTest, SentenceWithAVoiceWaitsForTheVoiceOrForATap) {
   Frames(1);
   EXPECT_FALSE(runner->AudioVO.IsPlaying());
   EXPECT_EQ(Box().dialogState, HUD_Dialog::DialogState::SentenceRevealedPause);
+}
+
+TEST_F(DialogTest, ASentenceWithARealVoiceWaitsExactlyTheClipsLengthAndEndsOnItsOwn) {
+  // A voice catalogue with one 2.5 s clip, in force as the voice language.
+  ugtest::TempDir voice;
+  std::vector<float> tone(static_cast<size_t>(22050 * 2.5f));
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(static_cast<float>(i) * 0.06f);
+  const auto bytes = engine::AudioClip("VO_Hi", 22050, 1, tone).EncodeWav16();
+  ugtest::WriteText(voice / "VO_Hi.wav", std::string(bytes.begin(), bytes.end()));
+  GameAudio::Reset();
+  LocalisationManager loc({{"lang_en.bin", "en", {}, LocaliseVOAudioClips::FromFolder(voice.Path())}}, {});
+  GDStringPack pack;
+  pack.StringList = {{"Hi", "Hi!"}, {"1", "one"}};
+  ASSERT_TRUE(loc.ApplyLanguagePack(0, 0, &pack));
+
+  GDLEItem talk = Talk(2, 0, false, {"Hi"});
+  talk.SetS(DIALOG_TalkingHead::S_VOKey1, "VO_Hi");
+  Build({Start(2), talk});
+  Frames(1);
+  const auto* info = Event<LE_Dialog_TalkingHead>(2).GetSentenceInfo(0);
+  ASSERT_TRUE(info && info->aClip);
+  EXPECT_NEAR(info->aClip->length, 2.5f, 1e-4f);
+  ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::SentenceRevealing), 0);
+  // Three characters show at once; the box then waits for the voice, 150 frames in all.
+  const int untilPause = FramesUntil(HUD_Dialog::DialogState::SentenceRevealedPause);
+  EXPECT_NEAR(untilPause, 150, 1);
+  EXPECT_FALSE(runner->AudioVO.IsPlaying());
+  // No tap: the pause runs out and the bar leaves by itself.
+  ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::DialogDone, 200), 0);
+  Frames(30);
+  EXPECT_FALSE(Box().IsVisible());
+  EXPECT_EQ(Event<LE_Dialog_TalkingHead>(2).GetStatus(), LEStatus::Finished);
+  GameAudio::Reset();
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ void MMLocalisedText::Apply() {
   MenuUI::SetText(label, format ? format(text) : text);
 }
 
-void MMLocalisedText::OnDestroy() {
+MMLocalisedText::~MMLocalisedText() {
   if (token_) LocalisationManager::RemoveLanguageChanged(token_);
   token_ = 0;
 }

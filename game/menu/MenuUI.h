@@ -91,7 +91,9 @@ class MMLocalisedText : public engine::Component {
                                std::function<std::string(const std::string&)> format = {});
   void SetKey(std::string key);
   void Apply();
-  void OnDestroy() override;
+  // Leaves the language notices; also for labels that were never shown, which get no
+  // destroy call.
+  ~MMLocalisedText() override;
 
   std::string key;
   std::function<std::string(const std::string&)> format;

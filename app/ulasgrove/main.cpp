@@ -11,6 +11,9 @@
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/ScreenSession.h"
 #include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/platform/AppVersion.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameEngine.h"
@@ -177,6 +180,10 @@ int main(int argc, char** argv) {
     std::printf("%s", engine::LaunchUsage());
     return 0;
   }
+  if (options.version) {
+    std::printf("Ula's Grove %s\n", engine::AppBuildVersion().c_str());
+    return 0;
+  }
   ReportUnservedOptions(options);
   // The campaign bot drives the menu itself, from the splash; it is not a level bot.
   const bool campaign = options.bot == ug::MenuCampaign::BotName;
@@ -205,11 +212,6 @@ int main(int argc, char** argv) {
     boot.dataDir = scratch.Path();
   }
   boot.packageDir = options.package;
-#ifdef UG_DEFAULT_PACKAGE_DIR
-  if (boot.packageDir.empty()) {
-    boot.packageDir = UG_DEFAULT_PACKAGE_DIR;
-  }
-#endif
   boot.headless = options.headless || campaign;
   ug::DesktopPlatform platform(boot);
 
@@ -249,7 +251,10 @@ int main(int argc, char** argv) {
   if (levelRun) {
     ug::GameEngine* ge = ug::GameEngine::Instance();
     if (ge && ge->Settings() && ge->Localisation()) {
-      ug::UseLevelRunLanguage(*ge->Settings(), *ge->Localisation());
+      // A player reads the desktop's language; bots and replays read English on every
+      // machine, so a run plays the same wherever it is replayed.
+      const std::string language = plan.scripted ? "English" : engine::Platform().device.systemLanguage;
+      ug::UseLevelRunLanguage(*ge->Settings(), *ge->Localisation(), language);
     }
     std::string error;
     if (!session.Open(plan.level, plan.seed, &error)) {
@@ -271,6 +276,7 @@ int main(int argc, char** argv) {
   engine::ScreenSession screen;
   if (!headless) {
     std::string why;
+    screen.RememberPlacementIn(engine::DataFolder());
     if (!screen.Open(loop, options, &why)) {
       std::fprintf(stderr, "ulasgrove: %s; running headless instead\n", why.c_str());
       headless = true;

@@ -39,9 +39,25 @@ bool LaunchOptions::Has(const std::string& flag) const {
 }
 
 const char* LaunchUsage() {
-  return "usage: ulasgrove [--headless] [--frames N] [--scene NAME] [--window WxH] [--data-dir DIR]\n"
-         "                 [--package DIR] [--seed S] [--level PACK:LEVEL] [--bot NAME] [--levels N]\n"
-         "                 [--record FILE] [--replay FILE] [--screenshot FILE]\n";
+  return "usage: ulasgrove [flags]\n"
+         "\n"
+         "  --headless            no window; constant frame time, as fast as the CPU allows\n"
+         "  --frames N            stop after N frames\n"
+         "  --scene NAME          start in the named scene (default: the splash, then the menu)\n"
+         "  --window WxH          window size (default: the size the window had last time)\n"
+         "  --fullscreen          start in full screen (F11 switches; the choice is remembered)\n"
+         "  --data-dir DIR        writable data folder (default $XDG_DATA_HOME/UlasGrove)\n"
+         "  --package DIR         package folder (default: ../share/ulasgrove or ../package from the executable)\n"
+         "  --level PACK:LEVEL    play one level (for example 1000:1)\n"
+         "  --seed S              the level's random seed (default: the script's own)\n"
+         "  --bot NAME            a scripted player: basic or idle (one level), or campaign (from the\n"
+         "                        splash through the menu, one story level after another)\n"
+         "  --levels N            how many levels the campaign bot plays (default 3)\n"
+         "  --record FILE         write the run's player commands with their frame numbers\n"
+         "  --replay FILE         play a recorded run again (the outcome is the same)\n"
+         "  --screenshot FILE     save frame N (--frames N, default 120) as a PNG and stop\n"
+         "  --version             print the version and stop\n"
+         "  --help, -h            print this list and stop\n";
 }
 
 LaunchParse ParseLaunchOptions(int argc, const char* const* argv) {
@@ -67,25 +83,33 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv) {
       out = value;
       return true;
     };
-    auto noValue = [&]() -> bool {
+    // A flag without a value: sets `out`.
+    auto flag = [&](bool& out) -> bool {
       if (inlineValue) {
         result.error = arg + " takes no value";
         return false;
       }
+      out = true;
       return true;
     };
 
     std::string text;
     if (arg == "--headless") {
-      if (!noValue()) {
+      if (!flag(o.headless)) {
         return result;
       }
-      o.headless = true;
     } else if (arg == "--help" || arg == "-h") {
-      if (!noValue()) {
+      if (!flag(o.help)) {
         return result;
       }
-      o.help = true;
+    } else if (arg == "--version") {
+      if (!flag(o.version)) {
+        return result;
+      }
+    } else if (arg == "--fullscreen") {
+      if (!flag(o.fullscreen)) {
+        return result;
+      }
     } else if (arg == "--frames") {
       if (!take(text)) {
         return result;

@@ -23,6 +23,8 @@ struct LaunchOptions {
   std::string replay;
   std::string screenshot;
   bool help = false;
+  bool version = false;
+  bool fullscreen = false;  // start in full screen for this run
   // Flags that were given (in order), for reporting the ones not served yet.
   std::vector<std::string> given;
 
@@ -36,6 +38,7 @@ struct LaunchParse {
 
 // Parses argv[1..]. Accepts "--flag value" and "--flag=value".
 LaunchParse ParseLaunchOptions(int argc, const char* const* argv);
+// Every flag with what it does (the --help text).
 const char* LaunchUsage();
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/app/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/io/Paths.h"
 #include "engine/scene/World.h"
 #include "engine/ui/ScreenRenderer.h"
 
@@ -26,8 +27,21 @@ bool ScreenSession::Open(FrameLoop& loop, const LaunchOptions& options, std::str
                          const std::string& title) {
   loop_ = &loop;
   options_ = options;
+  if (!options.screenshot.empty()) {
+    placementFolder_.clear();
+  }
+  WindowPlacement placement;
+  if (!placementFolder_.empty()) {
+    placement = WindowPlacement::Load(placementFolder_).value_or(placement);
+  }
+  if (placementFolder_.empty() || options.Has("--window")) {
+    placement.width = options.windowWidth;
+    placement.height = options.windowHeight;
+    placement.maximised = false;
+  }
+  placement.fullscreen = placement.fullscreen || options.fullscreen;
   window_ = std::make_unique<SdlWindow>();
-  if (!window_->Open(title, options.windowWidth, options.windowHeight, error)) {
+  if (!window_->Open(title, placement, error)) {
     window_.reset();
     return false;
   }
@@ -107,6 +121,9 @@ int ScreenSession::Run(const std::function<bool()>& keepRunning) {
   }
   // Leaving the window is leaving the application: components get to save.
   loop_->world().SendApplicationFocus(false);
+  if (!placementFolder_.empty() && CreateFolder(placementFolder_)) {
+    window_->Placement().Save(placementFolder_);
+  }
   if (screenshotFrame_ >= 0 && !screenshotSaved_) {
     if (!screenshotFailed_) {
       LogError("Screenshot not taken: the run ended before frame " + std::to_string(screenshotFrame_));

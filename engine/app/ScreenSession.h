@@ -2,13 +2,15 @@
 // A run on screen: the window (a real display, or SDL_VIDEODRIVER=offscreen), input
 // from its events, the renderer drawing every camera and the UI each frame, and the
 // launch options that concern the screen: --window WxH, --frames N (stop after N
-// frames) and --screenshot FILE (save frame N as a PNG; N defaults to
+// frames), --fullscreen and --screenshot FILE (save frame N as a PNG; N defaults to
 // DefaultScreenshotFrames). With --screenshot every frame counts as 1/60 s, so the
-// picture shows the same moment of play on any machine.
+// picture shows the same moment of play on any machine. A session told to remember
+// its window opens it where it was last time and keeps where it is at the end of Run.
 //
 //   engine::ScreenSession screen;
 //   if (screen.Open(loop, options, &why)) exitCode = screen.Run();
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +36,11 @@ class ScreenSession {
   ScreenSession(const ScreenSession&) = delete;
   ScreenSession& operator=(const ScreenSession&) = delete;
 
+  // Before Open: the window's placement is read from and kept in `folder` (window.json).
+  // Size and full screen asked on the command line win over the kept ones; screenshot
+  // runs neither read nor keep it (their picture has the asked size).
+  void RememberPlacementIn(const std::filesystem::path& folder) { placementFolder_ = folder; }
+
   // Opens the window and hooks input and drawing into `loop`. False, with the reason,
   // when no window with a GL ES 3 context can be had.
   bool Open(FrameLoop& loop, const LaunchOptions& options, std::string* error,
@@ -52,6 +59,7 @@ class ScreenSession {
  private:
   FrameLoop* loop_ = nullptr;
   LaunchOptions options_;
+  std::filesystem::path placementFolder_;  // empty: not remembered
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<ScreenRenderer> renderer_;

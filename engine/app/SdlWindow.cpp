@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -10,11 +11,40 @@
 
 namespace engine {
 
+SdlWindow* SdlWindow::current_ = nullptr;
+
+namespace {
+// A remembered position is used when at least this much of the window's top edge lies on
+// a display (the title bar can be grabbed), so a window never opens where none shows it.
+constexpr int VisibleEdge = 64;
+
+bool OnSomeDisplay(int x, int y, int width) {
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(d, &b) != 0) {
+      continue;
+    }
+    const int left = std::max(x, b.x), right = std::min(x + width, b.x + b.w);
+    if (right - left >= std::min(VisibleEdge, width) && y >= b.y && y < b.y + b.h - VisibleEdge / 2) {
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 SdlWindow::~SdlWindow() {
   Close();
 }
 
 bool SdlWindow::Open(const std::string& title, int width, int height, std::string* error) {
+  WindowPlacement placement;
+  placement.width = width;
+  placement.height = height;
+  return Open(title, placement, error);
+}
+
+bool SdlWindow::Open(const std::string& title, const WindowPlacement& placement, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) {
       *error = why;
@@ -32,13 +62,27 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  windowed_ = placement;
+  if (placement.x && placement.y && !OnSomeDisplay(*placement.x, *placement.y, placement.width)) {
+    windowed_.x.reset();
+    windowed_.y.reset();
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+  if (placement.maximised) {
+    flags |= SDL_WINDOW_MAXIMIZED;
+  }
+  if (placement.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
   // No high-DPI drawable: mouse and touch positions arrive in window units, and the
   // frame is drawn in the same units, so a tap lands where it is drawn.
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow(title.c_str(), windowed_.x.value_or(SDL_WINDOWPOS_CENTERED),
+                             windowed_.y.value_or(SDL_WINDOWPOS_CENTERED), placement.width, placement.height, flags);
   if (!window_) {
     return fail(std::string("no window: ") + SDL_GetError());
   }
+  current_ = this;
+  TrackPlacement();
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     return fail(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
@@ -62,6 +106,9 @@ void SdlWindow::Close() {
     SDL_DestroyWindow(window_);
   }
   window_ = nullptr;
+  if (current_ == this) {
+    current_ = nullptr;
+  }
   if (ownsVideo_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -82,8 +129,14 @@ bool SdlWindow::PollEvents() {
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
       keepGoing = false;
     }
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+      ToggleFullscreen();
+    }
     if (e.type == SDL_WINDOWEVENT) {
       const auto ev = e.window.event;
+      if (ev == SDL_WINDOWEVENT_MOVED || ev == SDL_WINDOWEVENT_SIZE_CHANGED || ev == SDL_WINDOWEVENT_RESTORED) {
+        TrackPlacement();
+      }
       if (onFocusChanged && ev == SDL_WINDOWEVENT_FOCUS_GAINED) {
         onFocusChanged(true);
       }
@@ -99,6 +152,52 @@ bool SdlWindow::PollEvents() {
     }
   }
   return keepGoing;
+}
+
+void SdlWindow::TrackPlacement() {
+  if (!window_) {
+    return;
+  }
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) {
+    return;
+  }
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  windowed_.x = x;
+  windowed_.y = y;
+  windowed_.width = std::clamp(w, WindowPlacement::MinSize, WindowPlacement::MaxSize);
+  windowed_.height = std::clamp(h, WindowPlacement::MinSize, WindowPlacement::MaxSize);
+}
+
+bool SdlWindow::isFullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+  if (!window_ || on == isFullscreen()) {
+    return;
+  }
+  TrackPlacement();  // the windowed size to come back to
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogWarning(std::string("Window: full screen could not be switched: ") + SDL_GetError());
+    return;
+  }
+  // Not every video driver gives the window its size back on leaving full screen.
+  if (!on && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+  }
+}
+
+WindowPlacement SdlWindow::Placement() const {
+  WindowPlacement p = windowed_;
+  if (window_) {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    p.fullscreen = isFullscreen();
+    p.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  }
+  return p;
 }
 
 void SdlWindow::Clear() {

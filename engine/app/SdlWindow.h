@@ -1,10 +1,12 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL ES 3.0 context (GL calls through libepoxy).
-// Until the renderer draws, each frame is cleared to a calm dark green.
+// Until the renderer draws, each frame is cleared to a calm dark green. F11 switches
+// between the window and full screen (at the desktop's resolution).
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/app/WindowPlacement.h"
 #include "engine/core/Maths.h"
 
 union SDL_Event;
@@ -21,8 +23,18 @@ class SdlWindow {
 
   // False, with the reason in `error`, when no display or no GLES 3 context can be had.
   bool Open(const std::string& title, int width, int height, std::string* error);
+  // Opens where the placement says: a position no display shows any more is centred instead.
+  bool Open(const std::string& title, const WindowPlacement& placement, std::string* error);
   void Close();
   bool isOpen() const { return window_ != nullptr; }
+
+  // The open window (the last one opened), for settings that switch full screen.
+  static SdlWindow* Current() { return current_; }
+  void SetFullscreen(bool on);
+  void ToggleFullscreen() { SetFullscreen(!isFullscreen()); }
+  bool isFullscreen() const;
+  // Where the window is now, to open it there next time.
+  WindowPlacement Placement() const;
 
   // Handles pending events. False once the player asked to quit (window closed or Escape).
   bool PollEvents();
@@ -47,7 +59,12 @@ class SdlWindow {
   double MeasureFrameSeconds();
 
  private:
+  // Keeps the windowed position and size up to date (not while full screen or maximised).
+  void TrackPlacement();
+
+  static SdlWindow* current_;
   SDL_Window* window_ = nullptr;
+  WindowPlacement windowed_;
   void* context_ = nullptr;
   bool ownsVideo_ = false;
   bool vsync_ = false;

@@ -20,6 +20,10 @@ fs::path& PackageOverride() {
 }
 constexpr std::string_view kUrlScheme = "jar:file://";
 constexpr std::string_view kAssetsMark = "!/assets/";
+// Where an executable finds its package, from the folder above its own: installed in
+// <prefix>/bin, or built in <build>/app.
+constexpr std::string_view kInstalledPackage = "share/ulasgrove";
+constexpr std::string_view kBuildPackage = "package";
 }  // namespace
 
 fs::path DataFolder() {
@@ -36,8 +40,17 @@ fs::path PackageFolder() {
   if (!PackageOverride().empty()) return PackageOverride();
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec && !exe.empty()) return exe.parent_path();
-  return fs::current_path();
+  if (ec || exe.empty()) return fs::current_path();
+  return PackageFolderBeside(exe.parent_path());
+}
+
+fs::path PackageFolderBeside(const fs::path& exeFolder) {
+  for (const std::string_view beside : {kInstalledPackage, kBuildPackage}) {
+    const fs::path folder = exeFolder.parent_path() / beside;
+    std::error_code ec;
+    if (fs::is_directory(folder / "assets", ec)) return folder;
+  }
+  return exeFolder;
 }
 
 void SetPackageFolder(const fs::path& folder) { PackageOverride() = folder; }

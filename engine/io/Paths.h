@@ -15,9 +15,13 @@ std::filesystem::path DataFolder();
 // Empty path clears the override (the --data-dir flag sets it).
 void SetDataFolder(const std::filesystem::path& folder);
 
-// Package folder: the override if set, else the folder holding the executable. Its
-// "assets" subfolder holds the packaged data files.
+// Package folder: the override if set, else PackageFolderBeside(the executable's folder).
+// Its "assets" subfolder holds the packaged data files.
 std::filesystem::path PackageFolder();
+// The package for an executable in `exeFolder`: an installed game keeps its executables
+// in <prefix>/bin and its package in <prefix>/share/ulasgrove; a build keeps them in
+// <build>/app and <build>/package. The first of those holding assets, else `exeFolder`.
+std::filesystem::path PackageFolderBeside(const std::filesystem::path& exeFolder);
 void SetPackageFolder(const std::filesystem::path& folder);
 
 // "jar:file://" + PackageFolder() + "!/assets/" + name.

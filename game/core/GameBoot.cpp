@@ -44,7 +44,8 @@ DesktopPlatform::DesktopPlatform(const BootOptions& options) {
   p.notifications = notifications_.get();
   p.ads = ads_.get();
   p.analytics = analytics_.get();
-  p.device = engine::QueryDeviceInfo(data, options.appVersion, "Ula's Grove");
+  // Players see the build version (release number and commit).
+  p.device = engine::QueryDeviceInfo(data, engine::AppBuildVersion(), "Ula's Grove");
   // Physics and audio: a real device in a window, the null backend headless.
   physics_ = std::make_unique<engine::PhysicsWorld>();
   physics_->MakeCurrent();

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AppVersion.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -21,7 +22,8 @@ struct BootOptions {
   std::filesystem::path dataDir;     // empty: the default writable folder
   std::filesystem::path packageDir;  // empty: the default package folder
   bool headless = true;
-  std::string appVersion = "1.0.0";
+  // The release number published versions are compared with (the update prompt).
+  std::string appVersion = engine::AppVersion();
 };
 
 // The local platform backends of a desktop run, installed into engine::Platform().

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Maths.h"
+#include "engine/platform/AppVersion.h"
 #include "engine/scene/Component.h"
 #include "game/combat/WeaponSystem.h"
 #include "game/core/GameTime.h"
@@ -47,7 +48,7 @@ struct ScreenMode {
 
 // Where the engine's start-up finds its files and how it reaches the window and the mixer.
 struct GameEngineHost {
-  std::string appVersion = "1.0.0";
+  std::string appVersion = engine::AppVersion();
   // Current screen mode, and the request of the quality setting (width, height, hz).
   std::function<ScreenMode()> screenMode;
   std::function<void(int width, int height, bool fullScreen, int refreshRate)> setResolution;

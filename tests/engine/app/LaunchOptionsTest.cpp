@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -51,6 +58,58 @@ TEST(LaunchOptionsTest, RejectsWhatItCannotUseWithAClearMessage) {
     EXPECT_FALSE(p.options);
     EXPECT_EQ(p.error, c.error);
   }
+}
+
+// Flag name -> its value placeholder ("" for none), from lines of a flag list
+// ("  --frames N   stop after N frames").
+std::map<std::string, std::string> FlagsListed(const std::string& text) {
+  std::map<std::string, std::string> flags;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    std::istringstream words(l);
+    std::string flag, next;
+    if (l.empty() || l[0] != ' ' || !(words >> flag) || flag.rfind("--", 0) != 0) {
+      continue;
+    }
+    if (flag.back() == ',') {
+      flag.pop_back();
+    }
+    words >> next;
+    flags[flag] = !next.empty() && std::isupper(static_cast<unsigned char>(next[0])) ? next : "";
+  }
+  return flags;
+}
+
+TEST(LaunchOptionsTest, HelpListsFlagsTheParserTakesAndTheReadmeListsTheSameOnes) {
+  const auto listed = FlagsListed(LaunchUsage());
+  for (const char* flag : {"--headless", "--window", "--fullscreen", "--version", "--help", "--replay"}) {
+    EXPECT_TRUE(listed.count(flag)) << flag;
+  }
+  const std::map<std::string, std::string> samples = {{"N", "3"}, {"WxH", "64x64"}, {"PACK:LEVEL", "1000:1"}};
+  for (const auto& [flag, placeholder] : listed) {
+    std::vector<const char*> args = {flag.c_str()};
+    const std::string value = placeholder.empty() ? "" : samples.count(placeholder) ? samples.at(placeholder) : "x";
+    if (!placeholder.empty()) {
+      args.push_back(value.c_str());
+    }
+    const LaunchParse p = Parse(args);
+    EXPECT_TRUE(p.options) << flag << ": " << p.error;
+  }
+
+  // The README's list under "## Running the game" names the same flags.
+  std::ifstream in(std::string(UG_SOURCE_DIR) + "/README.md");
+  const std::string readme((std::istreambuf_iterator<char>(in)), {});
+  const size_t from = readme.find("## Running the game");
+  ASSERT_NE(from, std::string::npos);
+  const std::string section = readme.substr(from, readme.find("\n## ", from + 1) - from);
+  std::set<std::string> inHelp, inReadme;
+  for (const auto& f : listed) {
+    inHelp.insert(f.first);
+  }
+  for (const auto& f : FlagsListed(section)) {
+    inReadme.insert(f.first);
+  }
+  EXPECT_EQ(inReadme, inHelp);
 }
 
 }  // namespace

@@ -43,6 +43,20 @@ TEST(Paths, PackageFolderDefaultsToTheExecutablesFolder) {
   SetPackageFolder({});
 }
 
+TEST(Paths, InstalledAndBuiltExecutablesFindTheirPackage) {
+  ugtest::TempDir prefix;
+  fs::create_directories(prefix / "bin");
+  EXPECT_EQ(PackageFolderBeside(prefix / "bin"), prefix / "bin");
+  fs::create_directories(prefix / "share/ulasgrove");  // no assets yet: not a package
+  EXPECT_EQ(PackageFolderBeside(prefix / "bin"), prefix / "bin");
+  fs::create_directories(prefix / "share/ulasgrove/assets");
+  EXPECT_EQ(PackageFolderBeside(prefix / "bin"), prefix / "share/ulasgrove");
+
+  ugtest::TempDir build;
+  fs::create_directories(build / "package/assets");
+  EXPECT_EQ(PackageFolderBeside(build / "app"), build / "package");
+}
+
 TEST(Paths, PackageUrlsMapIntoTheAssetsFolderOnly) {
   struct Case { const char* url; const char* path; };  // path null: refused
   for (const Case c : {

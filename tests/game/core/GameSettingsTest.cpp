@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/time/WallClock.h"
+#include "engine/platform/AppVersion.h"
+#include "game/core/GameEngine.h"
 #include "game/core/GameSettings.h"
 #include "tests/support/TempDir.h"
 
@@ -129,6 +131,9 @@ TEST_F(GameSettingsTest, RemoteVersionPlacesAreJudgedOnTheirOwn) {
   };
   for (const Case& c : cases) EXPECT_EQ(GameSettings::IsVersionNewer(c.local, c.remote), c.newer) << c.local << " vs " << c.remote;
   EXPECT_TRUE(Make("1.2.3")->IsRemoteVersionNewer("1.2.4"));
+  // The engine compares the release number: with the commit's "+g..." on its third place
+  // that place would not parse and count as 0.
+  EXPECT_EQ(GameEngineHost{}.appVersion, engine::AppVersion());
 }
 
 TEST_F(GameSettingsTest, UpdatePromptOfferedUntilDismissedThreeTimes) {

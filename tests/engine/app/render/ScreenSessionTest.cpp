@@ -1,5 +1,6 @@
 // A run on screen with SDL_VIDEODRIVER=offscreen: --window, --frames and --screenshot
 // give a PNG of the frame asked for, with the cameras and the UI drawn in it.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/ScreenSession.h"
+#include "engine/app/SdlWindow.h"
+#include "engine/app/WindowPlacement.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
@@ -124,6 +127,71 @@ TEST_F(ScreenSessionRun, FirstWallClockFrameIsANominalFrame) {
   EXPECT_FLOAT_EQ(steps->steps[0], static_cast<float>(FrameLoop::DefaultHeadlessFrameSeconds));
   // Later frames are measured: held to the target rate, so well above a microsecond.
   EXPECT_GT(steps->steps[2], 0.001f);
+}
+
+// Presses and releases a key as the player would.
+void PressKey(SDL_Keycode key) {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  }
+}
+
+TEST_F(ScreenSessionRun, TheWindowOpensAsItWasLeftAndF11SwitchesFullScreen) {
+  ugtest::WriteText(dir / "window.json", R"({"Width": 200, "Height": 120, "Fullscreen": false})");
+  {
+    ScreenSession screen;
+    screen.RememberPlacementIn(dir.Path());
+    std::string why;
+    if (!screen.Open(loop, Parse({"--frames", "3"}), &why)) GTEST_SKIP() << "no offscreen window: " << why;
+    ASSERT_NE(SdlWindow::Current(), nullptr);
+    EXPECT_FALSE(SdlWindow::Current()->isFullscreen());
+    EXPECT_EQ(SdlWindow::Current()->Placement().width, 200);
+    PressKey(SDLK_F11);
+    EXPECT_EQ(screen.Run(), ScreenSession::ExitOk);
+  }
+  std::optional<WindowPlacement> kept = WindowPlacement::Load(dir.Path());
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->fullscreen);
+  // The windowed size is what leaving full screen goes back to.
+  EXPECT_EQ(kept->width, 200);
+  EXPECT_EQ(kept->height, 120);
+
+  // A size asked on the command line wins, and is what is kept next.
+  World other;
+  other.MakeCurrent();
+  FrameLoop otherLoop{other};
+  {
+    ScreenSession screen;
+    screen.RememberPlacementIn(dir.Path());
+    std::string why;
+    ASSERT_TRUE(screen.Open(otherLoop, Parse({"--window", "64x48", "--frames", "1"}), &why)) << why;
+    EXPECT_TRUE(SdlWindow::Current()->isFullscreen());
+    SdlWindow::Current()->SetFullscreen(false);
+    EXPECT_EQ(screen.Run(), ScreenSession::ExitOk);
+  }
+  kept = WindowPlacement::Load(dir.Path());
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->fullscreen);
+  EXPECT_EQ(kept->width, 64);
+  EXPECT_EQ(kept->height, 48);
+  world.MakeCurrent();
+}
+
+TEST_F(ScreenSessionRun, AScreenshotRunNeitherReadsNorKeepsThePlacement) {
+  ugtest::WriteText(dir / "window.json", R"({"Width": 200, "Height": 120, "Fullscreen": true})");
+  const std::string file = (dir / "shot.png").string();
+  ScreenSession screen;
+  screen.RememberPlacementIn(dir.Path());
+  std::string why;
+  if (!screen.Open(loop, Parse({"--window", "32x40", "--frames", "1", "--screenshot", file.c_str()}), &why))
+    GTEST_SKIP() << "no offscreen window: " << why;
+  EXPECT_FALSE(SdlWindow::Current()->isFullscreen());
+  EXPECT_EQ(screen.Run(), ScreenSession::ExitOk);
+  EXPECT_EQ(ugtest::ReadText(dir / "window.json"), R"({"Width": 200, "Height": 120, "Fullscreen": true})");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A level run on a save that never chose a language reads English for that run only;
-// a language the player chose is kept.
+// A level run on a save that never chose a language reads the desktop's language (or
+// English) for that run only; a language the player chose is kept.
 #include <gtest/gtest.h>
 
 #include "engine/app/FrameLoop.h"
@@ -57,7 +57,7 @@ TEST_F(LevelRunLanguage, UnchosenLanguageReadsEnglishWithoutVoiceAndStaysUnchose
   ASSERT_EQ(settings.TextIndex(), -1);
   EXPECT_EQ(loc.GetText("Dlg_1000_1_1"), "nil-Dlg_1000_1_1");
 
-  EXPECT_TRUE(UseLevelRunLanguage(settings, loc));
+  EXPECT_TRUE(UseLevelRunLanguage(settings, loc, "Unknown"));
   EXPECT_EQ(loc.GetText("Dlg_1000_1_1"), "Creatures are climbing the Great Tree! I have to stop them.");
   EXPECT_EQ(loc.TextIndex(), 0);
   EXPECT_EQ(loc.VoiceIndex(), LocalisationManager::NoVoiceIndex);
@@ -65,6 +65,26 @@ TEST_F(LevelRunLanguage, UnchosenLanguageReadsEnglishWithoutVoiceAndStaysUnchose
   // The choice is still the splash's to make.
   EXPECT_EQ(settings.TextIndex(), -1);
   EXPECT_EQ(settings.VoiceIndex(), -1);
+}
+
+TEST_F(LevelRunLanguage, UnchosenLanguageReadsTheDesktopsLanguage) {
+  BootedGame game(data.Path());
+  ASSERT_TRUE(game.ok);
+  GameSettings& settings = *GameEngine::Instance()->Settings();
+  LocalisationManager& loc = *GameEngine::Instance()->Localisation();
+  const struct {
+    const char* system;
+    int32_t index;
+  } cases[] = {{"English", 0}, {"Japanese", 1}, {"Korean", 2}, {"ChineseSimplified", 3}, {"ChineseTraditional", 4}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextIndexForSystemLanguage(loc, c.system), c.index) << c.system;
+  }
+  EXPECT_EQ(TextIndexForSystemLanguage(loc, "Unknown"), -1);
+
+  EXPECT_TRUE(UseLevelRunLanguage(settings, loc, "ChineseTraditional"));
+  EXPECT_EQ(loc.TextIndex(), 4);
+  EXPECT_NE(loc.GetText("Dlg_1000_1_1").rfind("nil-", 0), 0u);
+  EXPECT_EQ(settings.TextIndex(), -1);
 }
 
 TEST_F(LevelRunLanguage, ChosenLanguageIsKept) {
@@ -76,7 +96,7 @@ TEST_F(LevelRunLanguage, ChosenLanguageIsKept) {
   ASSERT_TRUE(loc.LoadLocalisationData(1, 1));
   const std::string japanese = loc.GetText("Dlg_1000_1_1");
 
-  EXPECT_FALSE(UseLevelRunLanguage(settings, loc));
+  EXPECT_FALSE(UseLevelRunLanguage(settings, loc, "Korean"));
   EXPECT_EQ(loc.TextIndex(), 1);
   EXPECT_EQ(loc.VoiceIndex(), 1);
   EXPECT_EQ(loc.GetText("Dlg_1000_1_1"), japanese);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/app/SdlWindow.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
@@ -22,6 +23,7 @@
 #include "game/data/GDManager.h"
 #include "game/level/LELevelScene.h"
 #include "game/localisation/LocalisationManager.h"
+#include "game/menu/ApplicationInfo.h"
 #include "game/menu/MMBackgroundSceneLoader.h"
 #include "game/menu/MMBars.h"
 #include "game/menu/MMLevelPackPane.h"
@@ -211,7 +213,18 @@ void MainMenu2::BuildScene(engine::Scene&) {
   menu->SettingPane = PlaceholderPane("SettingPane", paneCanvas, menu, "~MenuSettings");
   PlacedButton(&menu->SettingPane->gameObject(), "LanguageButton", {0.5f, 0.5f}, {320, 84}, {0, 200}, ButtonColour, 32,
                "~MenuLanguage", [menu] { menu->Popup_Language(); });
+  // Full screen on a desktop (F11 does the same); the window keeps the choice.
+  menu->FullscreenButton =
+      PlacedButton(&menu->SettingPane->gameObject(), "FullscreenButton", {0.5f, 0.5f}, {320, 84}, {0, 100},
+                   ButtonColour, 32, "~MenuFullscreen", [] {
+                     if (engine::SdlWindow* window = engine::SdlWindow::Current()) window->ToggleFullscreen();
+                   });
   menu->CreditPane = PlaceholderPane("CreditPane", paneCanvas, menu, "~MenuCredits");
+  // The build the credits belong to.
+  menu->CreditVersion = PlacedText(&menu->CreditPane->gameObject(), "Version", {0.5f, 0.5f}, {460, 40}, {0, -120}, 24);
+  auto* version = menu->CreditVersion->gameObject().AddComponent<ApplicationInfo>();
+  version->InfoType = InfoTypeID::Version;
+  version->label = menu->CreditVersion;
   menu->EmakiPane = PlaceholderPane("EmakiPane", paneCanvas, menu, "~MenuCatalogue");
   menu->StorePane = PlaceholderPane("StorePane", paneCanvas, menu, "~MenuStore");
   menu->AchievementPane = PlaceholderPane("AchievementPane", paneCanvas, menu, "~MenuAchievements");

@@ -13,8 +13,10 @@
 #include "game/menu/MMPane.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Image;
+class Label;
 class Scene;
 }  // namespace engine
 
@@ -49,6 +51,8 @@ class MainMenu2 : public engine::Component {
   MMMainPane* MainMenuPane = nullptr;
   MMPlaceholderPane* SettingPane = nullptr;
   MMPlaceholderPane* CreditPane = nullptr;
+  engine::Button* FullscreenButton = nullptr;  // on the settings pane
+  engine::Label* CreditVersion = nullptr;      // the build version, on the credits pane
   MMLevelPackPane* StoryLevelPane = nullptr;
   MMQuestListPane* QuestListPane = nullptr;
   MMLevelPackPane* QuestLevelPane = nullptr;

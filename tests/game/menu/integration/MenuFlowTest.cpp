@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/platform/AppVersion.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/WallClock.h"
@@ -175,6 +176,17 @@ TEST_F(MenuFlow, PanesFollowTheStackAndALevelReturnsToThePaneThatStartedIt) {
   ASSERT_TRUE(g.Until([&] { return m->MainMenuPane->IsShown() && !m->IsUIBlocked(); }));
   EXPECT_FALSE(m->TopResourcePane->gameObject().activeSelf());
   EXPECT_FALSE(m->TopPane->gameObject().activeSelf());
+}
+
+TEST_F(MenuFlow, TheCreditsNameTheBuildAndTheSettingsOfferFullScreen) {
+  Booted g(data.Path());
+  ToMenu(g);
+  MainMenu2* m = g.Menu();
+  m->Goto(MenuPane::CreditPane);
+  ASSERT_TRUE(g.Until([&] { return m->CreditPane->IsShown() && !m->IsUIBlocked(); }));
+  EXPECT_EQ(m->CreditVersion->text, engine::AppBuildVersion());
+  EXPECT_EQ(MenuUI::LabelOf(m->FullscreenButton)->text, "Full screen");
+  g.Press(m->FullscreenButton);  // headless: there is no window to switch
 }
 
 TEST_F(MenuFlow, StartingALevelChargesItsEnergyOrRefusesWithAWayToRefill) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
 
@@ -54,6 +55,9 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int count) {
+  if (!RenderDevice::Current()) {
+    return;
+  }
   const Vector3 origin = transform().position();
   const Quaternion rot = transform().rotation();
   const float half = glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f));
@@ -100,6 +104,12 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() {
+  if (!RenderDevice::Current()) {
+    // Nothing will draw them: the ones left from a device that went are dropped.
+    particles_.clear();
+    emitAccumulator_ = 0;
+    return;
+  }
   Simulate(Time::deltaTime());
 }
 

@@ -2,7 +2,8 @@
 // Simple particles: bursts (Emit) and a steady rate while emission is on, with a
 // start size, speed, lifetime, colour and gravity; drawn as camera-facing soft
 // quads. Steps on scaled game time. Sizes and directions come from the system's
-// own seeded generator, so frames are repeatable.
+// own seeded generator, so frames are repeatable. Particles are only seen: without a
+// render device (a headless run) none are made or moved, and nothing else changes.
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,7 @@ class ParticleSystem : public Renderer {
   void Play();
   void Stop(bool clear = false);
   void Clear() { particles_.clear(); }
+  // Adds up to `count` particles now; none without a render device.
   void Emit(int count);
   bool isPlaying() const { return playing_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }

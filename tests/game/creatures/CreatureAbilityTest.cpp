@@ -3,6 +3,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "tests/game/creatures/CreatureFixture.h"
 
@@ -245,11 +246,20 @@ TEST_F(BossTest, ImmuneToShockAndThrowsBlobsWhenHit) {
   EXPECT_GT(boss->Position().z, z);
 
   ASSERT_NE(boss->SplashBlob, nullptr);
+  // The blobs are only seen: with nothing to draw them (headless) none are made.
+  const float hp = boss->GetHP();
+  boss->TakeDamage(Tower(10), false, false, false);
+  EXPECT_EQ(boss->SplashBlob->particleCount(), 0);
+  EXPECT_LT(boss->GetHP(), hp);
+
+  engine::NullRenderDevice device;
+  engine::RenderDevice::SetCurrent(&device);
   boss->TakeDamage(Tower(10), false, false, false);
   EXPECT_EQ(boss->SplashBlob->particleCount(), 1);
   boss->TakeSplashDamage(Tower(10, 1, 2), 1, false, false, Blast, false);
   EXPECT_GE(boss->SplashBlob->particleCount(), 4);
   EXPECT_LE(boss->SplashBlob->particleCount(), 6);
+  engine::RenderDevice::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ PhysicsWorld::PhysicsWorld() {
   proxies_.reserve(Colliders);
   boxes_.reserve(Colliders);
   sweep_.reserve(Colliders);
+  sorted_.reserve(Colliders);
   bodies_.reserve(Colliders);
   contacts_.reserve(Pairs);
   next_.reserve(Pairs);
@@ -97,6 +98,7 @@ void PhysicsWorld::Register(Collider& c) {
   size_t index = static_cast<size_t>(it - proxies_.begin());
   proxies_.insert(it, p);
   boxes_.insert(boxes_.begin() + static_cast<std::ptrdiff_t>(index), Box{});
+  sweepStale_ = true;
   SyncProxy(index);
   c.world_ = this;
 }
@@ -108,6 +110,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
   if (it != proxies_.end() && it->collider == &c) {
     boxes_.erase(boxes_.begin() + (it - proxies_.begin()));
     proxies_.erase(it);
+    sweepStale_ = true;
   }
   c.world_ = nullptr;
   // End the collider's pairs now, one at a time: listeners may disable more colliders.
@@ -151,11 +154,13 @@ void PhysicsWorld::SyncProxy(size_t index) {
   Collider& c = *p.collider;
   p.shape = c.worldShape();
   p.bounds = ShapeBounds(p.shape);
-  boxes_[index] = Box{p.bounds.min(), p.bounds.max()};
   p.body = c.attachedRigidbody();
   p.layer = c.layer();
   p.trigger = c.isTrigger;
   p.detect = !p.body || p.body->detectCollisions;
+  const bool pairs = p.detect && ValidLayer(p.layer);
+  boxes_[index] = Box{p.bounds.min(), pairs ? LayerMask::Of(p.layer) : 0u, p.bounds.max(),
+                      static_cast<uint32_t>(index), p.body};
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -182,25 +187,43 @@ void PhysicsWorld::Integrate(float dt) {
 void PhysicsWorld::FindPairs() {
   next_.clear();
   const size_t n = proxies_.size();
-  sweep_.resize(n);
-  for (size_t i = 0; i < n; ++i) sweep_[i] = static_cast<uint32_t>(i);
-  std::sort(sweep_.begin(), sweep_.end(), [this](uint32_t x, uint32_t y) {
+  auto before = [this](uint32_t x, uint32_t y) {
     float ax = boxes_[x].min.x, bx = boxes_[y].min.x;
     return ax < bx || (ax == bx && x < y);
-  });
+  };
+  // Last step's order is nearly right (things move a little per step): an insertion
+  // sort puts it right in about one pass. The order is total, so either sort gives the
+  // same sequence. When colliders came or went the indices are new: sort afresh.
+  if (sweep_.size() != n || sweepStale_) {
+    sweep_.resize(n);
+    for (size_t i = 0; i < n; ++i) sweep_[i] = static_cast<uint32_t>(i);
+    std::sort(sweep_.begin(), sweep_.end(), before);
+    sweepStale_ = false;
+  } else {
+    for (size_t i = 1; i < n; ++i) {
+      const uint32_t v = sweep_[i];
+      size_t j = i;
+      for (; j > 0 && before(v, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
+      sweep_[j] = v;
+    }
+  }
+  // The boxes in sweep order, side by side, with what the cheap tests need.
+  sorted_.resize(n);
+  for (size_t i = 0; i < n; ++i) sorted_[i] = boxes_[sweep_[i]];
   for (size_t si = 0; si < n; ++si) {
-    const Proxy& pa = proxies_[sweep_[si]];
-    if (!pa.detect || !ValidLayer(pa.layer)) continue;
-    const Vector3 amin = boxes_[sweep_[si]].min, amax = boxes_[sweep_[si]].max;
+    const Box& ba = sorted_[si];
+    if (!ba.layerBit) continue;  // takes no part in pairs
+    const Proxy& pa = proxies_[ba.index];
+    const uint32_t collides = collisionMatrix_[pa.layer];
+    const Vector3 amin = ba.min, amax = ba.max;
     for (size_t sj = si + 1; sj < n; ++sj) {
-      const Box& bb = boxes_[sweep_[sj]];
+      const Box& bb = sorted_[sj];
       if (bb.min.x > amax.x) break;
+      // Layers that do not meet (or a collider out of pairs), parts of one body, and
+      // two static colliders (both bodies null) never report.
+      if (!(collides & bb.layerBit) || ba.body == bb.body) continue;
       if (bb.min.y > amax.y || bb.max.y < amin.y || bb.min.z > amax.z || bb.max.z < amin.z) continue;
-      const Proxy& pb = proxies_[sweep_[sj]];
-      if (!pb.detect || !ValidLayer(pb.layer)) continue;
-      if (!pa.body && !pb.body) continue;  // two static colliders never report
-      if (pa.body == pb.body) continue;    // parts of one body
-      if ((collisionMatrix_[pa.layer] & LayerMask::Of(pb.layer)) == 0) continue;
+      const Proxy& pb = proxies_[bb.index];
       // Order the pair by id so the normal runs from b (higher id) towards a (lower id).
       const Proxy& lo = pa.id < pb.id ? pa : pb;
       const Proxy& hi = pa.id < pb.id ? pb : pa;

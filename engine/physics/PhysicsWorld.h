@@ -116,8 +116,13 @@ class PhysicsWorld {
   };
 
   void Integrate(float dt);
+  // A proxy's bounds with what the pair sweep tests first.
   struct Box {
-    Vector3 min, max;
+    Vector3 min;
+    uint32_t layerBit = 0;  // of the proxy's layer; 0 when it takes no part in pairs
+    Vector3 max;
+    uint32_t index = 0;  // the proxy's
+    const Rigidbody* body = nullptr;
   };
   void SyncProxy(size_t index);
   void FindPairs();
@@ -135,6 +140,8 @@ class PhysicsWorld {
   std::vector<Proxy> proxies_;       // creation-id order
   std::vector<Box> boxes_;           // the proxies' bounds, same order, packed for sweeps
   std::vector<uint32_t> sweep_;      // proxy indices by bounds min x
+  bool sweepStale_ = true;           // colliders came or went since sweep_ was ordered
+  std::vector<Box> sorted_;          // boxes_ in sweep_ order
   std::vector<Rigidbody*> bodies_;   // creation-id order
   std::vector<Contact> contacts_;    // current pairs, key order
   std::vector<Contact> next_;        // pairs found this step

@@ -99,7 +99,7 @@ void PhysicsWorld::Register(Collider& c) {
   proxies_.insert(it, p);
   boxes_.insert(boxes_.begin() + static_cast<std::ptrdiff_t>(index), Box{});
   sweepStale_ = true;
-  SyncProxy(index);
+  SyncProxy(index, true);
   c.world_ = this;
 }
 
@@ -128,7 +128,7 @@ void PhysicsWorld::Resync(Collider& c) {
   if (c.world_ != this) return;
   auto it = std::lower_bound(proxies_.begin(), proxies_.end(), c.id_,
                              [](const Proxy& x, uint64_t id) { return x.id < id; });
-  if (it != proxies_.end() && it->collider == &c) SyncProxy(static_cast<size_t>(it - proxies_.begin()));
+  if (it != proxies_.end() && it->collider == &c) SyncProxy(static_cast<size_t>(it - proxies_.begin()), true);
 }
 
 void PhysicsWorld::Register(Rigidbody& b) {
@@ -149,12 +149,22 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
 
 // ------------------------------------------------------------------ step
 
-void PhysicsWorld::SyncProxy(size_t index) {
+void PhysicsWorld::SyncProxy(size_t index, bool reshape) {
   Proxy& p = proxies_[index];
   Collider& c = *p.collider;
-  p.shape = c.worldShape();
-  p.bounds = ShapeBounds(p.shape);
-  p.body = c.attachedRigidbody();
+  // A collider whose placement and parents stayed (a static one, most of all) keeps its
+  // shape and its body; its layer and flags are read every time.
+  const uint32_t stamp = c.transform().placementStamp();
+  const uint64_t bodies = Rigidbody::Generation();
+  if (reshape || stamp != p.placementStamp) {
+    p.shape = c.worldShape();
+    p.bounds = ShapeBounds(p.shape);
+  }
+  if (reshape || stamp != p.placementStamp || bodies != p.bodyGeneration) {
+    p.body = c.attachedRigidbody();
+  }
+  p.placementStamp = stamp;
+  p.bodyGeneration = bodies;
   p.layer = c.layer();
   p.trigger = c.isTrigger;
   p.detect = !p.body || p.body->detectCollisions;
@@ -164,7 +174,7 @@ void PhysicsWorld::SyncProxy(size_t index) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (size_t i = 0; i < proxies_.size(); ++i) SyncProxy(i);
+  for (size_t i = 0; i < proxies_.size(); ++i) SyncProxy(i, false);
 }
 
 void PhysicsWorld::Integrate(float dt) {

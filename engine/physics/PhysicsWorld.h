@@ -3,7 +3,8 @@
 //
 // Simulate(dt), run once per fixed step after FixedUpdate:
 //   1. dynamic bodies integrate: v += (gravity + forces) * dt, v /= 1 + drag * dt, p += v * dt
-//   2. every enabled collider's world shape is taken from its transform
+//   2. every enabled collider's world shape is taken from its transform (again only
+//      when the transform or one of its parents changed)
 //   3. pairs are found (sweep on x, then exact shape tests) among colliders whose
 //      layers collide in the collision matrix, that sit on different bodies, and of
 //      which at least one has a body with detectCollisions; a pair with a trigger is a
@@ -100,6 +101,8 @@ class PhysicsWorld {
     int layer = 0;
     bool trigger = false;
     bool detect = true;
+    uint32_t placementStamp = 0;  // of the collider's transform when its shape was taken
+    uint64_t bodyGeneration = 0;  // Rigidbody::Generation when its body was found
   };
   struct Contact {
     uint64_t idA = 0, idB = 0;
@@ -124,7 +127,8 @@ class PhysicsWorld {
     uint32_t index = 0;  // the proxy's
     const Rigidbody* body = nullptr;
   };
-  void SyncProxy(size_t index);
+  // Takes the collider's shape again when its placement changed, or always with reshape.
+  void SyncProxy(size_t index, bool reshape);
   void FindPairs();
   void Resolve(const Contact& c);
   void Dispatch();

@@ -86,30 +86,58 @@ Vector3 Transform::ToEuler(const Quaternion& q) {
   return Vector3(WrapDegrees(x * Rad2Deg), WrapDegrees(y * Rad2Deg), WrapDegrees(z * Rad2Deg));
 }
 
+void Transform::ForgetCachedTree() {
+  cached_ = 0;
+  ++changes_;
+  subtreeCached_ = false;
+  for (Transform* c : children_) {
+    c->Changed();
+  }
+}
+
+void Transform::MarkCached(Cached bit) const {
+  cached_ |= bit;
+  for (const Transform* t = this; t && !t->subtreeCached_; t = t->parent_) {
+    t->subtreeCached_ = true;
+  }
+}
+
 void Transform::SetLocalRotation(const Quaternion& q) {
   localRotation_ = glm::normalize(q);
+  Changed();
 }
 Vector3 Transform::localEulerAngles() const {
   return ToEuler(localRotation_);
 }
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
   localRotation_ = FromEuler(degrees);
+  Changed();
 }
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!(cached_ & kPosition)) {
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    MarkCached(kPosition);
+  }
+  return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Changed();
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (!(cached_ & kRotation)) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    MarkCached(kRotation);
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -125,7 +153,11 @@ void Transform::SetEulerAngles(const Vector3& degrees) {
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  if (!(cached_ & kScale)) {
+    worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    MarkCached(kScale);
+  }
+  return worldScale_;
 }
 
 Vector3 Transform::right() const {
@@ -197,6 +229,7 @@ void Transform::Rotate(const Vector3& axis, float angleDegrees, Space relativeTo
   const Quaternion q = glm::angleAxis(angleDegrees * Deg2Rad, axis / std::sqrt(len2));
   if (relativeTo == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * q);
+    Changed();
   } else {
     SetRotation(q * rotation());
   }
@@ -206,6 +239,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
   const Quaternion q = FromEuler(eulerDegrees);
   if (relativeTo == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * q);
+    Changed();
   } else {
     SetRotation(q * rotation());
   }

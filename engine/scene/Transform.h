@@ -1,7 +1,10 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent, and the hierarchy.
 // Axes: +X right, +Y up, +Z forward. Euler angles are degrees, applied Z, then X, then Y.
-// World values are computed from the parent chain when asked.
+// World position, rotation and scale are computed from the parent chain when first asked
+// and kept until this transform or one above it changes (the same values, to the bit,
+// as computing them afresh).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,11 +26,17 @@ class Transform {
 
   // ---- local ----
   const Vector3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quaternion& q);
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Changed();
+  }
   Vector3 localEulerAngles() const;
   void SetLocalEulerAngles(const Vector3& degrees);
 
@@ -48,6 +57,14 @@ class Transform {
   // Turns the object so its forward axis points along `direction` (up kept near +Y).
   void SetForward(const Vector3& direction);
   void SetUp(const Vector3& direction);
+
+  // Moves whenever the world placement may have changed since it was last read (this
+  // transform's or a parent's local values, or a parent): a cache of anything computed
+  // from the world placement keeps this with it.
+  uint32_t placementStamp() const {
+    MarkCached(Cached{0});
+    return changes_;
+  }
 
   Matrix4 localToWorldMatrix() const;
   Matrix4 worldToLocalMatrix() const;
@@ -93,6 +110,16 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  // Bits of the world values kept in the cache below.
+  enum Cached : uint8_t { kPosition = 1, kRotation = 2, kScale = 4 };
+  // The local values or the parent changed: the world values kept here and below go.
+  void Changed() {
+    if (subtreeCached_) {
+      ForgetCachedTree();
+    }
+  }
+  void ForgetCachedTree();
+  void MarkCached(Cached bit) const;
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -100,6 +127,14 @@ class Transform {
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+  mutable Vector3 worldPosition_{0, 0, 0};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable uint8_t cached_ = 0;  // Cached bits of the values above that are valid
+  uint32_t changes_ = 0;        // placementStamp
+  // Whether this transform or one below it may have valid cached values (always true on
+  // the way up from one that has).
+  mutable bool subtreeCached_ = false;
 };
 
 }  // namespace engine

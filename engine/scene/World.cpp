@@ -110,6 +110,7 @@ void World::Attach(GameObject& object, Scene* scene, Transform* parent) {
   if (parent) {
     object.transform_.parent_ = parent;
     parent->children_.push_back(&object.transform_);
+    object.transform_.Changed();
     scene = parent->gameObject().scene_;
   } else {
     scene->roots_.push_back(&object);
@@ -270,6 +271,7 @@ void World::Reparent(GameObject& object, Transform* parent, bool worldPositionSt
     EraseValue(scene->roots_, &object);
   }
   t.parent_ = parent;
+  t.Changed();
   if (parent) {
     parent->children_.push_back(&t);
     scene = parent->gameObject().scene_;
@@ -289,6 +291,7 @@ void World::Reparent(GameObject& object, Transform* parent, bool worldPositionSt
     t.localScale_ = Vector3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
                             parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
                             parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
+    t.Changed();
   }
   RefreshActivation(object);
 }
@@ -384,6 +387,7 @@ GameObject* World::CloneTree(const GameObject& source, CloneContext& context, bo
   copy->transform_.localPosition_ = source.transform_.localPosition_;
   copy->transform_.localRotation_ = source.transform_.localRotation_;
   copy->transform_.localScale_ = source.transform_.localScale_;
+  copy->transform_.Changed();
   context.objects_[&source] = copy;
   for (const auto& c : source.components_) {
     std::unique_ptr<Component> cloned = c->Clone();
@@ -402,6 +406,7 @@ GameObject* World::CloneTree(const GameObject& source, CloneContext& context, bo
     GameObject* childCopy = CloneTree(child->gameObject(), context, false);
     childCopy->transform_.parent_ = &copy->transform_;
     copy->transform_.children_.push_back(&childCopy->transform_);
+    childCopy->transform_.Changed();
   }
   return copy;
 }
@@ -529,6 +534,7 @@ void World::Detach(GameObject& object) {
   if (t.parent_) {
     EraseValue(t.parent_->children_, &t);
     t.parent_ = nullptr;
+    t.Changed();
   } else if (object.scene_) {
     EraseValue(object.scene_->roots_, &object);
   }
@@ -568,6 +574,7 @@ void World::DeleteTree(GameObject& object) {
     GameObject& child = object.transform_.children_.back()->gameObject();
     object.transform_.children_.pop_back();
     child.transform_.parent_ = nullptr;
+    child.transform_.Changed();
     DeleteTree(child);
   }
   for (auto& c : object.components_) {

@@ -113,6 +113,33 @@ TEST(Raycast, BoxAndCapsuleFacesGiveTheirNormals) {
   EXPECT_NEAR(hit.normal.x, -1, 1e-5f);
 }
 
+// A collider without a body keeps its shape between steps until something above it
+// moves: a parent moved, re-parented or turned is seen from the next step on.
+TEST(OverlapSphere, StaticShapesFollowTheirParentsFromTheNextStep) {
+  PhysicsScene s;
+  GameObject* holder = s.Object("holder", {0, 0, 0});
+  GameObject* spot = GameObject::Create("spot", &holder->transform());
+  spot->transform().SetLocalPosition({2, 0, 0});
+  spot->AddComponent<SphereCollider>()->SetRadius(0.25f);
+  GameObject* other = s.Object("other", {0, 5, 0});
+  Collider* found[2] = {};
+  auto near = [&](const Vector3& at) {
+    s.physics.Simulate(0.02f);
+    return s.physics.OverlapSphere(at, 0.1f, found) == 1;
+  };
+  EXPECT_TRUE(near({2, 0, 0}));
+  EXPECT_TRUE(near({2, 0, 0})) << "unchanged";
+  holder->transform().SetPosition({0, 0, 1});
+  EXPECT_TRUE(near({2, 0, 1}));
+  holder->transform().Rotate(Vector3(0, 1, 0), 90);
+  EXPECT_TRUE(near({0, 0, -1}));
+  spot->SetParent(other, false);
+  EXPECT_TRUE(near({2, 5, 0}));
+  other->transform().SetLocalScale({2, 2, 2});
+  EXPECT_TRUE(near({4, 5, 0}));
+  EXPECT_FALSE(near({2, 5, 0}));
+}
+
 TEST(OverlapSphere, CreationOrderCapAndFilters) {
   PhysicsScene s;
   // Created far-to-near so neither distance nor position order matches creation order.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -51,6 +56,69 @@ TEST(TransformTest, PointsAndDirectionsRoundTripThroughAScaledRotatedParent) {
   ExpectNear(child->transform().localPosition(), {-2, 0, 0});
   child->transform().SetParent(nullptr, false);  // local values kept
   ExpectNear(child->transform().position(), {-2, 0, 0});
+}
+
+// World values from the locals alone, the long way up the chain.
+Vector3 FreshPosition(const Transform& t) {
+  Vector3 p = t.localPosition();
+  for (const Transform* a = t.parent(); a; a = a->parent()) {
+    p = a->localPosition() + a->localRotation() * (a->localScale() * p);
+  }
+  return p;
+}
+Quaternion FreshRotation(const Transform& t) {
+  return t.parent() ? FreshRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+Vector3 FreshScale(const Transform& t) {
+  return t.parent() ? FreshScale(*t.parent()) * t.localScale() : t.localScale();
+}
+
+// Kept world values follow every change above them, to the bit.
+TEST(TransformTest, KeptWorldValuesFollowChangesAnywhereUpTheChain) {
+  World world;
+  GameObject* root = world.CreateGameObject("Root");
+  GameObject* mid = world.CreateGameObject("Mid", &root->transform());
+  GameObject* leaf = world.CreateGameObject("Leaf", &mid->transform());
+  GameObject* other = world.CreateGameObject("Other");
+  other->transform().SetLocalPosition({-4, 1, 2});
+  other->transform().SetLocalEulerAngles({10, 20, 30});
+  leaf->transform().SetLocalPosition({0.3f, 0.7f, -1.1f});
+  leaf->transform().SetLocalEulerAngles({5, 15, 25});
+  Transform& t = leaf->transform();
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"root moved", [&] { root->transform().SetPosition({1.5f, -2, 0.25f}); }},
+      {"root scaled", [&] { root->transform().SetLocalScale({2, 0.5f, 3}); }},
+      {"mid turned", [&] { mid->transform().Rotate(Vector3(0.3f, 1, 0.2f), 33); }},
+      {"mid turned in world space", [&] { mid->transform().Rotate(Vector3(1, 0, 0), 12, Space::World); }},
+      {"mid placed", [&] { mid->transform().SetPositionAndRotation({0, 3, 1}, Transform::FromEuler({0, 70, 0})); }},
+      {"root looks", [&] { root->transform().LookAt(Vector3(5, 1, 5)); }},
+      {"leaf moved itself", [&] { t.Translate({0.1f, 0.2f, 0.3f}); }},
+      {"mid under other, placement kept", [&] { mid->SetParent(other, true); }},
+      {"other moved", [&] { other->transform().SetLocalPosition({7, 7, 7}); }},
+      {"mid back to root, locals kept", [&] { mid->SetParent(root, false); }},
+      {"root rotated locally", [&] { root->transform().SetLocalRotation(Transform::FromEuler({40, 0, 10})); }},
+  };
+  for (const auto& [what, change] : changes) {
+    (void)t.position(), (void)t.rotation(), (void)t.lossyScale();  // kept from before the change
+    change();
+    EXPECT_EQ(t.position(), FreshPosition(t)) << what;
+    EXPECT_EQ(t.rotation(), FreshRotation(t)) << what;
+    EXPECT_EQ(t.lossyScale(), FreshScale(t)) << what;
+  }
+  // A copy starts from its source's locals, under its own parent.
+  (void)t.position();
+  GameObject* copy = Instantiate(*mid, &other->transform());
+  Transform& copiedLeaf = copy->transform().GetChild(0)->gameObject().transform();
+  EXPECT_EQ(copiedLeaf.position(), FreshPosition(copiedLeaf));
+  EXPECT_EQ(copiedLeaf.rotation(), FreshRotation(copiedLeaf));
+  // Placement stamps move with a change above and stay without one.
+  const uint32_t stamp = t.placementStamp();
+  EXPECT_EQ(t.placementStamp(), stamp);
+  other->transform().SetLocalPosition({0, 0, 0});  // not above the leaf
+  EXPECT_EQ(t.placementStamp(), stamp);
+  root->transform().SetLocalPosition({0, 1, 0});
+  EXPECT_NE(t.placementStamp(), stamp);
 }
 
 }  // namespace

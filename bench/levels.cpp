@@ -413,11 +413,12 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   if (sites) {
     AllocSites::Start();
   }
-  ug::LEManager* runner = session.Runner();
   Clock::time_point frameStart = Clock::now();
   double simBefore = loop.world().clock().time();
-  while (session.Frames() < frameCap && !session.Ended()) {
+  // Until the level's result is in (the end screens after it are not play).
+  while (session.Frames() < frameCap && !session.Ended() && !session.LevelEnded()) {
     session.Run(session.Frames() + 1);
+    const ug::LEManager* runner = session.Runner();
     const int n = runner ? std::min(ActiveCreatures(*runner), MaxCounted) : 0;
     row.peakCreatures = std::max(row.peakCreatures, n);
     const Clock::time_point now = Clock::now();
@@ -443,11 +444,14 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   row.simSeconds = loop.world().clock().time() - simStart;
   row.frames = session.Frames();
   row.peakMiB = PeakResidentMiB();
-  if (runner) {
+  if (session.LevelEnded()) {
+    row.digest = session.EndStateHash();
+  } else if (const ug::LEManager* runner = session.Runner()) {
     row.digest = ug::LevelReplaySession::StateHash(*runner);
   }
+  // Towers standing, while the level is still open (an ended level's spots may be gone).
   ug::LevelReplayDriver& driver = session.Driver();
-  for (int g = 0; g < driver.GroupCount(); ++g) {
+  for (int g = 0; !session.Ended() && g < driver.GroupCount(); ++g) {
     for (int i = 0; i < driver.SpotCount(g); ++i) {
       const ug::TowerPlacement* spot = driver.Spot({g, i});
       row.towers += spot && spot->GetTowerData();

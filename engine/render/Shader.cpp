@@ -6,8 +6,13 @@
 namespace engine {
 
 namespace {
+// Names are looked up without making a string of them.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 struct Registry {
-  std::unordered_map<std::string, int> ids;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
   std::vector<std::string> names{std::string()};
   std::unordered_map<int, float> floats;
   std::unordered_map<int, int> ints;
@@ -22,7 +27,7 @@ Registry& Reg() {
 
 int Shader::PropertyToID(std::string_view name) {
   Registry& r = Reg();
-  auto it = r.ids.find(std::string(name));
+  auto it = r.ids.find(name);
   if (it != r.ids.end()) {
     return it->second;
   }

@@ -500,6 +500,20 @@ void CreatureBase::PrepareToFall() {
   }
 }
 
+namespace {
+// The health bar shader's parameters, looked up once.
+struct HealthBarIds {
+  int ratio = engine::Shader::PropertyToID("_HealthRatio");
+  int slowed = engine::Shader::PropertyToID("_isSlowed");
+  int poisoned = engine::Shader::PropertyToID("_isPoisoned");
+  int size = engine::Shader::PropertyToID("_BillboardSize");
+};
+const HealthBarIds& BarIds() {
+  static const HealthBarIds ids;
+  return ids;
+}
+}  // namespace
+
 void CreatureBase::UpdateHealthBar() {
   float ratio = shownHealthRatio;
   if (ratio > 0.0f && ratio < 0.01f) {
@@ -507,9 +521,10 @@ void CreatureBase::UpdateHealthBar() {
   }
   if (healthBarRender) {
     if (engine::Material* m = healthBarRender->material()) {
-      m->SetFloat("_HealthRatio", ratio);
-      m->SetFloat("_isSlowed", shownSlowed ? 1.0f : 0.0f);
-      m->SetFloat("_isPoisoned", shownPoisoned ? 1.0f : 0.0f);
+      const HealthBarIds& ids = BarIds();
+      m->SetFloat(ids.ratio, ratio);
+      m->SetFloat(ids.slowed, shownSlowed ? 1.0f : 0.0f);
+      m->SetFloat(ids.poisoned, shownPoisoned ? 1.0f : 0.0f);
     }
   }
   SetBarVisible(true);
@@ -526,7 +541,7 @@ void CreatureBase::SetBarSize(float size) {
   shownBarSize = size;
   if (healthBarRender) {
     if (engine::Material* m = healthBarRender->material()) {
-      m->SetFloat("_BillboardSize", size);
+      m->SetFloat(BarIds().size, size);
     }
   }
 }

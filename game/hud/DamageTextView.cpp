@@ -1,5 +1,6 @@
 #include "game/hud/DamageTextView.h"
 
+#include "engine/render/RenderDevice.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -35,7 +36,10 @@ void DamageTextView::Build() {
 }
 
 void DamageTextView::LateUpdate() {
-  Sync();
+  // Only a drawn screen shows it: headless, the labels are left as they are.
+  if (engine::RenderDevice::Current()) {
+    Sync();
+  }
 }
 
 void DamageTextView::Sync() {

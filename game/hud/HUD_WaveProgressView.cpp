@@ -1,5 +1,6 @@
 #include "game/hud/HUD_WaveProgressView.h"
 
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -46,7 +47,10 @@ void HUD_WaveProgressView::Build() {
 }
 
 void HUD_WaveProgressView::LateUpdate() {
-  Sync();
+  // Only a drawn screen shows it: headless, the labels are left as they are.
+  if (engine::RenderDevice::Current()) {
+    Sync();
+  }
 }
 
 void HUD_WaveProgressView::Sync() {

@@ -248,6 +248,7 @@ int main(int argc, char** argv) {
     ug::LELevelArt::UsePackageArt();
   }
   ug::LevelReplaySession session(loop);
+  int64_t framesBeforeLevel = 0;  // frames the loop had run when the level opened
   if (levelRun) {
     ug::GameEngine* ge = ug::GameEngine::Instance();
     if (ge && ge->Settings() && ge->Localisation()) {
@@ -267,6 +268,7 @@ int main(int argc, char** argv) {
       session.Driver().Play(plan.replay->commands);
     }
     session.Driver().SetRecording(!options.record.empty());
+    framesBeforeLevel = loop.framesRun();
   } else if (scene != ug::GameBoot::SplashScene) {
     ug::GameEngine::Instance()->LoadScene(scene);
     world.EndFrame();
@@ -304,6 +306,10 @@ int main(int argc, char** argv) {
     }
   }
   if (const ug::LEManager* runner = levelRun ? ug::LEManager::Instance() : nullptr) {
+    // Counted as headless runs count them: the level's own frames.
+    std::fprintf(stderr, "ulasgrove: state digest %016llx at frame %lld\n",
+                 static_cast<unsigned long long>(ug::LevelReplaySession::StateHash(*runner)),
+                 static_cast<long long>(loop.framesRun() - framesBeforeLevel));
     std::printf("%s\n", ug::LevelResultJson(*runner, plan.level, loop.framesRun()).c_str());
   }
   engine::FrameLoop::SetCurrent(nullptr);

@@ -44,12 +44,13 @@ class UlasgroveCli : public ::testing::Test {
       GTEST_SKIP() << "build the ulasgrove target first";
     }
   }
-  // Runs the game with the arguments (a fresh data folder unless one is given).
-  GameRun Game(const std::string& args) {
+  // Runs the game with the arguments (a fresh data folder unless one is given),
+  // headless or in an offscreen window.
+  GameRun Game(const std::string& args, bool headless = true) {
     const std::filesystem::path out = dir.Path() / "out.txt", err = dir.Path() / "err.txt";
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + kGame.string() +
-                                "' --headless --package '" + kPackage.string() + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + kGame.string() + "' " +
+                                (headless ? "--headless " : "") + "--package '" + kPackage.string() + "' " + args +
+                                " >'" + out.string() + "' 2>'" + err.string() + "'";
     GameRun r;
     const int status = std::system(command.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -75,6 +76,35 @@ TEST_F(UlasgroveCli, TheSameBotCommandPrintsTheSameLineAndItsRecordingReplaysToI
   ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
   EXPECT_EQ(replayed.LastLine(), first.LastLine());
   EXPECT_EQ(replayed.err.find("left its road"), std::string::npos) << replayed.err;
+}
+
+// "ulasgrove: state digest D at frame N" from a run's messages, or "".
+std::string DigestLine(const GameRun& r) {
+  const size_t at = r.err.find("ulasgrove: state digest ");
+  return at == std::string::npos ? "" : r.err.substr(at, r.err.find('\n', at) - at);
+}
+
+// Headless runs leave out what only a screen shows (particles, screen labels); the
+// game itself must not notice: drawn in a window frame by frame (at a fixed frame
+// time, as screenshots run), the same level, seed and bot reach the same state.
+TEST_F(UlasgroveCli, AHeadlessRunAndADrawnOneReachTheSameState) {
+  const std::string run = "--level 1000:1 --seed 3 --bot basic";
+  const GameRun drawn = Game(run + " --frames 1500 --window 270x480 --screenshot '" +
+                                 (dir.Path() / "shot.png").string() + "'",
+                             false);
+  if (drawn.err.find("running headless instead") != std::string::npos) {
+    GTEST_SKIP() << "no offscreen GL here: " << drawn.err;
+  }
+  ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "shot.png")) << "it was drawn";
+  // As many of the level's frames headless (the window's count includes the frame
+  // that opened the level).
+  const std::string line = DigestLine(drawn);
+  ASSERT_NE(line, "") << drawn.err;
+  const std::string frames = line.substr(line.rfind(' ') + 1);
+  const GameRun headless = Game(run + " --frames " + frames);
+  ASSERT_EQ(headless.exitCode, 0) << headless.err;
+  EXPECT_EQ(DigestLine(headless), line);
 }
 
 TEST_F(UlasgroveCli, BadRequestsAreRefusedWithAMessage) {

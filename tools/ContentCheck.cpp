@@ -6,6 +6,9 @@
 #include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Files.h"
 #include "game/data/GDHelper.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTypes.h"
@@ -20,9 +23,33 @@ namespace {
 
 std::string Str(int64_t v) { return std::to_string(v); }
 
+// The cutscene scenes of art/cutscenes.json: name -> the text keys of their dialogue lines.
+std::map<std::string, std::vector<std::string>> CutsceneSources(const std::filesystem::path& root,
+                                                                std::vector<std::string>* problems = nullptr) {
+  std::map<std::string, std::vector<std::string>> out;
+  const auto text = engine::ReadTextFile(root / "art" / "cutscenes.json");
+  if (!text) return out;
+  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded() || !j.contains("Cutscenes") || !j["Cutscenes"].is_array()) {
+    if (problems) problems->push_back("art/cutscenes.json: not a cutscene list ({\"Cutscenes\": [...]})");
+    return out;
+  }
+  for (const auto& c : j["Cutscenes"]) {
+    const std::string name = c.value("Name", std::string());
+    if (name.empty() || !c.contains("Controller")) {
+      if (problems) problems->push_back("art/cutscenes.json: cutscene \"" + name + "\" needs a Name and a Controller");
+      continue;
+    }
+    auto& keys = out[name];
+    for (const auto& line : c.value("Dialog", nlohmann::json::array())) keys.push_back(line.value("TxtKey", std::string()));
+  }
+  return out;
+}
+
 class Checker {
  public:
-  Checker(const Content& c, std::vector<std::string>& problems) : c_(c), problems_(problems) {}
+  Checker(const Content& c, std::vector<std::string>& problems)
+      : c_(c), problems_(problems), cutscenes_(CutsceneSources(c.root, &problems)) {}
 
   void Run() {
     CheckCatalogues();
@@ -373,6 +400,11 @@ class Checker {
         }
         break;
       }
+      case GDLEType::CUTSCENE:
+        if (!e.lBool.empty() && e.lBool[CUTSCENE::B_ExternalScene] && !e.lString.empty() &&
+            !cutscenes_.count(e.lString[CUTSCENE::S_SceneName]))
+          Problem(file, rec, "S_SceneName \"" + e.lString[CUTSCENE::S_SceneName] + "\" is not a cutscene of art/cutscenes.json");
+        break;
       case GDLEType::DIALOG_Info:
         if (e.lString.size() > DIALOG_Info::S_SpriteKey) {
           const std::string& key = e.lString[DIALOG_Info::S_SpriteKey];
@@ -386,7 +418,8 @@ class Checker {
         const int32_t id = e.lInt[ITEM_Unlock::I_ItemId1];
         if ((kind == ItemUnlockType::Tower || kind == ItemUnlockType::BuildTower) && !HasTower(id))
           Problem(file, rec, "tower " + Str(id) + " is not in " + c_.towers.file);
-        if ((kind == ItemUnlockType::Lantern || kind == ItemUnlockType::LanternUpgrade) && !HasLantern(id))
+        // A lantern upgrade unlock allows upgrading in general and names no lantern.
+        if (kind == ItemUnlockType::Lantern && !HasLantern(id))
           Problem(file, rec, "lantern " + Str(id) + " is not in " + c_.lanterns.file);
         if (kind == ItemUnlockType::EnergyUpgradeCode && (id < 200 || id > 399))
           Problem(file, rec, "energy code " + Str(id) + " is not in 200 to 399");
@@ -415,6 +448,7 @@ class Checker {
 
   const Content& c_;
   std::vector<std::string>& problems_;
+  std::map<std::string, std::vector<std::string>> cutscenes_;
 };
 
 }  // namespace
@@ -469,6 +503,8 @@ std::vector<std::string> ContentTextKeys(const Content& content) {
       }
     }
   }
+  for (const auto& [name, lines] : CutsceneSources(content.root))
+    for (const auto& key : lines) add(key);
   return keys;
 }
 

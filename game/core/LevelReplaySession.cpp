@@ -21,6 +21,7 @@
 #include "game/level/LELevelResult.h"
 #include "game/level/LELevelScene.h"
 #include "game/level/LE.h"
+#include "game/level/LECutsceneScenes.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerList.h"
 #include "game/level/LEManagerPool.h"
@@ -146,6 +147,7 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   }
   engine::World& world = loop_.world();
   LELevelScene::RegisterLevelScenes(world, *gd);
+  RegisterCutsceneScenes(world);
   // A level run may open any level; one the save has not reached yet is unlocked first,
   // with what winning the story levels before it would have given.
   if (!pd->GetData().GetLevelItem(item->ParentId, item->Id)) {

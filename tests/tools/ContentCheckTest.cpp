@@ -52,6 +52,12 @@ const std::string kStory = "levels/events/le1000.json";
 json& Event(std::map<std::string, json>& f, int index) { return f[kStory]["eventList"][index]; }
 
 const BadCase kCases[] = {
+    {"cutscene scene not in the cutscene list",
+     [](auto& f) {
+       f[kStory]["eventList"].push_back({{"Id", 90}, {"NextId", -1}, {"GType", "CUTSCENE"}, {"B_ExternalScene", true},
+                                         {"I_CutsceneAnimId", 1}, {"F_CutsceneAnimSpeed", 1.0}, {"S_SceneName", "CS_Nope"}});
+     },
+     "event 90 (CUTSCENE): S_SceneName \"CS_Nope\" is not a cutscene of art/cutscenes.json"},
     {"duplicate tower id", [](auto& f) { f["tables/tower.json"]["towerList"][1]["Id"] = 1000101; },
      "tables/tower.json: tower 1000101: duplicate id"},
     {"tower level against id", [](auto& f) { f["tables/tower.json"]["towerList"][2]["Level"] = 4; },

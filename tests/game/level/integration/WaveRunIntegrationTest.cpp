@@ -84,12 +84,13 @@ TEST_F(WaveRunIntegration, Level1000_1ReleasesItsWavesOnTimeAndIsLostWithoutTowe
   LEManager& r = *runner;
   Frame(r);
 
-  // Pools sized at load: beetles and ants, twice the most any wave has out at once.
+  // Pools sized at load: beetles and ants, twice the most any wave has out at once
+  // (13 beetles in the second wave, 13 ants in the third).
   LEManagerPool* pool = LEManager::Pool();
   ASSERT_NE(pool, nullptr);
-  EXPECT_EQ(pool->GetTotalCreaturePool(), 2 * (6 + 6));
+  EXPECT_EQ(pool->GetTotalCreaturePool(), 2 * (13 + 13));
   ASSERT_NE(pool->GetCreaturePool().Find("CreatureBeetle"), nullptr);
-  EXPECT_EQ(pool->GetCreaturePool().Find("CreatureBeetle")->size(), 12u);
+  EXPECT_EQ(pool->GetCreaturePool().Find("CreatureBeetle")->size(), 26u);
   EXPECT_EQ(pool->GetInactiveDamageTexts().size(), static_cast<size_t>(LEManager::DamageTextCount));
   // Every tower kind on every spot, and the spot count + 20 bullets of each kind.
   const int spots = r.lemList->GetTotalTowerPlacementCount();
@@ -123,28 +124,23 @@ TEST_F(WaveRunIntegration, Level1000_1ReleasesItsWavesOnTimeAndIsLostWithoutTowe
   EXPECT_LE(r.TrunkHP, 0.0f);
   EXPECT_TRUE(iconSeen);
 
-  // Wave 11: start 1 s, interval 2 s + up to 0.2 s; five beetles before the trunk falls.
+  // Wave 11: start 1 s, interval 2 s + up to 1.6 s; all eleven beetles leave before the
+  // trunk falls.
   const std::vector<float>& first = releases[11];
-  ASSERT_EQ(first.size(), 5u);
+  ASSERT_EQ(first.size(), 11u);
   EXPECT_GT(first[0], 1.0f);
   EXPECT_LE(first[0], 1.0f + FrameSeconds + 1e-4f);
   for (size_t i = 1; i < first.size(); ++i) {
     const float gap = first[i] - first[i - 1];
     EXPECT_GT(gap, 2.0f) << i;
-    EXPECT_LE(gap, 2.2f + FrameSeconds + 1e-4f) << i;
+    EXPECT_LE(gap, 3.6f + FrameSeconds + 1e-4f) << i;
   }
-  // Wave 13 starts after wave 11 is done (through the announcer without a pause) and
-  // releases every 1.2 s + up to 0.2 s.
-  const std::vector<float>& second = releases[13];
-  ASSERT_GE(second.size(), 2u);
-  EXPECT_GT(second[0], 1.0f);
-  for (size_t i = 1; i < second.size(); ++i) {
-    EXPECT_GT(second[i] - second[i - 1], 1.2f) << i;
-    EXPECT_LE(second[i] - second[i - 1], 1.4f + FrameSeconds + 1e-4f) << i;
-  }
+  // Wave 13 would start only once wave 11 is done (its timer names an announcer, not a
+  // wave); the trunk falls to wave 11 first, so it never releases.
+  EXPECT_TRUE(releases[13].empty());
   int won = 0;
   for (int32_t id : waveIds) won += dynamic_cast<LE_WaveBase*>(r.lemList->GetLE(id))->GetUnitWon();
-  EXPECT_GE(won, 10);  // ten hits of one take the trunk's ten health
+  EXPECT_GE(won, 6);  // six hits of one take the trunk's six health
 }
 
 }  // namespace

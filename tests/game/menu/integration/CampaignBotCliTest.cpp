@@ -48,16 +48,18 @@ class CampaignBotCli : public ::testing::Test {
 
 }  // namespace
 
+// The story levels are tuned so that the bot loses some seeds; seed 3 is one on which it
+// wins the first three.
 TEST_F(CampaignBotCli, PlaysTheFirstThreeStoryLevelsThroughTheMenuTheSameWayForTheSameSeed) {
-  const CampaignRun a = Game("--bot campaign --levels 3 --seed 1");
+  const CampaignRun a = Game("--bot campaign --levels 3 --seed 3");
   ASSERT_EQ(a.exitCode, 0) << a.err;
   ASSERT_EQ(a.lines.size(), 3u) << a.err;
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(a.lines[size_t(i)].rfind("{\"level\":\"1000:" + std::to_string(i + 1) + "\",\"seed\":\"1\",\"result\":\"won\"", 0),
+    EXPECT_EQ(a.lines[size_t(i)].rfind("{\"level\":\"1000:" + std::to_string(i + 1) + "\",\"seed\":\"3\",\"result\":\"won\"", 0),
               0u)
         << a.lines[size_t(i)];
   }
-  const CampaignRun b = Game("--bot campaign --levels 3 --seed 1");
+  const CampaignRun b = Game("--bot campaign --levels 3 --seed 3");
   EXPECT_EQ(a.lines, b.lines);
 }
 

@@ -132,7 +132,7 @@ bool LevelReplayDriver::Check(const LevelCommand& c, std::string* why) const {
   }
   const LEManagerHUD* hud = Hud();
   if (c.type == LevelCommandType::Press) {
-    if (!exit_.empty()) {
+    if (!exit_.empty() && runner == leftRunner_) {
       return Refuse(why, "the level has been left");
     }
     return (hud && hud->ButtonShown(c.button)) || Refuse(why, "that button is not shown");
@@ -240,8 +240,9 @@ bool LevelReplayDriver::Run(const LevelCommand& c) {
       if (!hud->PressButton(c.button)) {
         return false;
       }
-      if (HUD_Buttons::LeavesLevel(c.button)) {
+      if (HUD_Buttons::LeavesLevel(c.button) && !hud->exitTaken.empty()) {
         exit_ = hud->exitTaken;
+        leftRunner_ = runner;
       }
       return true;
   }

@@ -53,8 +53,9 @@ class LevelReplayDriver {
   void SetRecording(bool on) { recording_ = on; }
   const std::vector<LevelCommand>& Recorded() const { return recorded_; }
 
-  // How the level was left by a press ("menu", "next", "retry", "restart", "quit"),
-  // empty while it has not been.
+  // How the last level was left by a press ("menu", "next", "retry", "restart", "quit"),
+  // empty while none has been. The level that was left takes no more presses; the one
+  // that replaces it (the next level, the level again) does.
   const std::string& Exit() const { return exit_; }
 
   // ---- scripted player ----
@@ -91,6 +92,7 @@ class LevelReplayDriver {
   std::vector<LevelCommand> recorded_;
   LevelBot* bot_ = nullptr;
   std::string exit_;
+  const LEManager* leftRunner_ = nullptr;
   // The level's dialogue box and info popup, found once.
   mutable const LEManager* dialogRunner_ = nullptr;
   mutable HUD_Dialog* dialog_ = nullptr;

@@ -74,7 +74,7 @@ bool LELevelArt::UsePackageArt() {
   State& s = Current();
   s.owned = std::make_unique<GroveArt>(std::move(*art));
   // Texts on screen show their inline icons.
-  if (!engine::SpriteAsset::Default()) {
+  if (engine::SpriteAsset::Default()->sprites.empty()) {
     engine::SpriteAsset::SetDefault(IconSprites::Build());
   }
   Use(*s.owned);

@@ -29,7 +29,7 @@ void FollowLanguageFonts() {
 
 // The inline icons of menu texts (<sprite=N>).
 void UseIconSprites() {
-  if (!engine::SpriteAsset::Default()) engine::SpriteAsset::SetDefault(IconSprites::Build());
+  if (engine::SpriteAsset::Default()->sprites.empty()) engine::SpriteAsset::SetDefault(IconSprites::Build());
 }
 
 // Steps the background grove and turns its camera slowly round the trunk.

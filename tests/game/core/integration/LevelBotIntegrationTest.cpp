@@ -14,6 +14,7 @@
 #include "game/core/LevelBot.h"
 #include "game/core/LevelReplaySession.h"
 #include "game/level/LEManager.h"
+#include "game/player/LevelStatusInfo.h"
 #include "game/player/PDManager.h"
 #include "tests/support/TempDir.h"
 
@@ -160,6 +161,32 @@ TEST_F(LevelBotIntegration, ARecordedRunReplaysThroughItsFileToTheSameState) {
   EXPECT_EQ(replayed.hash, played.hash);
   // Replaying records the same commands at the same frames.
   EXPECT_EQ(replayed.recording.commands, played.recording.commands);
+}
+
+TEST_F(LevelBotIntegration, TheRewardScreensNextLevelButtonOpensTheNextLevelWhichTakesPressesAgain) {
+  // The bot's game of 1000:1, left through "next level" instead of the menu.
+  const Outcome played = Play(LevelBot::Create("basic"));
+  LevelReplay replay = played.recording;
+  ASSERT_FALSE(replay.commands.empty());
+  ASSERT_EQ(replay.commands.back().button, "reward.menu");
+  replay.commands.back().button = "reward.next";
+  Game game;
+  ASSERT_TRUE(game.ok);
+  ASSERT_TRUE(game.Open());
+  game.session->Driver().Play(replay.commands);
+  game.session->Run(kFrameCap);
+  EXPECT_EQ(game.session->Driver().PlaybackRefusals(), 0) << game.session->Driver().FirstRefusal();
+  EXPECT_EQ(game.session->Driver().Exit(), "next");
+  EXPECT_EQ(game.session->ResultJson(), played.json);
+  // The next level plays on the same loop, and its buttons take presses.
+  for (int i = 0; i < 5; ++i) game.loop->RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);
+  const LEManager* next = game.session->Driver().Runner();
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(next->levelStatusInfo, nullptr);
+  ASSERT_NE(next->levelStatusInfo->gdLevelItem, nullptr);
+  EXPECT_EQ(next->levelStatusInfo->gdLevelItem->Id, 2);
+  EXPECT_TRUE(game.session->Driver().Execute(LevelCommand::Pressing(0, "pause")));
+  EXPECT_TRUE(next->isPaused);
 }
 
 TEST_F(LevelBotIntegration, WithTheSlowingTowerOwnedTheBotStillBuildsTowersThatHurtFirst) {

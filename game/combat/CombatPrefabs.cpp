@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/combat/BoostTextSS.h"
 #include "game/combat/Bullet.h"
+#include "game/audio/AudioKeys.h"
 #include "game/audio/GameAudio.h"
 #include "game/combat/TowerCannon.h"
 #include "game/combat/TowerChain.h"
@@ -83,9 +84,9 @@ engine::GameObject* TowerFrame(engine::GameObject* parent, TowerKind kind, bool 
   range->SetRadius(0);
   range->SetEnabled(false);
   root->AddComponent<engine::AudioSource>();
-  // Made now so that no sound is generated during play.
-  GameAudio::Clip("SFX_TowerBuild");
-  GameAudio::Clip("SFX_TowerUpgrade");
+  // Read now so that no clip is loaded during play.
+  for (const char* key : {AudioKeys::TowerBuild, AudioKeys::TowerUpgrade, AudioKeys::TowerSell, AudioKeys::TowerBoost})
+    GameAudio::Clip(key);
   TowerBase::RegisterAnimatorController();
   root->AddComponent<engine::Animator>()->SetController(
       engine::AnimatorController::Find(TowerBase::AnimatorControllerName));
@@ -149,14 +150,14 @@ engine::GameObject* BuildChain(engine::GameObject* parent) {
   engine::ParticleSystem* idle = Particles(*container, "IdleCharge", 8, true);
   idle->transform().SetLocalPosition(engine::Vector3(0, 0.3f, 0));
   idle->playOnAwake = true;
-  AddTower<TowerChain>(*root);
+  AddTower<TowerChain>(*root)->loopingSound.RandomLoopingAudioClip = GameAudio::Clip(AudioKeys::TowerLoop("Chain"));
   return root;
 }
 
 template <class T>
 engine::GameObject* BuildArea(engine::GameObject* parent, TowerKind kind) {
   engine::GameObject* root = TowerFrame(parent, kind, true);
-  AddTower<T>(*root);
+  AddTower<T>(*root)->loopingSound.RandomLoopingAudioClip = GameAudio::Clip(AudioKeys::TowerLoop(TowerKindName(kind)));
   return root;
 }
 
@@ -206,6 +207,10 @@ engine::GameObject* BuildBullet(engine::GameObject* parent, const std::string& n
     bullet->BulletInternalData.push_back(std::move(d));
   }
   for (BulletData& d : bullet->BulletInternalData) {
+    for (int level = 1; level <= AudioKeys::BulletLevels; ++level)
+      d.SFXTravel.push_back(GameAudio::Clip(AudioKeys::BulletTravel(d.Id, level)));
+    d.SFXImpact = {GameAudio::Clip(AudioKeys::BulletImpact(d.Id, true)),
+                   GameAudio::Clip(AudioKeys::BulletImpact(d.Id, false))};
     if (d.GeomGO) {
       d.GeomGO->SetActive(false);
     }

@@ -13,6 +13,7 @@
 #include "engine/time/FrameClock.h"
 #include "game/combat/BoostTextSS.h"
 #include "game/combat/CombatCreature.h"
+#include "game/audio/AudioKeys.h"
 #include "game/audio/GameAudio.h"
 #include "game/combat/TowerContainer.h"
 #include "game/combat/WeaponSystem.h"
@@ -351,6 +352,7 @@ void TowerBase::UpgradingCompleted() {
 }
 
 void TowerBase::SellingStarted() {
+  PlayEffect(AudioKeys::TowerSell);
   SetRangeTriggerEnabled(false);
   SetFallingPhysics(true);
   SetAnimatorTrigger(TriggerSell);
@@ -386,12 +388,21 @@ void TowerBase::ShowBoostValue(float value, bool bounce) {
   }
 }
 
+void TowerBase::PlayEffect(const char* key) {
+  std::shared_ptr<const engine::AudioClip> clip = GameAudio::Clip(key);
+  if (!SoundSource || !clip || !SoundSource->isActiveAndEnabled()) {
+    return;
+  }
+  SoundSource->SetPitch(1);
+  SoundSource->PlayOneShot(clip);
+}
+
 void TowerBase::PlayOnShot(int type) {
   if (!SoundSource) {
     return;
   }
   std::shared_ptr<const engine::AudioClip> clip =
-      GameAudio::Clip(type == 0 ? "SFX_TowerBuild" : "SFX_TowerUpgrade");
+      GameAudio::Clip(type == 0 ? AudioKeys::TowerBuild : AudioKeys::TowerUpgrade);
   if (!clip) {
     return;
   }

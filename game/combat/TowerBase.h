@@ -101,6 +101,8 @@ class TowerBase : public engine::Component, public engine::PhysicsListener, publ
   // One mana boost bought in the tower menu: one boosted shot (targeting towers) or five
   // more seconds of boosted effect (area towers).
   virtual void BoostTower() = 0;
+  // A one-shot sound of the audio catalogue on the tower's source, at normal pitch.
+  void PlayEffect(const char* key);
   // 0 plays "SFX_TowerBuild", 1 "SFX_TowerUpgrade", stretched over the build time.
   void PlayOnShot(int type);
   // The placement drops the upgrade target when selling starts.

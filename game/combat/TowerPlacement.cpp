@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/FrameClock.h"
+#include "game/audio/AudioKeys.h"
 #include "game/combat/TowerBase.h"
 #include "game/combat/TowerContainer.h"
 #include "game/core/GameEngine.h"
@@ -272,6 +273,7 @@ void TowerPlacement::BoostTower() {
     return;
   }
   Tower->BoostTower();
+  Tower->PlayEffect(AudioKeys::TowerBoost);
 }
 
 void TowerPlacement::SellTower() {

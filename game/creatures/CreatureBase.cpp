@@ -11,6 +11,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
+#include "game/audio/AudioKeys.h"
+#include "game/audio/GameAudio.h"
 #include "game/combat/WeaponSystem.h"
 #include "game/creatures/CreatureAnim.h"
 #include "game/creatures/CreatureWaveLink.h"
@@ -287,6 +289,17 @@ void CreatureBase::StepCreature(float step) {
     speed = w * MySpeed;
   }
 
+  soundCooldown_ -= step;
+  if (speed > 0.0f && (stepSoundTimer_ -= step) <= 0.0f) {
+    stepSoundTimer_ = StepSoundInterval;
+    // A crowd scuttles, it does not roar: a few steps a second over the whole level.
+    static double nextStepAnywhere = 0;
+    const double now = engine::Time::time();
+    if (now >= nextStepAnywhere || now + 1.0 < nextStepAnywhere) {
+      nextStepAnywhere = now + StepSoundSpacing;
+      PlaySound(AudioKeys::CreatureStep, 0.5f, 0.0f);
+    }
+  }
   marchController.UpdateMovement(speed, step);
   const float ratio = marchController.ApplyMovementToTransform(&transform());
   if (!(ratio < 1.0f)) {
@@ -298,6 +311,7 @@ void CreatureBase::StepCreature(float step) {
       }
     }
     MarkerWinning();
+    PlaySound(AudioKeys::CreatureGoal, 1.0f, 0.0f);
     return;
   }
   UpdateSlowAndPoison(step);
@@ -419,6 +433,7 @@ void CreatureBase::ApplyHitAnimation(float damage) {
     }
     return;
   }
+  PlaySound(AudioKeys::CreatureHit, 0.6f, HitSoundGap);
   float extra = 0.0f;
   if (isSlowed()) {
     const int lvl = std::clamp(slowTowerData.Level, 0, static_cast<int>(SlowHitPauseExtra.size()) - 1);
@@ -489,6 +504,16 @@ void CreatureBase::ApplyVariant(int vId) {
     auto inv = [](float s) { return s != 0.0f ? 1.0f / s : 1.0f; };
     healthBarObject->transform().SetLocalScale(
         engine::Vector3(inv(v.scale.x), inv(v.scale.y), inv(v.scale.z)));
+  }
+}
+
+void CreatureBase::PlaySound(const std::string& key, float volumeScale, float minGap) {
+  if (soundCooldown_ > 0.0f || !audioSource || !audioSource->isActiveAndEnabled()) {
+    return;
+  }
+  if (auto clip = GameAudio::Clip(key)) {
+    soundCooldown_ = minGap;
+    audioSource->PlayOneShot(clip, volumeScale);
   }
 }
 

@@ -78,6 +78,11 @@ class CreatureBase : public engine::Component, public CombatCreature {
   static constexpr float HPSize_Min = 1.5f;
   static constexpr float HPSize_Max = 2.0f;
   static constexpr float PoisonDamageInterval = 1.0f;
+  // Sound pacing: a walking creature steps every StepSoundInterval seconds, the whole
+  // level at most once every StepSoundSpacing; hits sound at most every HitSoundGap.
+  static constexpr float StepSoundInterval = 0.45f;
+  static constexpr double StepSoundSpacing = 0.15;
+  static constexpr float HitSoundGap = 0.3f;
 
   CreatureBase() = default;
   CreatureBase(const CreatureBase& other);
@@ -220,6 +225,13 @@ class CreatureBase : public engine::Component, public CombatCreature {
   void MarkerLosing();
   void AddManaText(float mana);
   void AddDamageText(float amount);
+  // A one-shot of the audio catalogue on the creature's source, skipped while the
+  // previous one is less than `minGap` seconds of play ago.
+  void PlaySound(const std::string& key, float volumeScale, float minGap);
+
+ private:
+  float soundCooldown_ = 0.0f;
+  float stepSoundTimer_ = 0.0f;
 };
 
 }  // namespace ug

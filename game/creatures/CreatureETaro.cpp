@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/audio/AudioKeys.h"
 #include "game/data/GDTypes.h"
 
 namespace ug {
@@ -74,10 +75,15 @@ void CreatureETaro::SendToMaterial() {
 
 void CreatureETaro::Update_Ability() {
   CreatureBase::Update_Ability();
+  const ETaroState before = eTaroState;
   if (IsV1()) {
     StepV1(currentStep);
   } else if (IsV2()) {
     StepV2(currentStep);
+  }
+  // Each stage the boss enters has its own growl.
+  if (eTaroState != before) {
+    PlaySound(AudioKeys::BossStage(static_cast<int>(eTaroState) + 1), 1.0f, 0.0f);
   }
 }
 

@@ -27,6 +27,8 @@
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/audio/AudioKeys.h"
+#include "game/audio/GameAudio.h"
 #include "game/creatures/CreatureAnim.h"
 #include "game/creatures/CreatureBase.h"
 #include "game/creatures/CreatureETaro.h"
@@ -133,6 +135,7 @@ engine::GameObject* BuildCreature(const std::string& key, engine::GameObject* pa
   body->isKinematic = true;
   body->useGravity = false;
   auto* audio = go->AddComponent<engine::AudioSource>();
+  audio->SetClip(GameAudio::Clip(AudioKeys::CreatureFall));
   auto* animator = go->AddComponent<engine::Animator>();
   animator->SetController(Controller());
   auto* anim = go->AddComponent<CreatureAnim>();

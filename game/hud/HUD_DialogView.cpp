@@ -11,6 +11,7 @@
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
 #include "game/localisation/LocalisationManager.h"
+#include "game/ui/LabelTextInitialiser.h"
 
 namespace ug {
 
@@ -131,7 +132,7 @@ void HUD_DialogView::Build() {
     }
   });
   engine::Label* ok = AddLabel(popupClose, "OK", 32);
-  ok->text = LocalisationManager::Text("~DialogOK");
+  Localise(ok, "~DialogOK");
   ok->alignH = engine::TextAlignH::Center;
   ok->alignV = engine::TextAlignV::Middle;
   ok->color = Color(0.15f, 0.08f, 0.02f, 1);

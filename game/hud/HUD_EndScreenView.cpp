@@ -18,6 +18,7 @@
 #include "game/hud/HUD_ViewParts.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/localisation/LocalisationManager.h"
+#include "game/ui/LabelTextInitialiser.h"
 
 namespace ug {
 
@@ -200,13 +201,13 @@ void HUD_EndScreenView::Localise() {
       {"topup.ok", "~TopupOK"},         {"topup.cancel", "~TopupCancel"}, {"ad.close", "~AdVideoClose"}};
   for (const auto& [name, key] : labels) {
     if (ViewButton* b = Find(name)) {
-      b->label->text = Tr(key);
+      ug::Localise(b->label, key);
     }
   }
-  scoreNames[0]->text = Tr("~EndScoreGame");
-  scoreNames[2]->text = Tr("~EndScoreBonus");
-  scoreNames[3]->text = Tr("~EndScoreTotal");
-  topupTitle->text = Tr("~TopupTitle");
+  ug::Localise(scoreNames[0], "~EndScoreGame");
+  ug::Localise(scoreNames[2], "~EndScoreBonus");
+  ug::Localise(scoreNames[3], "~EndScoreTotal");
+  ug::Localise(topupTitle, "~TopupTitle");
 }
 
 void HUD_EndScreenView::LateUpdate() {

@@ -15,6 +15,7 @@
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
 #include "game/localisation/LocalisationManager.h"
+#include "game/ui/LabelTextInitialiser.h"
 
 namespace ug {
 
@@ -60,7 +61,7 @@ GameObject* Button(GameObject* parent, const char* name, const char* labelKey, V
   go->AddComponent<engine::Image>()->color = colour;
   auto* button = go->AddComponent<engine::Button>();
   button->onClick += std::move(press);
-  Text(go, 30, engine::TextAlignH::Center)->text = LocalisationManager::Text(labelKey);
+  Localise(Text(go, 30, engine::TextAlignH::Center), labelKey);
   go->SetActive(false);
   return go;
 }
@@ -101,7 +102,7 @@ HUD_GameView* HUD_GameView::Build(GameObject& parent, HUD_Game* game, LEManager*
       HUD_Buttons::Tap(view->runner_->lemHUD, "pause");
     }
   };
-  Text(view->pauseButton, 30, engine::TextAlignH::Center)->text = LocalisationManager::Text("~HUDPause");
+  Localise(Text(view->pauseButton, 30, engine::TextAlignH::Center), "~HUDPause");
   view->scoreLabel = Text(score, 26, engine::TextAlignH::Right);
   view->scoreLabel->color = Color(1.0f, 0.86f, 0.42f, 1.0f);
 

@@ -15,6 +15,7 @@
 #include "game/hud/HUD_ViewParts.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/localisation/LocalisationManager.h"
+#include "game/ui/LabelTextInitialiser.h"
 
 namespace ug {
 
@@ -69,7 +70,7 @@ engine::Image* Fill(GameObject* go, Color c, bool raycast = false) {
 GameObject* Pane(GameObject* parent, const char* name, const char* titleKey) {
   GameObject* pane = Placed(name, parent, {0.5f, 0.5f}, {PaneWidth, PaneHeight}, {0, 0});
   Fill(pane, PaneColour, true);
-  Text(pane, "Title", {PaneWidth, 70}, {0, -24}, 42)->text = Tr(titleKey);
+  Localise(Text(pane, "Title", {PaneWidth, 70}, {0, -24}, 42), titleKey);
   pane->SetActive(false);
   return pane;
 }
@@ -122,7 +123,7 @@ HUD_MenuView* HUD_MenuView::Build(GameObject& parent, LEManagerHUD* hud) {
     go->AddComponent<engine::Button>()->onClick += [view, command] { HUD_Buttons::Tap(view->hud_, command); };
     engine::Label* label = HUD_ViewParts::Text(go, "Text", 32, engine::TextAlignH::Center);
     label->color = TextColour;
-    label->text = Tr(key);
+    Localise(label, key);
     go->SetActive(false);
     view->buttons.push_back({command, go, label});
   };
@@ -139,7 +140,7 @@ HUD_MenuView* HUD_MenuView::Build(GameObject& parent, LEManagerHUD* hud) {
 
   view->restartPane = Pane(view->menuCanvas, "Restart", "~PauseRestartAsk");
   view->restartFree = Text(view->restartPane, "Free", {PaneWidth - 40, 60}, {0, -130}, 28);
-  view->restartFree->text = Tr("~PauseRestartFree");
+  Localise(view->restartFree, "~PauseRestartFree");
   view->energyGroup = Rect("Energy", view->restartPane);
   view->energyGroup->GetComponent<engine::RectTransform>()->Stretch();
   view->energyAvail = Text(view->energyGroup, "Avail", {PaneWidth - 40, 50}, {0, -130}, 30);
@@ -149,7 +150,7 @@ HUD_MenuView* HUD_MenuView::Build(GameObject& parent, LEManagerHUD* hud) {
 
   view->quitPane = Pane(view->menuCanvas, "Quit", "~PauseQuitAsk");
   view->quitEnergyInfo = Text(view->quitPane, "Energy", {PaneWidth - 40, 90}, {0, -130}, 28);
-  view->quitEnergyInfo->text = Tr("~PauseQuitEnergy");
+  Localise(view->quitEnergyInfo, "~PauseQuitEnergy");
   button(view->quitPane, "menu.quit.ok", "~PauseConfirm", {190, 76}, {-105, 36}, ButtonColour);
   button(view->quitPane, "menu.quit.cancel", "~PauseCancel", {190, 76}, {105, 36}, QuietColour);
 

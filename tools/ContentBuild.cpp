@@ -94,8 +94,8 @@ bool BuildContent(const fs::path& contentDir, const fs::path& assetsDir, std::ve
     notes->insert(notes->end(), warnings.begin(), warnings.end());
     char line[240];
     std::snprintf(line, sizeof line,
-                  "voice: %d clips in %d languages (%d spoken now, %d silent), %.1f s of speech, %.2f MB, %.2f s to build",
-                  voice.clips, voice.languages, voice.spoken, voice.placeholders, voice.audioSeconds,
+                  "voice: %d clips in %d languages (%d spoken now, %d silent), %.2f MB, %.2f s to build",
+                  voice.clips, voice.languages, voice.spoken, voice.placeholders,
                   static_cast<double>(voice.bytes) / 1e6, voice.buildSeconds);
     notes->push_back(line);
   }

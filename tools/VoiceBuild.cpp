@@ -163,7 +163,6 @@ struct Job {
   fs::path output, raw, textFile;
   std::vector<std::string> args;
   std::string fingerprint;
-  pid_t pid = -1;
 };
 
 pid_t Spawn(const std::vector<std::string>& args) {
@@ -180,6 +179,28 @@ pid_t Spawn(const std::vector<std::string>& args) {
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? pid : -1;
 }
+
+// Runs every command, a few at a time; the wait status of each (-1: not started).
+std::vector<int> RunAll(const std::vector<std::vector<std::string>>& commands) {
+  const size_t parallel = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 8);
+  std::vector<int> status(commands.size(), -1);
+  std::map<size_t, pid_t> active;  // by command index: the oldest is waited for first
+  size_t next = 0;
+  while (next < commands.size() || !active.empty()) {
+    while (active.size() < parallel && next < commands.size()) {
+      if (const pid_t pid = Spawn(commands[next]); pid >= 0) active[next] = pid;
+      ++next;
+    }
+    if (active.empty()) continue;
+    auto oldest = active.begin();
+    int st = 0;
+    status[oldest->first] = waitpid(oldest->second, &st, 0) < 0 ? -1 : st;
+    active.erase(oldest);
+  }
+  return status;
+}
+
+bool Succeeded(int status) { return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
 }  // namespace
 
@@ -200,11 +221,22 @@ std::vector<VoiceLine> CollectVoiceLines(const Content& content) {
       }
     }
   }
+  // The dialogue lines of the cutscene scenes; "Face" names the speaker.
+  if (content.root.empty()) return out;
+  const auto text = engine::ReadTextFile(content.root / "art" / "cutscenes.json");
+  const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  if (!j.is_object()) return out;
+  for (const auto& cutscene : j.value("Cutscenes", nlohmann::json::array())) {
+    for (const auto& line : cutscene.value("Dialog", nlohmann::json::array())) {
+      const std::string vo = line.value("VOKey", std::string()), txt = line.value("TxtKey", std::string());
+      if (!vo.empty() && !txt.empty() && seen.insert(vo).second) out.push_back({vo, txt, line.value("Face", 0)});
+    }
+  }
   return out;
 }
 
-std::string FindEspeak() {
-  if (const char* env = std::getenv("UG_ESPEAK")) {
+std::string FindProgram(const std::string& program, const char* envVar) {
+  if (const char* env = std::getenv(envVar)) {
     const std::string v = env;
     return v == "none" ? std::string() : v;
   }
@@ -214,12 +246,14 @@ std::string FindEspeak() {
   while (from <= dirs.size()) {
     size_t to = dirs.find(':', from);
     if (to == std::string::npos) to = dirs.size();
-    const fs::path candidate = fs::path(dirs.substr(from, to - from)) / "espeak-ng";
+    const fs::path candidate = fs::path(dirs.substr(from, to - from)) / program;
     if (!candidate.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
     from = to + 1;
   }
   return {};
 }
+
+std::string FindEspeak() { return FindProgram("espeak-ng", "UG_ESPEAK"); }
 
 bool BuildVoiceClips(const fs::path& contentDir, const fs::path& assetsDir, const std::vector<VoiceLine>& lines,
                      std::vector<std::string>& problems, std::vector<std::string>& warnings,
@@ -228,6 +262,9 @@ bool BuildVoiceClips(const fs::path& contentDir, const fs::path& assetsDir, cons
   VoiceSettings settings;
   if (!ReadSettings(contentDir / "audio" / "Voices.json", settings, problems)) return false;
   const std::string espeak = FindEspeak();
+  // With sox the clips are kept as Ogg Vorbis (a seventh of the size), else as WAV.
+  const std::string sox = FindProgram("sox", "UG_SOX");
+  const std::string spokenExt = sox.empty() ? ".wav" : ".ogg";
   const fs::path voiceRoot = assetsDir / "Voice";
   const fs::path work = voiceRoot / ".work";
   std::error_code ec;
@@ -242,7 +279,6 @@ bool BuildVoiceClips(const fs::path& contentDir, const fs::path& assetsDir, cons
     fs::create_directories(dir, ec);
     std::set<std::string> wanted;
     for (const VoiceLine& line : lines) {
-      wanted.insert(line.voKey + ".wav");
       auto written = texts.strings.find(line.textKey);
       if (written == texts.strings.end()) continue;  // the language check reports it
       std::string said = written->second;
@@ -261,13 +297,14 @@ bool BuildVoiceClips(const fs::path& contentDir, const fs::path& assetsDir, cons
       const Speaker& who = settings.For(line.speaker);
       const int speed = std::clamp(static_cast<int>(std::lround(who.speed * lang.speedScale)), 80, 450);
       Job job;
-      job.output = dir / (line.voKey + ".wav");
+      job.output = dir / (line.voKey + (espeak.empty() ? ".wav" : spokenExt));
+      wanted.insert(job.output.filename().string());
       job.raw = work / (lang.language + "_" + line.voKey + ".raw.wav");
       job.textFile = work / (lang.language + "_" + line.voKey + ".txt");
       job.args = {espeak, "-v", who.variant.empty() ? voice : voice + "+" + who.variant,
                   "-p", std::to_string(who.pitch), "-s", std::to_string(speed), "-f", job.textFile.string(),
                   "-w", job.raw.string()};
-      const std::string params = voice + "|" + who.variant + "|" + std::to_string(who.pitch) + "|" +
+      const std::string params = spokenExt + "|" + voice + "|" + who.variant + "|" + std::to_string(who.pitch) + "|" +
                                  std::to_string(speed) + "|" + std::to_string(settings.peak) + "|" + said;
       if (espeak.empty()) {
         // A silent clip as long as the text takes to read keeps the dialogue's timing.
@@ -291,73 +328,65 @@ bool BuildVoiceClips(const fs::path& contentDir, const fs::path& assetsDir, cons
     }
     // Clips of sentences that no longer exist would still be found by the voice lookup.
     for (const auto& e : fs::directory_iterator(dir, ec))
-      if (e.path().extension() == ".wav" && !wanted.count(e.path().filename().string())) fs::remove(e.path(), ec);
+      if ((e.path().extension() == ".wav" || e.path().extension() == ".ogg") &&
+          !wanted.count(e.path().filename().string()))
+        fs::remove(e.path(), ec);
   }
   if (espeak.empty() && !lines.empty())
     warnings.push_back("voice: espeak-ng was not found; every voice clip is a silent placeholder");
   if (missingReadings > 0)
     warnings.push_back("voice: " + std::to_string(missingReadings) + " lines lack a reading (see above)");
 
-  // A few espeak-ng processes at a time.
-  const size_t parallel = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 8);
-  size_t next = 0, running = 0;
-  std::map<pid_t, size_t> active;
-  auto finish = [&](Job& job, int status) {
+  // Speak every line (a few espeak-ng processes at a time), tidy each clip, then, with
+  // sox, compress them the same way.
+  std::vector<std::vector<std::string>> speak, compress;
+  for (const Job& job : jobs) speak.push_back(job.args);
+  const std::vector<int> spoke = RunAll(speak);
+  std::vector<size_t> compressed;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    Job& job = jobs[i];
     std::shared_ptr<const engine::AudioClip> raw;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-      auto bytes = engine::ReadTextFile(job.raw);
-      if (bytes)
+    if (Succeeded(spoke[i])) {
+      if (auto bytes = engine::ReadTextFile(job.raw))
         raw = engine::AudioClip::LoadWav(
             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
             job.output.stem().string());
     }
-    if (raw && raw->samples() > 0) {
-      if (WriteBytes(job.output, Tidy(*raw, settings.peak)->EncodeWav16())) {
-        cache.Put(job.output, job.fingerprint);
-        ++figures.spoken;
-      } else {
-        problems.push_back(job.output.string() + ": cannot be written");
-      }
+    if (!raw || raw->samples() == 0) {
+      problems.push_back("voice: espeak-ng could not speak " + job.output.string());
+      continue;
+    }
+    const fs::path tidy = sox.empty() ? job.output : fs::path(job.raw).replace_extension(".tidy.wav");
+    if (!WriteBytes(tidy, Tidy(*raw, settings.peak)->EncodeWav16())) {
+      problems.push_back(tidy.string() + ": cannot be written");
+      continue;
+    }
+    if (sox.empty()) {
+      cache.Put(job.output, job.fingerprint);
+      ++figures.spoken;
     } else {
-      warnings.push_back("voice: espeak-ng could not speak " + job.output.string() + "; it is silent");
-      WriteBytes(job.output, engine::AudioClip::Silent(job.output.stem().string(), 1.0f)->EncodeWav16());
-      ++figures.placeholders;
+      compress.push_back({sox, tidy.string(), "-C", "3", job.output.string()});
+      compressed.push_back(i);
     }
-    fs::remove(job.raw, ec);
-    fs::remove(job.textFile, ec);
-  };
-  while (next < jobs.size() || running > 0) {
-    while (running < parallel && next < jobs.size()) {
-      const pid_t pid = Spawn(jobs[next].args);
-      if (pid < 0) {
-        finish(jobs[next], -1);
-      } else {
-        active[pid] = next;
-        ++running;
-      }
-      ++next;
+  }
+  const std::vector<int> packed = RunAll(compress);
+  for (size_t k = 0; k < compressed.size(); ++k) {
+    const Job& job = jobs[compressed[k]];
+    if (Succeeded(packed[k])) {
+      cache.Put(job.output, job.fingerprint);
+      ++figures.spoken;
+    } else {
+      problems.push_back("voice: sox could not write " + job.output.string());
     }
-    if (running == 0) continue;
-    // The oldest first: only our own children are waited for.
-    auto oldest = std::min_element(active.begin(), active.end(),
-                                   [](const auto& a, const auto& b) { return a.second < b.second; });
-    int status = 0;
-    if (waitpid(oldest->first, &status, 0) < 0) status = -1;
-    finish(jobs[oldest->second], status);
-    active.erase(oldest);
-    --running;
   }
   fs::remove_all(work, ec);
   if (!cache.Save()) problems.push_back("cannot write the voice build manifest");
 
   for (const LanguageVoice& lang : settings.languages) {
-    for (const VoiceLine& line : lines) {
-      const fs::path file = voiceRoot / lang.language / (line.voKey + ".wav");
-      const uintmax_t size = fs::file_size(file, ec);
-      if (ec) continue;
+    for (const auto& e : fs::directory_iterator(voiceRoot / lang.language, ec)) {
+      if (e.path().extension() != ".wav" && e.path().extension() != ".ogg") continue;
       ++figures.clips;
-      figures.bytes += size;
-      figures.audioSeconds += static_cast<double>(size - 44) / (2.0 * 22050);
+      figures.bytes += fs::file_size(e.path(), ec);
     }
   }
   figures.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

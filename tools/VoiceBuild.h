@@ -1,7 +1,7 @@
 #pragma once
 // Voice-over for the package: every sentence of every talking-head or voice-over
 // dialogue in the level scripts is spoken by espeak-ng, in each of the five languages,
-// into assets/Voice/<language>/<voice key>.wav, where the localisation's voice lookup
+// into assets/Voice/<language>/<voice key>.ogg (or .wav), where the localisation's voice lookup
 // finds it. The lines come from the language sources (content/strings), so new
 // dialogue is voiced on the next build. Each speaker (the dialogue's face index) has
 // its own pitch and speed, set in content/audio/Voices.json with the voice per language.
@@ -11,6 +11,7 @@
 // text}); a language marked "reading": "required" speaks the reading, and without one
 // falls back to the written text (or the language's "fallbackVoice") with a warning.
 //
+// With sox the clips are stored as Ogg Vorbis (assets/Voice/<language>/<key>.ogg).
 // Without espeak-ng the build still succeeds: each line gets a silent clip as long as
 // its text would take to read, and a warning says so.
 #include <cstdint>
@@ -29,7 +30,8 @@ struct VoiceLine {
   int speaker = 0;      // the dialogue's face index
 };
 
-// Every voiced sentence of the scripts, each voice key once (the first use wins).
+// Every voiced sentence of the scripts and of the cutscene scenes (art/cutscenes.json
+// under the content root), each voice key once (the first use wins).
 std::vector<VoiceLine> CollectVoiceLines(const Content& content);
 
 struct VoiceBuildFigures {
@@ -38,13 +40,14 @@ struct VoiceBuildFigures {
   int placeholders = 0; // silent, because espeak-ng is missing or failed
   int languages = 0;
   uint64_t bytes = 0;
-  double audioSeconds = 0;
   double buildSeconds = 0;
 };
 
 // The espeak-ng program: UG_ESPEAK when set ("" or "none": none), else espeak-ng on
 // the PATH; empty when there is none.
 std::string FindEspeak();
+// A program on the PATH, or the one `envVar` names ("none": none); empty when missing.
+std::string FindProgram(const std::string& program, const char* envVar);
 
 // Writes the voice clips of every language (unchanged ones are kept, clips of lines
 // that no longer exist are removed). Problems for unreadable settings; warnings (no

@@ -51,8 +51,13 @@ class VoiceBuild : public ::testing::Test {
   }
   void TearDown() override { unsetenv("UG_ESPEAK"); }
 
+  // The clip as built: Ogg Vorbis when sox is there, WAV otherwise.
   std::shared_ptr<const engine::AudioClip> Clip(const std::string& lang, const std::string& key) {
-    return engine::AudioClip::LoadFile((assets.Path() / "Voice" / lang / (key + ".wav")).string());
+    for (const char* ext : {".ogg", ".wav"}) {
+      const fs::path file = assets.Path() / "Voice" / lang / (key + ext);
+      if (fs::exists(file)) return engine::AudioClip::LoadFile(file.string());
+    }
+    return nullptr;
   }
   bool Build(ug::tools::VoiceBuildFigures& figures) {
     problems.clear();
@@ -109,7 +114,7 @@ TEST_F(VoiceBuild, EspeakSpeaksEachLineInEachLanguageWithItsSpeakersVoice) {
       for (float v : clip->data()) peak = std::max(peak, std::abs(v));
       EXPECT_GT(clip->length(), 0.3f) << lang << " " << key;
       EXPECT_GT(peak, 0.5f) << lang << " " << key;
-      EXPECT_LE(peak, 0.81f) << lang << " " << key;
+      EXPECT_LT(peak, 0.9f) << lang << " " << key;  // 0.8, give or take the compression
     }
   }
   // The Chinese sources hold no readings: spoken from the text, with a warning each.
@@ -126,7 +131,7 @@ TEST_F(VoiceBuild, EspeakSpeaksEachLineInEachLanguageWithItsSpeakersVoice) {
   ug::tools::VoiceBuildFigures fewer;
   ASSERT_TRUE(Build(fewer));
   EXPECT_EQ(fewer.clips, 5);
-  EXPECT_FALSE(fs::exists(assets.Path() / "Voice/en/VO_Who.wav"));
+  EXPECT_EQ(Clip("en", "VO_Who"), nullptr);
 }
 
 TEST_F(VoiceBuild, SpeakersSoundApart) {

@@ -9,6 +9,7 @@
 #include "engine/time/FrameClock.h"
 #include "game/hud/HUD_EndScreenReward.h"
 #include "game/hud/HUD_EnergyTopup.h"
+#include "game/hud/HUD_Links.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
@@ -20,9 +21,7 @@ namespace ug {
 
 namespace {
 
-LEEngineHost& HostOf(const LEManager* runner) {
-  return runner ? runner->Host() : LEEngineHost::Current();
-}
+using HUD_Links::HostOf;
 
 PDManager* Player(const LEManager* runner) {
   return HostOf(runner).GetPDManager();
@@ -58,17 +57,11 @@ HUD_EndScreenReward* HUD_EndScreen::EnsureReward() {
 }
 
 LEManager* HUD_EndScreen::Runner() const {
-  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
-    return m;
-  }
-  return LEManager::Instance();
+  return HUD_Links::RunnerOf(*this);
 }
 
 LEManagerHUD* HUD_EndScreen::HUD() const {
-  if (LEManagerHUD* h = gameObject().GetComponentInParent<LEManagerHUD>(true)) {
-    return h;
-  }
-  return LEManager::HUD();
+  return HUD_Links::HudOf(*this);
 }
 
 void HUD_EndScreen::Sound(const std::string& clip) {

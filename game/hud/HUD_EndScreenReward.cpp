@@ -13,6 +13,7 @@
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
 #include "game/hud/HUD_EndScreen.h"
+#include "game/hud/HUD_Links.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEHooks.h"
@@ -27,9 +28,7 @@ namespace ug {
 
 namespace {
 
-LEEngineHost& HostOf(const LEManager* runner) {
-  return runner ? runner->Host() : LEEngineHost::Current();
-}
+using HUD_Links::HostOf;
 
 std::string Text(const std::string& key) {
   return LocalisationManager::Text(key);
@@ -60,17 +59,11 @@ void RestoreGameMix() {
 }  // namespace
 
 LEManager* HUD_EndScreenReward::Runner() const {
-  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
-    return m;
-  }
-  return LEManager::Instance();
+  return HUD_Links::RunnerOf(*this);
 }
 
 LEManagerHUD* HUD_EndScreenReward::HUD() const {
-  if (LEManagerHUD* h = gameObject().GetComponentInParent<LEManagerHUD>(true)) {
-    return h;
-  }
-  return LEManager::HUD();
+  return HUD_Links::HudOf(*this);
 }
 
 std::string HUD_EndScreenReward::MultiplierText(float multiplier) {
@@ -367,34 +360,25 @@ void HUD_EndScreenReward::OnNextPaperAndGold() {
 }
 
 void HUD_EndScreenReward::OnNextLevel() {
-  if (!CanLeave() || !nextLevelOffered) {
-    return;
-  }
-  LEManagerHUD* hud = HUD();
-  if (!hud) {
-    return;
-  }
-  // The next level may still be refused for want of energy (the top-up opens then).
-  SendMultiplierEvent();
-  SaveRecordsOnce();
-  if (hud->EndNextLevel()) {
-    left_ = true;
-  } else {
-    hasAdReward = false;  // the design event went out once
+  if (nextLevelOffered) {
+    LeaveBy(&LEManagerHUD::EndNextLevel);
   }
 }
 
 void HUD_EndScreenReward::OnReplay() {
-  if (!CanLeave()) {
-    return;
-  }
+  LeaveBy(&LEManagerHUD::EndReplayChecked);
+}
+
+void HUD_EndScreenReward::LeaveBy(bool (LEManagerHUD::*leave)()) {
   LEManagerHUD* hud = HUD();
-  if (!hud) {
+  if (!CanLeave() || !hud) {
     return;
   }
   SendMultiplierEvent();
   SaveRecordsOnce();
-  if (hud->EndReplayChecked()) {
+  // The way may still be refused for want of energy (the top-up opens then); the
+  // video's design event has gone out once either way.
+  if ((hud->*leave)()) {
     left_ = true;
   } else {
     hasAdReward = false;

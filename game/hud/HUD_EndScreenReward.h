@@ -99,6 +99,7 @@ class HUD_EndScreenReward : public engine::Component {
   void ShowAmounts(int32_t gold, int32_t paper);
   void SendMultiplierEvent();
   void SaveRecordsOnce();
+  void LeaveBy(bool (LEManagerHUD::*leave)());
   float soundTimer_ = -1;
   float outTimer_ = -1;
   bool left_ = false;

@@ -29,45 +29,30 @@ using engine::Vector3;
 
 namespace {
 
+using HUD_ViewParts::ButtonColour;
+using HUD_ViewParts::Fill;
+using HUD_ViewParts::PanelColour;
+using HUD_ViewParts::Placed;
+using HUD_ViewParts::QuietColour;
 using HUD_ViewParts::Rect;
 using HUD_ViewParts::SetText;
 using HUD_ViewParts::Show;
+using HUD_ViewParts::TextColour;
 
 constexpr float PanelWidth = 480, PanelHeight = 700;
 const Color Backdrop(0.0f, 0.0f, 0.0f, 0.55f);
-const Color PanelColour(0.07f, 0.14f, 0.10f, 0.94f);
 const Color StarEarned(1.0f, 0.80f, 0.22f, 1.0f);
 const Color StarEmpty(0.30f, 0.34f, 0.30f, 1.0f);
-const Color ButtonColour(0.28f, 0.62f, 0.30f, 0.97f);
-const Color QuietColour(0.22f, 0.30f, 0.26f, 0.97f);
 const Color AdColour(0.90f, 0.52f, 0.16f, 0.97f);
 const Color Gold(1.0f, 0.86f, 0.42f, 1.0f);
-const Color TextColour(0.96f, 0.94f, 0.86f, 1.0f);
 
 std::string Tr(const char* key) {
   return LocalisationManager::Text(key);
 }
 
-GameObject* Placed(const char* name, GameObject* parent, Vector2 anchor, Vector2 size, Vector2 at,
-                   Vector2 pivot = {0.5f, 0.5f}) {
-  GameObject* go = Rect(name, parent);
-  go->GetComponent<engine::RectTransform>()->Place(anchor, size, at, pivot);
-  return go;
-}
-
 engine::Label* Text(GameObject* parent, const char* name, Vector2 size, Vector2 at, float fontSize,
                     engine::TextAlignH align = engine::TextAlignH::Center) {
-  GameObject* holder = Placed(name, parent, {0.5f, 1}, size, at, {0.5f, 1});
-  engine::Label* l = HUD_ViewParts::Text(holder, "Text", fontSize, align);
-  l->color = TextColour;
-  return l;
-}
-
-engine::Image* Fill(GameObject* go, Color c, bool raycast = false) {
-  auto* img = go->AddComponent<engine::Image>();
-  img->color = c;
-  img->raycastTarget = raycast;
-  return img;
+  return HUD_ViewParts::TopText(parent, name, size, at, fontSize, TextColour, align);
 }
 
 }  // namespace
@@ -75,15 +60,6 @@ engine::Image* Fill(GameObject* go, Color c, bool raycast = false) {
 const char* RankLetters(int rank) {
   static const char* const letters[] = {"", "D", "C", "B", "A", "S", "SS", "SSS", "SSSS"};
   return rank >= 0 && rank < 9 ? letters[rank] : "";
-}
-
-HUD_EndScreenView::ViewButton* HUD_EndScreenView::Find(const std::string& name) {
-  for (ViewButton& b : buttons) {
-    if (b.name == name) {
-      return &b;
-    }
-  }
-  return nullptr;
 }
 
 HUD_EndScreenView* HUD_EndScreenView::Build(GameObject& parent, LEManagerHUD* hud) {
@@ -96,14 +72,7 @@ HUD_EndScreenView* HUD_EndScreenView::Build(GameObject& parent, LEManagerHUD* hu
   view->hud_ = hud;
 
   auto button = [view](GameObject* parent, const char* name, Vector2 size, Vector2 at, Color colour) {
-    GameObject* go = Placed(name, parent, {0.5f, 0}, size, at, {0.5f, 0});
-    Fill(go, colour, true);
-    const std::string command = name;
-    go->AddComponent<engine::Button>()->onClick += [view, command] { HUD_Buttons::Tap(view->hud_, command); };
-    engine::Label* label = HUD_ViewParts::Text(go, "Text", 30, engine::TextAlignH::Center);
-    label->color = TextColour;
-    go->SetActive(false);
-    view->buttons.push_back({command, go, label});
+    view->buttons.push_back(HUD_ViewParts::MakeButton(parent, name, size, at, colour, TextColour, 30, &view->hud_));
   };
 
   // The dimmed level behind; it also takes the taps meant for the level.
@@ -223,9 +192,7 @@ void HUD_EndScreenView::Sync() {
   const bool videoUp = endUp && ads && ads->Playing();
   Show(backdrop, endUp || topupUp);
   Localise();
-  for (ViewButton& b : buttons) {
-    Show(b.object, hud_ && hud_->ButtonShown(b.name));
-  }
+  HUD_ViewParts::ShowButtons(buttons, hud_);
   Show(resultPanel, endUp && !end->rewardPaneShown);
   const HUD_EndScreenReward* reward = end ? end->RewardPane : nullptr;
   Show(rewardPanel, endUp && end->rewardPaneShown && reward && reward->isShown);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "game/hud/HUD_ViewParts.h"
 
 namespace engine {
 class GameObject;
@@ -31,11 +32,7 @@ class HUD_EndScreenView : public engine::Component {
   void LateUpdate() override;
   void Sync();
 
-  struct ViewButton {
-    std::string name;
-    engine::GameObject* object = nullptr;
-    engine::Label* label = nullptr;
-  };
+  using ViewButton = HUD_ViewParts::NamedButton;
 
   // ---- the drawn tree ----
   engine::GameObject* canvas = nullptr;
@@ -70,7 +67,7 @@ class HUD_EndScreenView : public engine::Component {
   engine::Label* videoText = nullptr;
   std::vector<ViewButton> buttons;
 
-  ViewButton* Find(const std::string& name);
+  ViewButton* Find(const std::string& name) { return HUD_ViewParts::FindButton(buttons, name); }
 
  private:
   void Localise();

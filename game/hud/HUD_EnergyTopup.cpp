@@ -8,6 +8,7 @@
 #include "engine/time/FrameClock.h"
 #include "game/core/GameEngine.h"
 #include "game/data/GDAssetCatalogue.h"
+#include "game/hud/HUD_Links.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
@@ -27,11 +28,9 @@ float HUD_EnergyTopup::GV_ShakeDuration = 0.5f;
 
 namespace {
 
-bool curvesFromEngine = false;
+using HUD_Links::HostOf;
 
-LEEngineHost& HostOf(const LEManager* runner) {
-  return runner ? runner->Host() : LEEngineHost::Current();
-}
+bool curvesFromEngine = false;
 
 }  // namespace
 
@@ -47,17 +46,11 @@ void HUD_EnergyTopup::LoadCurves(const GDAssetAnimCurveData& curves) {
 }
 
 LEManager* HUD_EnergyTopup::Runner() const {
-  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
-    return m;
-  }
-  return LEManager::Instance();
+  return HUD_Links::RunnerOf(*this);
 }
 
 LEManagerHUD* HUD_EnergyTopup::HUD() const {
-  if (LEManagerHUD* h = gameObject().GetComponentInParent<LEManagerHUD>(true)) {
-    return h;
-  }
-  return LEManager::HUD();
+  return HUD_Links::HudOf(*this);
 }
 
 void HUD_EnergyTopup::Refresh() {

@@ -26,15 +26,17 @@ using engine::Vector3;
 
 namespace {
 
+using HUD_ViewParts::ButtonColour;
+using HUD_ViewParts::Fill;
+using HUD_ViewParts::PanelColour;
+using HUD_ViewParts::Placed;
+using HUD_ViewParts::QuietColour;
 using HUD_ViewParts::Rect;
 using HUD_ViewParts::SetText;
 using HUD_ViewParts::Show;
+using HUD_ViewParts::TextColour;
 
 constexpr float PaneWidth = 460, PaneHeight = 560;
-const Color PaneColour(0.07f, 0.14f, 0.10f, 0.95f);
-const Color ButtonColour(0.28f, 0.62f, 0.30f, 0.97f);
-const Color QuietColour(0.22f, 0.30f, 0.26f, 0.97f);
-const Color TextColour(0.96f, 0.94f, 0.86f, 1.0f);
 const Color SlotColour(0.16f, 0.20f, 0.18f, 1.0f);
 // Lantern tiles by element (none, earth, fire, water, special) until the art has pictures.
 const Color ElementColours[] = {Color(0.92f, 0.90f, 0.75f, 1), Color(0.45f, 0.75f, 0.35f, 1),
@@ -45,46 +47,21 @@ std::string Tr(const char* key) {
   return LocalisationManager::Text(key);
 }
 
-GameObject* Placed(const char* name, GameObject* parent, Vector2 anchor, Vector2 size, Vector2 at,
-                   Vector2 pivot = {0.5f, 0.5f}) {
-  GameObject* go = Rect(name, parent);
-  go->GetComponent<engine::RectTransform>()->Place(anchor, size, at, pivot);
-  return go;
-}
-
 engine::Label* Text(GameObject* parent, const char* name, Vector2 size, Vector2 at, float fontSize) {
-  GameObject* holder = Placed(name, parent, {0.5f, 1}, size, at, {0.5f, 1});
-  engine::Label* l = HUD_ViewParts::Text(holder, "Text", fontSize, engine::TextAlignH::Center);
-  l->color = TextColour;
+  engine::Label* l = HUD_ViewParts::TopText(parent, name, size, at, fontSize, TextColour);
   l->wrap = true;
   return l;
 }
 
-engine::Image* Fill(GameObject* go, Color c, bool raycast = false) {
-  auto* img = go->AddComponent<engine::Image>();
-  img->color = c;
-  img->raycastTarget = raycast;
-  return img;
-}
-
 GameObject* Pane(GameObject* parent, const char* name, const char* titleKey) {
   GameObject* pane = Placed(name, parent, {0.5f, 0.5f}, {PaneWidth, PaneHeight}, {0, 0});
-  Fill(pane, PaneColour, true);
+  Fill(pane, HUD_ViewParts::PanelColour, true);
   Localise(Text(pane, "Title", {PaneWidth, 70}, {0, -24}, 42), titleKey);
   pane->SetActive(false);
   return pane;
 }
 
 }  // namespace
-
-HUD_MenuView::ViewButton* HUD_MenuView::Find(const std::string& name) {
-  for (ViewButton& b : buttons) {
-    if (b.name == name) {
-      return &b;
-    }
-  }
-  return nullptr;
-}
 
 HUD_MenuView* HUD_MenuView::Build(GameObject& parent, LEManagerHUD* hud) {
   GameObject* root = GameObject::Create("HUD_MenuView", &parent.transform());
@@ -117,15 +94,8 @@ HUD_MenuView* HUD_MenuView::Build(GameObject& parent, LEManagerHUD* hud) {
 
   auto button = [view](GameObject* pane, const char* name, const char* key, Vector2 size, Vector2 at,
                        Color colour) {
-    GameObject* go = Placed(name, pane, {0.5f, 0}, size, at, {0.5f, 0});
-    Fill(go, colour, true);
-    const std::string command = name;
-    go->AddComponent<engine::Button>()->onClick += [view, command] { HUD_Buttons::Tap(view->hud_, command); };
-    engine::Label* label = HUD_ViewParts::Text(go, "Text", 32, engine::TextAlignH::Center);
-    label->color = TextColour;
-    Localise(label, key);
-    go->SetActive(false);
-    view->buttons.push_back({command, go, label});
+    view->buttons.push_back(HUD_ViewParts::MakeButton(pane, name, size, at, colour, TextColour, 32, &view->hud_));
+    Localise(view->buttons.back().label, key);
   };
 
   view->mainPane = Pane(view->menuCanvas, "Main", "~PauseTitle");
@@ -183,9 +153,7 @@ void HUD_MenuView::Sync() {
   if (!up) {
     return;
   }
-  for (ViewButton& b : buttons) {
-    Show(b.object, hud_->ButtonShown(b.name));
-  }
+  HUD_ViewParts::ShowButtons(buttons, hud_);
   auto pane = [](GameObject* go, bool shown, float scale) {
     Show(go, shown && scale > 0);
     go->transform().SetLocalScale(Vector3(scale, scale, 1));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "game/hud/HUD_ViewParts.h"
 
 namespace engine {
 class GameObject;
@@ -30,12 +31,8 @@ class HUD_MenuView : public engine::Component {
   void LateUpdate() override;
   void Sync();
 
-  struct ViewButton {
-    std::string name;
-    engine::GameObject* object = nullptr;
-    engine::Label* label = nullptr;
-  };
-  ViewButton* Find(const std::string& name);
+  using ViewButton = HUD_ViewParts::NamedButton;
+  ViewButton* Find(const std::string& name) { return HUD_ViewParts::FindButton(buttons, name); }
 
   // ---- the drawn tree ----
   engine::GameObject* menuCanvas = nullptr;

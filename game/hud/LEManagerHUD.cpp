@@ -1,5 +1,7 @@
 #include "game/hud/LEManagerHUD.h"
 
+#include <type_traits>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -60,30 +62,20 @@ void LEManagerHUD::Awake() {
   if (!hudGame) {
     hudGame = GetComponentInChildren<HUD_Game>(true);
   }
-  if (!hudTower) {
-    hudTower = GetComponentInChildren<HUD_Tower>(true);
-  }
-  if (!hudTower) {
-    hudTower = gameObject().AddComponent<HUD_Tower>();
-  }
-  if (!hudMenu) {
-    hudMenu = GetComponentInChildren<HUD_Menu>(true);
-  }
-  if (!hudMenu) {
-    hudMenu = gameObject().AddComponent<HUD_Menu>();
-  }
-  if (!hudEnd) {
-    hudEnd = GetComponentInChildren<HUD_EndScreen>(true);
-  }
-  if (!hudEnd) {
-    hudEnd = gameObject().AddComponent<HUD_EndScreen>();
-  }
-  if (!hudEnergyTopup) {
-    hudEnergyTopup = GetComponentInChildren<HUD_EnergyTopup>(true);
-  }
-  if (!hudEnergyTopup) {
-    hudEnergyTopup = gameObject().AddComponent<HUD_EnergyTopup>();
-  }
+  // The screens the scene has, else made on this object.
+  auto ensure = [this](auto*& part) {
+    using Part = std::remove_pointer_t<std::remove_reference_t<decltype(part)>>;
+    if (!part) {
+      part = GetComponentInChildren<Part>(true);
+    }
+    if (!part) {
+      part = gameObject().AddComponent<Part>();
+    }
+  };
+  ensure(hudTower);
+  ensure(hudMenu);
+  ensure(hudEnd);
+  ensure(hudEnergyTopup);
   if (LEManager* m = Runner(); m && !m->lemHUD) {
     m->AttachHUD(this);
   }
@@ -527,27 +519,34 @@ void LEManagerHUD::EndReplay() {
 }
 
 bool LEManagerHUD::EndReplayChecked() {
-  LEEngineHost& host = HostOf(Runner());
   LEManager* runner = Runner();
   LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
-  PDManager* pd = host.GetPDManager();
-  if (EnergyMenuVisible(pd) && lsi) {
-    // One price request: it counts towards the retry discount.
-    const float price = static_cast<float>(lsi->RetryEnergyRequirement());
-    if (!pd->GetData().Energy.HasEqualOrMore(price)) {
-      PlaySFXDeny();
-      OpenEnergyTopup();
-      return false;
-    }
-    pd->GetData().Energy.Consume(price);
+  // One price request: it counts towards the retry discount.
+  if (lsi && EnergyMenuVisible(HostOf(runner).GetPDManager()) &&
+      !PayEnergyOrTopUp(static_cast<float>(lsi->RetryEnergyRequirement()))) {
+    return false;
   }
   PlaySFXConfirm();
   int pack = 0, level = 0;
   LevelIds(lsi, pack, level);
   GameEngineAnalytic::Retry(pack, level);
-  host.SetGameSpeed_Normal();
+  HostOf(runner).SetGameSpeed_Normal();
   exitTaken = "retry";
-  host.RestartLevel();
+  HostOf(runner).RestartLevel();
+  return true;
+}
+
+bool LEManagerHUD::PayEnergyOrTopUp(float price) {
+  PDManager* pd = HostOf(Runner()).GetPDManager();
+  if (!pd) {
+    return true;
+  }
+  if (!pd->GetData().Energy.HasEqualOrMore(price)) {
+    PlaySFXDeny();
+    OpenEnergyTopup();
+    return false;
+  }
+  pd->GetData().Energy.Consume(price);
   return true;
 }
 
@@ -570,14 +569,8 @@ bool LEManagerHUD::EndNextLevel() {
     return false;
   }
   // Starting a level costs its energy, as from the level list.
-  if (EnergyMenuVisible(pd)) {
-    const float price = static_cast<float>(next->EnergyRequired);
-    if (!pd->GetData().Energy.HasEqualOrMore(price)) {
-      PlaySFXDeny();
-      OpenEnergyTopup();
-      return false;
-    }
-    pd->GetData().Energy.Consume(price);
+  if (EnergyMenuVisible(pd) && !PayEnergyOrTopUp(static_cast<float>(next->EnergyRequired))) {
+    return false;
   }
   PlaySFXConfirm();
   if (pd) {

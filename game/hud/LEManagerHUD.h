@@ -163,6 +163,9 @@ class LEManagerHUD : public engine::Component {
   static bool AvatarBlocksTaps(const TowerPlacement* tp);
   static TowerActionCheck CheckTap(const TowerPlacement* tp);
   void LoadMainMenuFromLevel();
+  // Consumes the energy, or (too little) plays the deny sound, opens the top-up and
+  // returns false.
+  bool PayEnergyOrTopUp(float price);
 };
 
 }  // namespace ug

@@ -22,6 +22,7 @@
 #include "game/level/LE_ItemUnlock.h"
 #include "game/player/PDManager.h"
 #include "game/services/AdManager.h"
+#include "tests/game/hud/EndScreenFixture.h"
 #include "tests/game/level/LEStoryFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -71,44 +72,16 @@ class EndScreenTest : public StoryTest {
  protected:
   void SetUp() override {
     StoryTest::SetUp();
-    gd = GDManager::Create();
-    for (int id : {1, 2}) {
-      GDLevelItem level;
-      level.ParentId = LevelPackIds::Story;
-      level.Id = id;
-      level.EnergyRequired = 8;
-      gd->storyPack.levelList.push_back(level);
-    }
-    gd->storyPack.Id = LevelPackIds::Story;
-    gd->dLevelPack[LevelPackIds::Story] = &gd->storyPack;
-    // Every video offers x2.5.
-    gd->GetRandomChancePack().InitDefault();
-    for (auto& set : gd->GetRandomChancePack().starChances) set->Init(100, 25);
-    host.gd = gd.get();
-    pd = std::make_unique<PDManager>(PDCatalogue{}, dir.Path());
-    ASSERT_TRUE(pd->LoadOrCreate(LevelPackIds::Story));
-    host.pd = pd.get();
-    for (const GDLevelItem& level : gd->storyPack.levelList) Save().UnlockLevelItem(level);
-    Save().SetActiveLevel(gd->storyPack, gd->storyPack.levelList[0]);
+    level.SetUp(host);
     engine::Platform().analytics = &analytics;
-    engine::Platform().ads = &ads;
-    AdManager::ResetForTests();
   }
   void TearDown() override {
-    AdManager::ResetForTests();
-    engine::Platform().ads = nullptr;
     engine::Platform().analytics = nullptr;
-    host.pd = nullptr;
-    host.gd = nullptr;
+    level.TearDown(host);
     StoryTest::TearDown();
   }
   PDPack& Save() { return pd->GetData(); }
-  // What is in the save file now.
-  PDPack OnDisk() {
-    PDManager reread(PDCatalogue{}, dir.Path());
-    EXPECT_TRUE(reread.Load());
-    return reread.pdData;
-  }
+  PDPack OnDisk() { return level.OnDisk(); }
   void UseEnergy(float energy) {
     Save().SetMenuVisible(MenuVisibilityType::Energy, true);
     Save().Energy.Energy = energy;
@@ -154,11 +127,11 @@ class EndScreenTest : public StoryTest {
     AdManager::StartSDK(false, "");
   }
 
-  ugtest::TempDir dir;
-  std::unique_ptr<GDManager> gd;
-  std::unique_ptr<PDManager> pd;
+  EndScreenWorld level;
+  std::unique_ptr<GDManager>& gd = level.gd;
+  std::unique_ptr<PDManager>& pd = level.pd;
+  engine::LocalAdService& ads = level.ads;
   RecordingAnalytics analytics;
-  engine::LocalAdService ads;
   HUD_EndScreen* end = nullptr;
   HUD_EndScreenReward* reward = nullptr;
 };

@@ -36,6 +36,7 @@
 #include "game/localisation/LocalisationManager.h"
 #include "game/player/PDManager.h"
 #include "game/services/AdManager.h"
+#include "tests/game/hud/EndScreenFixture.h"
 #include "tests/game/level/LevelRunnerFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -74,32 +75,10 @@ class HUDScreensRender : public LevelRunnerTest {
     LevelRunnerTest::SetUp();
     localisation = std::make_unique<LocalisationManager>(DefaultLanguageList(), DefaultCommonFont());
     ASSERT_TRUE(localisation->LoadLocalisationData(0, LocalisationManager::NoVoiceIndex));
-    gd = GDManager::Create();
-    for (int id : {1, 2}) {
-      GDLevelItem level;
-      level.ParentId = LevelPackIds::Story;
-      level.Id = id;
-      level.EnergyRequired = 8;
-      gd->storyPack.levelList.push_back(level);
-    }
-    gd->storyPack.Id = LevelPackIds::Story;
-    gd->dLevelPack[LevelPackIds::Story] = &gd->storyPack;
-    gd->GetRandomChancePack().InitDefault();
-    for (auto& set : gd->GetRandomChancePack().starChances) set->Init(100, 25);
-    host.gd = gd.get();
-    pd = std::make_unique<PDManager>(PDCatalogue{}, dir.Path());
-    ASSERT_TRUE(pd->LoadOrCreate(LevelPackIds::Story));
-    host.pd = pd.get();
-    for (const GDLevelItem& level : gd->storyPack.levelList) pd->GetData().UnlockLevelItem(level);
-    pd->GetData().SetActiveLevel(gd->storyPack, gd->storyPack.levelList[0]);
-    engine::Platform().ads = &ads;
-    AdManager::ResetForTests();
+    level.SetUp(host);
   }
   void TearDown() override {
-    AdManager::ResetForTests();
-    engine::Platform().ads = nullptr;
-    host.pd = nullptr;
-    host.gd = nullptr;
+    level.TearDown(host);
     LevelRunnerTest::TearDown();
     localisation.reset();
     SetPackageFolder({});
@@ -173,10 +152,9 @@ class HUDScreensRender : public LevelRunnerTest {
   std::unique_ptr<OffscreenSurface> surface;
   std::unique_ptr<GlesRenderDevice> device;
   std::unique_ptr<LocalisationManager> localisation;
-  ugtest::TempDir dir;
-  std::unique_ptr<GDManager> gd;
-  std::unique_ptr<PDManager> pd;
-  engine::LocalAdService ads;
+  EndScreenWorld level;
+  std::unique_ptr<PDManager>& pd = level.pd;
+  engine::LocalAdService& ads = level.ads;
   HUD_GameView* gameView = nullptr;
   HUD_EndScreenView* endView = nullptr;
   HUD_MenuView* menuView = nullptr;

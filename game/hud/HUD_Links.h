@@ -1,0 +1,30 @@
+#pragma once
+// How a HUD screen finds the level it belongs to: the runner and the HUD above it in
+// the scene, else the level's registered ones (screens made apart from the HUD's tree).
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEEngineHost.h"
+#include "game/level/LEManager.h"
+
+namespace ug::HUD_Links {
+
+inline LEManager* RunnerOf(const engine::Component& screen) {
+  if (LEManager* m = screen.gameObject().GetComponentInParent<LEManager>(true)) {
+    return m;
+  }
+  return LEManager::Instance();
+}
+
+inline LEManagerHUD* HudOf(const engine::Component& screen) {
+  if (LEManagerHUD* h = screen.gameObject().GetComponentInParent<LEManagerHUD>(true)) {
+    return h;
+  }
+  return LEManager::HUD();
+}
+
+inline LEEngineHost& HostOf(const LEManager* runner) {
+  return runner ? runner->Host() : LEEngineHost::Current();
+}
+
+}  // namespace ug::HUD_Links

@@ -310,7 +310,9 @@ bool BuildVoiceClips(const fs::path& contentDir, const fs::path& assetsDir, cons
         // A silent clip as long as the text takes to read keeps the dialogue's timing.
         job.fingerprint = BuildCache::Fingerprint(std::string(kVersion) + "|silent|" + params);
         if (!cache.Fresh(job.output, job.fingerprint)) {
-          const float seconds = 0.5f + static_cast<float>(CodePoints(said)) * lang.placeholderSecondsPerChar;
+          // Timed by the text as shown (a reading may be much longer in letters).
+          const float seconds =
+              0.5f + static_cast<float>(CodePoints(Speakable(written->second))) * lang.placeholderSecondsPerChar;
           if (!WriteBytes(job.output, engine::AudioClip::Silent(line.voKey, seconds)->EncodeWav16()))
             problems.push_back(job.output.string() + ": cannot be written");
           cache.Put(job.output, job.fingerprint);

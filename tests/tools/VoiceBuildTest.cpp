@@ -81,6 +81,9 @@ TEST_F(VoiceBuild, EachVoiceKeyIsOneLineWithItsSpeaker) {
 
 TEST_F(VoiceBuild, WithoutEspeakEveryLineGetsASilentClipAsLongAsItsTextAndAWarning) {
   setenv("UG_ESPEAK", "none", 1);
+  // A reading runs longer in letters than its text; the text as shown sets the time.
+  ugtest::WriteText(content / "strings/zhhans.json",
+                    R"({"strings": {"Hi": "你好，乌拉。", "Who": "是谁？"}, "readings": {"Hi": "ni3 hao3, wu1 la1."}})");
   ug::tools::VoiceBuildFigures figures;
   ASSERT_TRUE(Build(figures));
   EXPECT_TRUE(problems.empty());
@@ -97,6 +100,7 @@ TEST_F(VoiceBuild, WithoutEspeakEveryLineGetsASilentClipAsLongAsItsTextAndAWarni
   }
   // English "Hello there, Ula." is 17 characters at 0.065 s each, after half a second.
   EXPECT_NEAR(Clip("en", "VO_Hi")->length(), 0.5f + 17 * 0.065f, 0.01f);
+  EXPECT_NEAR(Clip("zhhans", "VO_Hi")->length(), 0.5f + 6 * 0.2f, 0.01f);
 }
 
 TEST_F(VoiceBuild, EspeakSpeaksEachLineInEachLanguageWithItsSpeakersVoice) {

@@ -23,29 +23,6 @@ namespace {
 
 std::string Str(int64_t v) { return std::to_string(v); }
 
-// The cutscene scenes of art/cutscenes.json: name -> the text keys of their dialogue lines.
-std::map<std::string, std::vector<std::string>> CutsceneSources(const std::filesystem::path& root,
-                                                                std::vector<std::string>* problems = nullptr) {
-  std::map<std::string, std::vector<std::string>> out;
-  const auto text = engine::ReadTextFile(root / "art" / "cutscenes.json");
-  if (!text) return out;
-  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.contains("Cutscenes") || !j["Cutscenes"].is_array()) {
-    if (problems) problems->push_back("art/cutscenes.json: not a cutscene list ({\"Cutscenes\": [...]})");
-    return out;
-  }
-  for (const auto& c : j["Cutscenes"]) {
-    const std::string name = c.value("Name", std::string());
-    if (name.empty() || !c.contains("Controller")) {
-      if (problems) problems->push_back("art/cutscenes.json: cutscene \"" + name + "\" needs a Name and a Controller");
-      continue;
-    }
-    auto& keys = out[name];
-    for (const auto& line : c.value("Dialog", nlohmann::json::array())) keys.push_back(line.value("TxtKey", std::string()));
-  }
-  return out;
-}
-
 class Checker {
  public:
   Checker(const Content& c, std::vector<std::string>& problems)
@@ -448,7 +425,7 @@ class Checker {
 
   const Content& c_;
   std::vector<std::string>& problems_;
-  std::map<std::string, std::vector<std::string>> cutscenes_;
+  std::map<std::string, std::vector<CutsceneLineSource>> cutscenes_;
 };
 
 }  // namespace
@@ -472,6 +449,29 @@ const std::vector<FixedAssetKeys::CurveSet>& FixedAssetKeys::CurveSets() {
                                           {"BuildTower", 2, 0},   {"UpgradeTower", 2, 0},   {"ResourceShake", 1, 1},
                                           {"EmptySlotShake", 2, 1}, {"NewBadgeAnim", 2, 0}};
   return sets;
+}
+
+std::map<std::string, std::vector<CutsceneLineSource>> CutsceneSources(const std::filesystem::path& root,
+                                                                       std::vector<std::string>* problems) {
+  std::map<std::string, std::vector<CutsceneLineSource>> out;
+  const auto text = engine::ReadTextFile(root / "art" / "cutscenes.json");
+  if (!text) return out;
+  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded() || !j.contains("Cutscenes") || !j["Cutscenes"].is_array()) {
+    if (problems) problems->push_back("art/cutscenes.json: not a cutscene list ({\"Cutscenes\": [...]})");
+    return out;
+  }
+  for (const auto& c : j["Cutscenes"]) {
+    const std::string name = c.value("Name", std::string());
+    if (name.empty() || !c.contains("Controller")) {
+      if (problems) problems->push_back("art/cutscenes.json: cutscene \"" + name + "\" needs a Name and a Controller");
+      continue;
+    }
+    auto& lines = out[name];
+    for (const auto& line : c.value("Dialog", nlohmann::json::array()))
+      lines.push_back({line.value("TxtKey", std::string()), line.value("VOKey", std::string()), line.value("Face", 0)});
+  }
+  return out;
 }
 
 std::vector<std::string> ContentTextKeys(const Content& content) {
@@ -504,7 +504,7 @@ std::vector<std::string> ContentTextKeys(const Content& content) {
     }
   }
   for (const auto& [name, lines] : CutsceneSources(content.root))
-    for (const auto& key : lines) add(key);
+    for (const auto& line : lines) add(line.textKey);
   return keys;
 }
 

@@ -4,6 +4,7 @@
 // behaviour, no duplicate ids, slots of the right kind, the fixed keys the game
 // names itself. Each problem reads "<file>: <record>: <what>".
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,16 @@ bool CheckContent(const Content& content, std::vector<std::string>& problems);
 // The text keys the content names: tower, creature and lantern names by id, pack
 // and level titles and descriptions, dialogue and info texts. Each language defines them.
 std::vector<std::string> ContentTextKeys(const Content& content);
+
+// The cutscene scenes of art/cutscenes.json by name, with their dialogue lines (text key,
+// voice key, speaker's face index); problems, when given, get what cannot be read.
+struct CutsceneLineSource {
+  std::string textKey;
+  std::string voKey;
+  int face = 0;
+};
+std::map<std::string, std::vector<CutsceneLineSource>> CutsceneSources(const std::filesystem::path& contentRoot,
+                                                                       std::vector<std::string>* problems = nullptr);
 
 // Loads and checks a content folder, level scenes and language sources included.
 bool CheckContentDir(const std::filesystem::path& dir, std::vector<std::string>& problems);

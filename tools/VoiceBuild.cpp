@@ -20,6 +20,7 @@
 #include "game/data/GDLEItem.h"
 #include "tools/BuildCache.h"
 #include "tools/Content.h"
+#include "tools/ContentCheck.h"
 #include "tools/SoundBuild.h"
 
 extern char** environ;
@@ -221,17 +222,11 @@ std::vector<VoiceLine> CollectVoiceLines(const Content& content) {
       }
     }
   }
-  // The dialogue lines of the cutscene scenes; "Face" names the speaker.
-  if (content.root.empty()) return out;
-  const auto text = engine::ReadTextFile(content.root / "art" / "cutscenes.json");
-  const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-  if (!j.is_object()) return out;
-  for (const auto& cutscene : j.value("Cutscenes", nlohmann::json::array())) {
-    for (const auto& line : cutscene.value("Dialog", nlohmann::json::array())) {
-      const std::string vo = line.value("VOKey", std::string()), txt = line.value("TxtKey", std::string());
-      if (!vo.empty() && !txt.empty() && seen.insert(vo).second) out.push_back({vo, txt, line.value("Face", 0)});
-    }
-  }
+  // The cutscenes' lines are spoken the same way.
+  for (const auto& [name, lines] : CutsceneSources(content.root))
+    for (const CutsceneLineSource& line : lines)
+      if (!line.voKey.empty() && !line.textKey.empty() && seen.insert(line.voKey).second)
+        out.push_back({line.voKey, line.textKey, line.face});
   return out;
 }
 

@@ -76,22 +76,6 @@ void BuildCutscene(const CutsceneDesc& d) {
 
 }  // namespace
 
-bool ParseCutscenes(const std::string& text, std::vector<CutsceneSceneInfo>& out, std::string& error) {
-  std::vector<CutsceneDesc> descs;
-  if (!ReadDescs(text, descs, error)) {
-    return false;
-  }
-  for (const CutsceneDesc& d : descs) {
-    CutsceneSceneInfo info;
-    info.Name = d.name;
-    for (const auto& line : d.dialog) {
-      info.TextKeys.push_back(line.TxtKey);
-    }
-    out.push_back(std::move(info));
-  }
-  return true;
-}
-
 int RegisterCutsceneScenes(engine::World& world) {
   const auto file = engine::ResolvePackageUrl(engine::PackageUrl("Art/cutscenes.json"));
   const auto text = file ? engine::ReadTextFile(*file) : std::nullopt;

@@ -10,25 +10,14 @@
 // Animator (the script's I_CutsceneAnimId picks the take through "AnimId") and a
 // CutsceneController carrying the dialogue lines; the controller's "ShowDialog" events
 // show the next lines, and a state tagged "CutsceneEnded" with ScenicBehaviour2 ends it.
-#include <string>
-#include <vector>
-
 namespace engine {
 class World;
 }
 
 namespace ug {
 
-struct CutsceneSceneInfo {
-  std::string Name;
-  std::vector<std::string> TextKeys;
-};
-
 // Registers every cutscene of Art/cutscenes.json not yet registered; returns how many were
 // added (0, logged, when the file is missing or unreadable).
 int RegisterCutsceneScenes(engine::World& world);
-
-// Reads a cutscenes file's text; false with `error` set when it is not valid.
-bool ParseCutscenes(const std::string& text, std::vector<CutsceneSceneInfo>& out, std::string& error);
 
 }  // namespace ug

@@ -79,9 +79,14 @@ void Input::SetScreenSize(int width, int height) {
   height_ = std::max(1, height);
 }
 
+void Input::Scroll(float notches) {
+  scrollDelta_ += notches;
+}
+
 void Input::BeginFrame() {
   pressed_.clear();
   released_.clear();
+  scrollDelta_ = 0.0f;
   for (auto it = touches_.begin(); it != touches_.end();) {
     Touch& t = it->touch;
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
@@ -267,6 +272,12 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERUP:
       PointerUp(static_cast<int64_t>(e.tfinger.fingerId) & 0x7fffffffffffffffLL,
                 finger(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) {
+        break;
+      }
+      Scroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
       break;
     case SDL_KEYDOWN:
       if (!e.key.repeat) {

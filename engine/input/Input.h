@@ -67,6 +67,8 @@ class Input {
   void CancelAll();
   void KeyDown(KeyCode key);
   void KeyUp(KeyCode key);
+  // Mouse wheel turned by `notches` this frame (positive: away from the user).
+  void Scroll(float notches);
 
   // ---- reading ----
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -76,6 +78,8 @@ class Input {
   bool mousePresent() const { return mouseSeen_; }
   Vector2 mousePosition() const { return mousePosition_; }
   bool GetMouseButton() const { return mouseDown_; }
+  // Wheel notches turned this frame (positive: away from the user); 0 when none.
+  float scrollDelta() const { return scrollDelta_; }
 
   bool GetKey(KeyCode key) const;
   bool GetKeyDown(KeyCode key) const;  // pressed this frame
@@ -102,6 +106,7 @@ class Input {
   Vector2 mousePosition_{0.0f};
   bool mouseDown_ = false;
   bool mouseSeen_ = false;
+  float scrollDelta_ = 0.0f;
   int width_ = 540;
   int height_ = 960;
 };

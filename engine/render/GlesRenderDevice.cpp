@@ -44,7 +44,7 @@ struct UniformBinding {
 struct Program {
   GLuint id = 0;
   std::vector<UniformBinding> bindings;
-  GLint model = -1, viewProj = -1, normalMatrix = -1, cameraPos = -1;
+  GLint model = -1, viewProj = -1, normalMatrix = -1, cameraPos = -1, cameraRight = -1, cameraUp = -1;
   GLint lightDir = -1, lightColor = -1, ambient = -1;
 };
 
@@ -109,6 +109,8 @@ bool Link(Program& p, const char* vs, const char* fs) {
   p.viewProj = glGetUniformLocation(p.id, "ug_ViewProj");
   p.normalMatrix = glGetUniformLocation(p.id, "ug_NormalMatrix");
   p.cameraPos = glGetUniformLocation(p.id, "ug_CameraPos");
+  p.cameraRight = glGetUniformLocation(p.id, "ug_CameraRight");
+  p.cameraUp = glGetUniformLocation(p.id, "ug_CameraUp");
   p.lightDir = glGetUniformLocation(p.id, "ug_LightDir");
   p.lightColor = glGetUniformLocation(p.id, "ug_LightColor");
   p.ambient = glGetUniformLocation(p.id, "ug_Ambient");
@@ -247,8 +249,9 @@ GpuMesh* GlesRenderDevice::Impl::Upload(const Mesh& m) {
 GlesRenderDevice::GlesRenderDevice() : impl_(std::make_unique<Impl>()) {
   ok_ = true;
   for (int k = 0; k < static_cast<int>(ShaderKind::Count); ++k) {
-    ok_ =
-        Link(impl_->programs[k], Shaders::MeshVertex(), Shaders::Fragment(static_cast<ShaderKind>(k))) && ok_;
+    ok_ = Link(impl_->programs[k], Shaders::Vertex(static_cast<ShaderKind>(k)),
+               Shaders::Fragment(static_cast<ShaderKind>(k))) &&
+          ok_;
   }
   Program ui;
   ok_ = Link(ui, Shaders::UIVertex(), Shaders::UIFragment()) && ok_;
@@ -410,6 +413,12 @@ void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall
       glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj[0][0]);
       if (p.cameraPos >= 0) {
         glUniform3f(p.cameraPos, camera.position.x, camera.position.y, camera.position.z);
+      }
+      if (p.cameraRight >= 0 || p.cameraUp >= 0) {
+        // The view's rows are the camera's axes in world space.
+        const Matrix4 view = camera.ViewMatrix();
+        glUniform3f(p.cameraRight, view[0][0], view[1][0], view[2][0]);
+        glUniform3f(p.cameraUp, view[0][1], view[1][1], view[2][1]);
       }
       if (p.lightDir >= 0) {
         glUniform3f(p.lightDir, light.x, light.y, light.z);

@@ -141,6 +141,19 @@ Mesh Box(const Vector3& size) {
   return m;
 }
 
+Mesh Quad(float width, float height) {
+  Mesh m;
+  const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const auto& c : corners) {
+    m.positions.push_back({(c[0] - 0.5f) * width, (c[1] - 0.5f) * height, 0.0f});
+    m.normals.push_back({0, 0, -1});
+    m.uvs.push_back({c[0], c[1]});
+  }
+  m.indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+  m.MarkChanged();
+  return m;
+}
+
 Mesh Cone(float radius, float height, int segments, bool cap) {
   segments = std::max(3, segments);
   Mesh m;

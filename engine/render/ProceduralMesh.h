@@ -15,6 +15,8 @@ Mesh Sphere(float radius, int segments = 24, int rings = 16);
 Mesh Capsule(float radius, float height, int segments = 16, int rings = 8);
 Mesh Box(const Vector3& size);
 Mesh Cone(float radius, float height, int segments = 24, bool cap = true);
+// A double-sided rectangle in the XY plane, u along X and v along Y (billboards).
+Mesh Quad(float width, float height);
 // Flat annulus in the XZ plane (range rings, placement spots).
 Mesh Ring(float innerRadius, float outerRadius, int segments = 48);
 // A strip through `points`, `width` wide, lying across `facing` (for example the

@@ -37,6 +37,8 @@ enum class ShaderKind {
   Path,          // glowing strip revealed along u by "_Reveal", tinted by "_TintColor"
   Unlit,         // flat _Color x _MainTex
   Particle,      // additive soft quads with vertex colour
+  HealthBar,     // a camera-facing bar filled to "_HealthRatio", tinted by "_isSlowed" and
+                 // "_isPoisoned", "_BillboardSize" times the mesh's size
   Count
 };
 

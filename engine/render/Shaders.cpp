@@ -37,6 +37,61 @@ void main() {
 
 namespace {
 
+// A mesh in the XY plane turned to face the camera about the object's origin.
+const char* kBillboardVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 ug_Model;
+uniform mat4 ug_ViewProj;
+uniform vec3 ug_CameraRight;
+uniform vec3 ug_CameraUp;
+uniform float _BillboardSize;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec2 v_rawUv;
+out vec4 v_color;
+void main() {
+  float size = _BillboardSize > 0.0 ? _BillboardSize : 1.0;
+  vec3 centre = (ug_Model * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+  vec3 world = centre + (ug_CameraRight * a_position.x + ug_CameraUp * a_position.y) * size;
+  v_worldPos = world;
+  v_normal = normalize(cross(ug_CameraUp, ug_CameraRight));
+  v_uv = a_uv;
+  v_rawUv = a_uv;
+  v_color = a_color;
+  gl_Position = ug_ViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kHealthBar = R"(#version 300 es
+precision highp float;
+in vec3 v_worldPos; in vec3 v_normal; in vec2 v_uv; in vec2 v_rawUv; in vec4 v_color;
+uniform float _HealthRatio;
+uniform float _isSlowed;
+uniform float _isPoisoned;
+out vec4 fragColor;
+void main() {
+  // A dark frame round a dark well, filled from the left to the health left: green when
+  // full, yellow at half, red when nearly gone; frost blue while slowed, violet while
+  // poisoned.
+  vec2 uv = v_rawUv;
+  float r = clamp(_HealthRatio, 0.0, 1.0);
+  const vec2 edge = vec2(0.035, 0.2);
+  bool inner = all(greaterThan(uv, edge)) && all(lessThan(uv, 1.0 - edge));
+  float t = (uv.x - edge.x) / (1.0 - 2.0 * edge.x);
+  vec3 fill = mix(vec3(0.9, 0.12, 0.08), vec3(0.98, 0.82, 0.12), smoothstep(0.15, 0.5, r));
+  fill = mix(fill, vec3(0.25, 0.88, 0.3), smoothstep(0.5, 0.85, r));
+  fill = mix(fill, vec3(0.35, 0.65, 1.0), 0.5 * step(0.5, _isSlowed));
+  fill = mix(fill, vec3(0.62, 0.25, 0.85), 0.5 * step(0.5, _isPoisoned));
+  fill *= 0.8 + 0.35 * uv.y;
+  vec3 c = inner ? (t <= r ? fill : vec3(0.16, 0.12, 0.12)) : vec3(0.03, 0.03, 0.04);
+  fragColor = vec4(c, 0.92);
+}
+)";
+
 const char* kLit = R"(#version 300 es
 precision highp float;
 in vec3 v_worldPos; in vec3 v_normal; in vec2 v_uv; in vec2 v_rawUv; in vec4 v_color;
@@ -150,10 +205,16 @@ const char* Fragment(ShaderKind kind) {
       return kUnlit;
     case ShaderKind::Particle:
       return kParticle;
+    case ShaderKind::HealthBar:
+      return kHealthBar;
     case ShaderKind::Count:
       break;
   }
   return kUnlit;
+}
+
+const char* Vertex(ShaderKind kind) {
+  return kind == ShaderKind::HealthBar ? kBillboardVertex : MeshVertex();
 }
 
 const char* UIVertex() {

@@ -5,6 +5,8 @@
 namespace engine::Shaders {
 
 const char* MeshVertex();
+// The vertex stage of a kind: MeshVertex, or a camera-facing one for billboards.
+const char* Vertex(ShaderKind kind);
 const char* Fragment(ShaderKind kind);
 const char* UIVertex();
 const char* UIFragment();

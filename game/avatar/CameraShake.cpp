@@ -13,8 +13,7 @@ namespace ug {
 
 void CameraShake::Awake() {
   if (GameSettings* settings = LEEngineHost::Current().GetSettings()) {
-    ApplyPos = settings->CameraMotion();
-    ApplyRot = settings->CameraMotion();
+    ApplyShock = settings->CameraMotion();
   }
 }
 
@@ -73,6 +72,9 @@ void CameraShake::Step(float fixedStep) {
 }
 
 void CameraShake::ApplyShake(float power01) {
+  if (!ApplyShock) {
+    return;
+  }
   applyBoomShake = true;
   boomShakeTimer = BoomShakeDuration * power01 + 0.2f;
   boomShakeAmount = BoomShakePower * power01 + 0.2f;

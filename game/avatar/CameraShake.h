@@ -1,8 +1,10 @@
 #pragma once
 // Sway and shocks of the level camera. It sits on the main camera under the
-// cylinder camera's rig and moves the camera about its rest pose: a slow Perlin
-// sway (when camera motion is on in the settings), a short random shock when the
-// trunk is hit, and the zoom's offset along the view.
+// cylinder camera's rig and moves the camera about its rest pose: a short random
+// shock when the trunk is hit (when camera motion is on in the settings), the zoom's
+// offset along the view, and a slow Perlin sway that is off unless a scene asks for it
+// (ApplyPos, ApplyRot): in play the camera must stand exactly still when nothing moves
+// it, or the spots slide away from under the player's tap.
 #include "engine/core/Maths.h"
 #include "engine/scene/Component.h"
 #include "game/level/LEHooks.h"
@@ -17,7 +19,8 @@ class CameraShake : public engine::Component, public LECameraShakeHooks {
   void Start() override;
   void LateUpdate() override;
 
-  // A shock of BoomShakeDuration x power01 + 0.2 seconds and BoomShakePower x power01 + 0.2 size.
+  // A shock of BoomShakeDuration x power01 + 0.2 seconds and BoomShakePower x power01 + 0.2 size
+  // (none while ApplyShock is off).
   void ApplyShake(float power01) override;
   void SetZoom(float z);
   float GetZoom() const { return zoomLevel; }
@@ -32,8 +35,9 @@ class CameraShake : public engine::Component, public LECameraShakeHooks {
   float noiseXOffset = 0.5f;
   float noiseYOffset = 0.3f;
   float noiseAdvanceStep = 0.005f;
-  bool ApplyPos = true;
-  bool ApplyRot = true;
+  bool ApplyPos = false;
+  bool ApplyRot = false;
+  bool ApplyShock = true;
   float PosScale = 0.5f;
   float RotScale = 0.05f;
   float BoomShakePower = 1.0f;

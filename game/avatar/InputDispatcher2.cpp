@@ -122,6 +122,9 @@ void InputDispatcher2::ProcessFrame(const engine::Input& in, double now) {
     t.updatedThisFrame = false;
   }
   activeTouchCountThisFrame = in.touchCount();
+  if (in.scrollDelta() != 0.0f && cameraController) {
+    cameraController->ZoomFOV(-in.scrollDelta() * WheelZoomPerNotch);
+  }
   if (in.touchCount() == 0) {
     return;
   }

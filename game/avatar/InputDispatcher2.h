@@ -3,6 +3,7 @@
 // the tower menu for it, a tap anywhere else closes it; one dragging finger moves
 // the cylinder camera, two pinch-zoom it, a third moves it while the other two
 // zoom, and the last motion of a released finger becomes the camera's inertia.
+// The mouse wheel zooms too (turned away from the user: closer).
 // Touches that begin over the on-screen interface are left to it. The mouse
 // arrives as a touch (the engine's input reports it so).
 //
@@ -36,6 +37,8 @@ class InputDispatcher2 : public engine::Component {
   static constexpr int MAX_TOUCH = 3;
   static constexpr uint32_t DefaultLayerMask = 24576;  // PFXCollision + TowerAndLocator
   static constexpr float RayLength = 10.0f;
+  // One wheel notch zooms as far as a pinch of this many (squared-distance) units.
+  static constexpr float WheelZoomPerNotch = 400.0f;
 
   InputDispatcher2();
   ~InputDispatcher2() override;

@@ -93,16 +93,19 @@ constexpr std::array<float, 3> VariantScales{1.08f, 1.16f, 1.24f};
 
 const std::array<const char*, 5> ElementNames{"None", "Earth", "Fire", "Water", "Special"};
 
+// The bar faces the camera wherever the creature turns; its size is the mesh's times
+// the material's "_BillboardSize" (1.5 at rest, up to 2 when hit).
 std::shared_ptr<engine::Mesh> BarMesh() {
   static std::shared_ptr<engine::Mesh> mesh =
-      std::make_shared<engine::Mesh>(engine::ProceduralMesh::Box(engine::Vector3(0.4f, 0.05f, 0.02f)));
+      std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(0.22f, 0.045f));
   return mesh;
 }
 
 std::shared_ptr<engine::Material> BarMaterial() {
-  auto m = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
+  auto m = std::make_shared<engine::Material>(engine::ShaderKind::HealthBar);
   m->name = "HealthBar";
-  m->setColor(engine::Color(0.35f, 0.9f, 0.3f, 1.0f));
+  m->blend = engine::BlendMode::Alpha;
+  m->renderQueue = 3000;
   m->SetFloat("_HealthRatio", 1.0f);
   m->SetFloat("_isSlowed", 0.0f);
   m->SetFloat("_isPoisoned", 0.0f);

@@ -218,15 +218,20 @@ TEST_F(CameraTest, FocusGlidesTheShortWayToFaceAPoint) {
   EXPECT_NEAR(c.CamBaseLocation.y, 0.5f, 1e-3f);
 }
 
-TEST(CameraShake, ShocksLastTheirDurationAndSwayFollowsTheSetting) {
+TEST(CameraShake, ShocksLastTheirDurationTheSwayIsOffUnlessAskedForAndTheZoomOffsetStays) {
   engine::World world;
   world.MakeCurrent();
   engine::GameObject* go = world.CreateGameObject("MainCamera");
   go->transform().SetLocalPosition(Vector3(0, 0, 1));
   auto* shake = go->AddComponent<ug::CameraShake>();
-  shake->ApplyPos = false;
-  shake->ApplyRot = false;
+  EXPECT_FALSE(shake->ApplyPos);
+  EXPECT_FALSE(shake->ApplyRot);
   shake->CaptureRestPose();
+  for (int i = 0; i < 100; ++i) {  // standing exactly still while nothing happens
+    shake->Step(0.02f);
+    ASSERT_EQ(go->transform().localPosition(), Vector3(0, 0, 1));
+    ASSERT_EQ(go->transform().localRotation(), engine::Quat::Identity);
+  }
 
   shake->ApplyShake(0);
   EXPECT_FLOAT_EQ(shake->boomShakeTimer, 0.2f);
@@ -239,7 +244,10 @@ TEST(CameraShake, ShocksLastTheirDurationAndSwayFollowsTheSetting) {
   }
   EXPECT_EQ(shockSteps, 10);
   shake->Step(0.02f);
-  EXPECT_EQ(go->transform().localPosition(), Vector3(0, 0, 1));  // no sway when motion is off
+  EXPECT_EQ(go->transform().localPosition(), Vector3(0, 0, 1));
+  shake->ApplyShock = false;  // camera motion off in the settings: no shocks either
+  shake->ApplyShake(1);
+  EXPECT_FALSE(shake->applyBoomShake);
 
   shake->SetZoom(1.5f);
   EXPECT_FLOAT_EQ(shake->motionScale, 0.5f);

@@ -216,6 +216,21 @@ TEST_F(InputDispatcherTest, PinchZoomsOnlyWhenAFingerMoves) {
   EXPECT_FLOAT_EQ(spreadZoom, std::max(z * cam->MoveSpeed.z, cam->ZoomMin));
 }
 
+TEST_F(InputDispatcherTest, TheWheelZoomsInAwayFromTheUserAndOutTowardAndOnlyInItsFrame) {
+  input.Scroll(1.0f);
+  Frame();
+  const float perNotch = ug::InputDispatcher2::WheelZoomPerNotch * cam->MoveSpeed.z;
+  EXPECT_FLOAT_EQ(cam->zoomLevel, -perNotch);
+  Frame();  // the notch was this frame's only
+  EXPECT_FLOAT_EQ(cam->zoomLevel, -perNotch);
+  input.Scroll(-2.0f);
+  Frame();
+  EXPECT_FLOAT_EQ(cam->zoomLevel, perNotch);
+  input.Scroll(100.0f);  // held at the range's end
+  Frame();
+  EXPECT_FLOAT_EQ(cam->zoomLevel, cam->ZoomMin);
+}
+
 TEST_F(InputDispatcherTest, WhenTheSecondFingerLiftsTheOtherRestartsAndInertiaComesFromTheLiftedOne) {
   const Vector2 at = ScreenOf(Vector3(0, 2, 5));
   input.PointerDown(1, at);

@@ -149,6 +149,50 @@ TEST_F(MeshRender, RenderTextureAndCaptureToSprite) {
   EXPECT_EQ(sprite->texture->GetPixel(0, 0).a, 1.0f);
 }
 
+// A health bar: full, half and empty, drawn facing the camera however its object turns.
+TEST_F(MeshRender, HealthBarFillsToItsRatioAndFacesTheCamera) {
+  Mesh quad = ProceduralMesh::Quad(4.0f, 1.0f);
+  Material bar(ShaderKind::HealthBar);
+  bar.blend = BlendMode::Alpha;
+  bar.renderQueue = 3000;
+  bar.SetFloat("_BillboardSize", 1.5f);
+  const Vector3 at(0, 5, 0);
+  // Turned edge-on to the camera: a plain quad would vanish, the bar must not.
+  const Matrix4 model = glm::rotate(glm::translate(Matrix4(1.0f), at), glm::radians(90.0f), Vector3(0, 1, 0));
+  const DrawCall calls[] = {{&quad, &bar, model}};
+  const Vector3 c = camera.WorldToScreenPoint(at);
+  const Vector3 r = camera.WorldToScreenPoint(at + camera.right() * 2.0f);
+  const float halfWidth = std::abs(r.x - c.x) * 1.5f;             // six units wide on screen
+  auto sample = [&](const std::vector<uint8_t>& rgba, float f) {  // f: -1 left end .. 1 right end
+    return At(rgba, static_cast<int>(c.x + f * halfWidth * 0.9f), static_cast<int>(c.y));
+  };
+  bar.SetFloat("_HealthRatio", 1.0f);
+  auto full = Draw(calls);
+  bar.SetFloat("_HealthRatio", 0.5f);
+  auto half = Draw(calls);
+  bar.SetFloat("_HealthRatio", 0.0f);
+  auto empty = Draw(calls);
+  ScreenCapture::WritePng(ShotDir() / "health_bar_half.png", W, H, half);
+
+  for (float f : {-0.8f, 0.0f, 0.8f}) {
+    const Px p = sample(full, f);
+    EXPECT_GT(p.g, 150) << "full: green at " << f;
+    EXPECT_GT(p.g, 2 * p.r) << f;
+  }
+  const Px halfLeft = sample(half, -0.6f), halfRight = sample(half, 0.6f);
+  EXPECT_GT(halfLeft.r, 150) << "half: yellow on the left";
+  EXPECT_GT(halfLeft.g, 150);
+  EXPECT_LT(halfRight.r + halfRight.g, 120) << "half: the well shows on the right";
+  for (float f : {-0.6f, 0.6f}) {
+    const Px p = sample(empty, f);
+    EXPECT_LT(p.r + p.g + p.b, 150) << "empty: dark at " << f;
+  }
+  // Slowed: the fill turns toward frost blue.
+  bar.SetFloat("_HealthRatio", 1.0f);
+  bar.SetFloat("_isSlowed", 1.0f);
+  EXPECT_GT(sample(Draw(calls), 0.0f).b, sample(full, 0.0f).b + 60);
+}
+
 // Names of this process's threads other than the calling one.
 std::vector<std::string> OtherThreadNames() {
   std::vector<std::string> names;

@@ -12,6 +12,15 @@ namespace engine {
 namespace {
 uint64_t g_nextColliderId = 1;
 
+// Which objects are above this one (and it), as a number.
+uint64_t ParentChainHash(GameObject& object) {
+  uint64_t chain = 1469598103934665603ull;
+  for (GameObject* go = &object; go; go = go->parent()) {
+    chain = (chain ^ reinterpret_cast<uintptr_t>(go)) * 1099511628211ull;
+  }
+  return chain;
+}
+
 float MaxAbs(float a, float b) {
   return std::max(std::abs(a), std::abs(b));
 }
@@ -40,15 +49,19 @@ int Collider::layer() const {
 
 Rigidbody* Collider::attachedRigidbody() const {
   // The parents are active while the collider is registered, so any change of their
-  // bodies' enabled states goes through OnEnable / OnDisable and moves the generation.
-  uint64_t chain = 1469598103934665603ull;
-  for (GameObject* go = &gameObject(); go; go = go->parent()) {
-    chain = (chain ^ reinterpret_cast<uintptr_t>(go)) * 1099511628211ull;
-  }
+  // bodies' enabled states goes through OnEnable / OnDisable and moves the generation;
+  // the chain of parents is checked again only once some transform got a new parent.
+  const uint64_t hierarchy = Transform::HierarchyGeneration();
   const uint64_t generation = Rigidbody::Generation();
-  if (world_ && bodyCacheGeneration_ == generation && bodyCacheChain_ == chain &&
-      (!bodyCache_ || bodyCache_->enabled())) {
-    return bodyCache_;
+  if (world_ && bodyCacheGeneration_ == generation && (!bodyCache_ || bodyCache_->enabled())) {
+    if (bodyCacheHierarchy_ == hierarchy) {
+      return bodyCache_;
+    }
+    const uint64_t chain = ParentChainHash(gameObject());
+    if (bodyCacheChain_ == chain) {
+      bodyCacheHierarchy_ = hierarchy;
+      return bodyCache_;
+    }
   }
   Rigidbody* found = nullptr;
   for (GameObject* go = &gameObject(); go && !found; go = go->parent()) {
@@ -61,9 +74,11 @@ Rigidbody* Collider::attachedRigidbody() const {
     }
   }
   if (world_) {
+    const uint64_t chain = ParentChainHash(gameObject());
     bodyCache_ = found;
     bodyCacheGeneration_ = generation;
     bodyCacheChain_ = chain;
+    bodyCacheHierarchy_ = hierarchy;
   }
   return found;
 }

@@ -52,10 +52,11 @@ class Collider : public Component {
   uint64_t id_;
   PhysicsWorld* world_ = nullptr;
   // attachedRigidbody of a registered collider, kept while no body anywhere has been
-  // made, enabled, disabled or deleted and the chain of parents is the same.
+  // made, enabled, disabled or deleted and nothing above it changed.
   mutable Rigidbody* bodyCache_ = nullptr;
   mutable uint64_t bodyCacheGeneration_ = 0;
-  mutable uint64_t bodyCacheChain_ = 0;
+  mutable uint64_t bodyCacheChain_ = 0;      // hash of the chain of parents
+  mutable uint64_t bodyCacheHierarchy_ = 0;  // Transform::HierarchyGeneration when it was checked
   ListenerList listeners_;  // of this collider's object
 };
 

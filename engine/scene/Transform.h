@@ -66,6 +66,9 @@ class Transform {
     return changes_;
   }
 
+  // Moves whenever any transform gets a new parent (or loses one).
+  static uint64_t HierarchyGeneration() { return hierarchyGeneration_; }
+
   Matrix4 localToWorldMatrix() const;
   Matrix4 worldToLocalMatrix() const;
 
@@ -119,6 +122,12 @@ class Transform {
     }
   }
   void ForgetCachedTree();
+  // Its parent was set or cleared.
+  void ParentChanged() {
+    ++hierarchyGeneration_;
+    Changed();
+  }
+  static inline uint64_t hierarchyGeneration_ = 1;
   void MarkCached(Cached bit) const;
 
   GameObject* gameObject_;

@@ -110,7 +110,7 @@ void World::Attach(GameObject& object, Scene* scene, Transform* parent) {
   if (parent) {
     object.transform_.parent_ = parent;
     parent->children_.push_back(&object.transform_);
-    object.transform_.Changed();
+    object.transform_.ParentChanged();
     scene = parent->gameObject().scene_;
   } else {
     scene->roots_.push_back(&object);
@@ -271,7 +271,7 @@ void World::Reparent(GameObject& object, Transform* parent, bool worldPositionSt
     EraseValue(scene->roots_, &object);
   }
   t.parent_ = parent;
-  t.Changed();
+  t.ParentChanged();
   if (parent) {
     parent->children_.push_back(&t);
     scene = parent->gameObject().scene_;
@@ -406,7 +406,7 @@ GameObject* World::CloneTree(const GameObject& source, CloneContext& context, bo
     GameObject* childCopy = CloneTree(child->gameObject(), context, false);
     childCopy->transform_.parent_ = &copy->transform_;
     copy->transform_.children_.push_back(&childCopy->transform_);
-    childCopy->transform_.Changed();
+    childCopy->transform_.ParentChanged();
   }
   return copy;
 }
@@ -534,7 +534,7 @@ void World::Detach(GameObject& object) {
   if (t.parent_) {
     EraseValue(t.parent_->children_, &t);
     t.parent_ = nullptr;
-    t.Changed();
+    t.ParentChanged();
   } else if (object.scene_) {
     EraseValue(object.scene_->roots_, &object);
   }
@@ -574,7 +574,7 @@ void World::DeleteTree(GameObject& object) {
     GameObject& child = object.transform_.children_.back()->gameObject();
     object.transform_.children_.pop_back();
     child.transform_.parent_ = nullptr;
-    child.transform_.Changed();
+    child.transform_.ParentChanged();
     DeleteTree(child);
   }
   for (auto& c : object.components_) {

@@ -37,6 +37,7 @@ PhysicsWorld::PhysicsWorld() {
   boxes_.reserve(Colliders);
   sweep_.reserve(Colliders);
   sorted_.reserve(Colliders);
+  for (auto& list : byLayer_) list.reserve(Colliders);
   bodies_.reserve(Colliders);
   contacts_.reserve(Pairs);
   next_.reserve(Pairs);
@@ -217,34 +218,58 @@ void PhysicsWorld::FindPairs() {
       sweep_[j] = v;
     }
   }
-  // The boxes in sweep order, side by side, with what the cheap tests need.
+  // The boxes in sweep order, side by side, with what the cheap tests need, and split
+  // by layer (keeping that order): only layers that meet are swept against each other,
+  // so the many boxes of a layer that ignores itself (creatures) never meet.
   sorted_.resize(n);
-  for (size_t i = 0; i < n; ++i) sorted_[i] = boxes_[sweep_[i]];
-  for (size_t si = 0; si < n; ++si) {
-    const Box& ba = sorted_[si];
-    if (!ba.layerBit) continue;  // takes no part in pairs
-    const Proxy& pa = proxies_[ba.index];
-    const uint32_t collides = collisionMatrix_[pa.layer];
-    const Vector3 amin = ba.min, amax = ba.max;
-    for (size_t sj = si + 1; sj < n; ++sj) {
-      const Box& bb = sorted_[sj];
-      if (bb.min.x > amax.x) break;
-      // Layers that do not meet (or a collider out of pairs), parts of one body, and
-      // two static colliders (both bodies null) never report.
-      if (!(collides & bb.layerBit) || ba.body == bb.body) continue;
-      if (bb.min.y > amax.y || bb.max.y < amin.y || bb.min.z > amax.z || bb.max.z < amin.z) continue;
-      const Proxy& pb = proxies_[bb.index];
-      // Order the pair by id so the normal runs from b (higher id) towards a (lower id).
-      const Proxy& lo = pa.id < pb.id ? pa : pb;
-      const Proxy& hi = pa.id < pb.id ? pb : pa;
-      Contact c;
-      if (!ShapesOverlap(lo.shape, hi.shape, &c.shape)) continue;
-      c.idA = lo.id;
-      c.idB = hi.id;
-      c.a = lo.collider;
-      c.b = hi.collider;
-      c.trigger = lo.trigger || hi.trigger;
-      next_.push_back(c);
+  uint32_t layersUsed = 0;
+  for (auto& list : byLayer_) list.clear();
+  for (size_t i = 0; i < n; ++i) {
+    sorted_[i] = boxes_[sweep_[i]];
+    if (const uint32_t bit = sorted_[i].layerBit) {
+      layersUsed |= bit;
+      byLayer_[static_cast<size_t>(proxies_[sorted_[i].index].layer)].push_back(static_cast<uint32_t>(i));
+    }
+  }
+  // Each pair is tested once, from its box that comes first in the sweep: the boxes of
+  // `from` against the later boxes of `against` that start before they end.
+  auto sweep = [this](const std::vector<uint32_t>& from, const std::vector<uint32_t>& against) {
+    size_t start = 0;
+    for (const uint32_t si : from) {
+      const Box& ba = sorted_[si];
+      while (start < against.size() && against[start] <= si) ++start;
+      const Vector3 amin = ba.min, amax = ba.max;
+      for (size_t k = start; k < against.size(); ++k) {
+        const Box& bb = sorted_[against[k]];
+        if (bb.min.x > amax.x) break;
+        // Parts of one body, and two static colliders (both bodies null), never report.
+        if (ba.body == bb.body) continue;
+        if (bb.min.y > amax.y || bb.max.y < amin.y || bb.min.z > amax.z || bb.max.z < amin.z) continue;
+        const Proxy& pa = proxies_[ba.index];
+        const Proxy& pb = proxies_[bb.index];
+        // Order the pair by id so the normal runs from b (higher id) towards a (lower id).
+        const Proxy& lo = pa.id < pb.id ? pa : pb;
+        const Proxy& hi = pa.id < pb.id ? pb : pa;
+        Contact c;
+        if (!ShapesOverlap(lo.shape, hi.shape, &c.shape)) continue;
+        c.idA = lo.id;
+        c.idB = hi.id;
+        c.a = lo.collider;
+        c.b = hi.collider;
+        c.trigger = lo.trigger || hi.trigger;
+        next_.push_back(c);
+      }
+    }
+  };
+  for (int la = 0; la < 32; ++la) {
+    if (!(layersUsed & LayerMask::Of(la))) continue;
+    const uint32_t meets = collisionMatrix_[la] & layersUsed;
+    for (int lb = la; lb < 32; ++lb) {
+      if (!(meets & LayerMask::Of(lb))) continue;
+      const auto& a = byLayer_[static_cast<size_t>(la)];
+      const auto& b = byLayer_[static_cast<size_t>(lb)];
+      sweep(a, b);
+      if (la != lb) sweep(b, a);
     }
   }
   std::sort(next_.begin(), next_.end(),

@@ -5,7 +5,7 @@
 //   1. dynamic bodies integrate: v += (gravity + forces) * dt, v /= 1 + drag * dt, p += v * dt
 //   2. every enabled collider's world shape is taken from its transform (again only
 //      when the transform or one of its parents changed)
-//   3. pairs are found (sweep on x, then exact shape tests) among colliders whose
+//   3. pairs are found (sweep on x of each pair of layers that meet, then exact shape tests) among colliders whose
 //      layers collide in the collision matrix, that sit on different bodies, and of
 //      which at least one has a body with detectCollisions; a pair with a trigger is a
 //      trigger contact, otherwise a collision contact
@@ -21,6 +21,7 @@
 // shape per query instead (exact, and several times slower). Layers, trigger flags and
 // enabled states are always read as they are now. Nothing is allocated per step once
 // the working arrays have grown to the scene's size.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -146,6 +147,7 @@ class PhysicsWorld {
   std::vector<uint32_t> sweep_;      // proxy indices by bounds min x
   bool sweepStale_ = true;           // colliders came or went since sweep_ was ordered
   std::vector<Box> sorted_;          // boxes_ in sweep_ order
+  std::array<std::vector<uint32_t>, 32> byLayer_;  // places in sorted_ of each layer's boxes
   std::vector<Rigidbody*> bodies_;   // creation-id order
   std::vector<Contact> contacts_;    // current pairs, key order
   std::vector<Contact> next_;        // pairs found this step

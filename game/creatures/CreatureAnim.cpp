@@ -111,7 +111,9 @@ void CreatureAnim::IfWalkingSetAnimSpeedOnly(float walkspeed) {
     theAnimator = GetComponent<engine::Animator>();
   }
   if (theAnimator) {
-    theAnimator->SetFloat(WalkSpeedParam, walkspeed);
+    // Every creature, every step: the name is hashed once.
+    static const uint32_t walkSpeed = engine::Animator::StringToHash(WalkSpeedParam);
+    theAnimator->SetFloat(walkSpeed, walkspeed, WalkSpeedParam);
   }
 }
 

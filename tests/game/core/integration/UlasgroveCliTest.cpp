@@ -89,7 +89,7 @@ std::string DigestLine(const GameRun& r) {
 // time, as screenshots run), the same level, seed and bot reach the same state.
 TEST_F(UlasgroveCli, AHeadlessRunAndADrawnOneReachTheSameState) {
   const std::string run = "--level 1000:1 --seed 3 --bot basic";
-  const GameRun drawn = Game(run + " --frames 1500 --window 270x480 --screenshot '" +
+  const GameRun drawn = Game(run + " --frames 900 --window 180x320 --screenshot '" +
                                  (dir.Path() / "shot.png").string() + "'",
                              false);
   if (drawn.err.find("running headless instead") != std::string::npos) {

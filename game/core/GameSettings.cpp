@@ -26,6 +26,7 @@ void EachField(P& p, F&& f) {
   f("Difficulty", p.Difficulty);
   f("MusicVolume", p.MusicVolume);
   f("SFXVolume", p.SFXVolume);
+  f("VoiceVolume", p.VoiceVolume);
   f("FrameRateIndex", p.FrameRateIndex);
   f("TextIndex", p.TextIndex);
   f("VoiceIndex", p.VoiceIndex);
@@ -153,6 +154,7 @@ bool GameSettings::Load() {
   }
   ApplyMusicVolume(settings.MusicVolume);
   ApplySFXVolume(settings.SFXVolume);
+  ApplyVoiceVolume(settings.VoiceVolume);
   return read;
 }
 
@@ -189,12 +191,22 @@ void GameSettings::SetSFXVolume(float vol) {
   ApplySFXVolume(vol);
 }
 
+void GameSettings::SetVoiceVolume(float vol) {
+  if (vol == settings.VoiceVolume) return;
+  settings.VoiceVolume = vol;
+  ApplyVoiceVolume(vol);
+}
+
 void GameSettings::ApplyMusicVolume(float v) {
   if (masterMixer) masterMixer("MusicVolume", VolumeToDecibels(v));
 }
 
 void GameSettings::ApplySFXVolume(float v) {
   if (masterMixer) masterMixer("SFXVolume", VolumeToDecibels(v));
+}
+
+void GameSettings::ApplyVoiceVolume(float v) {
+  if (masterMixer) masterMixer("VoiceVolume", VolumeToDecibels(v));
 }
 
 void GameSettings::SetLanguageIndex(int32_t textIdx, int32_t voiceIdx) {

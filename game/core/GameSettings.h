@@ -14,6 +14,7 @@ struct SettingParam {
   int32_t Difficulty = 1;
   float MusicVolume = 1;
   float SFXVolume = 1;
+  float VoiceVolume = 1;
   float FrameRateIndex = 1;
   int32_t TextIndex = -1;
   int32_t VoiceIndex = -1;
@@ -35,7 +36,7 @@ class GameSettings {
  public:
   // Lowest level a volume is applied at; volume 0 would otherwise be minus infinity.
   static constexpr float MinVolumeDb = -80.0f;
-  // Sets an exposed mixer parameter ("MusicVolume", "SFXVolume") in decibels.
+  // Sets an exposed mixer parameter ("MusicVolume", "SFXVolume", "VoiceVolume") in decibels.
   using MixerSetter = std::function<void(const std::string& parameter, float decibels)>;
 
   // Becomes `instance`; the app's own version is what remote versions are compared with.
@@ -67,6 +68,7 @@ class GameSettings {
   int32_t Difficulty() const { return settings.Difficulty; }
   float MusicVolume() const { return settings.MusicVolume; }
   float SFXVolume() const { return settings.SFXVolume; }
+  float VoiceVolume() const { return settings.VoiceVolume; }
   float FrameRateIndex() const { return settings.FrameRateIndex; }
   int32_t DefaultProfileToLoad() const { return settings.DefaultProfileToLoad; }
   int32_t BatteryNQualityIndex() const { return settings.BatteryNQuality; }
@@ -82,8 +84,10 @@ class GameSettings {
 
   void SetMusicVolume(float vol);
   void SetSFXVolume(float vol);
+  void SetVoiceVolume(float vol);
   void ApplyMusicVolume(float v);
   void ApplySFXVolume(float v);
+  void ApplyVoiceVolume(float v);
   static float VolumeToDecibels(float v);
   void SetLanguageIndex(int32_t textIdx, int32_t voiceIdx);
   void SetBatteryNQuality(int32_t qIndex);

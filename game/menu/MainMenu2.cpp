@@ -33,6 +33,7 @@
 #include "game/menu/MMPLevelInfo.h"
 #include "game/menu/MMPReward.h"
 #include "game/menu/MMQuestListPane.h"
+#include "game/menu/MMSettingPane.h"
 #include "game/menu/MenuUI.h"
 #include "game/player/PDManager.h"
 #include "game/services/GameEngineAnalytic.h"
@@ -210,15 +211,10 @@ void MainMenu2::BuildScene(engine::Scene&) {
   menu->QuestListPane = listPane("QuestListPane", "~MenuQuests");
   menu->ChallengeListPane = listPane("ChallengeListPane", "~MenuChallenges");
 
-  menu->SettingPane = PlaceholderPane("SettingPane", paneCanvas, menu, "~MenuSettings");
-  PlacedButton(&menu->SettingPane->gameObject(), "LanguageButton", {0.5f, 0.5f}, {320, 84}, {0, 200}, ButtonColour, 32,
-               "~MenuLanguage", [menu] { menu->Popup_Language(); });
-  // Full screen on a desktop (F11 does the same); the window keeps the choice.
-  menu->FullscreenButton =
-      PlacedButton(&menu->SettingPane->gameObject(), "FullscreenButton", {0.5f, 0.5f}, {320, 84}, {0, 100},
-                   ButtonColour, 32, "~MenuFullscreen", [] {
-                     if (engine::SdlWindow* window = engine::SdlWindow::Current()) window->ToggleFullscreen();
-                   });
+  menu->SettingPane = MakePane<MMSettingPane>("SettingPane", paneCanvas, menu);
+  MMLocalisedText::Bind(Heading(&menu->SettingPane->gameObject(), "Heading"), "~MenuSettings");
+  menu->SettingPane->Build(TopBarH);
+  menu->FullscreenButton = menu->SettingPane->FullscreenButton;
   menu->CreditPane = PlaceholderPane("CreditPane", paneCanvas, menu, "~MenuCredits");
   // The build the credits belong to.
   menu->CreditVersion = PlacedText(&menu->CreditPane->gameObject(), "Version", {0.5f, 0.5f}, {460, 40}, {0, -120}, 24);

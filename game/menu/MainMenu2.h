@@ -30,6 +30,7 @@ class MMMainPane;
 class MMLevelPackPane;
 class MMQuestListPane;
 class MMPlaceholderPane;
+class MMSettingPane;
 class MMPLanguagePane;
 class MMPConfirmBox;
 class MMPOkBox;
@@ -49,7 +50,7 @@ class MainMenu2 : public engine::Component {
 
   // ---- panes ----
   MMMainPane* MainMenuPane = nullptr;
-  MMPlaceholderPane* SettingPane = nullptr;
+  MMSettingPane* SettingPane = nullptr;
   MMPlaceholderPane* CreditPane = nullptr;
   engine::Button* FullscreenButton = nullptr;  // on the settings pane
   engine::Label* CreditVersion = nullptr;      // the build version, on the credits pane

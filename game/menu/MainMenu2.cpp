@@ -29,6 +29,7 @@
 #include "game/menu/MMLevelPackPane.h"
 #include "game/menu/MMMusicManager.h"
 #include "game/menu/MMPBoxes.h"
+#include "game/menu/MMPDailyReward.h"
 #include "game/menu/MMPLanguagePane.h"
 #include "game/menu/MMPLevelInfo.h"
 #include "game/menu/MMPReward.h"
@@ -320,6 +321,7 @@ void MainMenu2::BuildScene(engine::Scene&) {
 
   // ---- popups ----
   GameObject* popupCanvas = Canvas("PopupCanvas", root, 30);
+  menu->DailyRewardPopup = MMPDailyReward::Create(popupCanvas, menu);
   GameObject* box = nullptr;
   {
     auto* li = MakePopup<MMPLevelInfo>("LevelInfoPopUp", popupCanvas, {500, 800}, &box, menu);
@@ -484,7 +486,8 @@ void MainMenu2::Start() {
   StorePane->pane = MenuPane::StorePane;
   AchievementPane->pane = MenuPane::AchievementPane;
   // 4. Popups start hidden.
-  for (MMPopup* p : std::initializer_list<MMPopup*>{LanguagePane, LevelInfoPopUp, RewardPopUp, ConfirmPopUp, OkPopUp})
+  for (MMPopup* p : std::initializer_list<MMPopup*>{LanguagePane, LevelInfoPopUp, RewardPopUp, ConfirmPopUp, OkPopUp,
+                                                     DailyRewardPopup})
     p->gameObject().SetActive(false);
   // 5. Curves and pane set-up.
   MMTopResourcePane::LoadCurves();
@@ -493,6 +496,7 @@ void MainMenu2::Start() {
                                                    QuestLevelPane, ChallengeListPane, ChallengeLevelPane, EmakiPane,
                                                    StorePane, AchievementPane, TopPane, TopResourcePane, BottomPane})
     p->InitAfterStartup();
+  DailyRewardPopup->InitAfterStartup();
   // 6. Language changes re-text the level info and every pane.
   LanguagePane->LanguageChangeNotificator.Add([this] { LevelInfoPopUp->LanguageChanged(); });
   languageToken_ = LocalisationManager::AddLanguageChanged([this](const FontAsset&) {
@@ -721,7 +725,8 @@ void MainMenu2::Popup_LanternEquip(std::function<void()> closeEvent) {
 
 void MainMenu2::Popup_DailyReward() {
   PlayScreenTransition();
-  ShowNotYet("~MenuDaily");
+  DailyRewardPopup->Init();
+  DailyRewardPopup->ShowPopup();
 }
 
 // ---------------------------------------------------------------- prompts

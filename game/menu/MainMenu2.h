@@ -31,6 +31,7 @@ class MMLevelPackPane;
 class MMQuestListPane;
 class MMPlaceholderPane;
 class MMSettingPane;
+class MMPDailyReward;
 class MMPLanguagePane;
 class MMPConfirmBox;
 class MMPOkBox;
@@ -71,6 +72,7 @@ class MainMenu2 : public engine::Component {
   MMPOkBox* OkPopUp = nullptr;
   MMPReward* RewardPopUp = nullptr;
   MMPLevelInfo* LevelInfoPopUp = nullptr;
+  MMPDailyReward* DailyRewardPopup = nullptr;
   engine::GameObject* InputBlocker = nullptr;
   MMMusicManager* MusicManager = nullptr;
   MMBackgroundSceneLoader* BackgroundLoader = nullptr;
@@ -109,8 +111,7 @@ class MainMenu2 : public engine::Component {
   void Popup_EnergyTopup();
   void Popup_DummyStore();
   void Popup_Language();
-  // The lantern and daily reward popups are filled by their own parts of the menu; until
-  // then they say so.
+  // The lantern popup is filled by its own part of the menu; until then it says so.
   void Popup_LanternEquip(std::function<void()> closeEvent);
   void Popup_LanternEquipNull() { Popup_LanternEquip({}); }
   void Popup_DailyReward();

@@ -6,24 +6,19 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/render/GlesRenderDevice.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
-#include "game/core/GameBoot.h"
-#include "game/core/GameEngine.h"
-#include "game/menu/GameSplashScreenController.h"
-#include "game/menu/MMPBoxes.h"
-#include "game/menu/MMPLanguagePane.h"
+#include "game/core/TimeConstant.h"
+#include "game/menu/MMPDailyReward.h"
 #include "game/menu/MMSettingPane.h"
-#include "game/menu/MainMenu2.h"
-#include "game/menu/MenuUI.h"
+#include "game/player/PDClock.h"
+#include "tests/game/menu/MenuBoot.h"
 #include "tests/support/TempDir.h"
 
 using namespace ug;
@@ -33,53 +28,25 @@ using engine::Vector2;
 namespace {
 
 constexpr int W = 270, H = 480;  // half of the 540 x 960 canvas
-const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
 
 class MenuPanesRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) GTEST_SKIP() << "package not built";
+    if (!ugtest::MenuBoot::PackageBuilt()) GTEST_SKIP() << "package not built";
     surface = engine::OffscreenSurface::Create(W, H);
     if (!surface) GTEST_SKIP() << "no GL ES context";
     if (!engine::FontLibrary::Instance().Primary()) GTEST_SKIP() << "no fonts";
     device = std::make_unique<engine::GlesRenderDevice>();
     ASSERT_TRUE(device->ok());
     engine::RenderDevice::SetCurrent(device.get());
-    MainMenu2::PromptDelay = 0;
-    GameSplashScreenController::AnimationSeconds = 0.2f;
-    options.dataDir = data.Path();
-    options.packageDir = kPackage;
-    platform = std::make_unique<DesktopPlatform>(options);
-    world.MakeCurrent();
-    GameBoot::Prepare(world, options);
-    loop = std::make_unique<engine::FrameLoop>(world);
-    GameBoot::Start(*loop, nullptr);
-    ASSERT_TRUE(GameEngine::Instance() && GameEngine::Instance()->IsInitialised());
-    // Past the splash in English, the consent question answered.
-    auto* splash = world.FindObjectOfType<GameSplashScreenController>();
-    ASSERT_NE(splash, nullptr);
-    ASSERT_TRUE(Until([&] { return Menu() || (splash->LanguagePanel && splash->LanguagePanel->IsOpen()); }));
-    if (!Menu()) {
-      splash->LanguagePanel->SetLanguage(0);
-      splash->LanguagePanel->Confirm();
-    }
-    Until([&] { return Menu() && Menu()->ConfirmPopUp->IsOpen(); }, 120);
-    if (Menu() && Menu()->ConfirmPopUp->IsOpen()) Menu()->ConfirmPopUp->ButtonCancel->Press();
-    ASSERT_TRUE(Until([&] { return Menu() && !Menu()->IsUIBlocked() && Menu()->promptChainDone; }));
+    g = std::make_unique<ugtest::MenuBoot>(data.Path());
+    ASSERT_TRUE(g->ToMenu());
   }
   void TearDown() override {
-    if (GameEngine::Instance()) GameEngine::DestroyInstanceForTests();
-    MainMenu2::PromptDelay = 1;
-    GameSplashScreenController::AnimationSeconds = 2;
+    g.reset();
     engine::RenderDevice::SetCurrent(nullptr);
   }
 
-  MainMenu2* Menu() const { return MainMenu2::instance; }
-  template <class F>
-  bool Until(F done, int cap = 600) {
-    for (int i = 0; i < cap && !done(); ++i) loop->RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);
-    return done();
-  }
   std::vector<uint8_t> Draw(const char* shot) {
     engine::UISystem::SetScreenSize(W, H);
     engine::RenderPipeline::Render(*device, W, H, [](engine::RenderDevice& d) { engine::UISystem::Draw(d); });
@@ -107,21 +74,18 @@ class MenuPanesRender : public ::testing::Test {
   ugtest::TempDir data;
   std::unique_ptr<engine::OffscreenSurface> surface;
   std::unique_ptr<engine::GlesRenderDevice> device;
-  BootOptions options;
-  std::unique_ptr<DesktopPlatform> platform;
-  engine::World world;
-  std::unique_ptr<engine::FrameLoop> loop;
+  std::unique_ptr<ugtest::MenuBoot> g;
 };
 
 }  // namespace
 
 TEST_F(MenuPanesRender, TheSettingsPaneShowsItsVolumesAndChoices) {
-  MainMenu2* m = Menu();
+  MainMenu2* m = g->Menu();
   m->Goto(MenuPane::SettingPane);
-  ASSERT_TRUE(Until([&] { return m->SettingPane->IsShown() && !m->IsUIBlocked(); }));
+  ASSERT_TRUE(g->Until([&] { return m->SettingPane->IsShown() && !m->IsUIBlocked(); }));
   m->SettingPane->musicSlider->SetValue(0.5f);
   m->SettingPane->ToggleVibration.Btn[0]->Press();
-  Until([] { return false; }, 3);
+  g->Frames(3);
   const auto rgba = Draw("menu_settings");
   // Rows from the top: music, effects, voice, quality, vibration, camera, notifications.
   const float rowTop = 960 - 84 - 80, step = 82;
@@ -135,4 +99,30 @@ TEST_F(MenuPanesRender, TheSettingsPaneShowsItsVolumesAndChoices) {
   EXPECT_GT(Count(rgba, vibFrom, {380, vibTo.y}, Accent), 40) << "'Off' is lit";
   EXPECT_EQ(Count(rgba, {390, vibFrom.y}, vibTo, Accent), 0) << "'On' is not";
   EXPECT_GT(Count(rgba, {10, musicFrom.y}, {220, musicTo.y}, Light), 5) << "the row's caption is written";
+}
+
+TEST_F(MenuPanesRender, TheCalendarLightsTodayAndCountsDownTheNextDay) {
+  PDClockPin clock(50'000'000);
+  PDPack& pd = g->Player().GetData();
+  pd.DailyReward->RewardClaimed = 1;
+  pd.DailyReward->LastRewardClaimDT = clock.Get() - TimeConstant::OneDayInSec + 3 * 3600;
+  MainMenu2* m = g->Menu();
+  m->Popup_DailyReward();
+  g->Frames(20);
+  auto rgba = Draw("menu_daily_countdown");
+  // The grid's first row: day 1 claimed (left), day 2 counting down (middle), day 3 ahead.
+  const Vector2 gridTop{270 - 235, 480 + 410 - 80 - 10};
+  auto cell = [&](int col) {
+    const float x = gridTop.x + col * 150;
+    return std::pair<Vector2, Vector2>{{x + 4, gridTop.y - 146}, {x + 136, gridTop.y - 4}};
+  };
+  auto [d1From, d1To] = cell(0);
+  auto [d2From, d2To] = cell(1);
+  EXPECT_GT(Count(rgba, d1From, d1To, Accent), 4) << "day 1's tick";
+  EXPECT_LT(Count(rgba, d2From, d2To, Accent), 20) << "day 2 is not lit while it counts down";
+  EXPECT_GT(Count(rgba, d2From, d2To, Light), 10) << "its countdown is written";
+  clock.Advance(3 * 3600 + 1);
+  g->Frames(2);
+  rgba = Draw("menu_daily_today");
+  EXPECT_GT(Count(rgba, d2From, d2To, Accent), 400) << "day 2 lights up when it opens";
 }

@@ -83,6 +83,8 @@ MMPLanguagePane* MMPLanguagePane::Create(engine::GameObject* parent) {
 void MMPLanguagePane::Show(bool canCancel) {
   firstSelection = !canCancel;
   MenuUI::Show(&CancelButton->gameObject(), canCancel);
+  // Alone, the accept button sits in the middle.
+  MenuUI::RectOf(&AcceptButton->gameObject())->Place({0.5f, 0}, {200, 70}, {canCancel ? 100.0f : 0.0f, 20}, {0.5f, 0});
   if (canCancel) {
     if (const GameSettings* s = GameSettings::Instance()) {
       textIndex = s->TextIndex();

@@ -102,6 +102,10 @@ void MMPLevelInfo::SetLevelInfo(const GDLevelItem& gdli) {
   const PDLevelItem* r = pd ? pd->GetLevelItem(gdli.ParentId, gdli.Id) : nullptr;
   const bool played = r && !r->IsNew;
   MenuUI::Show(Stats, played);
+  if (Description) {
+    MenuUI::Show(&Description->gameObject(), !played);
+    MenuUI::SetText(Description, MenuUI::Tr(gdli.DescSKey));
+  }
   if (played) {
     for (int i = 0; i < 3; ++i) MenuUI::SetStar(StarImg[i], i < r->StarsAchieved);
     const bool latest = r->HiScore != 0 || r->PrevHiScore <= 0;
@@ -116,6 +120,7 @@ void MMPLevelInfo::SetLevelInfo(const GDLevelItem& gdli) {
 
 void MMPLevelInfo::FillLanternSlots() {
   PDPack* pd = Player();
+  bool anySlot = false;
   for (int i = 0; i < SlotCount; ++i) {
     engine::Image* img = LanternImage[i];
     if (!img) continue;
@@ -127,6 +132,7 @@ void MMPLevelInfo::FillLanternSlots() {
       continue;
     }
     MenuUI::Show(&img->gameObject(), true);
+    anySlot = true;
     img->transform().SetLocalRotation(engine::Quat::Identity);
     img->transform().SetLocalScale(engine::Vector3(1, 1, 1));
     const LocalisationManager* loc = LocalisationManager::instance;
@@ -141,6 +147,7 @@ void MMPLevelInfo::FillLanternSlots() {
       LanternShakeTimer[i] = -1;
     }
   }
+  if (LanternHeading) MenuUI::Show(&LanternHeading->gameObject(), anySlot);
 }
 
 bool MMPLevelInfo::OnOk() {

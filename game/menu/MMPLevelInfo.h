@@ -46,6 +46,8 @@ class MMPLevelInfo : public MMPopup {
   engine::Label* LanternLabel[SlotCount] = {};
   float LanternShakeTimer[SlotCount] = {-1, -1, -1, -1, -1};
   engine::Label* RefusalText = nullptr;  // says why a start was refused
+  engine::Label* LanternHeading = nullptr;
+  engine::Label* Description = nullptr;  // the level's story line, until it has results
   engine::Button* ButtonTopUp = nullptr;
   const GDLevelItem* theLevelItem = nullptr;
   int32_t energyCounter = 0;

@@ -343,8 +343,10 @@ void MainMenu2::BuildScene(engine::Scene&) {
     li->StatsHeading->alignV = engine::TextAlignV::Top;
     li->StatsData = PlacedText(li->Stats, "Data", {1, 1}, {170, 320}, {-20, -60}, 22, engine::TextAlignH::Right);
     li->StatsData->alignV = engine::TextAlignV::Top;
-    engine::Label* lanterns = PlacedText(box, "LanternsHeading", {0.5f, 0}, {460, 30}, {0, 250}, 22);
-    MMLocalisedText::Bind(lanterns, "~MenuLanternsTaken");
+    li->LanternHeading = PlacedText(box, "LanternsHeading", {0.5f, 0}, {460, 30}, {0, 250}, 22);
+    MMLocalisedText::Bind(li->LanternHeading, "~MenuLanternsTaken");
+    li->Description = PlacedText(box, "Description", {0.5f, 1}, {440, 200}, {0, -140}, 26);
+    li->Description->color = engine::Color(0.85f, 0.9f, 0.86f, 1);
     for (int i = 0; i < MMPLevelInfo::SlotCount; ++i) {
       GameObject* s = Panel("LanternSlot", box, MutedColour);
       RectOf(s)->Place({0.5f, 0}, {84, 84}, {(i - 2) * 92.0f, 160}, {0.5f, 0});
@@ -354,7 +356,7 @@ void MainMenu2::BuildScene(engine::Scene&) {
       li->LanternLabel[i]->color = DarkText;
       s->AddComponent<engine::Button>()->onClick += [li] { li->OnShowLanternEquip(); };
     }
-    li->RefusalText = PlacedText(box, "Refusal", {0.5f, 0}, {460, 34}, {0, 116}, 24);
+    li->RefusalText = PlacedText(box, "Refusal", {0, 0}, {300, 44}, {20, 112}, 24, engine::TextAlignH::Left);
     li->RefusalText->color = engine::Color(1, 0.55f, 0.45f, 1);
     li->ButtonTopUp = PlacedButton(box, "TopUp", {0.5f, 0}, {200, 50}, {0, 110}, AccentColour, 22, "~MenuTopUp",
                                    [menu] { menu->Popup_EnergyTopup(); });

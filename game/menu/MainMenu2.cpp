@@ -35,6 +35,7 @@
 #include "game/menu/MMPReward.h"
 #include "game/menu/MMQuestListPane.h"
 #include "game/menu/MMSettingPane.h"
+#include "game/menu/MMStorePane.h"
 #include "game/menu/MenuUI.h"
 #include "game/player/PDManager.h"
 #include "game/services/GameEngineAnalytic.h"
@@ -223,7 +224,9 @@ void MainMenu2::BuildScene(engine::Scene&) {
   version->InfoType = InfoTypeID::Version;
   version->label = menu->CreditVersion;
   menu->EmakiPane = PlaceholderPane("EmakiPane", paneCanvas, menu, "~MenuCatalogue");
-  menu->StorePane = PlaceholderPane("StorePane", paneCanvas, menu, "~MenuStore");
+  menu->StorePane = MakePane<MMStorePane>("StorePane", paneCanvas, menu);
+  MMLocalisedText::Bind(Heading(&menu->StorePane->gameObject(), "Heading"), "~MenuStore");
+  menu->StorePane->Build(TopBarH);
   menu->AchievementPane = PlaceholderPane("AchievementPane", paneCanvas, menu, "~MenuAchievements");
 
   // ---- bars ----

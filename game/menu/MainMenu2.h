@@ -32,6 +32,7 @@ class MMQuestListPane;
 class MMPlaceholderPane;
 class MMSettingPane;
 class MMPDailyReward;
+class MMStorePane;
 class MMPLanguagePane;
 class MMPConfirmBox;
 class MMPOkBox;
@@ -61,7 +62,7 @@ class MainMenu2 : public engine::Component {
   MMQuestListPane* ChallengeListPane = nullptr;
   MMLevelPackPane* ChallengeLevelPane = nullptr;
   MMPlaceholderPane* EmakiPane = nullptr;
-  MMPlaceholderPane* StorePane = nullptr;
+  MMStorePane* StorePane = nullptr;
   MMPlaceholderPane* AchievementPane = nullptr;
   MMPLanguagePane* LanguagePane = nullptr;
   MMTopPane* TopPane = nullptr;

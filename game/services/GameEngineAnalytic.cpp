@@ -87,6 +87,10 @@ void GameEngineAnalytic::GoldToEnergy(int price, bool inGame) {
            inGame ? "InGame" : "MainMenu");
 }
 
+void GameEngineAnalytic::GoldToPaper(int paper, const std::string& exchangeKey) {
+  Resource(engine::ResourceFlow::Source, "Paper", static_cast<float>(paper), "Gold2Paper", exchangeKey);
+}
+
 void GameEngineAnalytic::LanternUnlock(int type, int price, int lanternId) {
   Resource(engine::ResourceFlow::Sink, CurrencyName(type), static_cast<float>(price), "LanternUnlock",
            std::to_string(lanternId));

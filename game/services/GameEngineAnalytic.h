@@ -34,6 +34,8 @@ class GameEngineAnalytic {
 
   // Resource events.
   static void GoldToEnergy(int price, bool inGame);
+  // Paper bought with gold in the store, by the exchange's key.
+  static void GoldToPaper(int paper, const std::string& exchangeKey);
   static void LanternUnlock(int upgradeRequiredType, int price, int lanternId);
   static void LanternUpgrade(int upgradeRequiredType, int amount, int lanternId);
   static void LevelAdReward(const std::string& currency, int extraAmount);

@@ -17,6 +17,7 @@
 #include "game/core/TimeConstant.h"
 #include "game/menu/MMPDailyReward.h"
 #include "game/menu/MMSettingPane.h"
+#include "game/menu/MMStorePane.h"
 #include "game/player/PDClock.h"
 #include "tests/game/menu/MenuBoot.h"
 #include "tests/support/TempDir.h"
@@ -125,4 +126,17 @@ TEST_F(MenuPanesRender, TheCalendarLightsTodayAndCountsDownTheNextDay) {
   g->Frames(2);
   rgba = Draw("menu_daily_today");
   EXPECT_GT(Count(rgba, d2From, d2To, Accent), 400) << "day 2 lights up when it opens";
+}
+
+TEST_F(MenuPanesRender, TheStoreListsItsFourExchanges) {
+  MainMenu2* m = g->Menu();
+  m->Goto(MenuPane::StorePane);
+  ASSERT_TRUE(g->Until([&] { return m->StorePane->IsShown() && !m->IsUIBlocked(); }));
+  const auto rgba = Draw("menu_store");
+  // Four offers below the heading, each with a lit price button on the right.
+  for (int i = 0; i < 4; ++i) {
+    const float top = 960 - 84 - 90 - i * 134;
+    EXPECT_GT(Count(rgba, {360, top - 100}, {510, top - 20}, Accent), 200) << "price button " << i;
+    EXPECT_GT(Count(rgba, {40, top - 60}, {300, top - 8}, Light), 0) << "offer " << i;
+  }
 }

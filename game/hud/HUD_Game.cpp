@@ -76,6 +76,7 @@ void HUD_Game::UpdateTrunkHP() {
 }
 
 void HUD_Game::SetWaveStats(int waveStarted, int waveTotal) {
+  startedWave = waveStarted;
   if (waveStarted == -1) {
     WaveDisplay = engine::StringFormat("{0:D}", waveTotal);
   } else {
@@ -135,6 +136,7 @@ void HUD_Game::ManualUpdate(const LEManager& runner, float unscaledDeltaTime) {
     }
   }
   updateScoreTimer += unscaledDeltaTime;
+  pauseSignShown = runner.isPaused;
 }
 
 void HUD_Game::Update() {

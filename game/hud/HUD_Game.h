@@ -49,6 +49,11 @@ class HUD_Game : public engine::Component {
   bool nextWaveButtonShown = false;
   bool speedUpButtonShown = false;
   bool speedNormButtonShown = false;
+  int startedWave = -1;         // the wave count's started figure (-1 before any announcer)
+  bool pauseSignShown = false;  // the runner's game is paused
+
+  // The "tap Next wave" hint: the first wave waits for the next-wave button.
+  bool NextWaveHintShown() const { return nextButtonPanelActive && nextWaveButtonShown && startedWave <= 1; }
 
  private:
   void ShowMana();

@@ -111,16 +111,29 @@ HUD_GameView* HUD_GameView::Build(GameObject& parent, HUD_Game* game, LEManager*
       view->runner_->OnNextWaveButton();
     }
   });
-  view->speedUpButton = Button(root, "SpeedUp", "~HUDSpeedUp", {96, 72}, {-20, 24}, SpeedColour, [view] {
+  // Each speed button names the speed in force: "x1" switches to x2, "x2" back to x1.
+  view->speedUpButton = Button(root, "SpeedUp", "~HUDSpeedNormal", {96, 72}, {-20, 24}, SpeedColour, [view] {
     if (view->runner_) {
       view->runner_->OnSpeedUpButton();
     }
   });
-  view->speedNormButton = Button(root, "SpeedNorm", "~HUDSpeedNormal", {96, 72}, {-20, 24}, SpeedColour, [view] {
+  view->speedNormButton = Button(root, "SpeedNorm", "~HUDSpeedUp", {96, 72}, {-20, 24}, SpeedColour, [view] {
     if (view->runner_) {
       view->runner_->OnSpeedNormButton();
     }
   });
+  // The hint sits just over the next-wave button and takes no taps.
+  view->nextWaveHint = HUD_ViewParts::Placed("NextWaveHint", root, {1, 0}, {300, 44}, {-20, 102}, {1, 0});
+  HUD_ViewParts::Fill(view->nextWaveHint, BarColour);
+  Localise(Text(view->nextWaveHint, 26, engine::TextAlignH::Center), "~HUDNextWaveHint");
+  view->nextWaveHint->SetActive(false);
+  // The pause sign: two bars in a dark square below the bar's middle.
+  view->pauseSign = HUD_ViewParts::Placed("PauseSign", root, {0.5f, 1}, {120, 120}, {0, -(BarHeight + 24)}, {0.5f, 1});
+  HUD_ViewParts::Fill(view->pauseSign, BarColour);
+  for (float x : {-18.0f, 18.0f})
+    HUD_ViewParts::Fill(HUD_ViewParts::Placed("Bar", view->pauseSign, {0.5f, 0.5f}, {20, 70}, {x, 0}),
+                        HUD_ViewParts::TextColour);
+  view->pauseSign->SetActive(false);
   view->Sync();
   return view;
 }
@@ -136,6 +149,8 @@ void HUD_GameView::Sync() {
     Show(nextWaveButton, false);
     Show(speedUpButton, false);
     Show(speedNormButton, false);
+    Show(nextWaveHint, false);
+    Show(pauseSign, false);
     return;
   }
   SetText(trunkLabel, game_->TrunkHPDisplay);
@@ -150,6 +165,8 @@ void HUD_GameView::Sync() {
   Show(nextWaveButton, panel && game_->nextWaveButtonShown);
   Show(speedUpButton, panel && game_->speedUpButtonShown);
   Show(speedNormButton, panel && game_->speedNormButtonShown);
+  Show(nextWaveHint, game_->NextWaveHintShown());
+  Show(pauseSign, game_->pauseSignShown);
 }
 
 }  // namespace ug

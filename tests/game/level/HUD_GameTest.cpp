@@ -77,4 +77,32 @@ TEST(GameBarPanel, NextWaveAndSpeedButtonsFollowTheFlags) {
   }
 }
 
+// The hint asks for the next-wave button only while the first wave waits for it.
+TEST(GameBarPanel, NextWaveHintOnlyBeforeTheFirstWave) {
+  struct Case {
+    int started;
+    bool paused, announce, hint;
+  } cases[] = {
+      {-1, false, true, true}, {1, false, true, true},   {2, false, true, false},
+      {1, false, false, false}, {1, true, true, false},
+  };
+  for (const Case& c : cases) {
+    HUD_Game bar;
+    bar.SetWaveStats(c.started, 5);
+    bar.SetNextButtonPanel(c.paused, false, c.announce, false);
+    EXPECT_EQ(bar.NextWaveHintShown(), c.hint) << "wave " << c.started;
+  }
+}
+
+TEST_F(GameBarTest, PauseSignFollowsTheRunnersPause) {
+  LEManager& r = Running();
+  EXPECT_FALSE(game->pauseSignShown);
+  r.OnGamePause();
+  Frames(1);
+  EXPECT_TRUE(game->pauseSignShown);
+  r.OnGameResume();
+  Frames(1);
+  EXPECT_FALSE(game->pauseSignShown);
+}
+
 }  // namespace

@@ -223,8 +223,10 @@ TEST_F(WaveTest, AnnouncerWithPauseHoldsTheScriptAtNormalSpeedUntilTheNextWaveBu
   EXPECT_EQ(waves->GetPath(0).GetUniqueCreatureIds(),
             (std::vector<int32_t>{KindA, KindB}));  // path 1, first revealed
   EXPECT_EQ(waves->GetPath(1).GetUniqueCreatureIds(), (std::vector<int32_t>{KindC}));
+  EXPECT_TRUE(game->NextWaveHintShown()) << "the first wave waits without a word";
   runner->OnNextWaveButton();
   Frames(2);
+  EXPECT_FALSE(game->NextWaveHintShown());
   EXPECT_EQ(announcer->GetStatus(), LEStatus::Finished);
   EXPECT_EQ(Wave(10)->GetStatus(), LEStatus::Running);
   EXPECT_EQ(waves->GetDisplayState(), ug::WaveProgressDisplayType::Progress);

@@ -28,6 +28,7 @@
 #include "game/fx/ShaderParameter.h"
 #include "game/hud/HUD_Game.h"
 #include "game/hud/HUD_GameView.h"
+#include "game/ui/LabelTextInitialiser.h"
 #include "game/hud/HUD_Tower.h"
 #include "game/hud/HUD_TowerView.h"
 #include "game/hud/LEManagerHUD.h"
@@ -303,21 +304,48 @@ TEST_F(LevelSceneRender, GameBarShowsTheHUDsFiguresAndTheNextWaveButtonAtTheBott
   EXPECT_GT(Change(shown, before, {W - 30, 30}), 0.1f);
   EXPECT_FALSE(view->speedUpButton->activeSelf());
 
+  EXPECT_FALSE(view->nextWaveHint->activeSelf()) << "hint over a later wave";
+  // Before the first wave a hint over the button asks for the tap.
+  parts.game->SetWaveStats(1, 5);
+  auto first = Frame();
+  ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots/Level01_bar_hint.png", W, H, first);
+  ASSERT_TRUE(view->nextWaveHint->activeSelf());
+  const engine::Rect hint = view->nextWaveHint->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_GT(hint.y, view->nextWaveButton->GetComponent<RectTransform>()->ScreenRect().y + 20);
+  EXPECT_GT(Change(first, shown, hint.center()), 0.1f) << "hint not drawn";
+
   parts.game->SetNextButtonPanel(false, true, true, false);  // a dialogue is up
   Frame();
   EXPECT_FALSE(view->nextWaveButton->activeSelf());
+  EXPECT_FALSE(view->nextWaveHint->activeSelf());
 
-  // The speed buttons are the runner's: x2 speeds up, x1 comes back, each shown in turn.
+  // The speed buttons are the runner's and each names the speed in force: x1 speeds
+  // up, x2 comes back, each shown in turn.
+  auto key = [](GameObject* button) { return button->GetComponentInChildren<LabelTextInitialiser>()->Key(); };
   parts.game->SetNextButtonPanel(false, false, false, false);
   Frame();
   ASSERT_TRUE(view->speedUpButton->activeSelf());
+  EXPECT_EQ(key(view->speedUpButton), "~HUDSpeedNormal");
   view->speedUpButton->GetComponent<Button>()->Press();
   EXPECT_TRUE(parts.runner->gameIsSpedUp);
   Frame();
   EXPECT_FALSE(view->speedUpButton->activeSelf());
   ASSERT_TRUE(view->speedNormButton->activeSelf());
+  EXPECT_EQ(key(view->speedNormButton), "~HUDSpeedUp");
   view->speedNormButton->GetComponent<Button>()->Press();
   EXPECT_FALSE(parts.runner->gameIsSpedUp);
+
+  // Paused: the sign below the bar's middle.
+  auto running = Frame();
+  EXPECT_FALSE(view->pauseSign->activeSelf());
+  parts.runner->isPaused = true;
+  parts.game->ManualUpdate(*parts.runner, 0);
+  auto paused = Frame();
+  ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots/Level01_bar_paused.png", W, H, paused);
+  ASSERT_TRUE(view->pauseSign->activeSelf());
+  const Vector2 sign = view->pauseSign->GetComponent<RectTransform>()->ScreenRect().center();
+  EXPECT_GT(At(paused, sign + Vector2(9, 0)).r, 0.85f) << "pause bar not drawn";
+  EXPECT_GT(Change(paused, running, sign), 0.1f);
 }
 
 TEST_F(LevelSceneRender, TowerMenuIsDrawnOverTheTappedSpotAndItsButtonsTakeTheTaps) {

@@ -41,7 +41,8 @@ namespace engine {
 // A string field that, like a .NET string, may be null. A null read from a file is
 // written back as null (a plain std::string field turns it into ""). It is an
 // ordinary std::string otherwise; null only while empty, and assigning any string
-// clears it. Comparisons ignore null: FieldsEqual tells the two apart.
+// clears it. Comparisons ignore null: FieldsEqual tells the two apart. (A const one
+// and a std::string do not meet in `?:`; write std::string(field) there.)
 class NullableString : public std::string {
  public:
   using std::string::string;

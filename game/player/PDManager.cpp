@@ -60,6 +60,7 @@ bool PDManager::LoadFrom(const std::string& path) {
     pdData.SlotCount.ResetToLowestHashValue();
   }
   hasBeenHeecked = !(a && b);
+  pdData.ClampLoadedValues();
   pdData.InitialiseFromLoad();
   if (pdData.Version != PDPack::BuildVersion) {
     BackupFile();

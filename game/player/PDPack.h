@@ -93,6 +93,10 @@ struct PDPack {
   void UpdateHash();
   bool VerifyData();
   void InitialiseFromLoad();
+  // Brings every id, count, level, time and amount of a loaded save into the range the
+  // game produces (records with impossible ids are dropped), logging each change.
+  // Returns the number of changes.
+  int ClampLoadedValues();
 
   // Refills energy to the limit for gold (GoldRequiredForTopup). The level's refill needs
   // gold >= price; the main menu's needs gold > price (strictlyMore). The recharge clock

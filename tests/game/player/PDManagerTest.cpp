@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/codec/FieldsEqual.h"
 #include "engine/core/Log.h"
@@ -334,6 +335,58 @@ TEST_F(PDManagerTest, RewardQueriesLookUpTheRecords) {
   EXPECT_FALSE(m.HasMetLevelPackRewardCondition(1000));  // levels 2 and 3 never played
   l->RewardRecieved = true;
   EXPECT_TRUE(m.HasLevelItemBeenRewarded(1000, 1));
+}
+
+// A save with a good digest whose values no game could have written: ids that would
+// overflow the next tower level's id, negative counts, impossible stars, times at the
+// ends of the range, energy that is not a number. They load clamped, with a log line.
+TEST_F(PDManagerTest, OutOfRangeValuesInAGoodSaveAreClampedOrDropped) {
+  PDPack p = SampleProgress(tables, 101);
+  p.Tower.CreateNew(1000101)->BuildCount = -5;
+  p.Tower.CreateNew(2147483647);
+  p.Creature.CreateNew(-3);
+  PDLevelItem* played = p.GetLevelItem(1000, 1);
+  played->StarsAchieved = 99;
+  played->HiScore = -2147483647 - 1;
+  played->GameStarted = 2147483647;
+  played->LevelPlaytime = std::numeric_limits<float>::quiet_NaN();
+  PDLevelPack huge;
+  huge.Id = 2147483647;
+  p.LevelPackList.push_back(huge);
+  p.Energy.Energy = std::numeric_limits<float>::infinity();
+  p.Energy.lastRechargeTime = std::numeric_limits<int64_t>::min();
+  p.Energy.UpgradeCodeList = {204, 204, 204};
+  p.DailyReward = PDDailyRewardPack{};
+  p.DailyReward->RewardClaimed = 2147483647;
+  p.DailyReward->LastRewardClaimDT = std::numeric_limits<int64_t>::max();
+  ASSERT_TRUE(GDLoader::SaveGameData(p, (dir / "pddata.bin").string()));
+
+  PDManager m = Manager();
+  engine::LogCapture log;
+  ASSERT_TRUE(m.Load());
+  EXPECT_FALSE(m.hasBeenHeecked);  // the digest and the protected values are intact
+  const PDPack& got = m.GetData();
+  EXPECT_EQ(m.GetData().Tower.GetTower(2147483647, false), nullptr);
+  EXPECT_EQ(m.GetData().Tower.GetTower(1000101, false)->BuildCount, 0);
+  EXPECT_EQ(m.GetData().Creature.GetCreature(-3, false), nullptr);
+  const PDLevelItem* level = m.GetData().GetLevelItem(1000, 1);
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->StarsAchieved, 3);
+  EXPECT_EQ(level->HiScore, 0);
+  EXPECT_EQ(level->GameStarted, ProtectedInt::MaxValue);
+  EXPECT_EQ(level->LevelPlaytime, 0.0f);
+  EXPECT_EQ(m.GetData().GetLevelPack(2147483647), nullptr);
+  EXPECT_EQ(got.Energy.UpgradeCodeList, std::vector<int32_t>{204});
+  EXPECT_EQ(got.Energy.Energy, got.Energy.MaxEnergy);
+  EXPECT_GE(got.Energy.lastRechargeTime, -1);
+  EXPECT_LE(got.DailyReward->RewardClaimed, ProtectedInt::MaxValue);
+  EXPECT_LE(got.DailyReward->LastRewardClaimDT, int64_t{10000000000});
+  EXPECT_TRUE(log.HasPart("Save value out of range: tower id 2147483647 -> record dropped"));
+  EXPECT_TRUE(log.HasPart("level 1000:1 StarsAchieved 99 -> 3"));
+  // The clamped save is sound to play on: the daily reward and energy clocks work.
+  m.GetData().Energy.UpdateAndCheckForChange();
+  m.GetData().DailyReward->CheckCanClaim();
+  m.GetData().Energy.GoldRequiredForTopup();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/codec/JsonParse.h"
 #include "engine/io/Files.h"
 #include "tools/ContentJson.h"
 
@@ -23,11 +24,13 @@ bool ReadJson(const fs::path& root, const std::string& rel, json& out, std::vect
     problems.push_back(rel + ": cannot be read");
     return false;
   }
-  out = json::parse(*text, nullptr, false, true);
-  if (out.is_discarded()) {
-    problems.push_back(rel + ": not valid JSON");
+  std::string error;
+  std::optional<json> parsed = engine::ParseJson(*text, &error, true);
+  if (!parsed) {
+    problems.push_back(rel + ": " + error);
     return false;
   }
+  out = std::move(*parsed);
   return true;
 }
 

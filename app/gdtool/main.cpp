@@ -2,11 +2,13 @@
 // compressed number strings, and checks and builds the content folder.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/gdtool/Roots.h"
+#include "engine/codec/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "game/data/GDCompressStringData.h"
@@ -66,11 +68,13 @@ int Pack(const std::string& rootClass, const std::string& in, const std::string&
     std::fprintf(stderr, "gdtool pack: cannot read %s\n", in.c_str());
     return 1;
   }
-  json j = json::parse(*text, nullptr, false);
-  if (j.is_discarded()) {
-    std::fprintf(stderr, "gdtool pack: %s is not valid JSON\n", in.c_str());
+  std::string parseError;
+  std::optional<json> parsed = engine::ParseJson(*text, &parseError);
+  if (!parsed) {
+    std::fprintf(stderr, "gdtool pack: %s: %s\n", in.c_str(), parseError.c_str());
     return 1;
   }
+  json j = std::move(*parsed);
   // Accept both the dump form ({"file", "digestOk", "root"}) and a bare root.
   if (j.is_object() && j.contains("root") && j.contains("digestOk")) j = j["root"];
   std::vector<std::string> problems;

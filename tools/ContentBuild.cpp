@@ -55,6 +55,7 @@ bool BuildContent(const fs::path& contentDir, const fs::path& assetsDir, std::ve
   const std::vector<std::string> textKeys = ContentTextKeys(content);
   if (hasStrings) CheckLanguageSources(contentDir / "strings", textKeys, problems);
   CheckSoundDefinitions(contentDir / "audio", content.audio.data, problems);
+  CheckDefinitionFiles(contentDir, problems);
   if (problems.size() != before) return false;
 
   Emit(assetsDir, "tower.bin", content.towers.data, problems);

@@ -3,11 +3,15 @@
 #include "game/audio/AudioKeys.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/codec/JsonParse.h"
+#include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "game/data/GDHelper.h"
 #include "game/data/GDManager.h"
@@ -514,6 +518,34 @@ bool CheckContent(const Content& content, std::vector<std::string>& problems) {
   return problems.size() == before;
 }
 
+bool CheckDefinitionFiles(const std::filesystem::path& dir, std::vector<std::string>& problems) {
+  namespace fs = std::filesystem;
+  const size_t before = problems.size();
+  for (const char* folder : {"art", "audio"}) {
+    std::error_code ec;
+    if (!fs::is_directory(dir / folder, ec)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / folder, ec)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+      const std::string rel = fs::relative(entry.path(), dir).generic_string();
+      const auto text = engine::ReadTextFile(entry.path());
+      std::string error = "cannot be read";
+      const auto j = text ? engine::ParseJson(*text, &error) : std::nullopt;
+      if (!j) {
+        problems.push_back(rel + ": " + error);
+        continue;
+      }
+      if (rel == "art/models.json" && !(j->is_object() && j->contains("models") && (*j)["models"].is_object())) {
+        problems.push_back(rel + ": no \"models\" table");
+      } else if (rel == "audio/MasterMixer.json") {
+        engine::LogCapture log;
+        if (!engine::AudioMixer::FromJson(*text, "MasterMixer"))
+          problems.push_back(rel + ": " + (log.Entries().empty() ? std::string("not a mixer") : log.Entries().back().text));
+      }
+    }
+  }
+  return problems.size() == before;
+}
+
 bool CheckContentDir(const std::filesystem::path& dir, std::vector<std::string>& problems) {
   const size_t before = problems.size();
   Content content;
@@ -522,6 +554,7 @@ bool CheckContentDir(const std::filesystem::path& dir, std::vector<std::string>&
   CheckLevelScenes(dir, problems);
   if (std::filesystem::is_directory(dir / "strings")) CheckLanguageSources(dir / "strings", ContentTextKeys(content), problems);
   CheckSoundDefinitions(dir / "audio", content.audio.data, problems);
+  CheckDefinitionFiles(dir, problems);
   return problems.size() == before;
 }
 

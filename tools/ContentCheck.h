@@ -29,6 +29,11 @@ struct CutsceneLineSource {
 std::map<std::string, std::vector<CutsceneLineSource>> CutsceneSources(const std::filesystem::path& contentRoot,
                                                                        std::vector<std::string>* problems = nullptr);
 
+// The definitions the game reads as authored (art/*.json, audio/*.json): each must be
+// JSON the game accepts; art/models.json needs its "models" table and
+// audio/MasterMixer.json must build a mixer. Problems name the file.
+bool CheckDefinitionFiles(const std::filesystem::path& dir, std::vector<std::string>& problems);
+
 // Loads and checks a content folder, level scenes and language sources included.
 bool CheckContentDir(const std::filesystem::path& dir, std::vector<std::string>& problems);
 

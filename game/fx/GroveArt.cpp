@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/codec/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/render/ProceduralMesh.h"
@@ -78,12 +79,17 @@ Mesh Shape(const GroveArt::Part& p) {
 
 }  // namespace
 
-std::optional<GroveArt> GroveArt::FromJson(std::string_view text) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("models") || !j["models"].is_object()) {
-    engine::LogError("Art definitions unreadable");
+std::optional<GroveArt> GroveArt::FromJson(std::string_view text, std::string_view source) {
+  std::string why;
+  std::optional<nlohmann::json> parsed = engine::ParseJson(text, &why);
+  if (parsed && !(parsed->is_object() && parsed->contains("models") && (*parsed)["models"].is_object())) {
+    why = "no \"models\" table";
+  }
+  if (!why.empty()) {
+    engine::LogError("Art definitions unreadable: " + std::string(source.empty() ? "(text)" : source) + ": " + why);
     return std::nullopt;
   }
+  nlohmann::json j = std::move(*parsed);
   GroveArt art;
   const nlohmann::json palette = j.value("palette", nlohmann::json::object());
   if (palette.is_object()) {
@@ -153,7 +159,7 @@ std::optional<GroveArt> GroveArt::Load(const std::filesystem::path& file) {
     engine::LogError("Art definitions missing: " + file.string());
     return std::nullopt;
   }
-  return FromJson(*text);
+  return FromJson(*text, file.string());
 }
 
 std::vector<std::string> GroveArt::ModelKeys() const {

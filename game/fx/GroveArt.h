@@ -30,7 +30,7 @@ class GroveArt {
   };
 
   // Null (logged) when the text is not a valid definition file.
-  static std::optional<GroveArt> FromJson(std::string_view text);
+  static std::optional<GroveArt> FromJson(std::string_view text, std::string_view source = {});
   static std::optional<GroveArt> Load(const std::filesystem::path& file);
 
   bool HasModel(const std::string& key) const { return models_.count(key) != 0; }

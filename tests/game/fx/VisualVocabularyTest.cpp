@@ -140,7 +140,10 @@ TEST(GroveArtDefinitions, EveryModelBuildsAndBadFilesAreRefused) {
   LogCapture log;
   EXPECT_FALSE(GroveArt::FromJson("{ not json"));
   EXPECT_FALSE(GroveArt::FromJson("[1, 2]"));
-  EXPECT_TRUE(log.Has("Art definitions unreadable"));
+  EXPECT_TRUE(log.HasPart("Art definitions unreadable"));
+  // A truncated file is named in the complaint.
+  EXPECT_FALSE(GroveArt::FromJson(R"({"models": {"X": [)", "assets/Art/models.json"));
+  EXPECT_TRUE(log.Has("Art definitions unreadable: assets/Art/models.json: not valid JSON"));
   auto odd = GroveArt::FromJson(R"({"models": {"X": [{"shape": 3}, {"shape": "sphere", "size": ["a"]}], "Y": 5}})");
   ASSERT_TRUE(odd);
   EXPECT_GT(odd->BuildModel("X").TriangleCount(), 0u);

@@ -39,7 +39,7 @@ class Limits {
   }
   void Amount(float& v, float hi, const std::string& what) {
     if (std::isfinite(v) && v >= 0 && v <= hi) return;
-    const float to = std::isfinite(v) ? std::clamp(v, 0.0f, hi) : 0.0f;
+    const float to = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, hi);
     Note(what, std::to_string(v), std::to_string(to));
     v = to;
   }

@@ -6,7 +6,9 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/tools/ContentFixture.h"
+#include "engine/io/Files.h"
 #include "tools/Content.h"
+#include "tools/ContentBuild.h"
 
 namespace ug::tools {
 namespace {
@@ -150,6 +152,49 @@ TEST(ContentCheck, EachKindOfProblemIsReportedWithFileAndRecord) {
     const auto problems = Check(fixture);
     const std::string all = Joined(problems);
     EXPECT_NE(all.find(c.expected), std::string::npos) << c.name << "\n  wanted: " << c.expected << "\n  got:\n" << all;
+  }
+}
+
+// Damaged sources fail the check and the build by name, never by crashing: a truncated
+// art or mixer definition (read by the game as authored) and a table nested 50,000 deep.
+TEST(ContentCheck, DamagedOrDeepSourcesAreRefusedNamingTheFile) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = fs::path(UG_SOURCE_DIR) / "content";
+  struct Damage {
+    std::string file;
+    std::function<std::string(const std::string&)> change;
+    std::string expected;
+  };
+  const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+  const std::vector<Damage> cases = {
+      {"art/models.json", [](const std::string& t) { return t.substr(0, t.size() / 2); },
+       "art/models.json: not valid JSON"},
+      {"art/models.json", [](const std::string&) { return std::string("{\"palette\": {}}"); },
+       "art/models.json: no \"models\" table"},
+      {"audio/MasterMixer.json", [](const std::string& t) { return t.substr(0, t.size() / 2); },
+       "audio/MasterMixer.json: not valid JSON"},
+      {"audio/MasterMixer.json", [](const std::string&) { return std::string("{\"groups\": []}"); },
+       "audio/MasterMixer.json: Audio mixer 'MasterMixer': no groups"},
+      {"tables/tower.json", [&](const std::string&) { return deep; },
+       "tables/tower.json: nested deeper than 200 levels"},
+      {"levels/lp1000.json", [&](const std::string&) { return "{\"levelList\": " + deep + "}"; },
+       "levels/lp1000.json: nested deeper than 200 levels"},
+  };
+  for (const Damage& d : cases) {
+    ugtest::TempDir dir;
+    fs::copy(shipped, dir.Path() / "content", fs::copy_options::recursive);
+    const fs::path file = dir.Path() / "content" / d.file;
+    const auto text = engine::ReadTextFile(file);
+    ASSERT_TRUE(text) << d.file;
+    ugtest::WriteText(file, d.change(*text));
+
+    std::vector<std::string> checked;
+    EXPECT_FALSE(CheckContentDir(dir.Path() / "content", checked)) << d.expected;
+    EXPECT_NE(Joined(checked).find(d.expected), std::string::npos) << Joined(checked);
+    std::vector<std::string> built;
+    EXPECT_FALSE(BuildContent(dir.Path() / "content", dir.Path() / "assets", built)) << d.expected;
+    EXPECT_NE(Joined(built).find(d.expected), std::string::npos) << Joined(built);
+    EXPECT_FALSE(fs::exists(dir.Path() / "assets" / "Art")) << "nothing is packaged";
   }
 }
 

@@ -10,7 +10,10 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/ScreenSession.h"
+#include "engine/codec/FieldsEqual.h"
+#include "engine/codec/Nrbf.h"
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/AppVersion.h"
 #include "engine/platform/Platform.h"
@@ -138,6 +141,43 @@ void PrintSummary(const char* mode, const std::string& scene, const engine::Fram
 }
 
 // Runs the level until it ends or the frame cap; prints its outcome as the last line.
+// The first field in which the save `have` differs from `want` (both save files).
+std::string SaveDifference(const std::vector<uint8_t>& want, const std::vector<uint8_t>& have) {
+  const auto body = [](const std::vector<uint8_t>& file) {
+    return std::span<const uint8_t>(file.data(), file.size() > 32 ? file.size() - 32 : 0);
+  };
+  ug::PDPack a, b;
+  std::string error;
+  if (!engine::nrbf::Read(body(have), b, &error)) return "it does not read as a save: " + error;
+  if (!engine::nrbf::Read(body(want), a, &error)) return "the replay's save does not read: " + error;
+  std::string difference;
+  if (engine::FieldsEqual(a, b, &difference)) return "the same values written differently";
+  return difference + " (the replay's, then the folder's)";
+}
+
+// A replay plays from the save it was recorded on. A data folder without a save is
+// given the replay's; one that holds another save is refused, naming the difference.
+bool PrepareReplaySave(const ug::LevelReplay& replay, const std::filesystem::path& dataDir) {
+  const std::filesystem::path file = dataDir / "pddata.bin";
+  if (!engine::Exists(file)) {
+    if (engine::WriteFileAtomic(file, replay.startSave, {false})) {
+      return true;
+    }
+    std::fprintf(stderr, "ulasgrove: cannot put the replay's starting save into %s\n", dataDir.c_str());
+    return false;
+  }
+  const std::optional<std::vector<uint8_t>> bytes = engine::ReadFile(file);
+  if (bytes && *bytes == replay.startSave) {
+    return true;
+  }
+  std::fprintf(stderr,
+               "ulasgrove: the replay starts from save %.16s, but %s holds another: %s; replay without "
+               "--data-dir to play on the replay's own save\n",
+               replay.StartSaveDigest().c_str(), file.c_str(),
+               bytes ? SaveDifference(replay.startSave, *bytes).c_str() : "it cannot be read");
+  return false;
+}
+
 int RunLevelHeadless(ug::LevelReplaySession& session, const engine::LaunchOptions& options) {
   session.Run(options.frames >= 0 ? options.frames : DefaultLevelFrameCap);
   const ug::LevelReplayDriver& driver = session.Driver();
@@ -162,7 +202,19 @@ int RunLevelHeadless(ug::LevelReplaySession& session, const engine::LaunchOption
       rc = 4;
     }
   }
-  std::printf("%s\n", session.ResultJson().c_str());
+  // A save that failed (disk full, read-only folder) is said on the outcome line and
+  // in the exit code: the old save was kept, this run's progress is lost.
+  const ug::PDManager* pd = ug::PDManager::instance;
+  const bool saved = !pd || pd->LastSaveSucceeded();
+  std::string line = session.ResultJson();
+  if (!line.empty() && line.back() == '}') {
+    line.insert(line.size() - 1, saved ? ",\"saved\":true" : ",\"saved\":false");
+  }
+  if (!saved) {
+    std::fprintf(stderr, "ulasgrove: the progress of this run could not be saved\n");
+    rc = rc ? rc : 5;
+  }
+  std::printf("%s\n", line.c_str());
   std::fflush(stdout);
   return rc;
 }
@@ -210,6 +262,9 @@ int main(int argc, char** argv) {
       return 3;
     }
     boot.dataDir = scratch.Path();
+  }
+  if (plan.replay && !PrepareReplaySave(*plan.replay, boot.dataDir)) {
+    return 2;
   }
   boot.packageDir = options.package;
   boot.headless = options.headless || campaign;

@@ -1,9 +1,11 @@
 #include "engine/io/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -147,6 +149,49 @@ bool WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, const
   }
   SyncFolder(folder);
   return true;
+}
+
+namespace {
+
+// The pid in "<name>.tmp<pid>_<n>" or "<name>.bak.tmp<pid>", or -1 when the name is
+// not one of WriteFileAtomic's temporary names.
+long AtomicTempPid(const std::string& name) {
+  const size_t at = name.rfind(".tmp");
+  if (at == std::string::npos || at == 0) return -1;
+  const std::string tail = name.substr(at + 4);
+  const size_t underscore = tail.find('_');
+  const std::string pid = tail.substr(0, underscore);
+  const auto digits = [](const std::string& s) {
+    return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(pid)) return -1;
+  if (underscore == std::string::npos) {
+    // The backup's temporary link has no serial number.
+    const std::string base = name.substr(0, at);
+    if (base.size() <= 4 || base.compare(base.size() - 4, 4, ".bak") != 0) return -1;
+  } else if (!digits(tail.substr(underscore + 1))) {
+    return -1;
+  }
+  return std::stol(pid);
+}
+
+bool ProcessAlive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+int RemoveStaleAtomicTemps(const fs::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+    const long pid = AtomicTempPid(entry.path().filename().string());
+    if (pid < 0 || ProcessAlive(pid)) continue;
+    if (fs::remove(entry.path(), ec)) {
+      ++removed;
+      LogInfo("Removed a temporary file left by an interrupted write: " + entry.path().string());
+    }
+  }
+  return removed;
 }
 
 bool WriteTextFileAtomic(const fs::path& path, std::string_view text, const AtomicWriteOptions& options) {

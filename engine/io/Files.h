@@ -34,6 +34,12 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
 bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text,
                          const AtomicWriteOptions& options = {});
 
+// Removes the temporary files that writes killed half way left in `folder`:
+// "<name>.tmp<pid>_<n>" and "<name>.bak.tmp<pid>" whose process is gone. Only regular
+// files directly in the folder with exactly that pattern are touched; each removal is
+// logged. Returns the number removed.
+int RemoveStaleAtomicTemps(const std::filesystem::path& folder);
+
 // The backup name WriteFileAtomic uses for a target.
 std::filesystem::path BackupPathFor(const std::filesystem::path& path);
 

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/codec/Base64.h"
+#include "engine/codec/Digest.h"
 #include "engine/io/Files.h"
 #include "game/hud/HUD_Buttons.h"
 
@@ -170,6 +172,11 @@ std::string FormatLevelCommand(const LevelCommand& c) {
   return s;
 }
 
+std::string LevelReplay::StartSaveDigest() const {
+  const auto digest = engine::Sha256(startSave);
+  return engine::ToHex(digest);
+}
+
 std::string LevelReplay::ToText() const {
   std::string s = std::string(Magic) + " " + std::to_string(FormatVersion) + "\n";
   s += "level " + level + "\n";
@@ -179,6 +186,10 @@ std::string LevelReplay::ToText() const {
   if (!bot.empty()) {
     s += "bot " + bot + "\n";
   }
+  if (!startSave.empty()) {
+    s += "save-digest " + StartSaveDigest() + "\n";
+    s += "save " + engine::Base64Encode(startSave) + "\n";
+  }
   for (const LevelCommand& c : commands) {
     s += FormatLevelCommand(c) + "\n";
   }
@@ -187,6 +198,7 @@ std::string LevelReplay::ToText() const {
 
 std::optional<LevelReplay> LevelReplay::FromText(const std::string& text, std::string* error) {
   LevelReplay replay;
+  std::string digest;
   bool sawMagic = false;
   int lineNo = 0;
   std::istringstream in(text);
@@ -204,7 +216,13 @@ std::optional<LevelReplay> LevelReplay::FromText(const std::string& text, std::s
     if (!sawMagic) {
       int version = 0;
       if (w[0] != Magic || w.size() != 2 || !ParseNumber(w[1], version)) {
-        Fail(error, lineNo, "not a replay file (it starts with 'ulasgrove-replay 1')");
+        Fail(error, lineNo, "not a replay file (it starts with 'ulasgrove-replay 2')");
+        return std::nullopt;
+      }
+      if (version == 1) {
+        Fail(error, lineNo,
+             "replay format 1 does not carry the save the run started from, so it cannot be played the same; "
+             "record it again");
         return std::nullopt;
       }
       if (version != FormatVersion) {
@@ -212,6 +230,23 @@ std::optional<LevelReplay> LevelReplay::FromText(const std::string& text, std::s
         return std::nullopt;
       }
       sawMagic = true;
+      continue;
+    }
+    if (w[0] == "save" || w[0] == "save-digest") {
+      if (w.size() != 2) {
+        Fail(error, lineNo, std::string(w[0]) + " wants one value");
+        return std::nullopt;
+      }
+      if (w[0] == "save-digest") {
+        digest = std::string(w[1]);
+        continue;
+      }
+      std::optional<std::vector<uint8_t>> bytes = engine::Base64Decode(w[1]);
+      if (!bytes || bytes->empty()) {
+        Fail(error, lineNo, "the save is not Base64");
+        return std::nullopt;
+      }
+      replay.startSave = std::move(*bytes);
       continue;
     }
     if (w[0] == "level" || w[0] == "seed" || w[0] == "bot") {
@@ -239,6 +274,14 @@ std::optional<LevelReplay> LevelReplay::FromText(const std::string& text, std::s
   }
   if (replay.level.empty()) {
     Fail(error, lineNo, "the replay names no level");
+    return std::nullopt;
+  }
+  if (replay.startSave.empty()) {
+    Fail(error, lineNo, "the replay does not carry the save the run started from (no 'save' line)");
+    return std::nullopt;
+  }
+  if (!digest.empty() && digest != replay.StartSaveDigest()) {
+    Fail(error, lineNo, "the replay's save is damaged: its digest is " + replay.StartSaveDigest() + ", not " + digest);
     return std::nullopt;
   }
   return replay;

@@ -1,13 +1,15 @@
 #pragma once
 // A player's actions in one level as commands at frame numbers, and the small text
-// file that keeps them. A replay of the same level, seed, content and starting save
-// with the same commands plays the same game.
+// file that keeps them with the save the run started from. A replay of the same
+// level, seed, content and starting save with the same commands plays the same game.
 //
 // The file, one item a line, '#' starts a comment:
-//   ulasgrove-replay 1
+//   ulasgrove-replay 2
 //   level 1000:1
 //   seed 1
 //   bot basic                  (optional: who played)
+//   save-digest 3fa2...        SHA-256 of the starting save, in hex
+//   save AAEAAAD/////...       the starting save file (pddata.bin), Base64
 //   120 build 0.3 1000101      frame, command, spot "group.index", tower id
 //   300 upgrade 0.3
 //   310 boost 0.3
@@ -71,17 +73,22 @@ const char* LevelCommandName(LevelCommandType type);
 std::string FormatLevelCommand(const LevelCommand& c);
 
 struct LevelReplay {
-  static constexpr int FormatVersion = 1;
+  static constexpr int FormatVersion = 2;
 
   std::string level;  // "PACK:LEVEL"
   std::string seed;   // the seed text given to the run; empty: the script's own
   std::string bot;    // the scripted player that made it, empty for a person
   std::vector<LevelCommand> commands;
+  std::vector<uint8_t> startSave;  // the save file's bytes when the level opened
+
+  // Lower-case hex SHA-256 of startSave.
+  std::string StartSaveDigest() const;
 
   bool operator==(const LevelReplay&) const = default;
 
   std::string ToText() const;
   // Reads the text form; on a fault returns nothing and sets `error` ("line 7: ...").
+  // A replay without its starting save (format 1, or no save line) is refused.
   static std::optional<LevelReplay> FromText(const std::string& text, std::string* error);
 
   bool Save(const std::filesystem::path& file, std::string* error) const;

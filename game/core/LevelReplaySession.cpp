@@ -145,6 +145,7 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
     }
     return false;
   }
+  startSave_ = pd->SaveBytes();
   engine::World& world = loop_.world();
   LELevelScene::RegisterLevelScenes(world, *gd);
   RegisterCutsceneScenes(world);
@@ -265,6 +266,7 @@ LevelReplay LevelReplaySession::Recording() const {
   r.seed = seed_;
   r.bot = bot_ ? bot_->Name() : "";
   r.commands = driver_->Recorded();
+  r.startSave = startSave_;
   return r;
 }
 

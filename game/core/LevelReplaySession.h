@@ -76,6 +76,7 @@ class LevelReplaySession {
   std::unique_ptr<LevelReplayDriver> driver_;
   std::unique_ptr<LevelBot> bot_;
   std::string level_, seed_;
+  std::vector<uint8_t> startSave_;  // the save as the level opened, for the recording
   int64_t frames_ = 0;
   std::map<int, float> trunkLossByWave_;
   float lastTrunkHP_ = -1;  // < 0: not yet seen

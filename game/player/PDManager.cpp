@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "engine/codec/Digest.h"
+#include "engine/codec/Nrbf.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
@@ -71,7 +73,15 @@ bool PDManager::LoadFrom(const std::string& path) {
 
 bool PDManager::Save() {
   pdData.UpdateHash();
-  return GDLoader::SaveGameData(pdData, saveFile);
+  lastSaveOk_ = GDLoader::SaveGameData(pdData, saveFile);
+  return lastSaveOk_;
+}
+
+std::vector<uint8_t> PDManager::SaveBytes() const {
+  std::vector<uint8_t> bytes = engine::nrbf::Write(pdData);
+  const auto digest = engine::Sha256(bytes);
+  bytes.insert(bytes.end(), digest.begin(), digest.end());
+  return bytes;
 }
 
 bool PDManager::BackupFile() {
@@ -98,6 +108,8 @@ std::string PDManager::MoveAside(const std::string& path, const std::string& suf
 
 bool PDManager::LoadOrCreate(int32_t storyLevelPackId) {
   lastCorruptPath_.clear();
+  // Writes killed half way leave their temporary files behind; clear those first.
+  engine::RemoveStaleAtomicTemps(fs::path(saveFile).parent_path());
   if (!HasSave()) {
     CreateNew(storyLevelPackId);
     return Save();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/player/PDPack.h"
 
@@ -34,6 +35,10 @@ class PDManager {
   // Reads and checks the save; false when it cannot be read (nothing changes then).
   bool Load();
   bool Save();
+  // Whether the last Save wrote the file (true before any).
+  bool LastSaveSucceeded() const { return lastSaveOk_; }
+  // The save file's bytes for the progress as it is now (what Save would write).
+  std::vector<uint8_t> SaveBytes() const;
   bool BackupFile();
   PDPack& GetData() { return pdData; }
 
@@ -75,6 +80,7 @@ class PDManager {
 
   PDCatalogue catalogue_;
   std::string lastCorruptPath_;
+  bool lastSaveOk_ = true;
 };
 
 }  // namespace ug

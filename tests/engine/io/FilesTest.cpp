@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -140,4 +141,31 @@ TEST(Files, FailedAtomicWriteLeavesTheOldFile) {
     EXPECT_EQ(ugtest::ReadText(ro / "settings.sav"), "old");
   }
   EXPECT_TRUE(log.HasPart("Cannot"));
+}
+
+// A write killed between creating its temporary file and renaming it leaves the file
+// behind; the next start clears such leftovers of dead processes and nothing else.
+TEST(Files, StaleTemporaryFilesOfDeadWritersAreRemoved) {
+  ugtest::TempDir dir;
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string d = std::to_string(dead), me = std::to_string(::getpid());
+  const std::vector<std::string> stale = {"pddata.bin.tmp" + d + "_0", "pddata.bin.tmp" + d + "_17",
+                                          "pddata.bin.bak.tmp" + d, "settings.sav.tmp" + d + "_3"};
+  const std::vector<std::string> kept = {"pddata.bin",          "pddata.bin.bak",     "pddata.bin.tmp" + me + "_0",
+                                         "pddata.bin.bak.tmp" + me, "pddata.bin.tmp",  "pddata.bin.tmp" + d,
+                                         "pddata.bin.tmp" + d + "_", "pddata.bin.tmp" + d + "_x", "notes.tmp12a_1",
+                                         ".tmp" + d + "_1"};
+  for (const auto& name : stale) ugtest::WriteText(dir / name, "x");
+  for (const auto& name : kept) ugtest::WriteText(dir / name, "x");
+  fs::create_directories(dir / "sub");
+  ugtest::WriteText(dir / "sub" / ("pddata.bin.tmp" + d + "_0"), "x");
+
+  EXPECT_EQ(RemoveStaleAtomicTemps(dir.Path()), static_cast<int>(stale.size()));
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::exists(dir / "sub" / ("pddata.bin.tmp" + d + "_0")));
+  EXPECT_EQ(RemoveStaleAtomicTemps(dir / "missing"), 0);
 }

@@ -26,6 +26,7 @@ LevelReplay EveryCommand() {
                 LevelCommand::At(701, T::Speed, {}, 0, false),
                 LevelCommand::At(800, T::Pause, {}, 0, true),
                 LevelCommand::At(900, T::Pause, {}, 0, false)};
+  r.startSave = {0, 1, 2, 250, 255, 7};
   return r;
 }
 
@@ -35,6 +36,8 @@ TEST(LevelReplay, EveryCommandSurvivesTextAndFile) {
   EXPECT_NE(text.find("120 build 0.3 1000101\n"), std::string::npos) << text;
   EXPECT_NE(text.find("700 speed fast\n"), std::string::npos);
   EXPECT_NE(text.find("900 pause off\n"), std::string::npos);
+  EXPECT_NE(text.find("save AAEC+v8H\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("save-digest " + r.StartSaveDigest() + "\n"), std::string::npos);
   std::string error;
   std::optional<LevelReplay> back = LevelReplay::FromText(text, &error);
   ASSERT_TRUE(back) << error;
@@ -50,7 +53,7 @@ TEST(LevelReplay, EveryCommandSurvivesTextAndFile) {
 TEST(LevelReplay, CommentsBlankLinesAndNoSeedAreAccepted) {
   std::string error;
   const auto r = LevelReplay::FromText(
-      "# made by hand\n\nulasgrove-replay 1\r\nlevel 2000:3   # a quest\n  10\tnextwave\n", &error);
+      "# made by hand\n\nulasgrove-replay 2\r\nlevel 2000:3   # a quest\nsave AAEC\n  10\tnextwave\n", &error);
   ASSERT_TRUE(r) << error;
   EXPECT_EQ(r->level, "2000:3");
   EXPECT_EQ(r->seed, "");
@@ -59,15 +62,19 @@ TEST(LevelReplay, CommentsBlankLinesAndNoSeedAreAccepted) {
 }
 
 TEST(LevelReplay, DamagedFilesAreRefusedWithTheLineAtFault) {
-  const std::string head = "ulasgrove-replay 1\nlevel 1000:1\n";
+  const std::string head = "ulasgrove-replay 2\nlevel 1000:1\n";
   const struct {
     std::string text;
     std::string error;
   } cases[] = {
       {"", "line 0: empty file"},
       {"level 1000:1\n", "line 1: not a replay file"},
-      {"ulasgrove-replay 2\n", "line 1: replay format 2"},
-      {"ulasgrove-replay 1\n5 nextwave\n", "the replay names no level"},
+      {"ulasgrove-replay 3\n", "line 1: replay format 3 is not supported"},
+      {"ulasgrove-replay 1\nlevel 1000:1\n", "line 1: replay format 1 does not carry the save the run started from"},
+      {"ulasgrove-replay 2\nsave AAEC\n5 nextwave\n", "the replay names no level"},
+      {"ulasgrove-replay 2\nlevel 1000:1\n5 nextwave\n", "does not carry the save the run started from"},
+      {"ulasgrove-replay 2\nlevel 1000:1\nsave ***\n", "line 3: the save is not Base64"},
+      {head + "save AAEC\nsave-digest 00ff\n", "the replay's save is damaged: its digest is"},
       {head + "5 jump\n", "line 3: unknown command 'jump'"},
       {head + "-1 nextwave\n", "line 3: bad frame number"},
       {head + "12x nextwave\n", "line 3: bad frame number"},

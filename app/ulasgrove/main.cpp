@@ -160,6 +160,8 @@ std::string SaveDifference(const std::vector<uint8_t>& want, const std::vector<u
 bool PrepareReplaySave(const ug::LevelReplay& replay, const std::filesystem::path& dataDir) {
   const std::filesystem::path file = dataDir / "pddata.bin";
   if (!engine::Exists(file)) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
     if (engine::WriteFileAtomic(file, replay.startSave, {false})) {
       return true;
     }

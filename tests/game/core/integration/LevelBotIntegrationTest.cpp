@@ -145,7 +145,7 @@ TEST_F(LevelBotIntegration, BasicBotWinsTheFirstStoryLevelWithStarsAndAgainWithT
   EXPECT_EQ(second.json, first.json);
   EXPECT_EQ(second.midHash, first.midHash);
   EXPECT_EQ(second.hash, first.hash);
-  EXPECT_EQ(second.recording, first.recording);
+  EXPECT_EQ(second.recording.commands, first.recording.commands);  // each starts from its own save
 }
 
 TEST_F(LevelBotIntegration, ARecordedRunReplaysThroughItsFileToTheSameState) {

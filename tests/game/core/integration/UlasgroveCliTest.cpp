@@ -126,7 +126,7 @@ TEST_F(UlasgroveCli, BadRequestsAreRefusedWithAMessage) {
   const std::string old = (dir.Path() / "old.rep").string();
   std::ofstream(old) << "ulasgrove-replay 1\nlevel 1000:2\nseed 3\n10 nextwave\n";
   const std::string broken = (dir.Path() / "broken.rep").string();
-  std::ofstream(broken) << "ulasgrove-replay 1\nlevel 1000:2\n10 fly\n";
+  std::ofstream(broken) << "ulasgrove-replay 2\nlevel 1000:2\n10 fly\n";
   const struct {
     std::string args;
     std::string message;

@@ -44,7 +44,15 @@ function(ug_module target)
       target_link_libraries(${exe} PRIVATE ${target} ug_testsupport GTest::gmock)
       target_compile_definitions(${exe} PRIVATE UG_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                 UG_BINARY_DIR="${PROJECT_BINARY_DIR}")
-      gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${kind})
+      if(exe STREQUAL "test_game_play_render")
+        # The GL driver's dynamic TLS blocks can crash LeakSanitizer's thread scan at exit
+        # of the level's render tests (a "Tracer caught signal 11" after every test
+        # passed); leaks are still checked, only thread-local roots are not scanned.
+        gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${kind}
+                             ENVIRONMENT "LSAN_OPTIONS=use_tls=0")
+      else()
+        gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${kind})
+      endif()
     endif()
   endforeach()
 endfunction()

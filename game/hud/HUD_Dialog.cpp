@@ -137,9 +137,18 @@ bool HUD_Dialog::Dismiss() {
   return true;
 }
 
+const std::string& HUD_Dialog::SpeakerKey() const {
+  static const std::string none;
+  if (!isTH || shownFace < 0 || static_cast<size_t>(shownFace) >= SpeakerNames.size()) {
+    return none;
+  }
+  return SpeakerNames[static_cast<size_t>(shownFace)];
+}
+
 void HUD_Dialog::SkipOrDismiss() {
   switch (dialogState) {
     case DialogState::SentenceRevealing:
+      heldByTap = true;
       charRevealIndexer = static_cast<float>(visibleCharCount);
       if (activeText) {
         activeText->maxVisibleCharacters = visibleCharCount;
@@ -155,7 +164,12 @@ void HUD_Dialog::SkipOrDismiss() {
       }
       break;
     case DialogState::SentenceRevealedPause:
-      charRevealPauseCT = 0;
+      if (!heldByTap && revealedFor < RevealTapGrace) {
+        heldByTap = true;  // meant to finish the typing, which had just finished
+      } else {
+        heldByTap = false;
+        charRevealPauseCT = 0;
+      }
       break;
     default:
       break;
@@ -196,6 +210,8 @@ void HUD_Dialog::StepSentence(float dt) {
       visibleCharFIndex = 0;
       visibleCharLIndex = 0;
       charRevealIndexer = 0;
+      heldByTap = false;
+      revealedFor = 0;
       if (isTH) {
         shownFace = info->thIdx;
       }
@@ -223,6 +239,7 @@ void HUD_Dialog::StepSentence(float dt) {
       break;
     }
     case DialogState::SentenceRevealed:
+      revealedFor += dt;
       if (!hasVOClip) {
         audioVO->Stop();
         audioVO->loop = false;
@@ -232,6 +249,10 @@ void HUD_Dialog::StepSentence(float dt) {
       }
       break;
     case DialogState::SentenceRevealedPause:
+      revealedFor += dt;
+      if (heldByTap) {
+        break;  // waits for the player's next tap
+      }
       charRevealPauseCT -= dt;
       if (charRevealPauseCT <= 0) {
         activeButton->interactable = false;

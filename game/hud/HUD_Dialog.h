@@ -3,7 +3,9 @@
 // Each sentence is revealed character by character (real time), its voice plays (or a
 // silent placeholder when it has none), then a short pause; a talking head stops game
 // time while it is up. The player's tap (SkipOrDismiss) shows the whole sentence,
-// stops the voice or ends the pause. When the bars have left the screen the listeners
+// stops the voice or ends the pause. A tap that finishes a sentence's typing (or lands
+// just after it finished by itself) only shows it: the sentence then stays until a
+// later tap, so one tap never reads past a line the player has not seen. When the bars have left the screen the listeners
 // are told (the dialogue event finishes).
 //
 // Scripted players and tests: IsWaitingForPlayer() is true once a sentence is fully
@@ -58,6 +60,8 @@ class HUD_Dialog : public engine::Component {
   bool IsWaitingForPlayer() const;
   // The player's tap on the skip button; false when it would do nothing now.
   bool Dismiss();
+  // The localised-name key of the talking head's speaker on screen, or empty.
+  const std::string& SpeakerKey() const;
 
   void Update() override;
   // One frame of the box with the given real-time step (Update calls it).
@@ -68,6 +72,11 @@ class HUD_Dialog : public engine::Component {
   float CharUnrevealSpeed = 60;
   float EndofSentencePause = 1.5f;
   std::vector<std::string> TalkingHeadImages{"TalkingHead0", "TalkingHead1", "TalkingHead2"};
+  // The speaker's name key per face, in the order of TalkingHeadImages.
+  std::vector<std::string> SpeakerNames{"~SpeakerUla", "~SpeakerOldTree", "~SpeakerEtaro"};
+  // How long after a sentence has finished typing by itself a tap still only counts as
+  // finishing it (real seconds).
+  float RevealTapGrace = 0.3f;
   HUD_DialogButton THSkipButton, VOSkipButton;
   HUD_DialogLabel VOText, THText;
   HUD_DialogPanel VOTextBarRT, THTextBarRT, THSpriteRT;
@@ -89,6 +98,8 @@ class HUD_Dialog : public engine::Component {
   bool isTH = false;
   int sentenceIndex = 0;
   int shownFace = -1;  // index into TalkingHeadImages of the face on screen
+  bool heldByTap = false;   // the player's tap finished this sentence: it waits for another
+  float revealedFor = 0;    // real seconds since the sentence was fully shown
   LEAudioChannel* audioVO = nullptr;
   LEAudioClip noVOClip{"novo", "", 0};
   DialogState dialogState = DialogState::DialogDone;

@@ -23,6 +23,7 @@ using engine::Vector2;
 constexpr float BarWidth = 500, BarHeight = 150, BarRest = 24, FaceSize = 150;
 const Color BarColour(0.08f, 0.12f, 0.10f, 0.88f);
 const Color TextColour(0.96f, 0.94f, 0.86f, 1);
+const Color NameColour(1.0f, 0.84f, 0.40f, 1);
 // Face pictures until the art has portraits: one tint per face index.
 const Color FaceColours[] = {Color(0.93f, 0.72f, 0.35f, 1), Color(0.45f, 0.72f, 0.55f, 1),
                              Color(0.62f, 0.50f, 0.80f, 1)};
@@ -94,6 +95,15 @@ void HUD_DialogView::Build() {
   dialogCanvas->AddComponent<engine::GraphicRaycaster>();
   voBar = AddBar(dialogCanvas, "VOTextBar", &box_, &voLabel);
   thBar = AddBar(dialogCanvas, "THTextBar", &box_, &thLabel);
+  // The name tab rides on the bar's top edge, right of the face.
+  thNameTab = Node("THName", &thBar->gameObject());
+  thNameTab->GetComponent<engine::RectTransform>()->Place({0, 1}, {230, 46}, {FaceSize + 10, 0}, {0, 0});
+  thNameTab->AddComponent<engine::Image>()->color = BarColour;
+  thName = AddLabel(thNameTab, "Name", 28);
+  thName->gameObject().GetComponent<engine::RectTransform>()->Stretch(14, 2, 14, 2);
+  thName->alignV = engine::TextAlignV::Middle;
+  thName->color = NameColour;
+  thNameTab->SetActive(false);
   engine::GameObject* face = Node("THSprite", dialogCanvas);
   thFace = face->GetComponent<engine::RectTransform>();
   thFace->Place({0.5f, 0}, {FaceSize, FaceSize}, {-BarWidth * 0.5f + FaceSize * 0.5f, BarRest + BarHeight},
@@ -166,6 +176,16 @@ void HUD_DialogView::Sync() {
       thFace->gameObject().SetActive(box_->THSpriteRT.active);
     }
     Slide(thFace, box_->THSpriteRT.t, BarRest + BarHeight);
+    const std::string& speaker = box_->SpeakerKey();
+    if (thNameTab->activeSelf() == speaker.empty()) {
+      thNameTab->SetActive(!speaker.empty());
+    }
+    if (speaker != shownSpeaker_) {
+      shownSpeaker_ = speaker;
+      if (!speaker.empty()) {
+        Localise(thName, speaker);
+      }
+    }
     const int face = box_->shownFace;
     thFaceImage->color = FaceColours[face >= 0 ? face % 3 : 0];
   }

@@ -1,9 +1,11 @@
 #pragma once
 // Draws the level's dialogue box and info popup with the UI toolkit: the voice-over
 // bar, or the talking head's face and bar, sliding in from the bottom edge with the
-// revealed text; the popup's panel with its texts, picture area and close button.
+// revealed text and the talking head's speaker name on a tab over the bar; the popup's panel with its texts, picture area and close button.
 // Tapping a bar is the dialogue's skip tap, the close button closes the popup. The
 // view only mirrors the state HUD_Dialog and HUD_DialogInfo keep.
+#include <string>
+
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -37,6 +39,8 @@ class HUD_DialogView : public engine::Component {
   engine::Label* voLabel = nullptr;
   engine::RectTransform* thBar = nullptr;
   engine::Label* thLabel = nullptr;
+  engine::GameObject* thNameTab = nullptr;  // the speaker's name, over the bar beside the face
+  engine::Label* thName = nullptr;
   engine::RectTransform* thFace = nullptr;
   engine::Image* thFaceImage = nullptr;
   engine::RectTransform* popupPanel = nullptr;
@@ -49,6 +53,7 @@ class HUD_DialogView : public engine::Component {
   void Build();
   HUD_Dialog* box_ = nullptr;
   HUD_DialogInfo* popup_ = nullptr;
+  std::string shownSpeaker_;
 };
 
 }  // namespace ug

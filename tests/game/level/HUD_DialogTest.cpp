@@ -109,6 +109,51 @@ TEST_F(DialogTest, TapWhileRevealingShowsTheSentenceAndATapInThePauseMovesOnAtOn
   EXPECT_EQ(Box().THText.text, "nil-" + Key30b);
 }
 
+// One tap finishes the typing and nothing more: the line stays until a later tap,
+// also when the tap lands just after the typing finished by itself.
+struct TapCase {
+  const char* name;
+  int tapAt;  // frames after the reveal began (30 characters take 60)
+  bool held;
+};
+class DialogTapTest : public DialogTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(DialogTapTest, ATapThatFinishesTheTypingHoldsTheLineUntilALaterTap) {
+  const TapCase& c = GetParam();
+  Build({Start(2), Talk(2, 0, true, {Key30a, Key30b})});
+  ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::SentenceRevealing), 0);
+  Frames(c.tapAt);
+  EXPECT_TRUE(Box().Dismiss());
+  Frames(300);  // far longer than the pause after a line
+  if (!c.held) {
+    EXPECT_EQ(Box().THText.text, "nil-" + Key30b);
+    return;
+  }
+  EXPECT_EQ(Box().dialogState, HUD_Dialog::DialogState::SentenceRevealedPause);
+  EXPECT_EQ(Box().THText.text, "nil-" + Key30a);
+  EXPECT_EQ(Box().THText.maxVisibleCharacters, 30);
+  EXPECT_TRUE(Box().Dismiss());
+  Frames(3);
+  EXPECT_EQ(Box().THText.text, "nil-" + Key30b);
+}
+INSTANTIATE_TEST_SUITE_P(Taps, DialogTapTest,
+                         ::testing::Values(TapCase{"WhileTyping", 20, true}, TapCase{"AsTheTypingEnds", 63, true},
+                                           TapCase{"WellIntoThePause", 100, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, SpeakerNameFollowsTheFaceOfEachSentence) {
+  Build({Start(2), Talk(2, 3, true, {"One", "Two"}, {0, 2}), Talk(3, 0, false, {"Three"})});
+  ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::SentenceRevealing), 0);
+  EXPECT_EQ(Box().SpeakerKey(), "~SpeakerUla");
+  ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::SentenceInit), 0);
+  Frames(1);
+  EXPECT_EQ(Box().SpeakerKey(), "~SpeakerEtaro");
+  ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::DialogDone), 0);
+  ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::SentenceRevealing), 0);
+  EXPECT_FALSE(Box().isTH);
+  EXPECT_EQ(Box().SpeakerKey(), "") << "a voice-over has no speaker tab";
+}
+
 TEST_F(DialogTest, VoiceOverBarNeverHoldsTheGame) {
   Build({Start(2), Talk(2, 3, false, {"Short"}), Step(3, 0, -1)});
   Frames(1);

@@ -39,6 +39,9 @@ TEST_F(DialogViewTest, BarShowsTheRevealedTextAndATapOnItSkips) {
   Frames(1);
   EXPECT_EQ(view->voLabel->maxVisibleCharacters, 9);
   Frames(150);
+  ASSERT_TRUE(view->dialogCanvas->activeSelf()) << "the line the tap finished waits for another tap";
+  view->voBar->gameObject().GetComponent<engine::Button>()->Press();
+  Frames(60);
   EXPECT_FALSE(view->dialogCanvas->activeSelf());
   ASSERT_TRUE(view->popupCanvas->activeSelf());
   EXPECT_EQ(view->popupText1->text, "nil-Title");

@@ -22,8 +22,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/LevelComposition.h"
+#include "game/level/LEEngineHost.h"
 #include "game/level/LELevelArt.h"
 #include "game/level/LELevelScene.h"
+#include "game/level/LELevelSession.h"
 #include "game/level/LEManager.h"
 #include "tests/game/level/render/BusyLevel.h"
 
@@ -56,7 +59,9 @@ void BM_BusyLevelFrame(benchmark::State& state) {
   {
     engine::World world;
     world.MakeCurrent();
-    ug::LELevelSceneParts parts = ug::LELevelScene::Build("Level06");
+    ug::LELocalHost host;
+    std::shared_ptr<ug::LELevelSession> session = ug::MakeLevelSession(host);
+    ug::LELevelSceneParts parts = ug::LELevelScene::Build(*session, "Level06");
     parts.runner->SetEnabled(false);  // the view is measured, not the script
     // Through the fixed camera that frames the whole trunk (the busiest view).
     for (engine::SceneCamera* c : engine::SceneCamera::AllEnabled())

@@ -54,15 +54,6 @@ void EnsureCentreLine(LevelSceneData& data) {
 
 }  // namespace
 
-void RegisterAvatarLevelRig() {
-  static bool added = false;
-  if (added) {
-    return;
-  }
-  added = true;
-  LELevelScene::AddCompanion([](LELevelSceneParts& parts) { BuildLevelRig(parts); });
-}
-
 void BuildLevelRig(LELevelSceneParts& parts) {
   LESpecificData* data = parts.data;
   if (!data || !data->TheCylinderCamera || !data->TheMainCamera) {

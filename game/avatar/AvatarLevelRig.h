@@ -6,8 +6,7 @@ namespace ug {
 
 struct LELevelSceneParts;
 
-// Adds BuildLevelRig as a companion of every level scene (once).
-void RegisterAvatarLevelRig();
+// The level scene companion (the composition root adds it to the session).
 void BuildLevelRig(LELevelSceneParts& parts);
 
 }  // namespace ug

@@ -97,9 +97,8 @@ engine::GameObject* BuildAvatarLantern(const GDLanternItem& item, engine::GameOb
   return go;
 }
 
-void RegisterAvatarPrefabs() {
-  LEPrefabs::Register("Ula", [](engine::GameObject* parent) { return BuildAvatar(parent); });
-  RegisterAvatarLevelRig();
+void RegisterAvatarPrefabs(LEPrefabs& prefabs) {
+  prefabs.Register("Ula", [](engine::GameObject* parent) { return BuildAvatar(parent); });
 }
 
 }  // namespace ug

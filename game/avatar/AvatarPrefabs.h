@@ -1,8 +1,7 @@
 #pragma once
 // Builders of the avatar's objects: "Ula" (body, capsule, kinematic body, range
 // sphere with its ring, lantern tracking node, animator) and the lanterns that
-// float around her. RegisterAvatarPrefabs also adds the camera rig and the input
-// dispatcher to every level scene.
+// float around her.
 #include "game/data/GDLantern.h"
 
 namespace engine {
@@ -11,13 +10,14 @@ class GameObject;
 
 namespace ug {
 
+class LEPrefabs;
+
 // Physics layers of the avatar's objects.
-inline constexpr int AvatarLayer = 8;       // LayerIdMask Avatar 256
-inline constexpr int TowerRangeLayer = 12;  // LayerIdMask TowerRange 4096
+inline constexpr int AvatarLayer = 8;  // LayerIdMask Avatar 256
 // Scene radius of the range sphere before the range scale.
 inline constexpr float AvatarRangeRadius = 1.0f;
 
-void RegisterAvatarPrefabs();
+void RegisterAvatarPrefabs(LEPrefabs& prefabs);
 
 // The avatar as the "Ula" builder makes it, under `parent`.
 engine::GameObject* BuildAvatar(engine::GameObject* parent);

@@ -314,8 +314,10 @@ PlayerAvatarLantern* PlayerAvatarController::CreateLanternGO(int32_t id) {
     return nullptr;
   }
   engine::GameObject* parent = gameObject().parent();
+  const LEManager* runner = LEManager::Instance();
+  const LEPrefabs* prefabs = runner ? &runner->Prefabs() : nullptr;
   engine::GameObject* go =
-      LEPrefabs::Has(key) ? LEPrefabs::Create(key, parent) : BuildAvatarLantern(*item, parent);
+      prefabs && prefabs->Has(key) ? prefabs->Create(key, parent) : BuildAvatarLantern(*item, parent);
   if (!go) {
     return nullptr;
   }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -121,17 +122,17 @@ engine::GameObject* TowerFrame(engine::GameObject* parent, TowerKind kind, bool 
   return root;
 }
 
-template <class T>
-T* AddTower(engine::GameObject& root) {
-  T* tower = root.AddComponent<T>();
+template <class T, class... Args>
+T* AddTower(engine::GameObject& root, Args&&... args) {
+  T* tower = root.AddComponent<T>(std::forward<Args>(args)...);
   return tower;
 }
 
-engine::GameObject* BuildPeashooter(engine::GameObject* parent) {
+engine::GameObject* BuildPeashooter(const LEPrefabs& prefabs, engine::GameObject* parent) {
   engine::GameObject* root = TowerFrame(parent, TowerKind::Peashooter, false);
   engine::GameObject* rotator = Child(*root, "Rotator");
   rotator->transform().SetLocalPosition(engine::Vector3(0, 0.28f, 0));
-  AddTower<TowerPeashooter>(*root)->RotatorGO = rotator;
+  AddTower<TowerPeashooter>(*root, &prefabs)->RotatorGO = rotator;
   return root;
 }
 
@@ -220,17 +221,18 @@ engine::GameObject* BuildBullet(engine::GameObject* parent, const std::string& n
 
 }  // namespace
 
-void RegisterCombatPrefabs() {
-  LEPrefabs::Register("TowerPeashooter", BuildPeashooter);
-  LEPrefabs::Register("TowerSlow",
-                      [](engine::GameObject* p) { return BuildArea<TowerSlow>(p, TowerKind::Slow); });
-  LEPrefabs::Register("TowerCannon", BuildCannon);
-  LEPrefabs::Register("TowerPoison",
-                      [](engine::GameObject* p) { return BuildArea<TowerPoison>(p, TowerKind::Poison); });
-  LEPrefabs::Register("TowerChain", BuildChain);
+void RegisterCombatPrefabs(LEPrefabs& prefabs) {
+  // The peashooter's display peas come from the same registry, which outlives it.
+  prefabs.Register("TowerPeashooter",
+                   [&prefabs](engine::GameObject* p) { return BuildPeashooter(prefabs, p); });
+  prefabs.Register("TowerSlow",
+                   [](engine::GameObject* p) { return BuildArea<TowerSlow>(p, TowerKind::Slow); });
+  prefabs.Register("TowerCannon", BuildCannon);
+  prefabs.Register("TowerPoison",
+                   [](engine::GameObject* p) { return BuildArea<TowerPoison>(p, TowerKind::Poison); });
+  prefabs.Register("TowerChain", BuildChain);
   for (const char* key : {"BulletPeashooter", "BulletCannon", "BulletChain"}) {
-    LEPrefabs::Register(key,
-                        [name = std::string(key)](engine::GameObject* p) { return BuildBullet(p, name); });
+    prefabs.Register(key, [name = std::string(key)](engine::GameObject* p) { return BuildBullet(p, name); });
   }
 }
 

@@ -4,6 +4,8 @@
 
 namespace ug {
 
+class LEPrefabs;
+
 // Physics layers of the tower parts: the range trigger (TowerRange, mask 4096), the
 // falling body of a sold tower (TowerCollision, mask 65536); bullets sit on the default
 // layer and touch nothing.
@@ -13,6 +15,6 @@ inline constexpr int ProjectileLayer = 0;
 // Scale of a tower's range object: its trigger's world radius is the record's Range.
 inline constexpr float RangeObjectScale = 2.0f;
 
-void RegisterCombatPrefabs();
+void RegisterCombatPrefabs(LEPrefabs& prefabs);
 
 }  // namespace ug

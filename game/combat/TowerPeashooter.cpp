@@ -14,10 +14,10 @@ namespace ug {
 namespace {
 
 // The first projectile template of the catalogue, else the peashooter's own.
-std::string DisplayProjectileKey() {
+std::string DisplayProjectileKey(const LEPrefabs& prefabs) {
   if (const GDAssetPrefab* cat = LEEngineHost::Current().GetPrefabCatalogue()) {
     for (const AssetData_Prefab& e : cat->AssetList) {
-      if (e.tag == GDATag::Projectile && LEPrefabs::Has(e.key)) {
+      if (e.tag == GDATag::Projectile && prefabs.Has(e.key)) {
         return e.key;
       }
     }
@@ -37,12 +37,12 @@ void TowerPeashooter::Awake() {
   if (!RotatorGO) {
     RotatorGO = engine::GameObject::Create("Rotator", &transform());
   }
-  if (bulletList[0]) {
+  if (bulletList[0] || !bulletPrefabs) {
     return;
   }
-  const std::string key = DisplayProjectileKey();
+  const std::string key = DisplayProjectileKey(*bulletPrefabs);
   for (int i = 0; i < DisplayCount; ++i) {
-    engine::GameObject* go = LEPrefabs::Create(key, RotatorGO);
+    engine::GameObject* go = bulletPrefabs->Create(key, RotatorGO);
     Bullet* b = go ? go->GetComponent<Bullet>() : nullptr;
     if (!b) {
       continue;

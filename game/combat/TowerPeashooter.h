@@ -12,6 +12,7 @@ class GameObject;
 namespace ug {
 
 class Bullet;
+class LEPrefabs;
 
 class TowerPeashooter : public TowerBaseTargetting {
  public:
@@ -22,6 +23,8 @@ class TowerPeashooter : public TowerBaseTargetting {
   static constexpr float RotatorDegreesPerSecond = 180.0f;
 
   TowerPeashooter() : TowerBaseTargetting(TowerKind::Peashooter) {}
+  // The display peas are built from `prefabs` when the tower wakes.
+  explicit TowerPeashooter(const LEPrefabs* prefabs) : TowerPeashooter() { bulletPrefabs = prefabs; }
 
   void Awake() override;
   void Start() override;
@@ -34,6 +37,9 @@ class TowerPeashooter : public TowerBaseTargetting {
 
   // Shows the first n display peas on their circle (n = the record's SpecialValue).
   void SetMaxProjectile(int projectileCount);
+
+  // Where the display peas are built from (set by the tower's builder); none without.
+  const LEPrefabs* bulletPrefabs = nullptr;
 
   int MaxProjectile() const { return maxProjectile; }
   int AvailableProjectile() const { return availableProjectile; }

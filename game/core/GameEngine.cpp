@@ -10,6 +10,8 @@
 #include "engine/time/FrameClock.h"
 #include "game/avatar/InputDispatcher2.h"
 #include "game/core/GameSettings.h"
+#include "game/core/LevelComposition.h"
+#include "game/level/LELevelSession.h"
 #include "game/data/GDCompressStringData.h"
 #include "game/data/GDDefaults.h"
 #include "game/data/GDLoader.h"
@@ -427,6 +429,11 @@ void GameEngine::HandleRemoteSettingsUpdate(bool wasUpdatedFromServer, bool sett
   if (!GDCompressStringData::CSIABHCB64_To_CSIAB(encoded, payload) || !payload) return;
   randomChanceCSIAB = payload;
   if (theGDManager) theGDManager->GetRandomChancePack().Init(*payload);
+}
+
+std::shared_ptr<LELevelSession> GameEngine::LevelSession() {
+  if (!theLevelSession) theLevelSession = MakeGameLevelSession();
+  return theLevelSession;
 }
 
 }  // namespace ug

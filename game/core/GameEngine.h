@@ -27,6 +27,7 @@ namespace ug {
 class GDManager;
 class PDManager;
 class GameSettings;
+class LELevelSession;
 class LocalisationManager;
 class InputDispatcher2;
 struct GDLevelItem;
@@ -169,6 +170,9 @@ class GameEngine {
   InputDispatcher2* Input() const { return theInput; }
   GameSettings* Settings() const { return theSettings.get(); }
   MenuNavigationStack& MenuStack() { return *theMenuStack; }
+  // What every level scene of the run is assembled with (made by the composition
+  // root on first use; its runners talk to this engine object).
+  std::shared_ptr<LELevelSession> LevelSession();
   LocalisationManager* Localisation() const { return theLocalisation.get(); }
   GDManager* Data() const { return theGDManager.get(); }
   PDManager* Player() const { return thePDManager.get(); }
@@ -213,6 +217,7 @@ class GameEngine {
   std::unique_ptr<LocalisationManager> theLocalisation;
   std::unique_ptr<MenuNavigationStack> theMenuStack;
   std::unique_ptr<WeaponSystem> theWeaponSystem;
+  std::shared_ptr<LELevelSession> theLevelSession;
   InputDispatcher2* theInput = nullptr;  // a component of engineGO
   GDAssetPrefab theGDAPrefab;
   GDAssetSprite theGDASprite;

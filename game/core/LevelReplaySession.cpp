@@ -22,6 +22,7 @@
 #include "game/level/LELevelScene.h"
 #include "game/level/LE.h"
 #include "game/level/LECutsceneScenes.h"
+#include "game/level/LELevelSession.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerList.h"
 #include "game/level/LEManagerPool.h"
@@ -147,7 +148,7 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   }
   startSave_ = pd->SaveBytes();
   engine::World& world = loop_.world();
-  LELevelScene::RegisterLevelScenes(world, *gd);
+  LELevelScene::RegisterLevelScenes(world, *gd, ge->LevelSession());
   RegisterCutsceneScenes(world);
   // A level run may open any level; one the save has not reached yet is unlocked first,
   // with what winning the story levels before it would have given.

@@ -235,15 +235,15 @@ engine::GameObject* BuildCreatureProp(const std::string& key, engine::GameObject
   return go;
 }
 
-void RegisterCreaturePrefabs() {
+void RegisterCreaturePrefabs(LEPrefabs& prefabs) {
   Controller();
   for (const CreatureShape& s : Shapes) {
     const std::string key = s.key;
-    LEPrefabs::Register(key, [key](engine::GameObject* parent) { return BuildCreature(key, parent); });
+    prefabs.Register(key, [key](engine::GameObject* parent) { return BuildCreature(key, parent); });
   }
   for (const char* k : {"PropShell", "PropWing", "PropHorn"}) {
     const std::string key = k;
-    LEPrefabs::Register(key, [key](engine::GameObject* parent) { return BuildCreatureProp(key, parent); });
+    prefabs.Register(key, [key](engine::GameObject* parent) { return BuildCreatureProp(key, parent); });
   }
 }
 

@@ -8,6 +8,8 @@ class GameObject;
 
 namespace ug {
 
+class LEPrefabs;
+
 // The animation controller every creature's Animator uses (registered by name).
 inline constexpr const char* CreatureAnimatorControllerName = "Creature";
 
@@ -15,7 +17,7 @@ inline constexpr const char* CreatureAnimatorControllerName = "Creature";
 engine::GameObject* BuildCreature(const std::string& key, engine::GameObject* parent);
 // A new inactive prop object ("PropShell", "PropWing", "PropHorn"), or null.
 engine::GameObject* BuildCreatureProp(const std::string& key, engine::GameObject* parent);
-// Registers both families with LEPrefabs.
-void RegisterCreaturePrefabs();
+// Registers both families.
+void RegisterCreaturePrefabs(LEPrefabs& prefabs);
 
 }  // namespace ug

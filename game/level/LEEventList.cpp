@@ -4,17 +4,16 @@
 
 namespace ug {
 
-void RegisterRunnerEvents();  // LE_Level_Start, LE_Level_HoldBack, LE_Audio_Init, LE_Audio_Track
-void RegisterWaveEvents();    // LE_WaveStandard, LE_WaveRandom1, LE_WaveAnnouncer
-void RegisterStoryEvents();   // LE_Level_* (control), LE_UI_Fade, LE_Dialog_*, LE_Cutscene, LE_ItemUnlock
+void RegisterRunnerEvents(
+    LEFactory& events);  // LE_Level_Start, LE_Level_HoldBack, LE_Audio_Init, LE_Audio_Track
+void RegisterWaveEvents(LEFactory& events);  // LE_WaveStandard, LE_WaveRandom1, LE_WaveAnnouncer
+void RegisterStoryEvents(
+    LEFactory& events);  // LE_Level_* (control), LE_UI_Fade, LE_Dialog_*, LE_Cutscene, LE_ItemUnlock
 
-void RegisterLevelEvents() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  RegisterRunnerEvents();
-  RegisterWaveEvents();
-  RegisterStoryEvents();
+void RegisterLevelEvents(LEFactory& events) {
+  RegisterRunnerEvents(events);
+  RegisterWaveEvents(events);
+  RegisterStoryEvents(events);
 }
 
 }  // namespace ug

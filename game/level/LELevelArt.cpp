@@ -27,7 +27,6 @@ namespace {
 struct State {
   std::unique_ptr<GroveArt> owned;
   const GroveArt* art = nullptr;
-  bool companionAdded = false;
 };
 
 State& Current() {
@@ -44,19 +43,6 @@ LevelViewPath PathOf(const Vantor::VNTLinearSplineW& spline) {
     path.normal.push_back(cp.Normal);
   }
   return path;
-}
-
-void AddCompanionOnce() {
-  State& s = Current();
-  if (s.companionAdded) {
-    return;
-  }
-  s.companionAdded = true;
-  LELevelScene::AddCompanion([](LELevelSceneParts& parts) {
-    if (const GroveArt* art = Current().art) {
-      LELevelArt::Dress(*art, parts);
-    }
-  });
 }
 
 }  // namespace
@@ -88,7 +74,12 @@ void LELevelArt::Use(const GroveArt& art) {
   }
   s.art = &art;
   LevelArt::Use(&art);
-  AddCompanionOnce();
+}
+
+void LELevelArt::DressIfInUse(LELevelSceneParts& parts) {
+  if (const GroveArt* art = Current().art) {
+    Dress(*art, parts);
+  }
 }
 
 void LELevelArt::Stop() {

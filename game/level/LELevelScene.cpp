@@ -12,18 +12,13 @@
 #include "game/hud/HUD_Game.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LECollisionLayers.h"
+#include "game/level/LELevelSession.h"
 #include "game/level/LEManager.h"
-#include "game/level/LEPrefabs.h"
 #include "game/level/LESpecificData.h"
 
 namespace ug {
 
 namespace {
-
-std::vector<LELevelScene::Companion>& Companions() {
-  static std::vector<LELevelScene::Companion> list;
-  return list;
-}
 
 engine::GameObject* Child(engine::GameObject* parent, const std::string& name, const char* tag = nullptr) {
   engine::GameObject* go = engine::GameObject::Create(name, parent ? &parent->transform() : nullptr);
@@ -40,12 +35,6 @@ std::vector<engine::Color> DefaultPathColours() {
 
 }  // namespace
 
-void LELevelScene::AddCompanion(Companion companion) {
-  if (companion) Companions().push_back(std::move(companion));
-}
-
-void LELevelScene::ClearCompanionsForTests() { Companions().clear(); }
-
 std::shared_ptr<LevelSceneData> LELevelScene::LoadSceneData(const std::string& sceneName) {
   const auto file = engine::ResolvePackageUrl(engine::PackageUrl("Scenes/" + sceneName + ".json"));
   if (!file) return nullptr;
@@ -54,17 +43,18 @@ std::shared_ptr<LevelSceneData> LELevelScene::LoadSceneData(const std::string& s
   return data;
 }
 
-LELevelSceneParts LELevelScene::Build(const std::string& sceneName) {
+LELevelSceneParts LELevelScene::Build(const LELevelSession& session, const std::string& sceneName) {
   std::shared_ptr<LevelSceneData> data = LoadSceneData(sceneName);
   if (!data) {
     engine::LogWarning("Level scene " + sceneName + " has no baked data; the level runs without geometry");
     data = std::make_shared<LevelSceneData>();
     data->SceneName = sceneName;
   }
-  return BuildFromData(std::move(data));
+  return BuildFromData(session, std::move(data));
 }
 
-LELevelSceneParts LELevelScene::BuildFromData(std::shared_ptr<LevelSceneData> data) {
+LELevelSceneParts LELevelScene::BuildFromData(const LELevelSession& session,
+                                              std::shared_ptr<LevelSceneData> data) {
   LELevelSceneParts parts;
   LECollisionLayers::Apply(engine::PhysicsWorld::Current());
   parts.root = engine::GameObject::Create("LEManager");
@@ -114,25 +104,26 @@ LELevelSceneParts LELevelScene::BuildFromData(std::shared_ptr<LevelSceneData> da
   reload->SetActive(false);
 
   parts.runner = parts.root->AddComponent<LEManager>();
+  parts.runner->SetSession(&session);
+  parts.runner->SetHost(&session.Host());
   parts.runner->LevelSpecificData = parts.data;
   parts.runner->AttachHUD(parts.hud);
   parts.runner->SystemPrefabParent = parts.systemParent;
   parts.runner->ForceShaderReload = reload;
   parts.runner->CreaturePathColorList = DefaultPathColours();
 
-  // Families register their companions with their prefab builders.
-  RegisterLevelPrefabs();
-  for (const Companion& companion : Companions()) companion(parts);
+  for (const LELevelSession::Companion& companion : session.Companions()) companion(parts);
   return parts;
 }
 
-int LELevelScene::RegisterLevelScenes(engine::World& world, const GDManager& gd) {
+int LELevelScene::RegisterLevelScenes(engine::World& world, const GDManager& gd,
+                                      std::shared_ptr<const LELevelSession> session) {
   int added = 0;
   auto add = [&](const GDLevelPack& pack) {
     for (const GDLevelItem& level : pack.levelList) {
       if (level.SceneName.empty() || world.IsRegistered(level.SceneName)) continue;
       const std::string name = level.SceneName;
-      if (world.RegisterScene(name, [name](engine::Scene&) { Build(name); })) ++added;
+      if (world.RegisterScene(name, [name, session](engine::Scene&) { Build(*session, name); })) ++added;
     }
   };
   add(gd.GetStoryLevelPack());

@@ -3,8 +3,7 @@
 // (Scenes/<SceneName>.json): the runner with its HUD and level data, the trunk, the
 // placement groups with their spots, the creature paths, the cameras, the cutscene
 // holder and the parent of the system objects. Other parts of the level (pools,
-// avatar, camera rig) add their objects through companions.
-#include <functional>
+// avatar, camera rig) add their objects through the session's companions.
 #include <memory>
 #include <string>
 
@@ -22,6 +21,7 @@ class GDManager;
 class HUD_Game;
 class LEManager;
 class LEManagerHUD;
+class LELevelSession;
 class LESpecificData;
 
 struct LELevelSceneParts {
@@ -35,22 +35,19 @@ struct LELevelSceneParts {
 
 class LELevelScene {
  public:
-  // Called for every level scene built, after the runner exists and before the scene
-  // wakes; companions add their own objects and components.
-  using Companion = std::function<void(LELevelSceneParts& parts)>;
-  static void AddCompanion(Companion companion);
-  static void ClearCompanionsForTests();
-
   // Reads the baked data of `sceneName` from the package; a scene without baked data
-  // (logged) still gets a runner with empty geometry.
-  static LELevelSceneParts Build(const std::string& sceneName);
-  static LELevelSceneParts BuildFromData(std::shared_ptr<LevelSceneData> data);
+  // (logged) still gets a runner with empty geometry. The runner is given the
+  // session's registries and host, then the session's companions run in order.
+  static LELevelSceneParts Build(const LELevelSession& session, const std::string& sceneName);
+  static LELevelSceneParts BuildFromData(const LELevelSession& session, std::shared_ptr<LevelSceneData> data);
   // Loads Scenes/<sceneName>.json from the package, or null (logged).
   static std::shared_ptr<LevelSceneData> LoadSceneData(const std::string& sceneName);
 
   // Registers a builder for every level scene named by the catalogue's levels (each
-  // name once; names already registered are left alone). Returns the number added.
-  static int RegisterLevelScenes(engine::World& world, const GDManager& gd);
+  // name once; names already registered are left alone). The builders keep the
+  // session. Returns the number added.
+  static int RegisterLevelScenes(engine::World& world, const GDManager& gd,
+                                 std::shared_ptr<const LELevelSession> session);
 };
 
 }  // namespace ug

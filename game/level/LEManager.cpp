@@ -13,6 +13,8 @@
 #include "game/hud/HUD_WaveProgressGroup2.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
+#include "game/level/LEGameEngineHost.h"
+#include "game/level/LELevelSession.h"
 #include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 #include "game/player/LevelStatusInfo.h"
@@ -35,23 +37,59 @@ LEManager::~LEManager() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-LEManagerList* LEManager::List() { return instance_ ? instance_->lemList.get() : nullptr; }
-LEManagerPool* LEManager::Pool() { return instance_ ? instance_->lemPoolTyped : nullptr; }
-LEPoolService* LEManager::PoolService() { return instance_ ? instance_->lemPool : nullptr; }
-LEManagerHUD* LEManager::HUD() { return instance_ ? instance_->lemHUD : nullptr; }
-LEManagerScore* LEManager::Score() { return instance_ ? instance_->lemScore.get() : nullptr; }
-LevelStatusInfo* LEManager::LevelInfo() { return instance_ ? instance_->levelStatusInfo : nullptr; }
-PlayerAvatarController* LEManager::Avatar() { return instance_ ? instance_->avatarTyped : nullptr; }
-LEAvatarService* LEManager::AvatarService() { return instance_ ? instance_->avatarService : nullptr; }
+LEManagerList* LEManager::List() {
+  return instance_ ? instance_->lemList.get() : nullptr;
+}
+LEManagerPool* LEManager::Pool() {
+  return instance_ ? instance_->lemPoolTyped : nullptr;
+}
+LEPoolService* LEManager::PoolService() {
+  return instance_ ? instance_->lemPool : nullptr;
+}
+LEManagerHUD* LEManager::HUD() {
+  return instance_ ? instance_->lemHUD : nullptr;
+}
+LEManagerScore* LEManager::Score() {
+  return instance_ ? instance_->lemScore.get() : nullptr;
+}
+LevelStatusInfo* LEManager::LevelInfo() {
+  return instance_ ? instance_->levelStatusInfo : nullptr;
+}
+PlayerAvatarController* LEManager::Avatar() {
+  return instance_ ? instance_->avatarTyped : nullptr;
+}
+LEAvatarService* LEManager::AvatarService() {
+  return instance_ ? instance_->avatarService : nullptr;
+}
 engine::GameObject* LEManager::AvatarDestPFX() {
   return instance_ ? instance_->avatarDestinationIndicator : nullptr;
 }
-engine::GameObject* LEManager::TowerRange() { return instance_ ? instance_->towerRangeIndicator : nullptr; }
+engine::GameObject* LEManager::TowerRange() {
+  return instance_ ? instance_->towerRangeIndicator : nullptr;
+}
 engine::GameObject* LEManager::TowerRangeGhost() {
   return instance_ ? instance_->towerRangeIndicatorGhost : nullptr;
 }
 
-LEEngineHost& LEManager::Host() const { return host_ ? *host_ : LEEngineHost::Current(); }
+LEEngineHost& LEManager::Host() const {
+  return host_ ? *host_ : LEEngineHost::Current();
+}
+
+namespace {
+// What a runner without a session builds from: nothing.
+const LELevelSession& NoSession() {
+  static LEGameEngineHost none;
+  static const LELevelSession empty(none);
+  return empty;
+}
+}  // namespace
+
+const LEPrefabs& LEManager::Prefabs() const {
+  return (session_ ? *session_ : NoSession()).Prefabs();
+}
+const LEFactory& LEManager::Events() const {
+  return (session_ ? *session_ : NoSession()).Events();
+}
 
 void LEManager::Awake() {
   if (!instance_) {
@@ -76,7 +114,9 @@ void LEManager::Awake() {
   cbForPhysicsOverlap.fill(nullptr);
 }
 
-void LEManager::Start() { InitialiseAfterStart(); }
+void LEManager::Start() {
+  InitialiseAfterStart();
+}
 
 void LEManager::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
@@ -86,6 +126,8 @@ void LEManager::InitialiseAfterStart() {
   if (initialised_) return;
   initialised_ = true;
   LEEngineHost& host = Host();
+  if (!session_)
+    engine::LogError("LEManager: the level scene was assembled without a session; no events or prefabs");
 
   activePathCount = 0;
   directoryPrefixVO = "Audio/" + host.GetLanguageDirectoryPrefix() + "/";
@@ -104,8 +146,11 @@ void LEManager::InitialiseAfterStart() {
   if (LevelSpecificData) LevelSpecificData->InitAfterStart(settings ? settings->BatteryNQualityIndex() : 2);
 
   LoadSystemPrefab();
-  if (avatarService) avatarService->LevelInitialise(LevelSpecificData ? LevelSpecificData->TheCylinderGrid : nullptr);
-  if (cylinderCameraFocus) cylinderCameraFocus->SetCylinderCamera(LevelSpecificData ? LevelSpecificData->TheCylinderCamera : nullptr);
+  if (avatarService)
+    avatarService->LevelInitialise(LevelSpecificData ? LevelSpecificData->TheCylinderGrid : nullptr);
+  if (cylinderCameraFocus)
+    cylinderCameraFocus->SetCylinderCamera(LevelSpecificData ? LevelSpecificData->TheCylinderCamera
+                                                             : nullptr);
 
   if (const GDLevelItem* item = levelStatusInfo->gdLevelItem) {
     host.AnalyticsLevelStart(item->ParentId, item->Id);
@@ -168,17 +213,23 @@ void LEManager::Update() {
   }
   if (fadeModeAmbient != AudioFadeMode::Nothing)
     StepFade(AudioAmbient, fadeModeAmbient, fadeTimerAmbient, nextAmbientClipIdx);
-  if (fadeModeMusic != AudioFadeMode::Nothing) StepFade(AudioMusic, fadeModeMusic, fadeTimerMusic, nextMusicClipIdx);
+  if (fadeModeMusic != AudioFadeMode::Nothing)
+    StepFade(AudioMusic, fadeModeMusic, fadeTimerMusic, nextMusicClipIdx);
   const float unscaled = engine::Time::unscaledDeltaTime();
   if (enableHeartbeat) StepHeartbeat(unscaled);
-  for (LEAudioChannel* source : {&AudioAmbient, &AudioMusic, &AudioHeartBeat, &AudioVO}) source->Advance(unscaled);
+  for (LEAudioChannel* source : {&AudioAmbient, &AudioMusic, &AudioHeartBeat, &AudioVO})
+    source->Advance(unscaled);
 }
 
 // ---------------------------------------------------------------- end of the level
 
-void LEManager::LevelHasBeenDefeated() { LevelEnded(false); }
+void LEManager::LevelHasBeenDefeated() {
+  LevelEnded(false);
+}
 
-void LEManager::LevelHasBeenVictoried() { LevelEnded(true); }
+void LEManager::LevelHasBeenVictoried() {
+  LevelEnded(true);
+}
 
 void LEManager::LevelEnded(bool hasWon) {
   if (levelCompleted) return;
@@ -270,6 +321,8 @@ int32_t LEManager::ScalePaperRewardWithStar(int32_t value, int32_t starCount) {
   return ScaleWithStar(value, starCount, 60.0f, 120.0f);
 }
 
-void LEManager::UpdateTrunkVisual() { engine::Shader::SetGlobalFloat("_Damage", 1.0f - trunkHPRatio); }
+void LEManager::UpdateTrunkVisual() {
+  engine::Shader::SetGlobalFloat("_Damage", 1.0f - trunkHPRatio);
+}
 
 }  // namespace ug

@@ -38,6 +38,9 @@ class LEManagerPool;
 class PlayerAvatarController;
 class LevelStatusInfo;
 class LEEngineHost;
+class LEFactory;
+class LELevelSession;
+class LEPrefabs;
 struct PDLevelItem;
 namespace Vantor {
 struct VNTLinearSplineW;
@@ -85,6 +88,11 @@ class LEManager : public engine::Component {
   // The engine core this runner talks to (default: LEEngineHost::Current()).
   void SetHost(LEEngineHost* host) { host_ = host; }
   LEEngineHost& Host() const;
+  // The session the level scene was assembled with: its prefab builders and event
+  // classes. Set before the first frame; without one the level has neither.
+  void SetSession(const LELevelSession* session) { session_ = session; }
+  const LEPrefabs& Prefabs() const;
+  const LEFactory& Events() const;
 
   // ---- lifecycle ----
   void Awake() override;
@@ -122,7 +130,8 @@ class LEManager : public engine::Component {
   void OnCurse();
 
   // ---- level values and random numbers ----
-  void InitLevel(float hp, float hpMax, float mana, float manaRegen, const std::string& seedStr, bool hAvatar);
+  void InitLevel(float hp, float hpMax, float mana, float manaRegen, const std::string& seedStr,
+                 bool hAvatar);
   float MechanicRandom(float max);
   float MechanicRandom(float min, float max);
   float WaveRandom(float min, float variance);
@@ -135,7 +144,7 @@ class LEManager : public engine::Component {
   // Creatures whose colliders overlap the sphere, at most CBForPhysicsMaxSize; the
   // reused array's remaining entries are null.
   const std::array<LECreatureHooks*, CBForPhysicsMaxSize>& CreatureWithinRange(const engine::Vector3& pos,
-                                                                                float range);
+                                                                               float range);
 
   // ---- effects and system objects ----
   void SpawnImpactForward(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal);
@@ -272,6 +281,7 @@ class LEManager : public engine::Component {
 
   static LEManager* instance_;
   LEEngineHost* host_ = nullptr;
+  const LELevelSession* session_ = nullptr;
   std::unique_ptr<LevelStatusInfo> ownStatus_;  // used when there is no player data
   bool initialised_ = false;
   bool destinationOn_ = false;

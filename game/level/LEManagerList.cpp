@@ -61,7 +61,7 @@ void LEManagerList::InitialiseLE(GDLEPack newPack) {
                        TypeName(record.GType) + " record is skipped");
       continue;
     }
-    std::unique_ptr<LE> le = LEFactory::Create(record);
+    std::unique_ptr<LE> le = theManager ? theManager->Events().Create(record) : nullptr;
     if (!le) {
       engine::LogError("Level event " + std::to_string(record.Id) + " of type " + TypeName(record.GType) +
                        " has no event class; skipped");
@@ -224,7 +224,8 @@ LE* LEManagerList::GetLE(int32_t id) const {
 }
 
 bool LEManagerList::HasActiveLE(GDLEType type) const {
-  return std::any_of(activeLE.begin(), activeLE.end(), [type](const LE* le) { return le->GetLEType() == type; });
+  return std::any_of(activeLE.begin(), activeLE.end(),
+                     [type](const LE* le) { return le->GetLEType() == type; });
 }
 
 void LEManagerList::LevelCompleted(bool hasWon) {

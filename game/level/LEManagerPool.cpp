@@ -32,8 +32,9 @@ bool RemoveFrom(std::vector<T*>& list, T* item) {
 // A new inactive object of `key` carrying a T, or null (logged) when the key has no
 // builder or its object lacks the component.
 template <class T>
-T* CreatePooled(const std::string& key, engine::GameObject* parent, const char* what) {
-  engine::GameObject* go = LEPrefabs::Create(key, parent);
+T* CreatePooled(const LEPrefabs& prefabs, const std::string& key, engine::GameObject* parent,
+                const char* what) {
+  engine::GameObject* go = prefabs.Create(key, parent);
   if (!go) {
     return nullptr;
   }
@@ -91,6 +92,12 @@ LEEngineHost& LEManagerPool::Host() const {
   return theManager ? theManager->Host() : LEEngineHost::Current();
 }
 
+const LEPrefabs& LEManagerPool::Prefabs() const {
+  static const LEPrefabs none;
+  if (prefabs_) return *prefabs_;
+  return theManager ? theManager->Prefabs() : none;
+}
+
 // ---------------------------------------------------------------- preloading
 
 void LEManagerPool::PreloadTower(int count) {
@@ -108,7 +115,7 @@ void LEManagerPool::PreloadTower(int count) {
     std::vector<TowerBase*>& list = allTowers[asset->key];
     list.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
-      TowerBase* tb = CreatePooled<TowerBase>(asset->key, &gameObject(), "TowerBase");
+      TowerBase* tb = CreatePooled<TowerBase>(Prefabs(), asset->key, &gameObject(), "TowerBase");
       if (!tb) {
         break;
       }
@@ -132,7 +139,7 @@ void LEManagerPool::PreloadBullet(int count) {
   engine::GameObject* parent = BulletPool ? BulletPool : &gameObject();
   for (const AssetData_Prefab* asset : *bullets) {
     for (int i = 0; i < count; ++i) {
-      Bullet* b = CreatePooled<Bullet>(asset->key, parent, "Bullet");
+      Bullet* b = CreatePooled<Bullet>(Prefabs(), asset->key, parent, "Bullet");
       if (!b) {
         break;
       }
@@ -151,7 +158,7 @@ void LEManagerPool::PreloadCreature(const engine::OrderedMap<std::string, int32_
     const int n = 2 * count;
     list.reserve(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
-      CreatureBase* cb = CreatePooled<CreatureBase>(key, &gameObject(), "CreatureBase");
+      CreatureBase* cb = CreatePooled<CreatureBase>(Prefabs(), key, &gameObject(), "CreatureBase");
       if (!cb) {
         break;
       }
@@ -169,7 +176,7 @@ void LEManagerPool::PreloadDamageTextSS(int count) {
     cam = theManager->LevelSpecificData->TheMainCamera;
   }
   for (int i = 0; i < count; ++i) {
-    DamageTextSS* text = CreatePooled<DamageTextSS>("DamageTextSS", &gameObject(), "DamageTextSS");
+    DamageTextSS* text = CreatePooled<DamageTextSS>(Prefabs(), "DamageTextSS", &gameObject(), "DamageTextSS");
     if (!text) {
       break;
     }

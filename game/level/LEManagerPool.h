@@ -25,6 +25,7 @@ class Bullet;
 class DamageTextSS;
 class LEManager;
 class LEEngineHost;
+class LEPrefabs;
 
 class LEManagerPool : public engine::Component, public LEPoolService {
  public:
@@ -94,11 +95,17 @@ class LEManagerPool : public engine::Component, public LEPoolService {
   // The camera the floating texts face (the level's main camera when null).
   engine::GameObject* TextCamera = nullptr;
 
+  // The builders the pool is filled from: those given, else the runner's session's
+  // (none without either).
+  void SetPrefabs(const LEPrefabs* prefabs) { prefabs_ = prefabs; }
+  const LEPrefabs& Prefabs() const;
+
  private:
   DamageTextSS* TakeFreeText();
   LEEngineHost& Host() const;
 
   LEManager* theManager = nullptr;
+  const LEPrefabs* prefabs_ = nullptr;
   std::vector<TowerBase*> activeTowers;
   engine::OrderedMap<std::string, std::vector<TowerBase*>> allTowers;
   std::vector<CreatureBase*> activeCreatures;

@@ -26,7 +26,9 @@ namespace ug {
 
 namespace {
 
-HUD_Game* GameBar(LEManagerHUD* hud) { return hud ? hud->hudGame : nullptr; }
+HUD_Game* GameBar(LEManagerHUD* hud) {
+  return hud ? hud->hudGame : nullptr;
+}
 
 }  // namespace
 
@@ -86,7 +88,8 @@ void LEManager::ShakeCamera(float damage) {
   lastShakePower = power;
   GameSettings* settings = Host().GetSettings();
   if (!settings || settings->Vibration()) Host().Vibrate();
-  if (LevelSpecificData && LevelSpecificData->TheCameraShaker) LevelSpecificData->TheCameraShaker->ApplyShake(power);
+  if (LevelSpecificData && LevelSpecificData->TheCameraShaker)
+    LevelSpecificData->TheCameraShaker->ApplyShake(power);
 }
 
 void LEManager::StartHeartbeat(float duration, float volScale, float pitch) {
@@ -150,11 +153,21 @@ void LEManager::InitLevel(float hp, float hpMax, float mana, float manaRegen, co
   }
 }
 
-float LEManager::MechanicRandom(float max) { return mechanicRNG.Range(0.0f, max); }
-float LEManager::MechanicRandom(float min, float max) { return mechanicRNG.Range(min, max); }
-float LEManager::WaveRandom(float min, float variance) { return min + variance * waveRNG.Value(); }
-int LEManager::WaveRandom(int range) { return waveRNG.Range(0, range); }
-int LEManager::TPMoveHereRandom(int range) { return genericRNG.Range(0, range); }
+float LEManager::MechanicRandom(float max) {
+  return mechanicRNG.Range(0.0f, max);
+}
+float LEManager::MechanicRandom(float min, float max) {
+  return mechanicRNG.Range(min, max);
+}
+float LEManager::WaveRandom(float min, float variance) {
+  return min + variance * waveRNG.Value();
+}
+int LEManager::WaveRandom(int range) {
+  return waveRNG.Range(0, range);
+}
+int LEManager::TPMoveHereRandom(int range) {
+  return genericRNG.Range(0, range);
+}
 
 // ---------------------------------------------------------------- range queries
 
@@ -203,11 +216,13 @@ engine::GameObject* LEManager::BulletImpact(int i) const {
 void LEManager::ShowDestinationIndicator(const engine::Vector3& pos, const engine::Vector3& normal) {
   destinationOn_ = true;
   if (!avatarDestinationIndicator) return;
-  avatarDestinationIndicator->transform().SetPositionAndRotation(pos,
-                                                                 engine::Quat::FromToRotation(engine::Vec3::Up, normal));
+  avatarDestinationIndicator->transform().SetPositionAndRotation(
+      pos, engine::Quat::FromToRotation(engine::Vec3::Up, normal));
 }
 
-void LEManager::HideDestinationIndicator() { destinationOn_ = false; }
+void LEManager::HideDestinationIndicator() {
+  destinationOn_ = false;
+}
 
 void LEManager::LoadSystemPrefab() {
   const GDAssetPrefab* catalogue = Host().GetPrefabCatalogue();
@@ -224,13 +239,14 @@ void LEManager::LoadSystemPrefab() {
     engine::World& w = world();
     engine::GameObject* source = w.FindTemplate(templateName);
     if (!source) source = w.FindTemplate(key);
-    engine::GameObject* made = source ? engine::Instantiate(*source, parent) : w.CreateGameObject(key, parent);
+    engine::GameObject* made =
+        source ? engine::Instantiate(*source, parent) : w.CreateGameObject(key, parent);
     if (made) made->SetName(key);
     return made;
   };
   // The avatar comes from its builder when one is registered (it wires her components).
   engine::GameObject* systemParent = SystemPrefabParent ? SystemPrefabParent : &gameObject();
-  theAvatar = LEPrefabs::Has("Ula") ? LEPrefabs::Create("Ula", systemParent) : make("Ula");
+  theAvatar = Prefabs().Has("Ula") ? Prefabs().Create("Ula", systemParent) : make("Ula");
   towerRangeIndicator = make("TowerRange");
   towerRangeIndicatorGhost = make("TowerRangeGhost");
   bulletImpact[0] = make("BulletImpactPe");
@@ -263,8 +279,8 @@ bool LEManager::MoveCameraToPosition(const Vantor::VNTLinearSplineW& spline) {
   movedCameraToPosition = true;
   const int count = spline.CPCount();
   if (count <= 0 || spline.CPCountIncludeLast() == 0) return true;
-  const int idx = std::clamp(static_cast<int>(0.95f * static_cast<float>(count)), 0,
-                             spline.CPCountIncludeLast() - 1);
+  const int idx =
+      std::clamp(static_cast<int>(0.95f * static_cast<float>(count)), 0, spline.CPCountIncludeLast() - 1);
   if (cylinderCameraFocus) cylinderCameraFocus->SetFocusPoint(spline.GetCP(idx).Position, false);
   return true;
 }
@@ -503,7 +519,9 @@ void LEManager::NotifyCutsceneAnimCompleted() {
   AnimateVCamBackToCCCam();
 }
 
-void LEManager::NotifyCutsceneFadeOut() { lemList->FadeOutLECutscene(); }
+void LEManager::NotifyCutsceneFadeOut() {
+  lemList->FadeOutLECutscene();
+}
 
 void LEManager::AnimateVCamBackToCCCam() {
   engine::LogDebug("============> LEManager.AnimateVCamBackToCCCam() : 111111 .<==== ");

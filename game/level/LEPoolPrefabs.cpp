@@ -1,5 +1,7 @@
 // The pool family: the floating text prefab, and the pool and wave progress display
 // that every level scene carries.
+#include "game/level/LEPoolPrefabs.h"
+
 #include "engine/scene/GameObject.h"
 #include "game/hud/DamageTextSS.h"
 #include "game/hud/DamageTextView.h"
@@ -32,14 +34,8 @@ void AddPoolToLevelScene(LELevelSceneParts& parts) {
   wavesObject->AddComponent<HUD_WaveProgressView>()->Bind(waves);
 }
 
-void RegisterPoolPrefabs() {
-  LEPrefabs::Register(DamageTextSS::PrefabKey, &DamageTextSS::Build);
-  static bool added = false;
-  if (added) {
-    return;
-  }
-  added = true;
-  LELevelScene::AddCompanion(&AddPoolToLevelScene);
+void RegisterPoolPrefabs(LEPrefabs& prefabs) {
+  prefabs.Register(DamageTextSS::PrefabKey, &DamageTextSS::Build);
 }
 
 }  // namespace ug

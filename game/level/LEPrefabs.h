@@ -1,11 +1,14 @@
 #pragma once
 // Builders for the objects a level makes from asset keys at load: creatures, towers,
 // bullets, impacts, floating texts, the avatar. Each family registers a builder per
-// key of the prefab catalogue (e.g. "TowerPeashooter", "BulletPeashooter"); the
-// pools and the level scene call Create while the level loads, never during play.
+// key of the prefab catalogue (e.g. "TowerPeashooter", "BulletPeashooter") into the
+// level session's registry (LELevelSession); the pools and the level scene call Create
+// while the level loads, never during play.
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/core/OrderedMap.h"
 
 namespace engine {
 class GameObject;
@@ -20,18 +23,15 @@ class LEPrefabs {
   using Builder = std::function<engine::GameObject*(engine::GameObject* parent)>;
 
   // A later registration of the same key replaces the earlier one.
-  static void Register(const std::string& key, Builder builder);
-  static bool Has(const std::string& key);
+  void Register(const std::string& key, Builder builder);
+  bool Has(const std::string& key) const;
   // A new object for `key`, or null with the log line "No prefab builder for <key>".
-  static engine::GameObject* Create(const std::string& key, engine::GameObject* parent);
+  engine::GameObject* Create(const std::string& key, engine::GameObject* parent) const;
   // Registered keys in registration order.
-  static std::vector<std::string> Keys();
-  // Empties the registry; the game's builders are not registered again.
-  static void ClearForTests();
-};
+  std::vector<std::string> Keys() const;
 
-// Registers the builders of every family of the game (once; later calls do nothing).
-// Has, Create and Keys call it first.
-void RegisterLevelPrefabs();
+ private:
+  engine::OrderedMap<std::string, Builder> builders_;
+};
 
 }  // namespace ug

@@ -15,17 +15,17 @@
 
 namespace ug {
 
-void RegisterStoryEvents() {
-  LEFactory::Register<LE_Level_CylinderCamera>(GDLEType::LEVEL_CylinderCamera);
-  LEFactory::Register<LE_Level_TowerPlacement>(GDLEType::LEVEL_TowerPlacement);
-  LEFactory::Register<LE_Level_CreaturePath>(GDLEType::LEVEL_CreaturePath);
-  LEFactory::Register<LE_Level_TowerPlacementMoveHere>(GDLEType::LEVEL_TowerPlacementMoveHere);
-  LEFactory::Register<LE_Level_TowerPlacementControl>(GDLEType::LEVEL_TowerPlacementControl);
-  LEFactory::Register<LE_Cutscene>(GDLEType::CUTSCENE);
-  LEFactory::Register<LE_Dialog_TalkingHead>(GDLEType::DIALOG_TalkingHead);
-  LEFactory::Register<LE_Dialog_Info>(GDLEType::DIALOG_Info);
-  LEFactory::Register<LE_UI_Fade>(GDLEType::UI_Fade);
-  LEFactory::Register<LE_ItemUnlock>(GDLEType::ITEM_Unlock);
+void RegisterStoryEvents(LEFactory& events) {
+  events.Register<LE_Level_CylinderCamera>(GDLEType::LEVEL_CylinderCamera);
+  events.Register<LE_Level_TowerPlacement>(GDLEType::LEVEL_TowerPlacement);
+  events.Register<LE_Level_CreaturePath>(GDLEType::LEVEL_CreaturePath);
+  events.Register<LE_Level_TowerPlacementMoveHere>(GDLEType::LEVEL_TowerPlacementMoveHere);
+  events.Register<LE_Level_TowerPlacementControl>(GDLEType::LEVEL_TowerPlacementControl);
+  events.Register<LE_Cutscene>(GDLEType::CUTSCENE);
+  events.Register<LE_Dialog_TalkingHead>(GDLEType::DIALOG_TalkingHead);
+  events.Register<LE_Dialog_Info>(GDLEType::DIALOG_Info);
+  events.Register<LE_UI_Fade>(GDLEType::UI_Fade);
+  events.Register<LE_ItemUnlock>(GDLEType::ITEM_Unlock);
 }
 
 }  // namespace ug

@@ -6,10 +6,10 @@
 
 namespace ug {
 
-void RegisterWaveEvents() {
-  LEFactory::Register<LE_WaveStandard>(GDLEType::WAVE_Standard);
-  LEFactory::Register<LE_WaveRandom1>(GDLEType::WAVE_Random1);
-  LEFactory::Register<LE_WaveAnnouncer>(GDLEType::WAVE_Announcer);
+void RegisterWaveEvents(LEFactory& events) {
+  events.Register<LE_WaveStandard>(GDLEType::WAVE_Standard);
+  events.Register<LE_WaveRandom1>(GDLEType::WAVE_Random1);
+  events.Register<LE_WaveAnnouncer>(GDLEType::WAVE_Announcer);
 }
 
 }  // namespace ug

@@ -20,11 +20,11 @@ void LE_Audio_Track::Running() {
   SetStatus(LEStatus::Finished);
 }
 
-void RegisterRunnerEvents() {
-  LEFactory::Register<LE_Level_Start>(GDLEType::LEVEL_Start);
-  LEFactory::Register<LE_Level_HoldBack>(GDLEType::LEVEL_HoldBack);
-  LEFactory::Register<LE_Audio_Init>(GDLEType::AUDIO_Init);
-  LEFactory::Register<LE_Audio_Track>(GDLEType::AUDIO_Track);
+void RegisterRunnerEvents(LEFactory& events) {
+  events.Register<LE_Level_Start>(GDLEType::LEVEL_Start);
+  events.Register<LE_Level_HoldBack>(GDLEType::LEVEL_HoldBack);
+  events.Register<LE_Audio_Init>(GDLEType::AUDIO_Init);
+  events.Register<LE_Audio_Track>(GDLEType::AUDIO_Track);
 }
 
 }  // namespace ug

@@ -654,7 +654,7 @@ void MainMenu2::GotoLevel(const GDLevelItem& gdli) {
   GameEngineAnalytic::LevelLaunched(pd.GetActiveLevel().LevelUName(), ids);
   // The energy just spent is kept even if the game stops inside the level.
   ge->Player()->Save();
-  LELevelScene::RegisterLevelScenes(world(), *ge->Data());
+  LELevelScene::RegisterLevelScenes(world(), *ge->Data(), ge->LevelSession());
   ge->LoadLevel(gdli);
 }
 

@@ -36,7 +36,7 @@ class AvatarLevelTest : public ugtest::LevelRunnerTest {
     LevelRunnerTest::SetUp();
     physics.MakeCurrent();
     physics.AttachTo(loop);
-    ug::LEPrefabs::Register("Ula", [](engine::GameObject* parent) { return ug::BuildAvatar(parent); });
+    ug::RegisterAvatarPrefabs(session.Prefabs());
     ug::CylinderGridLayout::Lay(grid, 1.0f, 0.0f, 10.0f, Cols, Rows);
   }
 

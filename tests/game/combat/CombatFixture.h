@@ -130,7 +130,7 @@ class CombatTest : public ::testing::Test {
     world.MakeCurrent();
     ug::CombatLevel::SetCurrent(&level);
     ug::GameAudio::ClearForTests();
-    ug::RegisterCombatPrefabs();
+    ug::RegisterCombatPrefabs(prefabs);
     ug::TowerBase::GameCamera = nullptr;
     savedDuration_ = ug::Bullet::GV_ChainDuration;
     savedDelay_ = ug::Bullet::GV_ChainDamageDelay;
@@ -154,7 +154,7 @@ class CombatTest : public ::testing::Test {
   // Pool bullets made by the game's builder.
   void Bullets(int n) {
     for (int i = 0; i < n; ++i) {
-      engine::GameObject* go = ug::LEPrefabs::Create("BulletCannon", nullptr);
+      engine::GameObject* go = prefabs.Create("BulletCannon", nullptr);
       ASSERT_NE(go, nullptr);
       auto* b = go->GetComponent<ug::Bullet>();
       b->Init();
@@ -165,7 +165,7 @@ class CombatTest : public ::testing::Test {
   // A tower built by the game's builder, standing at the origin, record in place.
   template <class T>
   T* Tower(const std::string& key, const ug::GDTowerItem& wd) {
-    engine::GameObject* go = ug::LEPrefabs::Create(key, nullptr);
+    engine::GameObject* go = prefabs.Create(key, nullptr);
     EXPECT_NE(go, nullptr);
     T* t = go ? go->GetComponent<T>() : nullptr;
     EXPECT_NE(t, nullptr);
@@ -186,6 +186,8 @@ class CombatTest : public ::testing::Test {
   engine::World world;
   engine::FrameLoop loop{world};
   FakeLevel level;
+  // The game's tower and bullet builders.
+  ug::LEPrefabs prefabs;
 
  private:
   float savedDuration_ = 0, savedDelay_ = 0;

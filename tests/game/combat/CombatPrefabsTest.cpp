@@ -40,7 +40,7 @@ TEST_F(CombatPrefabsTest, EveryTowerKeyBuildsItsKindWithRangeTriggerBodyAnimator
         Case{"TowerCannon", ug::TowerKind::Cannon, 0}, Case{"TowerPoison", ug::TowerKind::Poison, 1},
         Case{"TowerChain", ug::TowerKind::Chain, 0}}) {
     SCOPED_TRACE(tc.key);
-    engine::GameObject* go = ug::LEPrefabs::Create(tc.key, nullptr);
+    engine::GameObject* go = prefabs.Create(tc.key, nullptr);
     ASSERT_NE(go, nullptr);
     auto* t = go->GetComponent<ug::TowerBase>();
     ASSERT_NE(t, nullptr);
@@ -64,22 +64,20 @@ TEST_F(CombatPrefabsTest, EveryTowerKeyBuildsItsKindWithRangeTriggerBodyAnimator
     EXPECT_EQ(t->BoostText->DecimalPoint, tc.boostDecimals);
   }
   // Kind-specific parts.
-  auto* pea = ug::LEPrefabs::Create("TowerPeashooter", nullptr)->GetComponent<ug::TowerPeashooter>();
+  auto* pea = prefabs.Create("TowerPeashooter", nullptr)->GetComponent<ug::TowerPeashooter>();
   for (int i = 0; i < ug::TowerPeashooter::DisplayCount; ++i) {
     ASSERT_NE(pea->DisplayProjectile(i), nullptr);
     EXPECT_EQ(pea->DisplayProjectile(i)->transform().parent(), &pea->RotatorGO->transform());
   }
-  EXPECT_NE(
-      ug::LEPrefabs::Create("TowerCannon", nullptr)->GetComponent<ug::TowerCannon>()->ProjectileTransform,
-      nullptr);
-  EXPECT_NE(ug::LEPrefabs::Create("TowerChain", nullptr)->GetComponent<ug::TowerChain>()->ParticleRenderer,
+  EXPECT_NE(prefabs.Create("TowerCannon", nullptr)->GetComponent<ug::TowerCannon>()->ProjectileTransform,
             nullptr);
+  EXPECT_NE(prefabs.Create("TowerChain", nullptr)->GetComponent<ug::TowerChain>()->ParticleRenderer, nullptr);
 }
 
 TEST_F(CombatPrefabsTest, EveryBulletKeyCarriesAllThreeLooksWithTheLineLast) {
   for (const char* key : {"BulletPeashooter", "BulletCannon", "BulletChain"}) {
     SCOPED_TRACE(key);
-    engine::GameObject* go = ug::LEPrefabs::Create(key, nullptr);
+    engine::GameObject* go = prefabs.Create(key, nullptr);
     ASSERT_NE(go, nullptr);
     auto* b = go->GetComponent<ug::Bullet>();
     ASSERT_NE(b, nullptr);
@@ -106,7 +104,7 @@ TEST_F(CombatPrefabsTest, WithArtInUseTowersShowTheirModelPerLevelAndBulletsThei
   struct NoArtAfter {
     ~NoArtAfter() { ug::LevelArt::Use(nullptr); }
   } noArtAfter;
-  auto* t = ug::LEPrefabs::Create("TowerCannon", nullptr)->GetComponent<ug::TowerCannon>();
+  auto* t = prefabs.Create("TowerCannon", nullptr)->GetComponent<ug::TowerCannon>();
   engine::MeshRenderer* mesh = t->Container->TheMeshRenderer1;
   ASSERT_NE(mesh, nullptr);
   ASSERT_NE(t->Container->TheMaterial1, nullptr);
@@ -120,7 +118,7 @@ TEST_F(CombatPrefabsTest, WithArtInUseTowersShowTheirModelPerLevelAndBulletsThei
   t->SetPowerUp(true);
   EXPECT_FLOAT_EQ(t->Container->TheMaterial1->GetFloat(engine::Shader::PropertyToID("_Powerup")), 1.0f);
 
-  auto* b = ug::LEPrefabs::Create("BulletPeashooter", nullptr)->GetComponent<ug::Bullet>();
+  auto* b = prefabs.Create("BulletPeashooter", nullptr)->GetComponent<ug::Bullet>();
   b->Init();
   EXPECT_NE(b->BulletInternalData[0].meshRenderer, nullptr);
   EXPECT_NE(b->BulletInternalData[1].meshRenderer, nullptr);

@@ -23,7 +23,7 @@ class CombatRunnerTest : public LevelRunnerTest {
     LevelRunnerTest::SetUp();
     physics.MakeCurrent();
     ug::CombatLevel::SetCurrent(nullptr);  // the runner's own
-    ug::RegisterCombatPrefabs();
+    ug::RegisterCombatPrefabs(session.Prefabs());
     for (const char* key : {"BulletPeashooter", "BulletCannon"}) {
       ug::AssetData_Prefab p;
       p.key = key;
@@ -56,7 +56,7 @@ class CombatRunnerTest : public LevelRunnerTest {
 
 TEST_F(CombatRunnerTest, CannonShotComesFromTheRunnersPoolSplashesEachCreatureOnceAndGoesBack) {
   ASSERT_EQ(pool->GetInactiveBullets().size(), 40u);  // 20 per projectile key, no spots
-  engine::GameObject* go = ug::LEPrefabs::Create("TowerCannon", nullptr);
+  engine::GameObject* go = session.Prefabs().Create("TowerCannon", nullptr);
   auto* t = go->GetComponent<ug::TowerCannon>();
   t->BuildingStarted(TowerRecord(ug::HardedBaseTowerCode::Cannon, 14, 2, 5, 0.5f, 0, 0, 1));
   t->BuildingCompleted();

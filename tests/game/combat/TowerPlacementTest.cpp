@@ -166,10 +166,7 @@ TEST_F(TowerPlacementSpotTest, TheLevelsAvatarPowersTheSpotsInHerRange) {
   engine::PhysicsWorld physics;
   physics.MakeCurrent();
   physics.AttachTo(loop);
-  // The game's builder (another test may have emptied the registry).
-  if (!ug::LEPrefabs::Has("Ula")) {
-    ug::LEPrefabs::Register("Ula", [](engine::GameObject* parent) { return ug::BuildAvatar(parent); });
-  }
+  ug::RegisterAvatarPrefabs(session.Prefabs());
   StartLevel();
   ASSERT_NE(runner->theAvatar, nullptr);
   auto* ula = runner->theAvatar->GetComponent<ug::PlayerAvatarController>();
@@ -228,7 +225,7 @@ TEST_F(TowerPlacementSpotTest, LevelSceneMakesEveryBakedSpotAPlacement) {
     }
     data->TowerGroups.push_back(group);
   }
-  ug::LELevelSceneParts parts = ug::LELevelScene::BuildFromData(data);
+  ug::LELevelSceneParts parts = ug::LELevelScene::BuildFromData(session, data);
   ASSERT_NE(parts.data, nullptr);
   int found = 0;
   for (int g = 0; g < 2; ++g) {

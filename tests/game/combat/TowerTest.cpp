@@ -163,7 +163,7 @@ TEST_F(TowerTest, EmptyPoolMeansNoShotAndNoReloadSoTheTowerFiresAsSoonAsABulletI
 
 TEST_F(TowerTest, NoRecordNoTargetNoShot) {
   Bullets(2);
-  engine::GameObject* go = ug::LEPrefabs::Create("TowerCannon", nullptr);
+  engine::GameObject* go = prefabs.Create("TowerCannon", nullptr);
   auto* t = go->GetComponent<TowerCannon>();
   t->OnCreatureEnterRange(Creature({0, 0, 0.5f}));
   Frames(3);  // never built: no record
@@ -361,7 +361,7 @@ TEST_F(TowerTest, ChainPicksItsTargetAfreshForEveryShot) {
 // ---------------------------------------------------------------- build, upgrade, sell
 
 TEST_F(TowerTest, BuildUpgradeAndSellDriveTheAnimatorPhysicsAndRange) {
-  engine::GameObject* go = ug::LEPrefabs::Create("TowerCannon", nullptr);
+  engine::GameObject* go = prefabs.Create("TowerCannon", nullptr);
   auto* t = go->GetComponent<TowerCannon>();
   ASSERT_NE(t->animator, nullptr);
   ASSERT_NE(t->towerRigidbody, nullptr);
@@ -414,7 +414,7 @@ TEST_F(TowerTest, BuildUpgradeAndSellDriveTheAnimatorPhysicsAndRange) {
 TEST_F(TowerTest, BuildSoundIsStretchedOverTheBuildTime) {
   engine::AudioEngine audio;
   audio.MakeCurrent();
-  engine::GameObject* go = ug::LEPrefabs::Create("TowerSlow", nullptr);
+  engine::GameObject* go = prefabs.Create("TowerSlow", nullptr);
   auto* t = go->GetComponent<ug::TowerSlow>();
   ug::GameAudio::Set("SFX_TowerBuild", engine::AudioClip::Silent("build", 1.5f));
   ug::GDTowerItem wd = Record(Slow1, 0, 1.4f, 0.5f, 0, 102, 0.7f);

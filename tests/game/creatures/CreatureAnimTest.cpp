@@ -107,7 +107,8 @@ TEST(CreaturePrefabsTest, EveryCreatureKeyOfTheCatalogueBuildsAWorkingCreature) 
   std::ifstream file(UG_SOURCE_DIR "/content/catalogues/GDAPrefab.json");
   ASSERT_TRUE(file.good());
   const nlohmann::json catalogue = nlohmann::json::parse(file);
-  ug::RegisterCreaturePrefabs();  // again, in case another test emptied the registry
+  ug::LEPrefabs prefabs;
+  ug::RegisterCreaturePrefabs(prefabs);
   int creatures = 0, props = 0;
   for (const auto& entry : catalogue.at("AssetList")) {
     struct {
@@ -116,8 +117,8 @@ TEST(CreaturePrefabsTest, EveryCreatureKeyOfTheCatalogueBuildsAWorkingCreature) 
     if (asset.tag != "Creature" && asset.tag != "CreatureProp") {
       continue;
     }
-    ASSERT_TRUE(ug::LEPrefabs::Has(asset.key)) << asset.key;
-    engine::GameObject* go = ug::LEPrefabs::Create(asset.key, nullptr);
+    ASSERT_TRUE(prefabs.Has(asset.key)) << asset.key;
+    engine::GameObject* go = prefabs.Create(asset.key, nullptr);
     ASSERT_NE(go, nullptr) << asset.key;
     EXPECT_FALSE(go->activeSelf()) << asset.key;  // pooled: shown by its wave
     if (asset.tag == "CreatureProp") {

@@ -64,8 +64,10 @@ TEST(DamageTextViewTest, ShownNumbersAreLabelsWhereTheCameraSeesThemAndHiddenBeh
   engine::GameObject* camObject = world.CreateGameObject("MainCamera");
   auto* cam = camObject->AddComponent<engine::SceneCamera>();
   cam->camera.SetPixelSize(800, 600);
-  LEPrefabs::Register(DamageTextSS::PrefabKey, &DamageTextSS::Build);
+  LEPrefabs prefabs;
+  prefabs.Register(DamageTextSS::PrefabKey, &DamageTextSS::Build);
   auto* pool = world.CreateGameObject("Pool")->AddComponent<LEManagerPool>();
+  pool->SetPrefabs(&prefabs);
   pool->TextCamera = camObject;
   pool->PreloadDamageTextSS(2);
   auto* view = pool->gameObject().AddComponent<DamageTextView>();

@@ -106,7 +106,7 @@ class TowerActionTest : public LevelRunnerTest {
                                     std::pair{"TestTowerSlow", ug::TowerKind::Slow},
                                     std::pair{"TestTowerCannon", ug::TowerKind::Cannon}}) {
       const ug::TowerKind k = kind;
-      ug::LEPrefabs::Register(key, [k](engine::GameObject* parent) {
+      session.Prefabs().Register(key, [k](engine::GameObject* parent) {
         engine::GameObject* go = engine::GameObject::Create("Tower", parent ? &parent->transform() : nullptr);
         engine::GameObject* container = engine::GameObject::Create("Container", &go->transform());
         container->AddComponent<ug::TowerContainer>();

@@ -42,16 +42,16 @@ class PoolTest : public ::testing::Test {
   void SetUp() override {
     world.MakeCurrent();
     LEEngineHost::SetCurrent(&host);
-    LEPrefabs::Register("PoolCreatureA", MakeBuilder<CreatureBase>());
-    LEPrefabs::Register("PoolCreatureB", MakeBuilder<CreatureBase>());
-    LEPrefabs::Register("PoolPlainObject", [](engine::GameObject* parent) {
+    prefabs.Register("PoolCreatureA", MakeBuilder<CreatureBase>());
+    prefabs.Register("PoolCreatureB", MakeBuilder<CreatureBase>());
+    prefabs.Register("PoolPlainObject", [](engine::GameObject* parent) {
       return engine::GameObject::Create("Plain", parent ? &parent->transform() : nullptr);
     });
-    LEPrefabs::Register("PoolTowerA", MakeBuilder<TowerCannon>());
-    LEPrefabs::Register("PoolTowerB", MakeBuilder<TowerSlow>());
-    LEPrefabs::Register("PoolBulletA", MakeBuilder<Bullet>());
-    LEPrefabs::Register("PoolBulletB", MakeBuilder<Bullet>());
-    LEPrefabs::Register(DamageTextSS::PrefabKey, &DamageTextSS::Build);
+    prefabs.Register("PoolTowerA", MakeBuilder<TowerCannon>());
+    prefabs.Register("PoolTowerB", MakeBuilder<TowerSlow>());
+    prefabs.Register("PoolBulletA", MakeBuilder<Bullet>());
+    prefabs.Register("PoolBulletB", MakeBuilder<Bullet>());
+    prefabs.Register(DamageTextSS::PrefabKey, &DamageTextSS::Build);
     catalogue.AssetList = {
         Asset("PoolTowerA", GDATag::Tower),       Asset("PoolBulletA", GDATag::Projectile),
         Asset("PoolTowerB", GDATag::Tower),       Asset("PoolBulletB", GDATag::Projectile),
@@ -59,12 +59,14 @@ class PoolTest : public ::testing::Test {
     catalogue.UpdateInternalData();
     host.prefabs = &catalogue;
     pool = world.CreateGameObject("Pool")->AddComponent<LEManagerPool>();
+    pool->SetPrefabs(&prefabs);
   }
   void TearDown() override { LEEngineHost::SetCurrent(nullptr); }
 
   engine::World world;
   LELocalHost host;
   GDAssetPrefab catalogue;
+  LEPrefabs prefabs;
   LEManagerPool* pool = nullptr;
 };
 

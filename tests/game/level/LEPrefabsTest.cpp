@@ -11,27 +11,26 @@ namespace {
 TEST(LEPrefabs, BuildsByKeyReplacesOnReRegisterAndLogsUnknownKeys) {
   engine::World world;
   world.MakeCurrent();
-  ug::LEPrefabs::ClearForTests();
+  ug::LEPrefabs prefabs;
   int built = 0;
-  ug::LEPrefabs::Register("TowerSlow", [&](engine::GameObject*) {
+  prefabs.Register("TowerSlow", [&](engine::GameObject*) {
     ++built;
     return engine::GameObject::Create("first");
   });
-  ug::LEPrefabs::Register("TowerSlow", [&](engine::GameObject*) {
+  prefabs.Register("TowerSlow", [&](engine::GameObject*) {
     ++built;
     return engine::GameObject::Create("second");
   });
-  ASSERT_TRUE(ug::LEPrefabs::Has("TowerSlow"));
-  engine::GameObject* go = ug::LEPrefabs::Create("TowerSlow", nullptr);
+  ASSERT_TRUE(prefabs.Has("TowerSlow"));
+  engine::GameObject* go = prefabs.Create("TowerSlow", nullptr);
   ASSERT_NE(go, nullptr);
   EXPECT_EQ(go->name(), "second");
   EXPECT_EQ(built, 1);
-  EXPECT_EQ(ug::LEPrefabs::Keys(), std::vector<std::string>{"TowerSlow"});
+  EXPECT_EQ(prefabs.Keys(), std::vector<std::string>{"TowerSlow"});
 
   engine::LogCapture capture;
-  EXPECT_EQ(ug::LEPrefabs::Create("TowerNone", nullptr), nullptr);
+  EXPECT_EQ(prefabs.Create("TowerNone", nullptr), nullptr);
   EXPECT_TRUE(capture.Has("No prefab builder for TowerNone"));
-  ug::LEPrefabs::ClearForTests();
 }
 
 }  // namespace

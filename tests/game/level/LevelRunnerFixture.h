@@ -13,6 +13,7 @@
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEFactory.h"
+#include "game/level/LELevelSession.h"
 #include "game/level/LEManager.h"
 
 namespace ugtest {
@@ -86,20 +87,12 @@ class LevelRunnerTest : public ::testing::Test {
     world.MakeCurrent();
     ug::LEEngineHost::SetCurrent(&host);
     TestEvent::Log().clear();
-    savedWave_ = ug::LEFactory::Find(ug::GDLEType::WAVE_Standard);
-    ug::LEFactory::Register<TestEvent>(TestType);
+    ug::RegisterLevelEvents(session.Events());
+    session.Events().Register<TestEvent>(TestType);
   }
-  void TearDown() override {
-    ug::LEFactory::Unregister(TestType);
-    if (savedWave_) {
-      ug::LEFactory::Register(ug::GDLEType::WAVE_Standard, savedWave_);
-    } else {
-      ug::LEFactory::Unregister(ug::GDLEType::WAVE_Standard);
-    }
-    ug::LEEngineHost::SetCurrent(nullptr);
-  }
+  void TearDown() override { ug::LEEngineHost::SetCurrent(nullptr); }
   // Test events also stand in for standard waves.
-  void UseTestWaves() { ug::LEFactory::Register<TestEvent>(ug::GDLEType::WAVE_Standard); }
+  void UseTestWaves() { session.Events().Register<TestEvent>(ug::GDLEType::WAVE_Standard); }
 
   // Builds the runner with its HUD over the script; Start runs on the first frame.
   ug::LEManager& Build(std::vector<ug::GDLEItem> records) {
@@ -108,6 +101,7 @@ class LevelRunnerTest : public ::testing::Test {
     game = hudObject->AddComponent<ug::HUD_Game>();
     hud = hudObject->AddComponent<ug::LEManagerHUD>();
     runner = root->AddComponent<ug::LEManager>();
+    runner->SetSession(&session);
     ug::GDLEPack pack;
     pack.eventList = std::move(records);
     runner->scriptOverride = std::move(pack);
@@ -130,12 +124,11 @@ class LevelRunnerTest : public ::testing::Test {
   engine::World world;
   engine::FrameLoop loop{world};
   ug::LELocalHost host;
+  // The game's event classes and the test events; tests add their prefab builders.
+  ug::LELevelSession session{host};
   ug::LEManager* runner = nullptr;
   ug::LEManagerHUD* hud = nullptr;
   ug::HUD_Game* game = nullptr;
-
- private:
-  ug::LEFactory::Creator savedWave_ = nullptr;
 };
 
 }  // namespace ugtest

@@ -77,7 +77,7 @@ class WaveTest : public LevelRunnerTest {
     for (const ug::GDCreatureItem& c : creatures) gd->dCreature[c.Id] = &c;
     host.gd = gd.get();
     for (const char* key : {"TestCreatureA", "TestCreatureB", "TestCreatureC"}) {
-      ug::LEPrefabs::Register(key, [](engine::GameObject* parent) {
+      session.Prefabs().Register(key, [](engine::GameObject* parent) {
         engine::GameObject* go =
             engine::GameObject::Create("StandIn", parent ? &parent->transform() : nullptr);
         go->AddComponent<StandInCreature>();

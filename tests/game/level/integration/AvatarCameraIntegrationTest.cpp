@@ -17,6 +17,7 @@
 #include "game/avatar/CylinderCameraFocus.h"
 #include "game/avatar/InputDispatcher2.h"
 #include "game/avatar/PlayerAvatarController.h"
+#include "game/core/LevelComposition.h"
 #include "game/data/GDManager.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
@@ -58,7 +59,7 @@ class AvatarCameraIntegration : public ::testing::Test {
     host.gd = gd.get();
     host.pd = pd.get();
     LEEngineHost::SetCurrent(&host);
-    LELevelScene::RegisterLevelScenes(world, *gd);
+    LELevelScene::RegisterLevelScenes(world, *gd, MakeLevelSession(host));
   }
   void TearDown() override {
     LEEngineHost::SetCurrent(nullptr);

@@ -9,6 +9,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/io/Paths.h"
 #include "engine/scene/World.h"
+#include "game/core/LevelComposition.h"
 #include "game/creatures/CreatureBase.h"
 #include "game/data/GDLoader.h"
 #include "game/data/GDManager.h"
@@ -42,7 +43,7 @@ class CreatureWalkIntegration : public ::testing::Test {
     host.gd = gd.get();
     host.pd = pd.get();
     LEEngineHost::SetCurrent(&host);
-    LELevelScene::RegisterLevelScenes(world, *gd);
+    LELevelScene::RegisterLevelScenes(world, *gd, MakeLevelSession(host));
   }
   void TearDown() override {
     LEEngineHost::SetCurrent(nullptr);

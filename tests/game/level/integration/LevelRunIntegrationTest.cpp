@@ -8,6 +8,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/io/Paths.h"
 #include "engine/scene/World.h"
+#include "game/core/LevelComposition.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDLoader.h"
 #include "game/data/GDManager.h"
@@ -46,7 +47,8 @@ GDLEItem StartRec(int32_t next, float hp) {
   return r;
 }
 
-GDLEItem Hold(int32_t id, int32_t next, LE_Level_HoldBack::HoldTypeEnum type, float value, float durationToNext = -1) {
+GDLEItem Hold(int32_t id, int32_t next, LE_Level_HoldBack::HoldTypeEnum type, float value,
+              float durationToNext = -1) {
   GDLEItem r = Rec(id, next, GDLEType::LEVEL_HoldBack, durationToNext);
   r.SetI(LEVEL_HoldBack::I_HoldType, static_cast<int>(type));
   r.SetF(LEVEL_HoldBack::F_TypeValue, value);
@@ -78,7 +80,7 @@ class LevelRunIntegration : public ::testing::Test {
     host.pd = pd.get();
     host.audio = &audio;
     LEEngineHost::SetCurrent(&host);
-    LELevelScene::RegisterLevelScenes(world, *gd);
+    LELevelScene::RegisterLevelScenes(world, *gd, MakeLevelSession(host));
   }
   void TearDown() override {
     LEEngineHost::SetCurrent(nullptr);

@@ -11,6 +11,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/io/Paths.h"
 #include "engine/scene/World.h"
+#include "game/core/LevelComposition.h"
 #include "game/creatures/CreatureBase.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDLoader.h"
@@ -50,7 +51,7 @@ class WaveRunIntegration : public ::testing::Test {
     host.pd = pd.get();
     host.prefabs = &prefabs;
     LEEngineHost::SetCurrent(&host);
-    LELevelScene::RegisterLevelScenes(world, *gd);
+    LELevelScene::RegisterLevelScenes(world, *gd, MakeLevelSession(host));
   }
   void TearDown() override {
     LEEngineHost::SetCurrent(nullptr);

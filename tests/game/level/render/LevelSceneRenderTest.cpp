@@ -21,6 +21,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 #include "game/combat/TowerPlacement.h"
+#include "game/core/LevelComposition.h"
 #include "game/data/GDTower.h"
 #include "game/fx/GroveArt.h"
 #include "game/fx/LevelArt.h"
@@ -32,8 +33,10 @@
 #include "game/hud/HUD_Tower.h"
 #include "game/hud/HUD_TowerView.h"
 #include "game/hud/LEManagerHUD.h"
+#include "game/level/LEEngineHost.h"
 #include "game/level/LELevelArt.h"
 #include "game/level/LELevelScene.h"
+#include "game/level/LELevelSession.h"
 #include "game/level/LEManager.h"
 #include "game/level/LESpecificData.h"
 
@@ -68,8 +71,11 @@ class LevelSceneRender : public ::testing::Test {
 
   // The level's objects without its runner (the view is under test, not the script).
   // With `fixedCamera`, every camera but the level view's is switched off.
+  LELocalHost host;
+  std::shared_ptr<LELevelSession> session = MakeLevelSession(host);
+
   LELevelSceneParts Open(const std::string& scene, bool fixedCamera = true) {
-    LELevelSceneParts parts = LELevelScene::Build(scene);
+    LELevelSceneParts parts = LELevelScene::Build(*session, scene);
     parts.runner->SetEnabled(false);
     if (fixedCamera) {
       for (SceneCamera* c : SceneCamera::AllEnabled())

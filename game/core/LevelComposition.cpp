@@ -1,0 +1,40 @@
+#include "game/core/LevelComposition.h"
+
+#include "game/avatar/AvatarLevelRig.h"
+#include "game/avatar/AvatarPrefabs.h"
+#include "game/combat/CombatPrefabs.h"
+#include "game/creatures/CreaturePrefabs.h"
+#include "game/level/LEFactory.h"
+#include "game/level/LEGameEngineHost.h"
+#include "game/level/LELevelArt.h"
+#include "game/level/LELevelSession.h"
+#include "game/level/LEPoolPrefabs.h"
+
+namespace ug {
+
+void ComposeLevelSession(LELevelSession& session) {
+  RegisterLevelEvents(session.Events());
+
+  RegisterAvatarPrefabs(session.Prefabs());
+  RegisterCreaturePrefabs(session.Prefabs());
+  RegisterCombatPrefabs(session.Prefabs());
+  RegisterPoolPrefabs(session.Prefabs());
+
+  session.AddCompanion(&LELevelArt::DressIfInUse);
+  session.AddCompanion(&BuildLevelRig);
+  session.AddCompanion(&AddPoolToLevelScene);
+}
+
+std::shared_ptr<LELevelSession> MakeGameLevelSession() {
+  auto session = std::make_shared<LELevelSession>(std::make_unique<LEGameEngineHost>());
+  ComposeLevelSession(*session);
+  return session;
+}
+
+std::shared_ptr<LELevelSession> MakeLevelSession(LEEngineHost& host) {
+  auto session = std::make_shared<LELevelSession>(host);
+  ComposeLevelSession(*session);
+  return session;
+}
+
+}  // namespace ug

@@ -1,7 +1,9 @@
 #include "engine/core/Format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -101,6 +103,32 @@ Decimal ToDecimal(double value, int significant) {
   return d;
 }
 
+// The shortest decimal that reads back as the same float (single) or double.
+Decimal ToShortestDecimal(double value, bool single) {
+  Decimal d;
+  if (value == 0.0) {
+    return d;
+  }
+  char buf[64];
+  const double magnitude = std::fabs(value);
+  const std::to_chars_result r =
+      single
+          ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(magnitude), std::chars_format::scientific)
+          : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+  const std::string s(buf, r.ptr);  // "d.ddde+XX" or "de+XX"
+  const size_t e = s.find('e');
+  for (size_t i = 0; i < e; ++i) {
+    if (s[i] != '.') {
+      d.digits.push_back(s[i]);
+    }
+  }
+  d.point = std::atoi(s.c_str() + e + 1) + 1;
+  while (!d.digits.empty() && d.digits.back() == '0') {
+    d.digits.pop_back();
+  }
+  return d;
+}
+
 // Fixed-point text of a decimal with `decimals` places, rounding half away from zero.
 // Returns the integer and fraction digit strings.
 void FixedDigits(Decimal d, int decimals, std::string& intPart, std::string& fracPart) {
@@ -138,34 +166,23 @@ void FixedDigits(Decimal d, int decimals, std::string& intPart, std::string& fra
   }
 }
 
-bool AllZero(const std::string& a, const std::string& b) {
-  for (char c : a) {
-    if (c != '0') {
-      return false;
-    }
-  }
-  for (char c : b) {
-    if (c != '0') {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::string GeneralFloat(double value, int significant) {
+// The default text: `significant` digits, or the shortest round trip when shortest is set
+// (`significant` then only sets where exponent form starts).
+std::string GeneralFloat(double value, int significant, bool shortest, bool single) {
   if (std::isnan(value)) {
     return "NaN";
   }
   if (std::isinf(value)) {
     return value > 0 ? "Infinity" : "-Infinity";
   }
-  Decimal d = ToDecimal(value, significant);
+  Decimal d = shortest ? ToShortestDecimal(value, single) : ToDecimal(value, significant);
+  std::string out = std::signbit(value) ? "-" : "";
   if (d.digits.empty()) {
-    return "0";
+    return out + "0";
   }
-  std::string out = value < 0 ? "-" : "";
   int exponent = d.point - 1;
-  if (exponent >= significant || exponent < -4) {
+  const int widest = std::max(significant, static_cast<int>(d.digits.size()));
+  if (d.point > widest || exponent < -4) {
     out += d.digits[0];
     if (d.digits.size() > 1) {
       out += "." + d.digits.substr(1);
@@ -184,21 +201,25 @@ std::string GeneralFloat(double value, int significant) {
 }
 
 std::string FormatFloating(std::string_view format, double value, int significant, const char* typeName) {
+  const bool single = significant < 15;
   NumberFormat nf = ParseFormat(format);
   if (!nf.valid || nf.letter == 'D') {
     LogBadFormat(format, typeName);
-    return GeneralFloat(value, significant);
+    return GeneralFloat(value, significant, true, single);
   }
   if (nf.letter == 'G') {
-    return GeneralFloat(value, nf.precision > 0 ? std::min(nf.precision, significant) : significant);
+    if (nf.precision > 0) {
+      return GeneralFloat(value, std::min(nf.precision, significant), false, single);
+    }
+    return GeneralFloat(value, significant, true, single);
   }
   if (std::isnan(value) || std::isinf(value)) {
-    return GeneralFloat(value, significant);
+    return GeneralFloat(value, significant, true, single);
   }
   int decimals = nf.precision >= 0 ? nf.precision : 2;
   std::string intPart, fracPart;
   FixedDigits(ToDecimal(value, significant), decimals, intPart, fracPart);
-  std::string out = (value < 0 && !AllZero(intPart, fracPart)) ? "-" : "";
+  std::string out = std::signbit(value) ? "-" : "";
   out += nf.letter == 'N' ? Group(intPart) : intPart;
   if (decimals > 0) {
     out += "." + fracPart;

@@ -6,11 +6,15 @@
 //   "N<n>"  fixed with n decimals (default 2) and ',' thousands separators: 1234567 -> "1,234,567"
 //   "F<n>"  fixed with n decimals (default 2): 2.5 "F0" -> "3", 1.25 "F1" -> "1.3"
 //   "D<n>"  integers only, zero padded to n digits after the sign: -5 "D2" -> "-05"
-//   "G" or "" the default text of the value (floats: 7 significant digits, doubles: 15)
+//   "G" or "" the default text of the value: the shortest digits that read back as the
+//           same float or double (1/3f -> "0.33333334"); "G<n>" n significant digits
 // Fixed-point rounding is half away from zero, applied to the value's shortest decimal
 // form at 7 (float) or 15 (double) significant digits, so 2.675 "F2" -> "2.68" and
-// 0.125f "F2" -> "0.13" as players expect. A result that rounds to zero has no minus
-// sign ("-0.01" "F1" -> "0.0"). Unknown formats log an error and use the default text.
+// 0.125f "F2" -> "0.13" as players expect. A negative value keeps its minus sign when
+// it rounds to zero ("-0.01" "F1" -> "-0.0"), as .NET does. The default text switches
+// to exponent form ("1E+20", "1E-05") when the decimal point would sit more than
+// max(digits, 7 or 15) places left of the end or more than three zeros after the point.
+// Unknown formats log an error and use the default text.
 //
 // Composite: StringFormat("{0} and {1:D2} {0,5:F0}", a, b). "{index[,alignment][:format]}";
 // a positive alignment pads on the left (right-aligns), a negative one on the right;

@@ -189,7 +189,7 @@ TEST(LocalisationFiles, LoadsAPackagedLanguageFile) {
 TEST(TextFormat, OneNumberPlaceholders) {
   struct Case { const char* text; double v; const char* out; };
   const Case cases[] = {
-      {"Limit +{0}", 10, "Limit +10"},   {"Rate +{0}", 0.1f, "Rate +0.1"},   {"{0:F1} s", 2.25, "2.2 s"},
+      {"Limit +{0}", 10, "Limit +10"},   {"Rate +{0}", 0.1f, "Rate +0.1"},   {"{0:F1} s", 2.25, "2.3 s"},
       {"{0:N0} gold", 1234567, "1,234,567 gold"}, {"Day {0:D2}", 7, "Day 07"}, {"{1} stays", 3, "{1} stays"},
       {"no placeholder", 1, "no placeholder"},  {"{0}+{0}", 2, "2+2"},
   };

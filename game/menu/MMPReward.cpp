@@ -86,10 +86,10 @@ void MMPReward::InitAndShow(int32_t rType, int32_t rCode1, int32_t rCode2, int32
         GameEngine* ge = GameEngine::Instance();
         const LocalisationManager* loc = LocalisationManager::instance;
         MenuUI::SetText(lgDescName, loc ? loc->GetText(rCode1) : std::to_string(rCode1));
-        std::string spec;
+        std::string stats;
         if (const GDLanternItem* gd = ge && ge->Data() ? ge->Data()->GetLanternItemById(rCode1) : nullptr)
-          WeaponSystemString::WeaponStructToString(spec, *gd, *gd);
-        MenuUI::SetText(lgDescSpec, spec);
+          WeaponSystemString::WeaponStructToString(stats, *gd, *gd);
+        MenuUI::SetText(lgDescStats, stats);
       }
       break;
     }

@@ -38,7 +38,7 @@ class MMPReward : public MMPopup {
   float pgPaperIconX = 40, pgGoldIconX = -40;
   engine::GameObject* LanternGroup = nullptr;
   engine::Label* lgDescName = nullptr;
-  engine::Label* lgDescSpec = nullptr;
+  engine::Label* lgDescStats = nullptr;
   engine::Image* lgImage = nullptr;
   int32_t storedRewardType = 0, storedRewardCode1 = 0, storedRewardCode2 = 0;
   bool claimingReward = false;

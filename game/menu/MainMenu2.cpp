@@ -409,7 +409,7 @@ void MainMenu2::BuildScene(engine::Scene&) {
     rw->lgImage = Panel("Image", rw->LanternGroup, GoldText)->GetComponent<engine::Image>();
     RectOf(&rw->lgImage->gameObject())->Place({0.5f, 1}, {70, 70}, {0, 0}, {0.5f, 1});
     rw->lgDescName = PlacedText(rw->LanternGroup, "Name", {0.5f, 1}, {400, 44}, {0, -76}, 30);
-    rw->lgDescSpec = PlacedText(rw->LanternGroup, "Spec", {0.5f, 1}, {400, 96}, {0, -122}, 20);
+    rw->lgDescStats = PlacedText(rw->LanternGroup, "Stats", {0.5f, 1}, {400, 96}, {0, -122}, 20);
     rw->ButtonClaim = PlacedButton(box, "Claim", {0.5f, 0}, {220, 80}, {0, 24}, AccentColour, 32, "~MenuClaim",
                                    [rw] { rw->OnClaimButton(); });
     rw->ButtonClose = PlacedButton(box, "Close", {0.5f, 0}, {220, 80}, {0, 24}, MutedColour, 30, "~MenuClose",

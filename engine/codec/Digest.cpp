@@ -1,9 +1,18 @@
 #include "engine/codec/Digest.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/codec/PortableDigest.h"
+#else
 #include <openssl/evp.h>
+#endif
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// The web build has no OpenSSL: the portable digests give the same bytes.
+std::array<uint8_t, 32> Sha256(std::span<const uint8_t> bytes) { return portable::Sha256(bytes); }
+std::array<uint8_t, 16> Md5(std::span<const uint8_t> bytes) { return portable::Md5(bytes); }
+#else
 namespace {
 template <size_t N>
 std::array<uint8_t, N> Digest(const EVP_MD* md, std::span<const uint8_t> bytes) {
@@ -17,6 +26,7 @@ std::array<uint8_t, N> Digest(const EVP_MD* md, std::span<const uint8_t> bytes) 
 
 std::array<uint8_t, 32> Sha256(std::span<const uint8_t> bytes) { return Digest<32>(EVP_sha256(), bytes); }
 std::array<uint8_t, 16> Md5(std::span<const uint8_t> bytes) { return Digest<16>(EVP_md5(), bytes); }
+#endif
 
 std::string ToHex(std::span<const uint8_t> bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";

@@ -1,56 +1,37 @@
 #include "engine/ui/Font.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/ui/GlyphRaster.h"
 
 namespace engine {
 
 namespace {
 constexpr int kAtlasSize = 1024;
-
-FT_Library Library() {
-  static FT_Library lib = [] {
-    FT_Library l = nullptr;
-    if (FT_Init_FreeType(&l) != 0) {
-      LogError("FreeType could not start");
-    }
-    return l;
-  }();
-  return lib;
-}
 }  // namespace
 
+// The glyph source: FreeType natively; the web build has no FreeType and draws with
+// the portable rasteriser.
 struct Font::Face {
-  FT_Face face = nullptr;
-  int currentSize = 0;
-  ~Face() {
-    if (face) {
-      FT_Done_Face(face);
-    }
-  }
-  void Size(int px) {
-    if (px != currentSize) {
-      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
-      currentSize = px;
-    }
-  }
+  std::unique_ptr<GlyphRaster> raster;
+  FaceMetrics metrics;
+  GlyphBitmap scratch;
 };
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, int faceIndex) {
-  FT_Library lib = Library();
-  if (!lib) {
-    return nullptr;
-  }
   auto face = std::make_unique<Face>();
-  if (FT_New_Face(lib, file.string().c_str(), faceIndex, &face->face) != 0) {
+#ifdef __EMSCRIPTEN__
+  face->raster = OpenPortableRaster(file, faceIndex);
+#else
+  face->raster = OpenFreeTypeRaster(file, faceIndex);
+#endif
+  if (!face->raster) {
     LogWarning("Font not found: " + file.string());
     return nullptr;
   }
+  face->metrics = face->raster->Metrics();
   std::shared_ptr<Font> font(new Font());
   font->face_ = std::move(face);
   font->name_ = file.filename().string();
@@ -64,7 +45,7 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, int faceInde
 Font::~Font() = default;
 
 bool Font::HasCharacter(char32_t c) const {
-  return FT_Get_Char_Index(face_->face, c) != 0;
+  return face_->raster->HasCharacter(c);
 }
 
 const Glyph* Font::GetGlyph(char32_t c, int pixelSize) {
@@ -76,16 +57,13 @@ const Glyph* Font::GetGlyph(char32_t c, int pixelSize) {
   }
 
   Glyph g;
-  FT_UInt index = FT_Get_Char_Index(face_->face, c);
-  face_->Size(pixelSize);
-  if (index == 0 || FT_Load_Glyph(face_->face, index, FT_LOAD_RENDER) != 0) {
+  GlyphBitmap& bm = face_->scratch;
+  if (!face_->raster->Render(c, pixelSize, bm)) {
     g.present = false;
     g.advance = static_cast<float>(pixelSize) * 0.5f;
     return &glyphs_.emplace(key, g).first->second;
   }
-  FT_GlyphSlot slot = face_->face->glyph;
-  const FT_Bitmap& bm = slot->bitmap;
-  const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+  const int w = bm.width, h = bm.height;
   if (shelfX_ + w + 1 > kAtlasSize) {
     shelfX_ = 1;
     shelfY_ += shelfHeight_ + 1;
@@ -95,11 +73,11 @@ const Glyph* Font::GetGlyph(char32_t c, int pixelSize) {
     LogWarning("Font atlas full: " + name_);
     return nullptr;
   }
-  // Atlas rows run bottom-up; FreeType rows run top-down.
+  // Atlas rows run bottom-up; glyph rows run top-down.
   auto& px = atlas_->Pixels();
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      uint8_t v = bm.buffer[y * bm.pitch + x];
+      uint8_t v = bm.coverage[static_cast<size_t>(y * w + x)];
       int ax = shelfX_ + x, ay = shelfY_ + (h - 1 - y);
       size_t i = (static_cast<size_t>(ay) * kAtlasSize + static_cast<size_t>(ax)) * 4;
       px[i] = px[i + 1] = px[i + 2] = px[i + 3] = v;
@@ -109,8 +87,8 @@ const Glyph* Font::GetGlyph(char32_t c, int pixelSize) {
   g.uv = {static_cast<float>(shelfX_) * inv, static_cast<float>(shelfY_) * inv,
           static_cast<float>(shelfX_ + w) * inv, static_cast<float>(shelfY_ + h) * inv};
   g.size = {static_cast<float>(w), static_cast<float>(h)};
-  g.bearing = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top)};
-  g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+  g.bearing = {static_cast<float>(bm.left), static_cast<float>(bm.top)};
+  g.advance = bm.advance;
   g.present = true;
   shelfX_ += w + 1;
   shelfHeight_ = std::max(shelfHeight_, h);
@@ -119,18 +97,18 @@ const Glyph* Font::GetGlyph(char32_t c, int pixelSize) {
 }
 
 float Font::Ascender(int pixelSize) const {
-  return static_cast<float>(face_->face->ascender) * static_cast<float>(pixelSize) /
-         static_cast<float>(face_->face->units_per_EM);
+  return static_cast<float>(face_->metrics.ascender) * static_cast<float>(pixelSize) /
+         static_cast<float>(face_->metrics.unitsPerEm);
 }
 
 float Font::Descender(int pixelSize) const {
-  return static_cast<float>(face_->face->descender) * static_cast<float>(pixelSize) /
-         static_cast<float>(face_->face->units_per_EM);
+  return static_cast<float>(face_->metrics.descender) * static_cast<float>(pixelSize) /
+         static_cast<float>(face_->metrics.unitsPerEm);
 }
 
 float Font::LineHeight(int pixelSize) const {
-  return static_cast<float>(face_->face->height) * static_cast<float>(pixelSize) /
-         static_cast<float>(face_->face->units_per_EM);
+  return static_cast<float>(face_->metrics.height) * static_cast<float>(pixelSize) /
+         static_cast<float>(face_->metrics.unitsPerEm);
 }
 
 FontLibrary& FontLibrary::Instance() {

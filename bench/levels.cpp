@@ -220,7 +220,7 @@ class BusyBot : public ug::LevelBot {
     for (int g = 0; g < driver.GroupCount(); ++g) {
       for (int i = 0; i < driver.SpotCount(g); ++i) {
         const ug::TowerPlacement* spot = driver.Spot({g, i});
-        if (spot && driver.Hud()->CheckBuild(spot, id) == ug::TowerActionCheck::Ok &&
+        if (spot && driver.Runner()->TowerRules().CheckBuild(spot, id) == ug::TowerActionCheck::Ok &&
             driver.Execute(ug::LevelCommand::At(driver.Frame(), ug::LevelCommandType::Build, {g, i}, id))) {
           ++built_;
           return;

@@ -21,44 +21,6 @@
 
 namespace ug {
 
-namespace TowerMenuButtonBit {
-
-int32_t ForBaseTower(int32_t towerId) {
-  switch (towerId) {
-    case HardedBaseTowerCode::Peashooter:
-      return Peashooter;
-    case HardedBaseTowerCode::Slow:
-      return Slow;
-    case HardedBaseTowerCode::Cannon:
-      return Cannon;
-    case HardedBaseTowerCode::Poison:
-      return Poison;
-    case HardedBaseTowerCode::Chain:
-      return Chain;
-    default:
-      return 0;
-  }
-}
-
-int32_t BaseTowerFor(int32_t bit) {
-  switch (bit) {
-    case Peashooter:
-      return HardedBaseTowerCode::Peashooter;
-    case Slow:
-      return HardedBaseTowerCode::Slow;
-    case Cannon:
-      return HardedBaseTowerCode::Cannon;
-    case Poison:
-      return HardedBaseTowerCode::Poison;
-    case Chain:
-      return HardedBaseTowerCode::Chain;
-    default:
-      return 0;
-  }
-}
-
-}  // namespace TowerMenuButtonBit
-
 namespace {
 
 // Grow curves used until the catalogue's are loaded: straight from 0 to 1.

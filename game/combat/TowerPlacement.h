@@ -2,14 +2,15 @@
 // One fixed spot on the trunk where a tower can stand. The spot is the only way a
 // tower enters or leaves play: it runs the timed build, upgrade and sell sequences
 // with their grow animation, hands the avatar's lantern power-up on to its tower
-// and answers the tower menu's questions about its state. Mana is charged by the
-// HUD's commands (LEManagerHUD), not here.
+// and answers the tower rules' questions about its state. Mana is charged by the
+// level's tower commands (LETowerRules), not here.
 #include <cstdint>
 
 #include "engine/core/Maths.h"
 #include "engine/scene/Component.h"
 #include "game/data/GDAnimCurve.h"
 #include "game/level/LEHooks.h"
+#include "game/level/LETowerRules.h"
 #include "game/nav/CylinderGridPlacement.h"
 
 namespace engine {
@@ -34,24 +35,6 @@ enum class TowerPlacementStatus : int32_t {
   Selling = 4,
   Occupied = 5
 };
-
-// Bits of the tower menu's button mask; the same values form the include and exclude
-// masks of the level scripts.
-namespace TowerMenuButtonBit {
-inline constexpr int32_t MoveHere = 2;
-inline constexpr int32_t Upgrade = 4;
-inline constexpr int32_t Sell = 8;
-inline constexpr int32_t Boost = 16;
-inline constexpr int32_t Peashooter = 1024;
-inline constexpr int32_t Slow = 2048;
-inline constexpr int32_t Cannon = 4096;
-inline constexpr int32_t Poison = 8192;
-inline constexpr int32_t Chain = 16384;
-// The build bit of a level-1 tower id, 0 for any other id.
-int32_t ForBaseTower(int32_t towerId);
-// The level-1 tower id built by a build bit, 0 for any other bit.
-int32_t BaseTowerFor(int32_t bit);
-}  // namespace TowerMenuButtonBit
 
 // Physics layer of the spots' touch colliders (TowerAndLocator, mask 16384): the
 // touch ray's default mask includes it.
@@ -94,7 +77,7 @@ class TowerPlacement : public engine::Component, public LESpotHooks, public Cyli
   void BuildTower(TowerBase* tb, const GDTowerItem& wd);
   // A tower of wd.PrefabKey from the level's pool, built here; false (logged) when
   // the spot is not empty or the pool has none. Charges nothing.
-  bool BuildFromPool(const GDTowerItem& wd);
+  bool BuildFromPool(const GDTowerItem& wd) override;
   // Starts upgrading the standing tower to record wd (the next level's).
   void UpgradeTower(const GDTowerItem& wd) override;
   // One boost for the standing tower.
@@ -116,14 +99,14 @@ class TowerPlacement : public engine::Component, public LESpotHooks, public Cyli
   engine::Collider* GetCollider() const override;
 
   // ---- what the tower menu reads ----
-  bool IsReady() const { return status == TowerPlacementStatus::Ready; }
+  bool IsReady() const override { return status == TowerPlacementStatus::Ready; }
   bool IsBusy() const { return !IsEmpty() && !IsReady(); }
   TowerPlacementStatus GetStatus() const { return status; }
   float GetProgressRatio() const { return statusCompletionRatio; }
   TowerBase* GetTower() const { return Tower; }
   // The standing tower's current record (null while its first build runs or when
   // the spot is empty).
-  const GDTowerItem* GetTowerData() const;
+  const GDTowerItem* GetTowerData() const override;
   // The record being built or upgraded to, or null.
   const GDTowerItem* GetPendingData() const;
   // The spot's visual (scaled by the grow-in event), or null.

@@ -272,8 +272,7 @@ float LevelBotBasic::Coverage(LevelReplayDriver& driver, const TowerPlacement& s
 
 bool LevelBotBasic::TryMoveAvatar(LevelReplayDriver& driver) {
   const LEManager* runner = driver.Runner();
-  const LEManagerHUD* hud = driver.Hud();
-  if (!runner || !hud || !runner->HasAvatar() || builds_ == 0) {
+  if (!runner || !driver.Hud() || !runner->HasAvatar() || builds_ == 0) {
     return false;
   }
   // Once there is a tower to power, the avatar takes the empty spot nearest the best one.
@@ -296,7 +295,7 @@ bool LevelBotBasic::TryMoveAvatar(LevelReplayDriver& driver) {
   float pickDistance = 0;
   for (const SpotInfo& s : spots_) {
     const TowerPlacement* spot = driver.Spot(s.ref);
-    if (!spot || hud->CheckMoveHere(spot) != TowerActionCheck::Ok) {
+    if (!spot || runner->TowerRules().CheckMoveHere(spot) != TowerActionCheck::Ok) {
       continue;
     }
     const float d = glm::length(spot->GetSpotPosition() - centre);
@@ -316,10 +315,11 @@ bool LevelBotBasic::TryMoveAvatar(LevelReplayDriver& driver) {
 }
 
 bool LevelBotBasic::TryBuild(LevelReplayDriver& driver, bool& saving) {
-  const LEManagerHUD* hud = driver.Hud();
-  if (!hud) {
+  const LEManager* runner = driver.Runner();
+  if (!runner || !driver.Hud()) {
     return false;
   }
+  const LETowerRules& rules = runner->TowerRules();
   // What stands (or is going up) already.
   int damage = 0, slow = 0;
   for (const SpotInfo& s : spots_) {
@@ -350,7 +350,7 @@ bool LevelBotBasic::TryBuild(LevelReplayDriver& driver, bool& saving) {
     // also does damage, else save up for it.
     int32_t preferred = 0, affordable = 0;
     auto consider = [&](int32_t id) {
-      const TowerActionCheck check = hud->CheckBuild(spot, id);
+      const TowerActionCheck check = rules.CheckBuild(spot, id);
       if (check != TowerActionCheck::Ok && check != TowerActionCheck::NotEnoughMana) {
         return;
       }
@@ -376,7 +376,7 @@ bool LevelBotBasic::TryBuild(LevelReplayDriver& driver, bool& saving) {
     if (!preferred) {
       return false;  // nothing useful to build here, nor on any other spot
     }
-    const int32_t id = hud->CheckBuild(spot, preferred) == TowerActionCheck::Ok ? preferred : affordable;
+    const int32_t id = rules.CheckBuild(spot, preferred) == TowerActionCheck::Ok ? preferred : affordable;
     if (!id) {
       saving = true;
       return false;
@@ -387,8 +387,8 @@ bool LevelBotBasic::TryBuild(LevelReplayDriver& driver, bool& saving) {
     ++builds_;
     // Turn the camera to the new tower, as a player watching it go up would; the view
     // changes nothing in play.
-    if (LEManager* runner = driver.Runner(); runner && runner->cylinderCameraFocus) {
-      runner->cylinderCameraFocus->SetFocusPoint(spot->GetSpotPosition(), false);
+    if (LEManager* live = driver.Runner(); live && live->cylinderCameraFocus) {
+      live->cylinderCameraFocus->SetFocusPoint(spot->GetSpotPosition(), false);
     }
     return true;
   }
@@ -396,10 +396,11 @@ bool LevelBotBasic::TryBuild(LevelReplayDriver& driver, bool& saving) {
 }
 
 bool LevelBotBasic::TryUpgradeOrBoost(LevelReplayDriver& driver, bool boost) {
-  const LEManagerHUD* hud = driver.Hud();
-  if (!hud) {
+  const LEManager* runner = driver.Runner();
+  if (!runner || !driver.Hud()) {
     return false;
   }
+  const LETowerRules& rules = runner->TowerRules();
   const LevelCommandType type = boost ? LevelCommandType::Boost : LevelCommandType::Upgrade;
   for (const SpotInfo& s : spots_) {
     const TowerPlacement* spot = driver.Spot(s.ref);
@@ -407,11 +408,11 @@ bool LevelBotBasic::TryUpgradeOrBoost(LevelReplayDriver& driver, bool boost) {
       continue;
     }
     if (boost) {
-      if (hud->CheckBoost(spot) != TowerActionCheck::Ok ||
-          hud->GetMana() < hud->GetBoostCost(spot) + BoostReserve) {
+      if (rules.CheckBoost(spot) != TowerActionCheck::Ok ||
+          rules.GetMana() < rules.GetBoostCost(spot) + BoostReserve) {
         continue;
       }
-    } else if (hud->CheckUpgrade(spot) != TowerActionCheck::Ok) {
+    } else if (rules.CheckUpgrade(spot) != TowerActionCheck::Ok) {
       continue;
     }
     return driver.Execute(LevelCommand::At(driver.Frame(), type, s.ref));

@@ -157,22 +157,23 @@ bool LevelReplayDriver::Check(const LevelCommand& c, std::string* why) const {
       return Refuse(why, "the game is paused");
     }
   }
+  const LETowerRules& rules = runner->TowerRules();
   TowerActionCheck check = TowerActionCheck::Ok;
   switch (c.type) {
     case LevelCommandType::Build:
-      check = hud->CheckBuild(spot, c.towerId);
+      check = rules.CheckBuild(spot, c.towerId);
       break;
     case LevelCommandType::Upgrade:
-      check = hud->CheckUpgrade(spot);
+      check = rules.CheckUpgrade(spot);
       break;
     case LevelCommandType::Boost:
-      check = hud->CheckBoost(spot);
+      check = rules.CheckBoost(spot);
       break;
     case LevelCommandType::Sell:
-      check = hud->CheckSell(spot);
+      check = rules.CheckSell(spot);
       break;
     case LevelCommandType::Move:
-      check = hud->CheckMoveHere(spot);
+      check = rules.CheckMoveHere(spot);
       break;
     case LevelCommandType::NextWave:
       return NextWaveOffered() || Refuse(why, "no next-wave button shown");
@@ -200,17 +201,18 @@ bool LevelReplayDriver::Check(const LevelCommand& c, std::string* why) const {
 bool LevelReplayDriver::Run(const LevelCommand& c) {
   LEManager* runner = Runner();
   LEManagerHUD* hud = Hud();
+  LETowerRules& rules = runner->TowerRules();
   switch (c.type) {
     case LevelCommandType::Build:
-      return hud->BuildTower(Spot(c.spot), c.towerId);
+      return rules.BuildTower(Spot(c.spot), c.towerId);
     case LevelCommandType::Upgrade:
-      return hud->UpgradeTower(Spot(c.spot));
+      return rules.UpgradeTower(Spot(c.spot));
     case LevelCommandType::Boost:
-      return hud->BoostTower(Spot(c.spot));
+      return rules.BoostTower(Spot(c.spot));
     case LevelCommandType::Sell:
-      return hud->SellTower(Spot(c.spot));
+      return rules.SellTower(Spot(c.spot));
     case LevelCommandType::Move:
-      return hud->MoveAvatarHere(Spot(c.spot));
+      return rules.MoveAvatarHere(Spot(c.spot));
     case LevelCommandType::NextWave:
       runner->OnNextWaveButton();
       return true;

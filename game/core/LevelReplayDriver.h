@@ -2,8 +2,9 @@
 // The one road of a player's actions into a level: every command (build, upgrade,
 // boost, sell, move, next wave, speed, pause, dismiss, and the presses of the pause
 // menu's, end screen's and reward screen's buttons) goes through the same calls the
-// HUD's buttons make (LEManagerHUD, the runner's next-wave panel, the dialogue box),
-// and only when those buttons would be there to press. While a driver lives, taps on
+// level's buttons make (the tower commands of LETowerRules, the runner's next-wave
+// panel, LEManagerHUD's screens, the dialogue box), and only when those buttons
+// would be there to press. While a driver lives, taps on
 // the drawn buttons of those screens come through it too, so a recording keeps them. A recording keeps the commands
 // that ran with their frame numbers; a playback runs them again at the same frames;
 // a scripted player (LevelBot) issues its commands through it too.
@@ -69,7 +70,7 @@ class LevelReplayDriver {
   // Number of placement groups and of spots in one (shown or not).
   int GroupCount() const;
   int SpotCount(int group) const;
-  // The level's HUD, whose checked tower actions the commands use, or null.
+  // The level's HUD (its screens' buttons), or null.
   LEManagerHUD* Hud() const;
   bool NextWaveOffered() const;
   // A dialogue box or info popup is up (a tap would go to it).

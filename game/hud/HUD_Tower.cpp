@@ -18,7 +18,6 @@
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/level/LESpecificData.h"
-#include "game/player/PDManager.h"
 
 namespace ug {
 
@@ -37,38 +36,6 @@ LEEngineHost& HostOf(const LEManager* runner) {
 }
 
 }  // namespace
-
-const char* ToString(TowerActionCheck check) {
-  switch (check) {
-    case TowerActionCheck::Ok:
-      return "Ok";
-    case TowerActionCheck::NoSpot:
-      return "NoSpot";
-    case TowerActionCheck::NotEmpty:
-      return "NotEmpty";
-    case TowerActionCheck::NotReady:
-      return "NotReady";
-    case TowerActionCheck::Masked:
-      return "Masked";
-    case TowerActionCheck::MoveHereOnly:
-      return "MoveHereOnly";
-    case TowerActionCheck::UnknownTower:
-      return "UnknownTower";
-    case TowerActionCheck::NotUpgradable:
-      return "NotUpgradable";
-    case TowerActionCheck::NoBoost:
-      return "NoBoost";
-    case TowerActionCheck::NotEnoughMana:
-      return "NotEnoughMana";
-    case TowerActionCheck::NoAvatar:
-      return "NoAvatar";
-    case TowerActionCheck::AvatarHere:
-      return "AvatarHere";
-    case TowerActionCheck::NoFreeTower:
-      return "NoFreeTower";
-  }
-  return "?";
-}
 
 HUD_Tower::HUD_Tower() {
   InitButton(BTN_Peashooter, TowerMenuButtonBit::Peashooter, HardedBaseTowerCode::Peashooter);
@@ -110,6 +77,11 @@ LEManagerHUD* HUD_Tower::HUD() const {
   return LEManager::HUD();
 }
 
+LETowerRules* HUD_Tower::Rules() const {
+  LEManager* runner = Runner();
+  return runner ? &runner->TowerRules() : nullptr;
+}
+
 // ---------------------------------------------------------------- set-up and rules
 
 void HUD_Tower::Init(engine::SceneCamera* cam) {
@@ -134,109 +106,15 @@ void HUD_Tower::Init(engine::SceneCamera* cam) {
   rectHalfWidth = MenuSize.x * 0.5f / resFactor;
   rectHalfHeight = MenuSize.y * 0.5f / resFactor;
   const GDManager* gd = host.GetGDManager();
-  PDManager* pd = host.GetPDManager();
-  const WeaponSystem* ws = host.GetWeaponSystem();
-  const bool hasAvatar = runner && runner->HasAvatar();
-  const bool manaBoost = hasAvatar && ws && ws->LanternSpecial_HasManaBoost();
 
   rangeIndicator = LEManager::TowerRange();
   rangeIndicatorGhost = LEManager::TowerRangeGhost();
 
-  TowerButtonMask = 0;
   for (HUD_TowerButton* b : {&BTN_Peashooter, &BTN_Slow, &BTN_Cannon, &BTN_Poison, &BTN_Chain}) {
     b->weaponData = gd ? gd->GetTowerById(b->WeaponCode) : nullptr;
     b->cost = b->weaponData ? b->weaponData->Cost : 0.0f;
-    const PDTowerItem* owned = pd ? pd->GetData().Tower.GetTower(b->WeaponCode, false) : nullptr;
-    if (owned && !owned->IsHidden) {
-      TowerButtonMask |= b->theButtonBit;
-    }
+    b->charged = true;
   }
-  if (hasAvatar) {
-    TowerButtonMask |= TowerMenuButtonBit::MoveHere;
-  }
-  if (manaBoost) {
-    TowerButtonMask |= TowerMenuButtonBit::Boost;
-  }
-
-  TowerUpgradeBoostCache.clear();
-  if (pd) {
-    PDTowerPack& towers = pd->GetData().Tower;
-    for (const PDTowerItem& t : towers.DataList) {
-      TowerUpgradeBoostInfo info;
-      info.Id = t.Id;
-      info.CanBoost = manaBoost;
-      info.HasNextUpgrade = towers.GetTower(t.Id + 1, false) != nullptr;
-      TowerUpgradeBoostCache[t.Id] = info;
-    }
-  }
-}
-
-void HUD_Tower::SetTowerdMask(int32_t incMask, int32_t excMask) {
-  TowerButtonIncludeMask = incMask;
-  TowerButtonExcludeMask = excMask;
-}
-
-void HUD_Tower::MakeTowerAvailable(int32_t towerId) {
-  if (TowerUpgradeBoostCache.count(towerId)) {
-    return;
-  }
-  LEEngineHost& host = HostOf(Runner());
-  PDManager* pd = host.GetPDManager();
-  TowerUpgradeBoostInfo info;
-  info.Id = towerId;
-  info.CanBoost = pd && pd->GetData().CanBoostTower;
-  TowerUpgradeBoostCache[towerId] = info;
-  const GDManager* gd = host.GetGDManager();
-  const GDTowerItem* wd = gd ? gd->GetTowerById(towerId) : nullptr;
-  const int32_t level = wd ? wd->Level : towerId % 100;
-  if (level != 1) {
-    auto prev = TowerUpgradeBoostCache.find(towerId - 1);
-    if (prev != TowerUpgradeBoostCache.end()) {
-      prev->second.HasNextUpgrade = true;
-    }
-  } else {
-    TowerButtonMask |= TowerMenuButtonBit::ForBaseTower(towerId);
-  }
-}
-
-void HUD_Tower::EnableManaBoostForAllTower(bool b) {
-  for (auto& [id, info] : TowerUpgradeBoostCache) {
-    info.CanBoost = b;
-  }
-}
-
-int32_t HUD_Tower::EffectiveMask() const {
-  return (TowerButtonMask | TowerButtonIncludeMask) & ~TowerButtonExcludeMask;
-}
-
-int32_t HUD_Tower::BuildMenuMask(const TowerPlacement* tp) const {
-  const int32_t mask = EffectiveMask();
-  return tp && tp->HasMoveHere() ? (mask & TowerMenuButtonBit::MoveHere) : mask;
-}
-
-const TowerUpgradeBoostInfo* HUD_Tower::CacheEntry(int32_t towerId) const {
-  auto it = TowerUpgradeBoostCache.find(towerId);
-  return it == TowerUpgradeBoostCache.end() ? nullptr : &it->second;
-}
-
-const GDTowerItem* HUD_Tower::UpgradeData(int32_t towerId) const {
-  const TowerUpgradeBoostInfo* info = CacheEntry(towerId);
-  if (!info || !info->HasNextUpgrade) {
-    return nullptr;
-  }
-  // A player record for a level the game data does not have offers nothing.
-  const GDManager* gd = HostOf(Runner()).GetGDManager();
-  return gd ? gd->GetTowerById(towerId + 1) : nullptr;
-}
-
-bool HUD_Tower::BoostOffered(int32_t towerId) const {
-  const TowerUpgradeBoostInfo* info = CacheEntry(towerId);
-  return (EffectiveMask() & TowerMenuButtonBit::Boost) != 0 && info && info->CanBoost;
-}
-
-float HUD_Tower::BoostCost(const GDTowerItem& wd) {
-  // nearbyint rounds halves to even under the default rounding mode.
-  return std::nearbyint(wd.Cost * wd.BoostCostMultiplier);
 }
 
 // ---------------------------------------------------------------- menu
@@ -300,51 +178,23 @@ void HUD_Tower::HideTowerMenu() {
 
 void HUD_Tower::OpenMenuFor(TowerMenuKind kind) {
   menuKind = kind;
-  TowerPlacement* tp = selectedTowerPlacement;
+  const LETowerRules* rules = Rules();
   for (HUD_TowerButton* b : Buttons()) {
-    b->shown = false;
-    b->reason = TowerActionCheck::Masked;
-  }
-  if (kind == TowerMenuKind::Build) {
-    const int32_t mask = BuildMenuMask(tp);
-    const bool moveHereOnly = tp && tp->HasMoveHere();
-    for (HUD_TowerButton* b :
-         {&BTN_Peashooter, &BTN_Slow, &BTN_Cannon, &BTN_Poison, &BTN_Chain, &BTN_MoveHere}) {
-      b->shown = (mask & b->theButtonBit) != 0;
-      if (!b->shown && moveHereOnly && (EffectiveMask() & b->theButtonBit)) {
-        b->reason = TowerActionCheck::MoveHereOnly;
-      }
-      // A build button whose tower the game data lacks cannot be offered.
-      if (b->shown && b->WeaponCode != 0 && !b->weaponData) {
-        b->shown = false;
-        b->reason = TowerActionCheck::UnknownTower;
-      }
-    }
-    for (HUD_TowerButton* b : {&BTN_Upgrade, &BTN_Boost, &BTN_Sell}) {
+    // A busy spot offers nothing until its work ends.
+    if (kind == TowerMenuKind::Busy || !rules) {
+      b->shown = false;
       b->reason = TowerActionCheck::NotReady;
+      continue;
     }
-  } else if (kind == TowerMenuKind::Upgrade) {
-    const GDTowerItem* wd = tp ? tp->GetTowerData() : nullptr;
-    const int32_t id = wd ? wd->Id : 0;
-    BTN_Upgrade.weaponData = UpgradeData(id);
-    BTN_Upgrade.cost = BTN_Upgrade.weaponData ? BTN_Upgrade.weaponData->Cost : 0.0f;
-    BTN_Upgrade.shown = BTN_Upgrade.weaponData != nullptr;
-    BTN_Upgrade.reason = BTN_Upgrade.shown ? TowerActionCheck::Ok : TowerActionCheck::NotUpgradable;
-    BTN_Boost.weaponData = wd;
-    BTN_Boost.cost = wd ? BoostCost(*wd) : 0.0f;
-    BTN_Boost.shown = wd && BoostOffered(id);
-    BTN_Boost.reason = BTN_Boost.shown ? TowerActionCheck::Ok : TowerActionCheck::NoBoost;
-    BTN_Sell.weaponData = wd;
-    BTN_Sell.cost = wd ? wd->Sell : 0.0f;
-    BTN_Sell.shown = wd != nullptr;
-    BTN_Sell.reason = TowerActionCheck::Ok;
-    for (HUD_TowerButton* b :
-         {&BTN_Peashooter, &BTN_Slow, &BTN_Cannon, &BTN_Poison, &BTN_Chain, &BTN_MoveHere}) {
-      b->reason = TowerActionCheck::NotEmpty;
-    }
-  } else {
-    for (HUD_TowerButton* b : Buttons()) {
-      b->reason = TowerActionCheck::NotReady;
+    const TowerOffer offer = rules->Offer(selectedTowerPlacement, b->theButtonBit);
+    b->shown = offer.check == TowerActionCheck::Ok;
+    b->reason = offer.check;
+    b->charged = offer.charged;
+    // Build buttons keep the data they were set up with; the others show the tower
+    // the offer is about.
+    if (b->WeaponCode == 0) {
+      b->weaponData = offer.record;
+      b->cost = offer.cost;
     }
   }
   for (HUD_TowerButton* b : Buttons()) {
@@ -421,7 +271,7 @@ void HUD_Tower::RefreshButtons(float spiritMana) {
     if (!b->shown) {
       continue;
     }
-    if (b == &BTN_Sell || !b->weaponData) {
+    if (!b->charged) {
       b->interactable = true;
       b->reason = TowerActionCheck::Ok;
     } else {
@@ -507,6 +357,15 @@ void HUD_Tower::SelectOrConfirm(HUD_TowerButton& button, bool& confirmed) {
   confirmed = true;
 }
 
+template <class Command>
+void HUD_Tower::HideAndRun(Command command) {
+  TowerPlacement* tp = selectedTowerPlacement;
+  HideTowerMenu();
+  if (LETowerRules* rules = Rules()) {
+    command(*rules, tp);
+  }
+}
+
 void HUD_Tower::OnClick_Build(int32_t buttonBit) {
   HUD_TowerButton* b = BuildButton(buttonBit);
   if (!b) {
@@ -520,12 +379,8 @@ void HUD_Tower::OnClick_Build(int32_t buttonBit) {
     }
     return;
   }
-  TowerPlacement* tp = selectedTowerPlacement;
-  const GDTowerItem* wd = b->weaponData;
-  HideTowerMenu();
-  if (LEManagerHUD* hud = HUD(); hud && wd) {
-    hud->BuildTower(tp, *wd);
-  }
+  const int32_t towerId = b->WeaponCode;
+  HideAndRun([towerId](LETowerRules& rules, TowerPlacement* tp) { rules.BuildTower(tp, towerId); });
 }
 
 void HUD_Tower::OnClick_Upgrade() {
@@ -537,23 +392,18 @@ void HUD_Tower::OnClick_Upgrade() {
     }
     return;
   }
-  TowerPlacement* tp = selectedTowerPlacement;
-  const GDTowerItem* wd = BTN_Upgrade.weaponData;
-  HideTowerMenu();
-  if (LEManagerHUD* hud = HUD(); hud && wd) {
-    hud->UpgradeTower(tp, *wd);
-  }
+  HideAndRun([](LETowerRules& rules, TowerPlacement* tp) { rules.UpgradeTower(tp); });
 }
 
 void HUD_Tower::OnClick_Boost() {
   bool confirmed = false;
   SelectOrConfirm(BTN_Boost, confirmed);
-  if (!confirmed || !BTN_Boost.weaponData) {
+  if (!confirmed) {
     return;
   }
   // The menu stays open with the button selected: each further tap boosts again.
-  if (LEManagerHUD* hud = HUD()) {
-    hud->BoostTower(selectedTowerPlacement, *BTN_Boost.weaponData, BTN_Boost.cost);
+  if (LETowerRules* rules = Rules()) {
+    rules->BoostTower(selectedTowerPlacement);
   }
   LEManager* runner = Runner();
   RefreshButtons(runner ? runner->SpiritMana : 0.0f);
@@ -565,13 +415,7 @@ void HUD_Tower::OnClick_Sell() {
   if (!confirmed) {
     return;
   }
-  TowerPlacement* tp = selectedTowerPlacement;
-  const GDTowerItem* wd = BTN_Sell.weaponData;
-  const float refund = BTN_Sell.cost;
-  HideTowerMenu();
-  if (LEManagerHUD* hud = HUD(); hud && wd) {
-    hud->SellTower(tp, *wd, refund);
-  }
+  HideAndRun([](LETowerRules& rules, TowerPlacement* tp) { rules.SellTower(tp); });
 }
 
 void HUD_Tower::OnClick_MoveHere() {
@@ -583,14 +427,7 @@ void HUD_Tower::OnClick_MoveHere() {
     }
     return;
   }
-  TowerPlacement* tp = selectedTowerPlacement;
-  HideTowerMenu();
-  if (LEManager* runner = Runner()) {
-    runner->MarkAvatarAsMoved();
-  }
-  if (LEManagerHUD* hud = HUD()) {
-    hud->MoveAvatarHere(static_cast<LESpotHooks*>(tp));
-  }
+  HideAndRun([](LETowerRules& rules, TowerPlacement* tp) { rules.MoveAvatarHere(tp); });
 }
 
 }  // namespace ug

@@ -1,7 +1,7 @@
 #pragma once
-// The HUD of a level: owns the game bar and carries the actions that change the
-// level on the player's behalf (build, upgrade, boost, sell, move the avatar,
-// pause, restart, quit, replay). It keeps the state of the screens it opens
+// The HUD of a level: owns the game bar, the tower menu and the pause and end
+// screens, and carries the screens' actions (pause, restart, quit, replay, next
+// level); the tower actions are the level's (LETowerRules). It keeps the state of the screens it opens
 // (fader, pause menu, end screen, sounds played) for tests and scripted players.
 #include <cstdint>
 #include <string>
@@ -49,55 +49,6 @@ class LEManagerHUD : public engine::Component {
   void ShowTowerUI(LESpotHooks* tp);
   void HideTowerUI();
 
-  // ---- tower commands as the tower menu confirms them ----
-  // The amounts are those the menu shows; the rules are the menu's (see below). Each
-  // returns false (nothing changed) without a spot, or when the spot cannot run it.
-  // Build: a tower of wd.PrefabKey from the pool, built on the spot; mana -= wd.Cost.
-  bool BuildTower(TowerPlacement* tp, const GDTowerItem& wd);
-  // Upgrade to wd (the next level's record); mana -= wd.Cost.
-  bool UpgradeTower(TowerPlacement* tp, const GDTowerItem& wd);
-  // One boost for the standing tower; mana -= cost.
-  bool BoostTower(TowerPlacement* tp, const GDTowerItem& wd, float cost);
-  // Selling starts; mana += sellCost at once.
-  bool SellTower(TowerPlacement* tp, const GDTowerItem& wd, float sellCost);
-  // Releases the avatar's current spot (when another), occupies this one and sends
-  // her there.
-  void MoveAvatarHere(LESpotHooks* tp);
-  void SetTowerMask(int32_t incMask, int32_t excMask);
-
-  // ---- the player's tower actions with the menu's rules ----
-  // What a player could do by tapping the spot and confirming a button: refused
-  // (false, nothing charged) when the menu would not offer the button, would show
-  // it greyed out for want of mana, or the spot cannot be tapped (the avatar stands
-  // on it). towerId is a level-1 tower id (HardedBaseTowerCode).
-  bool BuildTower(TowerPlacement* tp, int32_t towerId);
-  bool UpgradeTower(TowerPlacement* tp);
-  bool BoostTower(TowerPlacement* tp);
-  bool SellTower(TowerPlacement* tp);
-  // Move-here from the menu of an empty spot (marks the avatar as moved first).
-  bool MoveAvatarHere(TowerPlacement* tp);
-
-  TowerActionCheck CheckBuild(const TowerPlacement* tp, int32_t towerId) const;
-  TowerActionCheck CheckUpgrade(const TowerPlacement* tp) const;
-  TowerActionCheck CheckBoost(const TowerPlacement* tp) const;
-  TowerActionCheck CheckSell(const TowerPlacement* tp) const;
-  TowerActionCheck CheckMoveHere(const TowerPlacement* tp) const;
-  bool CanBuildTower(const TowerPlacement* tp, int32_t towerId) const {
-    return CheckBuild(tp, towerId) == TowerActionCheck::Ok;
-  }
-  bool CanUpgradeTower(const TowerPlacement* tp) const { return CheckUpgrade(tp) == TowerActionCheck::Ok; }
-  bool CanBoostTower(const TowerPlacement* tp) const { return CheckBoost(tp) == TowerActionCheck::Ok; }
-  bool CanSellTower(const TowerPlacement* tp) const { return CheckSell(tp) == TowerActionCheck::Ok; }
-  bool CanMoveAvatarHere(const TowerPlacement* tp) const { return CheckMoveHere(tp) == TowerActionCheck::Ok; }
-
-  // Costs and refunds (-1 when there is nothing to price).
-  float GetBuildCost(int32_t towerId) const;             // the level-1 record's Cost
-  float GetUpgradeCost(const TowerPlacement* tp) const;  // the next level's Cost
-  float GetBoostCost(const TowerPlacement* tp) const;    // Cost x BoostCostMultiplier, halves to even
-  float GetSellRefund(const TowerPlacement* tp) const;   // the current record's Sell
-  // The level's SpiritMana (0 without a runner).
-  float GetMana() const;
-
   void MenuPause();
   void MenuResume();
   void MenuRestart();
@@ -144,7 +95,6 @@ class LEManagerHUD : public engine::Component {
   float lastSfxPitch = 1;
   LESpotHooks* towerMenuSpot = nullptr;
   bool towerMenuShown = false;
-  int32_t towerIncludeMask = 0, towerExcludeMask = 0;
   bool pauseMenuShown = false;
   bool energyTopupShown = false;    // the energy top-up panel (a restart the player cannot afford)
   int32_t pauseEnergyRequired = 0;  // restart price read when the pause menu opened
@@ -158,10 +108,6 @@ class LEManagerHUD : public engine::Component {
 
  private:
   LEManager* Runner() const;
-  const GDTowerItem* TowerRecord(int32_t towerId) const;
-  bool HasFreeTower(const std::string& prefabKey) const;
-  static bool AvatarBlocksTaps(const TowerPlacement* tp);
-  static TowerActionCheck CheckTap(const TowerPlacement* tp);
   void LoadMainMenuFromLevel();
   // Consumes the energy, or (too little) plays the deny sound, opens the top-up and
   // returns false.

@@ -59,6 +59,14 @@ class LESpotHooks {
   virtual engine::Vector3 GetSpotUp() const = 0;
   // True while no tower stands or is being built, upgraded or sold here.
   virtual bool IsEmpty() const = 0;
+  // True while a tower stands here and no build, upgrade or sale runs.
+  virtual bool IsReady() const = 0;
+  // The standing tower's current record (null while its first build runs or when
+  // the spot is empty).
+  virtual const GDTowerItem* GetTowerData() const = 0;
+  // A tower of wd.PrefabKey from the level's pool, built here; false when the spot is
+  // not empty or the pool has none. Charges nothing.
+  virtual bool BuildFromPool(const GDTowerItem& wd) = 0;
   // The avatar's range covers the spot: the flag is stored and handed to the tower.
   virtual void SetLanternPowerUp(bool b) = 0;
   virtual bool HasPowerUp() const = 0;
@@ -80,6 +88,8 @@ class LEPoolService {
   virtual int GetTotalCreaturePool() const = 0;
   // A free tower of the template, or null.
   virtual LETowerHooks* GetFreeTower(const std::string& prefabKey) = 0;
+  // Whether the pool has a free tower of the template (nothing is taken).
+  virtual bool HasFreeTower(const std::string& prefabKey) const = 0;
   virtual void ForEachActiveTower(const std::function<void(LETowerHooks&)>& visit) = 0;
   virtual void ForEachActiveCreature(const std::function<void(LECreatureHooks&)>& visit) = 0;
   // The pool's own object and the bullets' parent (hidden during cutscenes); may be null.

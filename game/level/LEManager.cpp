@@ -171,6 +171,7 @@ void LEManager::InitialiseAfterStart() {
   }
 
   if (lemHUD) {
+    InitTowerRules();
     lemHUD->Init();
     if (HUD_Game* game = lemHUD->hudGame) {
       game->Init(0, tempScore, SpiritMana, lemList->leWaveCount);

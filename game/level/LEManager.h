@@ -24,6 +24,7 @@
 #include "game/level/LEHooks.h"
 #include "game/level/LEManagerList.h"
 #include "game/level/LEManagerScore.h"
+#include "game/level/LETowerRules.h"
 
 namespace engine {
 class GameObject;
@@ -93,6 +94,9 @@ class LEManager : public engine::Component {
   void SetSession(const LELevelSession* session) { session_ = session; }
   const LEPrefabs& Prefabs() const;
   const LEFactory& Events() const;
+  // The level's tower rules and commands (build, upgrade, boost, sell, move here).
+  LETowerRules& TowerRules() { return towerRules_; }
+  const LETowerRules& TowerRules() const { return towerRules_; }
 
   // ---- lifecycle ----
   void Awake() override;
@@ -277,11 +281,14 @@ class LEManager : public engine::Component {
   void StepFade(LEAudioChannel& source, AudioFadeMode& mode, float& timer, int nextClip);
   void StepHeartbeat(float unscaledDt);
   void LevelEnded(bool hasWon);
+  // The tower rules' availability from the player's towers, the avatar and lanterns.
+  void InitTowerRules();
   engine::Routine ForceShaderReloadRoutine();
 
   static LEManager* instance_;
   LEEngineHost* host_ = nullptr;
   const LELevelSession* session_ = nullptr;
+  LETowerRules towerRules_{*this};
   std::unique_ptr<LevelStatusInfo> ownStatus_;  // used when there is no player data
   bool initialised_ = false;
   bool destinationOn_ = false;

@@ -277,6 +277,19 @@ LETowerHooks* LEManagerPool::GetFreeTower(const std::string& prefabKey) {
   return RequestTowerFromPool(prefabKey, nullptr);
 }
 
+bool LEManagerPool::HasFreeTower(const std::string& prefabKey) const {
+  const std::vector<TowerBase*>* list = allTowers.Find(prefabKey);
+  if (!list) {
+    return false;
+  }
+  for (const TowerBase* tb : *list) {
+    if (tb && !tb->gameObject().activeSelf()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void LEManagerPool::ForEachActiveTower(const std::function<void(LETowerHooks&)>& visit) {
   VisitSnapshot(activeTowers, towerSnapshots_, towerVisitDepth_, [&](TowerBase& tb) { visit(tb); });
 }

@@ -83,6 +83,7 @@ class LEManagerPool : public engine::Component, public LEPoolService {
   void PreloadDamageTextSS(int count) override;
   int GetTotalCreaturePool() const override { return totalPreloadedCreatures; }
   LETowerHooks* GetFreeTower(const std::string& prefabKey) override;
+  bool HasFreeTower(const std::string& prefabKey) const override;
   void ForEachActiveTower(const std::function<void(LETowerHooks&)>& visit) override;
   void ForEachActiveCreature(const std::function<void(LECreatureHooks&)>& visit) override;
   engine::GameObject* PoolObject() override;

@@ -58,6 +58,12 @@ void LEManager::AddManaFromCreatureDefeat(float mana) {
   }
 }
 
+void LEManager::InitTowerRules() {
+  LEEngineHost& host = Host();
+  const WeaponSystem* weapons = host.GetWeaponSystem();
+  towerRules_.Init(host.GetPDManager(), hasAvatar, weapons && weapons->LanternSpecial_HasManaBoost());
+}
+
 void LEManager::AddMana(float delta) {
   SpiritMana += delta;
   if (HUD_Game* bar = GameBar(lemHUD)) bar->UpdateMana();

@@ -8,9 +8,6 @@
 #include "game/combat/WeaponSystem.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
-#include "game/hud/HUD_Game.h"
-#include "game/hud/HUD_Tower.h"
-#include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/level/LESpecificData.h"
@@ -57,17 +54,13 @@ void LE_ItemUnlock::ApplyInLevel() {
   const int32_t value = GetItemValue();
   switch (GetItemType()) {
     case ItemUnlockType::Tower:
-      if (HUD_Tower* menu = runner.lemHUD ? runner.lemHUD->hudTower : nullptr) {
-        menu->MakeTowerAvailable(GetItemId());
-      }
+      runner.TowerRules().MakeTowerAvailable(GetItemId());
       break;
     case ItemUnlockType::ManaAdd:
       runner.AddMana(static_cast<float>(value));
       break;
     case ItemUnlockType::TowerBoost:
-      if (HUD_Tower* menu = runner.lemHUD ? runner.lemHUD->hudTower : nullptr) {
-        menu->EnableManaBoostForAllTower(true);
-      }
+      runner.TowerRules().EnableManaBoostForAllTower(true);
       break;
     case ItemUnlockType::ManaUpto:
       if (static_cast<float>(value) > runner.SpiritMana) {

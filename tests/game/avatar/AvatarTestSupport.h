@@ -26,6 +26,9 @@ class AvatarTestSpot : public engine::Component, public ug::LESpotHooks {
   engine::Vector3 GetSpotPosition() const override { return pos; }
   engine::Vector3 GetSpotUp() const override { return up; }
   bool IsEmpty() const override { return true; }
+  bool IsReady() const override { return false; }
+  const ug::GDTowerItem* GetTowerData() const override { return nullptr; }
+  bool BuildFromPool(const ug::GDTowerItem&) override { return false; }
   void SetLanternPowerUp(bool b) override {
     if (b != power) {
       ++powerChanges;

@@ -167,6 +167,7 @@ class TowerActionTest : public LevelRunnerTest {
   }
 
   const ug::GDTowerItem& Data(int32_t id) const { return *gd->GetTowerById(id); }
+  ug::LETowerRules& rules() { return runner->TowerRules(); }
   RecordingTower* TowerAt(int i) const {
     return static_cast<RecordingTower*>(spots[static_cast<size_t>(i)]->Tower);
   }

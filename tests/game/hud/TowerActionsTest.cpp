@@ -24,20 +24,20 @@ TEST(TowerBoostCost, RoundsHalvesToEven) {
     ug::GDTowerItem wd;
     wd.Cost = c.cost;
     wd.BoostCostMultiplier = c.multiplier;
-    EXPECT_EQ(ug::HUD_Tower::BoostCost(wd), c.expected) << c.cost << " x " << c.multiplier;
+    EXPECT_EQ(ug::LETowerRules::BoostCost(wd), c.expected) << c.cost << " x " << c.multiplier;
   }
 }
 
 TEST_F(TowerActionTest, EachActionChargesOrRefundsItsRecordAmount) {
   StartLevel(100);
   ug::TowerPlacement* tp = spots[0];
-  EXPECT_FLOAT_EQ(hud->GetBuildCost(tower::Pea1), 10);
-  EXPECT_FLOAT_EQ(hud->GetBuildCost(tower::Cannon1), 30);
-  EXPECT_FLOAT_EQ(hud->GetBuildCost(12345), -1);
+  EXPECT_FLOAT_EQ(rules().GetBuildCost(tower::Pea1), 10);
+  EXPECT_FLOAT_EQ(rules().GetBuildCost(tower::Cannon1), 30);
+  EXPECT_FLOAT_EQ(rules().GetBuildCost(12345), -1);
 
-  ASSERT_TRUE(hud->BuildTower(tp, tower::Pea1));
+  ASSERT_TRUE(rules().BuildTower(tp, tower::Pea1));
   EXPECT_FLOAT_EQ(runner->SpiritMana, 90);
-  EXPECT_FLOAT_EQ(hud->GetUpgradeCost(tp), -1);  // nothing to price while it builds
+  EXPECT_FLOAT_EQ(rules().GetUpgradeCost(tp), -1);  // nothing to price while it builds
   Finish(tp);
 
   // Each upgrade costs the next level's record.
@@ -46,24 +46,24 @@ TEST_F(TowerActionTest, EachActionChargesOrRefundsItsRecordAmount) {
     float cost, manaAfter;
   };
   for (const Level& l : {Level{tower::Pea2, 15, 75}, Level{tower::Pea3, 25, 50}}) {
-    EXPECT_FLOAT_EQ(hud->GetUpgradeCost(tp), l.cost);
-    ASSERT_TRUE(hud->UpgradeTower(tp));
+    EXPECT_FLOAT_EQ(rules().GetUpgradeCost(tp), l.cost);
+    ASSERT_TRUE(rules().UpgradeTower(tp));
     EXPECT_FLOAT_EQ(runner->SpiritMana, l.manaAfter);
     Finish(tp);
     EXPECT_EQ(tp->GetTowerData()->Id, l.next);
   }
 
   // Boosting needs the Boost bit and the tower's permission.
-  tm->SetTowerdMask(Bit::Boost, 0);
-  tm->EnableManaBoostForAllTower(true);
-  EXPECT_FLOAT_EQ(hud->GetBoostCost(tp), 12);  // 25 x 0.5 = 12.5, halves to even
-  ASSERT_TRUE(hud->BoostTower(tp));
+  rules().SetTowerdMask(Bit::Boost, 0);
+  rules().EnableManaBoostForAllTower(true);
+  EXPECT_FLOAT_EQ(rules().GetBoostCost(tp), 12);  // 25 x 0.5 = 12.5, halves to even
+  ASSERT_TRUE(rules().BoostTower(tp));
   EXPECT_FLOAT_EQ(runner->SpiritMana, 38);
   EXPECT_EQ(TowerAt(0)->boosts, 1);
 
   // Selling refunds the current record's Sell at once.
-  EXPECT_FLOAT_EQ(hud->GetSellRefund(tp), 20);
-  ASSERT_TRUE(hud->SellTower(tp));
+  EXPECT_FLOAT_EQ(rules().GetSellRefund(tp), 20);
+  ASSERT_TRUE(rules().SellTower(tp));
   EXPECT_FLOAT_EQ(runner->SpiritMana, 58);
   EXPECT_FALSE(tp->IsEmpty());
   Finish(tp);
@@ -87,113 +87,113 @@ void PrintTo(const RuleCase& c, std::ostream* os) {
 
 const RuleCase kRuleCases[] = {
     {"build with mana short of the cost", 9, [](TowerActionTest&) {},
-     [](TowerActionTest& t) { return t.hud->CheckBuild(t.spots[0], tower::Pea1); },
-     [](TowerActionTest& t) { return t.hud->BuildTower(t.spots[0], tower::Pea1); },
+     [](TowerActionTest& t) { return t.rules().CheckBuild(t.spots[0], tower::Pea1); },
+     [](TowerActionTest& t) { return t.rules().BuildTower(t.spots[0], tower::Pea1); },
      TowerActionCheck::NotEnoughMana},
     {"build with exactly the cost", 10, [](TowerActionTest&) {},
-     [](TowerActionTest& t) { return t.hud->CheckBuild(t.spots[0], tower::Pea1); }, nullptr,
+     [](TowerActionTest& t) { return t.rules().CheckBuild(t.spots[0], tower::Pea1); }, nullptr,
      TowerActionCheck::Ok},
     {"build a tower the player does not own", 100, [](TowerActionTest&) {},
-     [](TowerActionTest& t) { return t.hud->CheckBuild(t.spots[0], tower::Slow1); },
-     [](TowerActionTest& t) { return t.hud->BuildTower(t.spots[0], tower::Slow1); },
+     [](TowerActionTest& t) { return t.rules().CheckBuild(t.spots[0], tower::Slow1); },
+     [](TowerActionTest& t) { return t.rules().BuildTower(t.spots[0], tower::Slow1); },
      TowerActionCheck::Masked},
     {"build an owned tower the level excludes", 100,
-     [](TowerActionTest& t) { t.hud->SetTowerMask(0, Bit::Peashooter); },
-     [](TowerActionTest& t) { return t.hud->CheckBuild(t.spots[0], tower::Pea1); },
-     [](TowerActionTest& t) { return t.hud->BuildTower(t.spots[0], tower::Pea1); }, TowerActionCheck::Masked},
-    {"build a tower the level includes", 100, [](TowerActionTest& t) { t.hud->SetTowerMask(Bit::Slow, 0); },
-     [](TowerActionTest& t) { return t.hud->CheckBuild(t.spots[0], tower::Slow1); }, nullptr,
+     [](TowerActionTest& t) { t.rules().SetTowerdMask(0, Bit::Peashooter); },
+     [](TowerActionTest& t) { return t.rules().CheckBuild(t.spots[0], tower::Pea1); },
+     [](TowerActionTest& t) { return t.rules().BuildTower(t.spots[0], tower::Pea1); }, TowerActionCheck::Masked},
+    {"build a tower the level includes", 100, [](TowerActionTest& t) { t.rules().SetTowerdMask(Bit::Slow, 0); },
+     [](TowerActionTest& t) { return t.rules().CheckBuild(t.spots[0], tower::Slow1); }, nullptr,
      TowerActionCheck::Ok},
     {"build a level-2 id", 100, [](TowerActionTest&) {},
-     [](TowerActionTest& t) { return t.hud->CheckBuild(t.spots[0], tower::Pea2); }, nullptr,
+     [](TowerActionTest& t) { return t.rules().CheckBuild(t.spots[0], tower::Pea2); }, nullptr,
      TowerActionCheck::UnknownTower},
     {"build on a spot marked as the move-here target", 100,
      [](TowerActionTest& t) { t.spots[0]->MarkAsMoveHere(true); },
-     [](TowerActionTest& t) { return t.hud->CheckBuild(t.spots[0], tower::Pea1); },
-     [](TowerActionTest& t) { return t.hud->BuildTower(t.spots[0], tower::Pea1); },
+     [](TowerActionTest& t) { return t.rules().CheckBuild(t.spots[0], tower::Pea1); },
+     [](TowerActionTest& t) { return t.rules().BuildTower(t.spots[0], tower::Pea1); },
      TowerActionCheck::MoveHereOnly},
     {"build on a spot still building", 100,
      [](TowerActionTest& t) { t.spots[0]->BuildFromPool(t.Data(tower::Pea1)); },
-     [](TowerActionTest& t) { return t.hud->CheckBuild(t.spots[0], tower::Cannon1); },
-     [](TowerActionTest& t) { return t.hud->BuildTower(t.spots[0], tower::Cannon1); },
+     [](TowerActionTest& t) { return t.rules().CheckBuild(t.spots[0], tower::Cannon1); },
+     [](TowerActionTest& t) { return t.rules().BuildTower(t.spots[0], tower::Cannon1); },
      TowerActionCheck::NotEmpty},
     {"upgrade a tower still building", 100,
      [](TowerActionTest& t) { t.spots[0]->BuildFromPool(t.Data(tower::Pea1)); },
-     [](TowerActionTest& t) { return t.hud->CheckUpgrade(t.spots[0]); },
-     [](TowerActionTest& t) { return t.hud->UpgradeTower(t.spots[0]); }, TowerActionCheck::NotReady},
+     [](TowerActionTest& t) { return t.rules().CheckUpgrade(t.spots[0]); },
+     [](TowerActionTest& t) { return t.rules().UpgradeTower(t.spots[0]); }, TowerActionCheck::NotReady},
     {"sell a tower still upgrading", 100,
      [](TowerActionTest& t) {
        t.Stand(0, tower::Pea1);
        t.spots[0]->UpgradeTower(t.Data(tower::Pea2));
      },
-     [](TowerActionTest& t) { return t.hud->CheckSell(t.spots[0]); },
-     [](TowerActionTest& t) { return t.hud->SellTower(t.spots[0]); }, TowerActionCheck::NotReady},
+     [](TowerActionTest& t) { return t.rules().CheckSell(t.spots[0]); },
+     [](TowerActionTest& t) { return t.rules().SellTower(t.spots[0]); }, TowerActionCheck::NotReady},
     {"boost a tower being sold", 100,
      [](TowerActionTest& t) {
-       t.tm->SetTowerdMask(Bit::Boost, 0);
-       t.tm->EnableManaBoostForAllTower(true);
+       t.rules().SetTowerdMask(Bit::Boost, 0);
+       t.rules().EnableManaBoostForAllTower(true);
        t.Stand(0, tower::Pea1);
        t.spots[0]->SellTower();
      },
-     [](TowerActionTest& t) { return t.hud->CheckBoost(t.spots[0]); },
-     [](TowerActionTest& t) { return t.hud->BoostTower(t.spots[0]); }, TowerActionCheck::NotReady},
+     [](TowerActionTest& t) { return t.rules().CheckBoost(t.spots[0]); },
+     [](TowerActionTest& t) { return t.rules().BoostTower(t.spots[0]); }, TowerActionCheck::NotReady},
     {"sell on an empty spot", 100, [](TowerActionTest&) {},
-     [](TowerActionTest& t) { return t.hud->CheckSell(t.spots[0]); },
-     [](TowerActionTest& t) { return t.hud->SellTower(t.spots[0]); }, TowerActionCheck::NotReady},
+     [](TowerActionTest& t) { return t.rules().CheckSell(t.spots[0]); },
+     [](TowerActionTest& t) { return t.rules().SellTower(t.spots[0]); }, TowerActionCheck::NotReady},
     {"upgrade the last level", 100, [](TowerActionTest& t) { t.Stand(0, tower::Pea3); },
-     [](TowerActionTest& t) { return t.hud->CheckUpgrade(t.spots[0]); },
-     [](TowerActionTest& t) { return t.hud->UpgradeTower(t.spots[0]); }, TowerActionCheck::NotUpgradable},
+     [](TowerActionTest& t) { return t.rules().CheckUpgrade(t.spots[0]); },
+     [](TowerActionTest& t) { return t.rules().UpgradeTower(t.spots[0]); }, TowerActionCheck::NotUpgradable},
     {"upgrade to a level the player does not own", 100,
      [](TowerActionTest& t) { t.Stand(0, tower::Cannon1); },
-     [](TowerActionTest& t) { return t.hud->CheckUpgrade(t.spots[0]); },
-     [](TowerActionTest& t) { return t.hud->UpgradeTower(t.spots[0]); }, TowerActionCheck::NotUpgradable},
+     [](TowerActionTest& t) { return t.rules().CheckUpgrade(t.spots[0]); },
+     [](TowerActionTest& t) { return t.rules().UpgradeTower(t.spots[0]); }, TowerActionCheck::NotUpgradable},
     {"upgrade to a level the player has but the game data lacks", 100,
      [](TowerActionTest& t) {
        t.Stand(0, tower::Pea3);
-       t.tm->TowerUpgradeBoostCache[tower::Pea3].HasNextUpgrade = true;
+       t.rules().TowerUpgradeBoostCache[tower::Pea3].HasNextUpgrade = true;
      },
-     [](TowerActionTest& t) { return t.hud->CheckUpgrade(t.spots[0]); },
-     [](TowerActionTest& t) { return t.hud->UpgradeTower(t.spots[0]); }, TowerActionCheck::NotUpgradable},
+     [](TowerActionTest& t) { return t.rules().CheckUpgrade(t.spots[0]); },
+     [](TowerActionTest& t) { return t.rules().UpgradeTower(t.spots[0]); }, TowerActionCheck::NotUpgradable},
     {"upgrade with mana short of the next level", 100,
      [](TowerActionTest& t) {
        t.Stand(0, tower::Pea1);
        t.runner->SpiritMana = 14;
      },
-     [](TowerActionTest& t) { return t.hud->CheckUpgrade(t.spots[0]); },
-     [](TowerActionTest& t) { return t.hud->UpgradeTower(t.spots[0]); }, TowerActionCheck::NotEnoughMana},
+     [](TowerActionTest& t) { return t.rules().CheckUpgrade(t.spots[0]); },
+     [](TowerActionTest& t) { return t.rules().UpgradeTower(t.spots[0]); }, TowerActionCheck::NotEnoughMana},
     {"boost without the lanterns' mana boost", 100, [](TowerActionTest& t) { t.Stand(0, tower::Pea1); },
-     [](TowerActionTest& t) { return t.hud->CheckBoost(t.spots[0]); },
-     [](TowerActionTest& t) { return t.hud->BoostTower(t.spots[0]); }, TowerActionCheck::NoBoost},
+     [](TowerActionTest& t) { return t.rules().CheckBoost(t.spots[0]); },
+     [](TowerActionTest& t) { return t.rules().BoostTower(t.spots[0]); }, TowerActionCheck::NoBoost},
     {"boost with the bit but no permission for the tower", 100,
      [](TowerActionTest& t) {
        t.Stand(0, tower::Pea1);
-       t.hud->SetTowerMask(Bit::Boost, 0);
+       t.rules().SetTowerdMask(Bit::Boost, 0);
      },
-     [](TowerActionTest& t) { return t.hud->CheckBoost(t.spots[0]); },
-     [](TowerActionTest& t) { return t.hud->BoostTower(t.spots[0]); }, TowerActionCheck::NoBoost},
+     [](TowerActionTest& t) { return t.rules().CheckBoost(t.spots[0]); },
+     [](TowerActionTest& t) { return t.rules().BoostTower(t.spots[0]); }, TowerActionCheck::NoBoost},
     {"boost with mana short of the boost price", 100,
      [](TowerActionTest& t) {
        t.Stand(0, tower::Pea1);
-       t.hud->SetTowerMask(Bit::Boost, 0);
-       t.tm->EnableManaBoostForAllTower(true);
+       t.rules().SetTowerdMask(Bit::Boost, 0);
+       t.rules().EnableManaBoostForAllTower(true);
        t.runner->SpiritMana = 4;  // the price is 5
      },
-     [](TowerActionTest& t) { return t.hud->CheckBoost(t.spots[0]); },
-     [](TowerActionTest& t) { return t.hud->BoostTower(t.spots[0]); }, TowerActionCheck::NotEnoughMana},
+     [](TowerActionTest& t) { return t.rules().CheckBoost(t.spots[0]); },
+     [](TowerActionTest& t) { return t.rules().BoostTower(t.spots[0]); }, TowerActionCheck::NotEnoughMana},
     {"move the avatar to the spot she is on", 100, [](TowerActionTest& t) { t.avatar.current = t.spots[0]; },
-     [](TowerActionTest& t) { return t.hud->CheckMoveHere(t.spots[0]); },
-     [](TowerActionTest& t) { return t.hud->MoveAvatarHere(t.spots[0]); }, TowerActionCheck::AvatarHere},
+     [](TowerActionTest& t) { return t.rules().CheckMoveHere(t.spots[0]); },
+     [](TowerActionTest& t) { return t.rules().MoveAvatarHere(t.spots[0]); }, TowerActionCheck::AvatarHere},
     {"build on the spot the avatar stands on", 100,
      [](TowerActionTest& t) { t.spots[0]->OccupiedByAvatar(true); },
-     [](TowerActionTest& t) { return t.hud->CheckBuild(t.spots[0], tower::Pea1); },
-     [](TowerActionTest& t) { return t.hud->BuildTower(t.spots[0], tower::Pea1); },
+     [](TowerActionTest& t) { return t.rules().CheckBuild(t.spots[0], tower::Pea1); },
+     [](TowerActionTest& t) { return t.rules().BuildTower(t.spots[0], tower::Pea1); },
      TowerActionCheck::AvatarHere},
     {"move the avatar to a spot with a tower", 100, [](TowerActionTest& t) { t.Stand(0, tower::Pea1); },
-     [](TowerActionTest& t) { return t.hud->CheckMoveHere(t.spots[0]); },
-     [](TowerActionTest& t) { return t.hud->MoveAvatarHere(t.spots[0]); }, TowerActionCheck::NotEmpty},
+     [](TowerActionTest& t) { return t.rules().CheckMoveHere(t.spots[0]); },
+     [](TowerActionTest& t) { return t.rules().MoveAvatarHere(t.spots[0]); }, TowerActionCheck::NotEmpty},
     {"no spot", 100, [](TowerActionTest&) {},
-     [](TowerActionTest& t) { return t.hud->CheckBuild(nullptr, tower::Pea1); },
-     [](TowerActionTest& t) { return t.hud->BuildTower(nullptr, tower::Pea1); }, TowerActionCheck::NoSpot},
+     [](TowerActionTest& t) { return t.rules().CheckBuild(nullptr, tower::Pea1); },
+     [](TowerActionTest& t) { return t.rules().BuildTower(nullptr, tower::Pea1); }, TowerActionCheck::NoSpot},
 };
 
 class TowerMenuRuleTest : public TowerActionTest, public ::testing::WithParamInterface<RuleCase> {};
@@ -218,7 +218,7 @@ TEST_F(TowerActionTest, MoveHereSendsTheAvatarAndReleasesHerOldSpot) {
   StartLevel();
   avatar.current = spots[0];
   spots[0]->OccupiedByAvatar(true);
-  ASSERT_TRUE(hud->MoveAvatarHere(spots[1]));
+  ASSERT_TRUE(rules().MoveAvatarHere(spots[1]));
   EXPECT_EQ(avatar.current, spots[1]);
   EXPECT_TRUE(spots[0]->GetCollider()->enabled());
   EXPECT_FALSE(spots[1]->GetCollider()->enabled());
@@ -227,49 +227,51 @@ TEST_F(TowerActionTest, MoveHereSendsTheAvatarAndReleasesHerOldSpot) {
 
 TEST_F(TowerActionTest, LevelWithoutAvatarOffersMoveHereAndBoostOnlyThroughTheIncludeMask) {
   StartLevel(100, /*hasAvatar=*/false);
-  EXPECT_EQ(tm->TowerButtonMask & (Bit::MoveHere | Bit::Boost), 0);
-  EXPECT_EQ(hud->CheckMoveHere(spots[1]), TowerActionCheck::Masked);
-  hud->SetTowerMask(Bit::MoveHere, 0);
-  EXPECT_EQ(hud->CheckMoveHere(spots[1]), TowerActionCheck::Ok);
+  EXPECT_EQ(rules().TowerButtonMask & (Bit::MoveHere | Bit::Boost), 0);
+  EXPECT_EQ(rules().CheckMoveHere(spots[1]), TowerActionCheck::Masked);
+  rules().SetTowerdMask(Bit::MoveHere, 0);
+  EXPECT_EQ(rules().CheckMoveHere(spots[1]), TowerActionCheck::Ok);
   runner->avatarService = nullptr;
-  EXPECT_EQ(hud->CheckMoveHere(spots[1]), TowerActionCheck::NoAvatar);
+  EXPECT_EQ(rules().CheckMoveHere(spots[1]), TowerActionCheck::NoAvatar);
 
   Stand(0, tower::Pea1);
-  hud->SetTowerMask(Bit::Boost, 0);
-  EXPECT_EQ(hud->CheckBoost(spots[0]), TowerActionCheck::NoBoost);
-  tm->EnableManaBoostForAllTower(true);  // an in-level boost unlock
-  EXPECT_EQ(hud->CheckBoost(spots[0]), TowerActionCheck::Ok);
+  rules().SetTowerdMask(Bit::Boost, 0);
+  EXPECT_EQ(rules().CheckBoost(spots[0]), TowerActionCheck::NoBoost);
+  rules().EnableManaBoostForAllTower(true);  // an in-level boost unlock
+  EXPECT_EQ(rules().CheckBoost(spots[0]), TowerActionCheck::Ok);
 }
 
 TEST_F(TowerActionTest, TowersMadeAvailableDuringTheLevel) {
   StartLevel();
   pd->GetData().CanBoostTower = true;
   // A level-1 tower adds its build bit.
-  EXPECT_EQ(tm->TowerButtonMask & Bit::Slow, 0);
-  tm->MakeTowerAvailable(tower::Slow1);
-  EXPECT_NE(tm->TowerButtonMask & Bit::Slow, 0);
-  ASSERT_NE(tm->CacheEntry(tower::Slow1), nullptr);
-  EXPECT_TRUE(tm->CacheEntry(tower::Slow1)->CanBoost);
+  EXPECT_EQ(rules().TowerButtonMask & Bit::Slow, 0);
+  rules().MakeTowerAvailable(tower::Slow1);
+  EXPECT_NE(rules().TowerButtonMask & Bit::Slow, 0);
+  ASSERT_NE(rules().CacheEntry(tower::Slow1), nullptr);
+  EXPECT_TRUE(rules().CacheEntry(tower::Slow1)->CanBoost);
   // A higher level makes the previous one upgradable.
   Stand(0, tower::Cannon1);
-  EXPECT_EQ(hud->CheckUpgrade(spots[0]), TowerActionCheck::NotUpgradable);
-  tm->MakeTowerAvailable(tower::Cannon2);
-  EXPECT_EQ(hud->CheckUpgrade(spots[0]), TowerActionCheck::Ok);
+  EXPECT_EQ(rules().CheckUpgrade(spots[0]), TowerActionCheck::NotUpgradable);
+  rules().MakeTowerAvailable(tower::Cannon2);
+  EXPECT_EQ(rules().CheckUpgrade(spots[0]), TowerActionCheck::Ok);
   // An id already known changes nothing.
-  tm->EnableManaBoostForAllTower(false);
-  tm->MakeTowerAvailable(tower::Slow1);
-  EXPECT_FALSE(tm->CacheEntry(tower::Slow1)->CanBoost);
+  rules().EnableManaBoostForAllTower(false);
+  rules().MakeTowerAvailable(tower::Slow1);
+  EXPECT_FALSE(rules().CacheEntry(tower::Slow1)->CanBoost);
 }
 
 TEST_F(TowerActionTest, EmptyPoolRefusesTheBuild) {
   StartLevel();
   pool->PreloadTower(1);
-  ASSERT_TRUE(hud->BuildTower(spots[0], tower::Pea1));
-  EXPECT_EQ(hud->CheckBuild(spots[1], tower::Pea1), TowerActionCheck::NoFreeTower);
+  ASSERT_TRUE(rules().BuildTower(spots[0], tower::Pea1));
+  EXPECT_EQ(rules().CheckBuild(spots[1], tower::Pea1), TowerActionCheck::NoFreeTower);
   const float mana = runner->SpiritMana;
-  EXPECT_FALSE(hud->BuildTower(spots[1], tower::Pea1));
-  // The menu-confirmed form refuses too, without charging.
-  EXPECT_FALSE(hud->BuildTower(spots[1], Data(tower::Pea1)));
+  EXPECT_FALSE(rules().BuildTower(spots[1], tower::Pea1));
+  // The menu's confirming tap refuses too, without charging.
+  hud->ShowTowerUI(spots[1]);
+  tm->OnClick_Build(Bit::Peashooter);
+  tm->OnClick_Build(Bit::Peashooter);
   EXPECT_FLOAT_EQ(runner->SpiritMana, mana);
   EXPECT_TRUE(spots[1]->IsEmpty());
 }

@@ -59,7 +59,7 @@ TEST_F(TowerMenuTest, BuildMenuShowsOwnedTowersAndGreysWhatManaCannotPay) {
 
 TEST_F(TowerMenuTest, LevelMasksShapeTheBuildMenu) {
   StartLevel(100);
-  hud->SetTowerMask(Bit::Slow, Bit::Peashooter);
+  rules().SetTowerdMask(Bit::Slow, Bit::Peashooter);
   hud->ShowTowerUI(spots[0]);
   EXPECT_FALSE(tm->BTN_Peashooter.shown);  // owned but excluded
   EXPECT_TRUE(tm->BTN_Slow.shown);         // not owned but included
@@ -99,7 +99,7 @@ TEST_F(TowerMenuTest, EveryActionTakesTwoTapsOnTheSameButton) {
 
 TEST_F(TowerMenuTest, BusyMenuTurnsIntoTheUpgradeMenuWhenTheBuildEnds) {
   StartLevel(100);
-  ASSERT_TRUE(hud->BuildTower(spots[0], ug::HardedBaseTowerCode::Peashooter));
+  ASSERT_TRUE(rules().BuildTower(spots[0], ug::HardedBaseTowerCode::Peashooter));
   hud->ShowTowerUI(spots[0]);
   EXPECT_EQ(tm->menuKind, TowerMenuKind::Busy);
   for (ug::HUD_TowerButton* b : tm->Buttons()) EXPECT_FALSE(b->shown);
@@ -125,8 +125,8 @@ TEST_F(TowerMenuTest, BusyMenuTurnsIntoTheUpgradeMenuWhenTheBuildEnds) {
 TEST_F(TowerMenuTest, BoostButtonStaysSelectedAndBoostsOnEveryFurtherTap) {
   StartLevel(100);
   Stand(0, tower::Pea1);
-  hud->SetTowerMask(Bit::Boost, 0);
-  tm->EnableManaBoostForAllTower(true);
+  rules().SetTowerdMask(Bit::Boost, 0);
+  rules().EnableManaBoostForAllTower(true);
   runner->SpiritMana = 12;  // two boosts at 5
   hud->ShowTowerUI(spots[0]);
   ASSERT_TRUE(tm->BTN_Boost.shown);

@@ -23,6 +23,9 @@ class FakeSpot : public engine::Component, public ug::LESpotHooks {
   engine::Vector3 GetSpotPosition() const override { return gameObject().transform().position(); }
   engine::Vector3 GetSpotUp() const override { return {0, 1, 0}; }
   bool IsEmpty() const override { return empty; }
+  bool IsReady() const override { return false; }
+  const ug::GDTowerItem* GetTowerData() const override { return nullptr; }
+  bool BuildFromPool(const ug::GDTowerItem&) override { return false; }
   void SetLanternPowerUp(bool b) override { powerUp = b; }
   bool HasPowerUp() const override { return powerUp; }
   void MarkAsMoveHere(bool isOn) override { moveHere = isOn; }

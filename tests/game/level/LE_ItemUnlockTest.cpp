@@ -122,8 +122,8 @@ TEST_F(ItemUnlockTest, InLevelEffectsApplyAtOnce) {
   EXPECT_FLOAT_EQ(runner->SpiritMana, 100);
   Frames(2);
   ASSERT_NE(hud->hudTower, nullptr);
-  ASSERT_NE(hud->hudTower->CacheEntry(1000201), nullptr);
-  EXPECT_TRUE(hud->hudTower->CacheEntry(1000201)->CanBoost);
+  ASSERT_NE(runner->TowerRules().CacheEntry(1000201), nullptr);
+  EXPECT_TRUE(runner->TowerRules().CacheEntry(1000201)->CanBoost);
   Frames(1);
   EXPECT_FALSE(runner->showNextButtonAndWaveIndicator);
   runner->ShowNextButtonPanel();

@@ -61,10 +61,10 @@ TEST_F(MoveHereTest, ArrivalOnTheMarkedSpotPaysTenManaAndClearsTheMark) {
   EXPECT_TRUE(SpotAt(0, 1).moveHere);
   EXPECT_TRUE(data->TheTPMarker->activeSelf());
   EXPECT_EQ(data->TheTPMarker->transform().position(), SpotAt(0, 1).GetSpotPosition());
-  hud->MoveAvatarHere(&SpotAt(0, 2));  // somewhere else first: nothing
+  runner->TowerRules().SendAvatarTo(&SpotAt(0, 2));  // somewhere else first: nothing
   Frames(10);
   EXPECT_EQ(e.GetStatus(), LEStatus::Running);
-  hud->MoveAvatarHere(&SpotAt(0, 1));
+  runner->TowerRules().SendAvatarTo(&SpotAt(0, 1));
   Frames(5);
   EXPECT_EQ(e.GetStatus(), LEStatus::Finished);
   EXPECT_TRUE(e.arrivedOntime);

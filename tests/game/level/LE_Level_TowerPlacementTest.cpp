@@ -76,8 +76,8 @@ TEST_F(TowerPlacementTest, ControlEventSetsTheTowerMenuMasksAndFinishes) {
   control.SetI(LEVEL_TowerPlacementControl::I_ExcludeMask, 16);
   Build({Start(2), control, Step(3, 0, -1)});
   Frames(1);
-  EXPECT_EQ(hud->towerIncludeMask, 1054);
-  EXPECT_EQ(hud->towerExcludeMask, 16);
+  EXPECT_EQ(runner->TowerRules().TowerButtonIncludeMask, 1054);
+  EXPECT_EQ(runner->TowerRules().TowerButtonExcludeMask, 16);
   EXPECT_EQ(CountOf("PreRun:3"), 1);
 }
 

@@ -113,7 +113,7 @@ class LevelStoryIntegration : public ::testing::Test {
         auto* mh = dynamic_cast<LE_Level_TowerPlacementMoveHere*>(le.get());
         if (mh && mh->GetStatus() == LEStatus::Running && mh->targetTP &&
             r->avatarService->GetCurrentTowerPlacement() != mh->targetTP) {
-          r->lemHUD->MoveAvatarHere(mh->targetTP);
+          r->TowerRules().SendAvatarTo(mh->targetTP);
           ++run.moveHereSent;
         }
       }
@@ -121,7 +121,7 @@ class LevelStoryIntegration : public ::testing::Test {
         r->OnNextWaveButton();
         ++run.nextWavePresses;
       }
-      if (unlockedTower && r->lemHUD && r->lemHUD->hudTower && r->lemHUD->hudTower->CacheEntry(unlockedTower))
+      if (unlockedTower && r->TowerRules().CacheEntry(unlockedTower))
         run.towerOfferedBeforeTheEnd = true;
       for (const auto& le : r->lemList->allLE)
         if (le->GetStatus() == LEStatus::Finished) run.finished.insert(le->Id());
@@ -163,7 +163,7 @@ TEST_F(LevelStoryIntegration, FirstStoryLevelRunsItsWholeScriptAndSavesItsUnlock
 
   // Two voice-over lines, each tapped once it was fully shown.
   EXPECT_GE(run.dialogueTaps, 2);
-  EXPECT_EQ(r.lemHUD->towerIncludeMask, 1054);
+  EXPECT_EQ(r.TowerRules().TowerButtonIncludeMask, 1054);
   EXPECT_GE(run.nextWavePresses, 1);
 
   // The Slow tower was offered at once, and the win wrote it to the save.

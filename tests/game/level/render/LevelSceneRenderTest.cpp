@@ -22,6 +22,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/combat/TowerPlacement.h"
 #include "game/core/LevelComposition.h"
+#include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
 #include "game/fx/GroveArt.h"
 #include "game/fx/LevelArt.h"
@@ -110,6 +111,7 @@ class LevelSceneRender : public ::testing::Test {
   static bool Bark(Color c) { return c.r > c.b + 0.05f && c.r < 0.8f; }
   static bool Sky(Color c) { return c.b > c.r + 0.15f; }
 
+  std::unique_ptr<GDManager> towerData;  // outlives the world, whose host points at it
   World world;
   std::unique_ptr<OffscreenSurface> surface;
   std::unique_ptr<GlesRenderDevice> device;
@@ -369,11 +371,14 @@ TEST_F(LevelSceneRender, TowerMenuIsDrawnOverTheTappedSpotAndItsButtonsTakeTheTa
   // The scene alone has no game data: two build buttons get a tower to offer, one
   // the mana pays and one it does not.
   GDTowerItem pea, cannon;
-  pea.Id = 101, pea.Level = 1, pea.Cost = 10, pea.Range = 1, pea.PrefabKey = "TowerPeashooter";
-  cannon.Id = 301, cannon.Level = 1, cannon.Cost = 50, cannon.Range = 1;
+  pea.Id = 1000101, pea.Level = 1, pea.Cost = 10, pea.Range = 1, pea.PrefabKey = "TowerPeashooter";
+  cannon.Id = 1000301, cannon.Level = 1, cannon.Cost = 50, cannon.Range = 1;
+  towerData = GDManager::Create();
+  towerData->dTower[pea.Id] = &pea, towerData->dTower[cannon.Id] = &cannon;
+  host.gd = towerData.get();
   tm->BTN_Peashooter.weaponData = &pea, tm->BTN_Peashooter.cost = pea.Cost;
   tm->BTN_Cannon.weaponData = &cannon, tm->BTN_Cannon.cost = cannon.Cost;
-  tm->TowerButtonMask = TowerMenuButtonBit::Peashooter | TowerMenuButtonBit::Cannon;
+  parts.runner->TowerRules().TowerButtonMask = TowerMenuButtonBit::Peashooter | TowerMenuButtonBit::Cannon;
   parts.runner->SpiritMana = 20;
   // The spot nearest the middle of the screen.
   TowerPlacement* spot = nullptr;

@@ -119,6 +119,7 @@ FontLibrary& FontLibrary::Instance() {
 void FontLibrary::SetLanguageFont(const std::string& language, std::shared_ptr<Font> font) {
   if (font) {
     fonts_[language] = std::move(font);
+    ++generation_;
   }
 }
 
@@ -184,6 +185,7 @@ void FontLibrary::Clear() {
   fonts_.clear();
   defaultsTried_ = false;
   active_ = "en";
+  ++generation_;
 }
 
 }  // namespace engine

@@ -56,6 +56,9 @@ class FontLibrary {
   void SetLanguageFont(const std::string& language, std::shared_ptr<Font> font);
   void SetActiveLanguage(const std::string& language) { active_ = language; }
   const std::string& activeLanguage() const { return active_; }
+  // Counts font changes: a text laid out with an older set of fonts must be laid out
+  // again (its glyphs point into fonts that may be gone).
+  uint64_t Generation() const { return generation_; }
   // The active language's font, else the first loaded; loads the system defaults
   // (DejaVu Sans for Latin, WenQuanYi Micro Hei for CJK) on first use.
   Font* Primary();
@@ -69,6 +72,7 @@ class FontLibrary {
   std::unordered_map<std::string, std::shared_ptr<Font>> fonts_;
   std::string active_ = "en";
   bool defaultsTried_ = false;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace engine

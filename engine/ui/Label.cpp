@@ -21,6 +21,7 @@ const TextLayout& Label::layout() {
         richText,
         color,
         fonts.activeLanguage(),
+        fonts.Generation(),
         spriteAsset};
   if (haveLayout_ && k == key_) {
     return layout_;

@@ -40,6 +40,7 @@ class Label : public Graphic {
     bool wrap = false, rich = false;
     Color color{0.0f};
     std::string language;
+    uint64_t fonts = 0;
     const void* sprites = nullptr;
     bool operator==(const Key&) const = default;
   };

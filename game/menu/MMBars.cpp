@@ -18,13 +18,9 @@ namespace ug {
 
 namespace {
 
-PDPack* Player() {
-  GameEngine* ge = GameEngine::Instance();
-  return ge && ge->Player() ? &ge->Player()->GetData() : nullptr;
-}
 
 bool Visible(MenuVisibilityType t) {
-  const PDPack* pd = Player();
+  const PDPack* pd = MenuUI::PlayerData();
   return pd && pd->IsMenuVisible(t);
 }
 
@@ -48,7 +44,7 @@ void MMTopResourcePane::LoadCurves() {
 }
 
 void MMTopResourcePane::CheckForPaperAndGoldChanges() {
-  const PDPack* pd = Player();
+  const PDPack* pd = MenuUI::PlayerData();
   if (!pd) return;
   tgtPaperAmount = pd->Paper.Value();
   tgtGoldAmount = pd->Gold.Value();
@@ -57,7 +53,7 @@ void MMTopResourcePane::CheckForPaperAndGoldChanges() {
 
 void MMTopResourcePane::UpdateUI_Energy() {
   if (!pdEnergy) {
-    if (PDPack* pd = Player()) pdEnergy = &pd->Energy;
+    if (PDPack* pd = MenuUI::PlayerData()) pdEnergy = &pd->Energy;
   }
   if (!pdEnergy) return;
   if (pdEnergy->UpdateAndCheckForChange() || energyAmount < 0) UpdateEnergyUINow();
@@ -152,7 +148,7 @@ void MMBottomPane::OnFadeInStart() {
     if (auto* mb = b->gameObject().GetComponent<MMButton>()) mb->CheckHasNew();
   }
   if (DailyRewardBadge) {
-    PDPack* pd = Player();
+    PDPack* pd = MenuUI::PlayerData();
     MenuUI::Show(DailyRewardBadge, pd && pd->DailyReward && pd->DailyReward->CheckCanClaim());
   }
 }
@@ -160,7 +156,7 @@ void MMBottomPane::OnFadeInStart() {
 // ---------------------------------------------------------------- main pane
 
 void MMMainPane::OnFadeInStart() {
-  PDPack* pd = Player();
+  PDPack* pd = MenuUI::PlayerData();
   if (StoryButton) {
     StoryButton->SetVisible(true);
     StoryButton->CheckHasNew();

@@ -23,10 +23,6 @@ namespace {
 
 constexpr float ButtonWidth = 500, Gap = 12;
 
-PDPack* Player() {
-  GameEngine* ge = GameEngine::Instance();
-  return ge && ge->Player() ? &ge->Player()->GetData() : nullptr;
-}
 
 LevelType TypeOfPack(int32_t packId) {
   if (packId >= 3000) return LevelType::Challenge;
@@ -96,7 +92,7 @@ void MMLevelItemButton::InitialiseButton() {
       MenuUI::SetText(LevelDesc, MenuUI::TrF("~ChallengeLevel_N", li.Id));
       break;
   }
-  PDPack* pd = Player();
+  PDPack* pd = MenuUI::PlayerData();
   const bool energy = pd && pd->IsMenuVisible(MenuVisibilityType::Energy);
   MenuUI::Show(&Energy->gameObject(), energy);
   MenuUI::SetText(Energy, engine::Format("N0", li.EnergyRequired) + "<sprite=4>");

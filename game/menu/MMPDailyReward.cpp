@@ -41,10 +41,6 @@ const engine::Color ClaimedBG(0.5f, 0.5f, 0.5f, 0.5f);
 const engine::Color NextBG(ButtonColour.r, ButtonColour.g, ButtonColour.b, 0.8f);
 const engine::Color FutureBG(CardColour.r, CardColour.g, CardColour.b, 0.8f);
 
-PDManager* Player() {
-  GameEngine* ge = GameEngine::Instance();
-  return ge ? ge->Player() : nullptr;
-}
 
 std::string DayTitle(int32_t dayIdx) { return TrF("~DailyDay", dayIdx + 1); }
 
@@ -206,7 +202,7 @@ void MMPDailyReward::InitAfterStartup() {
 }
 
 void MMPDailyReward::Init() {
-  PDManager* pdm = Player();
+  PDManager* pdm = MenuUI::PlayerManager();
   if (!pdm) return;
   PDPack& pd = pdm->GetData();
   if (!pd.DailyReward) pd.DailyReward = PDDailyRewardPack{};
@@ -280,7 +276,7 @@ std::string MMPDailyReward::CountdownText(int64_t remaining) {
 }
 
 bool MMPDailyReward::ClaimToday() {
-  PDManager* pdm = Player();
+  PDManager* pdm = MenuUI::PlayerManager();
   if (!pdm || !todayItem) return false;
   const GDDailyRewardItem reward = *todayItem->gddri;
   if (!pdm->ClaimDailyReward()) {
@@ -355,7 +351,7 @@ void MMPDailyReward::Update() {
     if (CountDownTimer2) SetText(CountDownTimer2, CountdownText(remaining));
   }
   // Today opens when the claim rule agrees (a full day has passed), not a second before.
-  PDManager* pdm = Player();
+  PDManager* pdm = MenuUI::PlayerManager();
   if (remaining <= 0 && pdm && pdm->GetData().DailyReward && pdm->GetData().DailyReward->CheckCanClaim()) {
     todayItemClaimable = true;
     CountDownTimer2 = nullptr;

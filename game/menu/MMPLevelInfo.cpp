@@ -25,13 +25,9 @@ float MMPLevelInfo::GV_ShakeDuration = 1.6f;
 
 namespace {
 
-PDPack* Player() {
-  GameEngine* ge = GameEngine::Instance();
-  return ge && ge->Player() ? &ge->Player()->GetData() : nullptr;
-}
 
 bool Flag(MenuVisibilityType t) {
-  const PDPack* pd = Player();
+  const PDPack* pd = MenuUI::PlayerData();
   return pd && pd->IsMenuVisible(t);
 }
 
@@ -98,7 +94,7 @@ void MMPLevelInfo::SetLevelInfo(const GDLevelItem& gdli) {
     MenuUI::SetText(info, pack ? MenuUI::Tr(pack->TitleSKey) : std::string());
     MenuUI::SetText(title, MenuUI::TrF(gdli.ParentId >= 3000 ? "~ChallengeLevel_N" : "~QuestLevel_N", gdli.Id));
   }
-  PDPack* pd = Player();
+  PDPack* pd = MenuUI::PlayerData();
   const PDLevelItem* r = pd ? pd->GetLevelItem(gdli.ParentId, gdli.Id) : nullptr;
   const bool played = r && !r->IsNew;
   MenuUI::Show(Stats, played);
@@ -119,7 +115,7 @@ void MMPLevelInfo::SetLevelInfo(const GDLevelItem& gdli) {
 }
 
 void MMPLevelInfo::FillLanternSlots() {
-  PDPack* pd = Player();
+  PDPack* pd = MenuUI::PlayerData();
   bool anySlot = false;
   for (int i = 0; i < SlotCount; ++i) {
     engine::Image* img = LanternImage[i];
@@ -152,7 +148,7 @@ void MMPLevelInfo::FillLanternSlots() {
 
 bool MMPLevelInfo::OnOk() {
   if (!theLevelItem) return false;
-  PDPack* pd = Player();
+  PDPack* pd = MenuUI::PlayerData();
   const float required = static_cast<float>(EnergyPrice(*theLevelItem));
   if (pd && required <= pd->Energy.Energy) {
     if (menu && menu->TopResourcePane) {
@@ -195,7 +191,7 @@ void MMPLevelInfo::LanguageChanged() {
 
 void MMPLevelInfo::Update() {
   if (++energyCounter % 10 == 0) {
-    if (PDPack* pd = Player(); pd && pd->Energy.UpdateAndCheckForChange()) currentEnergy = pd->Energy.Energy;
+    if (PDPack* pd = MenuUI::PlayerData(); pd && pd->Energy.UpdateAndCheckForChange()) currentEnergy = pd->Energy.Energy;
   }
   const float dt = engine::Time::unscaledDeltaTime();
   for (int i = 0; i < SlotCount; ++i) {

@@ -21,16 +21,19 @@
 #include "game/core/GameSettings.h"
 #include "game/data/GDLevelPack.h"
 #include "game/data/GDManager.h"
+#include "game/data/GDTypes.h"
 #include "game/level/LELevelScene.h"
 #include "game/localisation/LocalisationManager.h"
 #include "game/menu/ApplicationInfo.h"
 #include "game/menu/MMBackgroundSceneLoader.h"
 #include "game/menu/MMBars.h"
+#include "game/menu/MMLanternPane.h"
 #include "game/menu/MMLevelPackPane.h"
 #include "game/menu/MMMusicManager.h"
 #include "game/menu/MMPBoxes.h"
 #include "game/menu/MMPDailyReward.h"
 #include "game/menu/MMPLanguagePane.h"
+#include "game/menu/MMPLanternUpgrade.h"
 #include "game/menu/MMPLevelInfo.h"
 #include "game/menu/MMPReward.h"
 #include "game/menu/MMQuestListPane.h"
@@ -57,7 +60,6 @@ constexpr float TopBarH = 84, BottomBarH = 120;
 constexpr const char* StoreUrlKey = "PlayStoreURL";
 
 GameEngine* GE() { return GameEngine::Instance(); }
-PDPack* Player() { return GE() && GE()->Player() ? &GE()->Player()->GetData() : nullptr; }
 
 // A full-screen pane object with an alpha group.
 template <class T>
@@ -377,6 +379,9 @@ void MainMenu2::BuildScene(engine::Scene&) {
     li->ButtonOkEnergyReq = Text(cost, "Text", 22);
     li->ButtonOkEnergyReq->color = DarkText;
   }
+  // Over the level info (which opens it) and under the boxes it opens.
+  menu->LanternPopup = MMLanternPane::Create(popupCanvas, menu);
+  menu->LanternUpgradePopUp = MMPLanternUpgrade::Create(popupCanvas, menu);
   {
     auto* rw = MakePopup<MMPReward>("RewardPopUp", popupCanvas, {460, 560}, &box, menu);
     menu->RewardPopUp = rw;
@@ -492,7 +497,7 @@ void MainMenu2::Start() {
   AchievementPane->pane = MenuPane::AchievementPane;
   // 4. Popups start hidden.
   for (MMPopup* p : std::initializer_list<MMPopup*>{LanguagePane, LevelInfoPopUp, RewardPopUp, ConfirmPopUp, OkPopUp,
-                                                     DailyRewardPopup})
+                                                     DailyRewardPopup, LanternPopup, LanternUpgradePopUp})
     p->gameObject().SetActive(false);
   // 5. Curves and pane set-up.
   MMTopResourcePane::LoadCurves();
@@ -502,11 +507,14 @@ void MainMenu2::Start() {
                                                    StorePane, AchievementPane, TopPane, TopResourcePane, BottomPane})
     p->InitAfterStartup();
   DailyRewardPopup->InitAfterStartup();
+  LanternPopup->InitAfterStartup();
   // 6. Language changes re-text the level info and every pane.
   LanguagePane->LanguageChangeNotificator.Add([this] { LevelInfoPopUp->LanguageChanged(); });
   languageToken_ = LocalisationManager::AddLanguageChanged([this](const FontAsset&) {
     for (MMPane* p : std::initializer_list<MMPane*>{StoryLevelPane, QuestLevelPane, ChallengeLevelPane, QuestListPane,
                                                      ChallengeListPane})
+      if (p->gameObject().activeSelf()) p->LanguageChanged();
+    for (MMPopup* p : std::initializer_list<MMPopup*>{LanternPopup, LanternUpgradePopUp})
       if (p->gameObject().activeSelf()) p->LanguageChanged();
   });
   // 7. Every pane and bar off; input blocked until the first pane is in.
@@ -684,11 +692,11 @@ void MainMenu2::Popup_Confirm(const std::string& title, const std::string& info1
 
 void MainMenu2::Popup_ExchangeG2P(int32_t goldReq, int32_t paperAmt, std::function<void()> accept,
                                   std::function<void()> cancel) {
-  Popup_Confirm(Tr("~ExchangeG2E"), TrF("~ExchangeG2P", goldReq, paperAmt), "", std::move(accept), std::move(cancel));
+  Popup_Confirm(Tr("~ExchangeG2PTitle"), TrF("~ExchangeG2P", goldReq, paperAmt), "", std::move(accept), std::move(cancel));
 }
 
 void MainMenu2::Popup_EnergyTopup() {
-  PDPack* pd = Player();
+  PDPack* pd = PlayerData();
   if (!pd) return;
   PDEnergyPack& e = pd->Energy;
   const std::string limits = TrF("~ExchangeG2EDetail2", e.MaxEnergy, e.RechargeRate);
@@ -699,7 +707,7 @@ void MainMenu2::Popup_EnergyTopup() {
   }
   const int32_t price = e.GoldRequiredForTopup();
   Popup_Confirm(Tr("~ExchangeG2E"), limits, TrF("~ExchangeG2EDetail1", price), [this, price] {
-    PDPack* p = Player();
+    PDPack* p = PlayerData();
     if (!p) return;
     if (price < p->Gold.Value()) {
       p->Gold.Add(-price);
@@ -724,8 +732,31 @@ void MainMenu2::ShowNotYet(const std::string& what) { Popup_Info(Tr(what), Tr("~
 
 void MainMenu2::Popup_LanternEquip(std::function<void()> closeEvent) {
   PlayScreenTransition();
-  OkPopUp->Init(Tr("~MenuLanterns"), Tr("~MenuNotYet"), "", std::move(closeEvent), false);
-  OkPopUp->ShowPopup();
+  LanternPopup->Init(std::move(closeEvent));
+}
+
+void MainMenu2::Popup_LanternUnlock(PDGDLanternItem& li, MMLanternInventoryItem* mmlii) {
+  if (!li.gdData || !mmlii) return;
+  const GDLanternItem& gd = *li.gdData;
+  std::string ask;
+  switch (static_cast<LanternUpgradeType>(gd.UpgradeRequiredType)) {
+    case LanternUpgradeType::Paper: ask = TrF("~LanternUnlockPaper", gd.UpgradeMin); break;
+    case LanternUpgradeType::Gold: ask = TrF("~LanternUnlockGold", gd.UpgradeMin); break;
+    default: ask = Tr("~LanternUnlockAds"); break;
+  }
+  const LocalisationManager* loc = LocalisationManager::instance;
+  Popup_Confirm(Tr("~LanternUnlockTitle"), loc ? loc->GetText(gd.Id) : "", ask, [mmlii] { mmlii->UnlockLanternAccept(); },
+                [mmlii] { mmlii->UnlockLanternCancel(); });
+}
+
+void MainMenu2::Popup_LanternUpgrade(PDGDLanternItem& li, MMLanternInventoryItem* mmlii) {
+  PlayScreenTransition();
+  LanternUpgradePopUp->Init(li, mmlii);
+  LanternUpgradePopUp->ShowPopup();
+}
+
+void MainMenu2::UpdateLanternUpgradeAvailability() {
+  if (LanternPopup) LanternPopup->CheckAllLanternUpgradeAvailability();
 }
 
 void MainMenu2::Popup_DailyReward() {
@@ -830,7 +861,7 @@ void MainMenu2::Prompt_Version() {
 
 void MainMenu2::Prompt_DailyReward() {
   GameEngine* ge = GE();
-  PDPack* pd = Player();
+  PDPack* pd = PlayerData();
   if (ge && pd && pd->IsMenuVisible(MenuVisibilityType::PaperAndGold) && !ge->Prompt3_Shown) {
     ge->Prompt3_Shown = true;
     if (pd->DailyReward && pd->DailyReward->CheckCanClaim()) {

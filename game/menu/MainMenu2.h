@@ -38,6 +38,10 @@ class MMPConfirmBox;
 class MMPOkBox;
 class MMPReward;
 class MMPLevelInfo;
+class MMLanternPane;
+class MMLanternInventoryItem;
+class MMPLanternUpgrade;
+struct PDGDLanternItem;
 class MMMusicManager;
 class MMBackgroundSceneLoader;
 
@@ -74,6 +78,8 @@ class MainMenu2 : public engine::Component {
   MMPReward* RewardPopUp = nullptr;
   MMPLevelInfo* LevelInfoPopUp = nullptr;
   MMPDailyReward* DailyRewardPopup = nullptr;
+  MMLanternPane* LanternPopup = nullptr;
+  MMPLanternUpgrade* LanternUpgradePopUp = nullptr;
   engine::GameObject* InputBlocker = nullptr;
   MMMusicManager* MusicManager = nullptr;
   MMBackgroundSceneLoader* BackgroundLoader = nullptr;
@@ -112,9 +118,14 @@ class MainMenu2 : public engine::Component {
   void Popup_EnergyTopup();
   void Popup_DummyStore();
   void Popup_Language();
-  // The lantern popup is filled by its own part of the menu; until then it says so.
+  // The lantern pane; `closeEvent` (optional) is told when it closes.
   void Popup_LanternEquip(std::function<void()> closeEvent);
   void Popup_LanternEquipNull() { Popup_LanternEquip({}); }
+  // The box that asks before a lantern is lit for its price (or a video).
+  void Popup_LanternUnlock(PDGDLanternItem& li, MMLanternInventoryItem* mmlii);
+  void Popup_LanternUpgrade(PDGDLanternItem& li, MMLanternInventoryItem* mmlii);
+  // Every lantern card re-read (after a reward or a change of currency).
+  void UpdateLanternUpgradeAvailability();
   void Popup_DailyReward();
 
   // ---- sounds ----

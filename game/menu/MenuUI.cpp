@@ -5,7 +5,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/GameEngine.h"
 #include "game/localisation/LocalisationManager.h"
+#include "game/player/PDManager.h"
 #include "game/ui/VRectTransform.h"
 
 namespace ug {
@@ -15,7 +17,7 @@ namespace MenuUI {
 using engine::Color;
 
 const Color Backdrop(0.06f, 0.13f, 0.10f, 1.0f);
-const Color PanelColour(0.09f, 0.17f, 0.13f, 0.97f);
+const Color PanelColour(0.09f, 0.17f, 0.13f, 1.0f);
 const Color CardColour(0.14f, 0.27f, 0.19f, 1.0f);
 const Color BarColour(0.04f, 0.09f, 0.07f, 0.92f);
 const Color ButtonColour(0.24f, 0.46f, 0.30f, 1.0f);
@@ -122,6 +124,16 @@ VUI::VRectTransform* AddZoom(engine::GameObject* go, float inScale, float outSca
 }
 
 std::string Tr(const std::string& key) { return LocalisationManager::Text(key); }
+
+PDManager* PlayerManager() {
+  GameEngine* ge = GameEngine::Instance();
+  return ge ? ge->Player() : nullptr;
+}
+
+PDPack* PlayerData() {
+  PDManager* pdm = PlayerManager();
+  return pdm ? &pdm->GetData() : nullptr;
+}
 
 }  // namespace MenuUI
 

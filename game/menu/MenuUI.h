@@ -20,6 +20,9 @@ class RectTransform;
 
 namespace ug {
 
+class PDManager;
+struct PDPack;
+
 namespace VUI {
 class VRectTransform;
 }
@@ -72,6 +75,10 @@ void SetInteractable(engine::Button* button, bool on);
 // its layout; the object deactivates itself after hiding when `disableOnHide`.
 VUI::VRectTransform* AddZoom(engine::GameObject* go, float inScale, float outScale, float seconds,
                              bool disableOnHide);
+
+// The running game's player data and its manager; null before the game has started.
+PDManager* PlayerManager();
+PDPack* PlayerData();
 
 // The localised text of `key` (program keys "~..."), "nil-" + key when missing.
 std::string Tr(const std::string& key);

@@ -1,6 +1,7 @@
 #include "game/ui/UIDraggerDropperController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
@@ -167,7 +168,11 @@ void UIDraggerDropperController::RevealLanterns() {
       continue;
     }
     int slot = visible++;
-    float delay = static_cast<float>(std::max(0, slot - firstInView)) * RevealDelayPerItem;
+    const int place = std::max(0, slot - firstInView);
+    float delay = static_cast<float>(place) * RevealDelayPerItem;
+    if (onReveal) {
+      onReveal(*d, place);
+    }
     if (!d->InUse()) {
       d->SetAlpha(0.0f);
       reveals_.push_back({d, delay, 0.0f});
@@ -245,11 +250,20 @@ void UIDraggerDropperController::MoveGhost(engine::Vector2 screen) {
 }
 
 void UIDraggerDropperController::StartDrag(UIDragger& item, engine::PointerEventData& e) {
-  if (item.isLocked || isDragging) {
+  if (isDragging || scrollingStrip_) {
     return;
   }
-  const bool allowed = (item.GetLocation() == MMDragNDropLocation::Inventory && !item.InUse()) ||
-                       (item.GetLocation() == MMDragNDropLocation::Slot && item.InUse());
+  const bool allowed = !item.isLocked &&
+                       ((item.GetLocation() == MMDragNDropLocation::Inventory && !item.InUse()) ||
+                        (item.GetLocation() == MMDragNDropLocation::Slot && item.InUse()));
+  // Sideways over the strip, or on an item that stays put, the finger scrolls the strip.
+  const engine::Vector2 move = e.position - e.pressPosition;
+  if (item.GetLocation() == MMDragNDropLocation::Inventory && Scroller &&
+      (!allowed || (Scroller->horizontal && std::abs(move.x) > std::abs(move.y)))) {
+    scrollingStrip_ = true;
+    Scroller->OnBeginDrag(e);
+    return;
+  }
   if (!allowed) {
     return;
   }
@@ -265,13 +279,22 @@ void UIDraggerDropperController::StartDrag(UIDragger& item, engine::PointerEvent
 }
 
 void UIDraggerDropperController::Dragging(UIDragger& item, engine::PointerEventData& e) {
+  if (scrollingStrip_) {
+    Scroller->OnDrag(e);
+    return;
+  }
   if (!isDragging || currentDraggedItem != &item) {
     return;
   }
   MoveGhost(e.position);
 }
 
-void UIDraggerDropperController::EndDrag(UIDragger& item, engine::PointerEventData&) {
+void UIDraggerDropperController::EndDrag(UIDragger& item, engine::PointerEventData& e) {
+  if (scrollingStrip_) {
+    scrollingStrip_ = false;
+    Scroller->OnEndDrag(e);
+    return;
+  }
   if (!isDragging || currentDraggedItem != &item) {
     return;
   }

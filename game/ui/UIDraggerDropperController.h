@@ -3,6 +3,7 @@
 // slots. Every change that alters the slots refreshes the weapon combination and
 // saves at once.
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -38,7 +39,10 @@ class UIDraggerDropperController : public engine::Component {
   // The game side; must outlive the controller.
   ILanternLoadout* loadout = nullptr;
   static constexpr float RevealDelayPerItem = 0.15f;
-  static constexpr float ItemWidth = 120.0f;  // inventory strip pitch
+  float ItemWidth = 120.0f;  // inventory strip pitch
+  // Told of each inventory item the reveal shows, with its place counted from the first
+  // one in view (the pane fades the item's card in after it).
+  std::function<void(UIDragger&, int)> onReveal;
 
   void Init();
   void InitSlots();
@@ -74,6 +78,9 @@ class UIDraggerDropperController : public engine::Component {
     float alpha;
   };
   std::vector<Reveal> reveals_;
+  // A drag on an inventory picture that scrolls the strip instead (sideways, or an item
+  // that may not be dragged).
+  bool scrollingStrip_ = false;
 };
 
 }  // namespace ug::VUI

@@ -1,5 +1,6 @@
 // Layout groups, scroll views, toggles, sliders and image fills, headless.
 #include "engine/time/FrameClock.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -161,6 +162,25 @@ TEST_F(Widgets, ImageFillDrawsAndHitsOnlyTheFilledPart) {
   canvasObject->AddComponent<CanvasGroup>()->alpha = 0;
   UISystem::BuildGeometry(geo);
   EXPECT_TRUE(geo.vertices().empty());
+}
+
+TEST_F(Widgets, ALabelFollowsAReplacedLanguageFont) {
+  FontLibrary& lib = FontLibrary::Instance();
+  if (!lib.Primary()) GTEST_SKIP() << "no fonts";
+  auto first = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (!first) GTEST_SKIP() << "no DejaVu";
+  lib.SetActiveLanguage("en");
+  lib.SetLanguageFont("en", first);
+  Label* label = Rect("Label", nullptr, {0.5f, 0.5f}, {300, 40})->gameObject().AddComponent<Label>();
+  label->text = "Ula";
+  ASSERT_FALSE(label->layout().glyphs.empty());
+  EXPECT_EQ(label->layout().glyphs[0].font, first.get());
+  // A language change replaces the font (and the library lets the old one go): the
+  // label's glyphs must point into the new one.
+  auto second = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  lib.SetLanguageFont("en", second);
+  ASSERT_FALSE(label->layout().glyphs.empty());
+  EXPECT_EQ(label->layout().glyphs[0].font, second.get());
 }
 
 }  // namespace

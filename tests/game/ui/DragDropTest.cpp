@@ -235,7 +235,7 @@ TEST_F(DragDrop, HoverHighlightsOtherDroppersAndGhostFollows) {
 TEST_F(DragDrop, RevealHidesUnfoundLanternsAndFadesTheRestInOneAfterAnother) {
   ctrl->RevealLanterns();
   EXPECT_FALSE(ctrl->GetInventoryDragger(13)->gameObject().activeSelf());
-  EXPECT_EQ(ctrl->inventoryTrans->sizeDelta().x, 2 * UIDraggerDropperController::ItemWidth);
+  EXPECT_EQ(ctrl->inventoryTrans->sizeDelta().x, 2 * ctrl->ItemWidth);
   EXPECT_EQ(ctrl->GetInventoryDragger(11)->GetAlpha(), 0.0f);
   for (int i = 0; i < 30; ++i) {
     world.clock().BeginFrame(0.01);

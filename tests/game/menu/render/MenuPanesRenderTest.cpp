@@ -140,3 +140,65 @@ TEST_F(MenuPanesRender, TheStoreListsItsFourExchanges) {
     EXPECT_GT(Count(rgba, {40, top - 60}, {300, top - 8}, Light), 0) << "offer " << i;
   }
 }
+
+namespace {
+
+// A player with three open slots, a lit lantern in the first, another lit one, one for
+// gold still dark and one half-way lit by videos.
+void GiveLanterns(PDPack& pd) {
+  for (int32_t id : {100, 101, 102}) pd.Slot.GetSlotItem(id)->IsHidden = false;
+  auto own = [&](int32_t id, bool locked, int32_t applied) {
+    PDLanternItem* l = pd.Lantern.GetLantern(id, true)->pdData;
+    l->IsHidden = false;
+    l->IsLocked = locked;
+    l->IsNew = false;
+    l->UpgradeApplied = applied;
+    pd.Lantern.GetLantern(id, false)->UpdateData();
+  };
+  own(50000101, false, 800);
+  own(50010101, false, 300);
+  own(50000202, true, 0);
+  own(50000302, true, 1);
+  pd.CanUpgradeLantern = true;
+  pd.Slot.SetLanterns(50000101, -1, -1, -1, -1);
+  pd.Paper.ResetValueTo(1250);
+  pd.Gold.ResetValueTo(12);
+  pd.SetMenuVisible(MenuVisibilityType::PaperAndGold, true);
+}
+
+}  // namespace
+
+TEST_F(MenuPanesRender, TheLanternPaneShowsSlotsStatsAndTheStrip) {
+  GiveLanterns(g->Player().GetData());
+  MainMenu2* m = g->Menu();
+  m->Popup_LanternEquipNull();
+  g->Frames(120);
+  const auto rgba = Draw("menu_lanterns");
+  auto amber = [](Color c) { return c.r > 0.9f && c.g > 0.6f && c.g < 0.95f && c.b < 0.6f; };
+  auto warm = [](Color c) { return c.r > 0.4f && c.r > c.b + 0.2f; };
+  auto white = [](Color c) { return c.r > 0.93f && c.g > 0.93f && c.b > 0.93f; };
+  // The box sits below the top bar: its top at 868. Slots in a row under the title: the
+  // first holds the lit amber lantern, the next two are empty, the last two closed.
+  const float boxTop = 868, slotTop = boxTop - 76;
+  auto slot = [&](int i) {
+    const float x = 270 + (i - 2) * 102.0f;
+    return std::pair<Vector2, Vector2>{{x - 40, slotTop - 90}, {x + 40, slotTop - 10}};
+  };
+  auto [s0From, s0To] = slot(0);
+  auto [s1From, s1To] = slot(1);
+  auto [s4From, s4To] = slot(4);
+  EXPECT_GT(Count(rgba, s0From, s0To, amber), 20) << "the equipped lantern";
+  EXPECT_EQ(Count(rgba, s1From, s1To, warm), 0) << "an empty slot";
+  EXPECT_GT(Count(rgba, s4From, s4To, [](Color c) { return c.r > 0.25f && std::abs(c.r - c.b) < 0.05f; }), 4)
+      << "the padlock of a closed slot";
+  EXPECT_GT(Count(rgba, {30, slotTop - 186}, {510, slotTop - 136}, white), 4) << "the combination's stats";
+  // The strip's cards (176 apart from x = 12): the first card's picture stays empty (its
+  // lantern is in the slot); the second (the gold lantern, still dark) shows its picture
+  // and a dimmed price, as its gold is short; the third its video count lit.
+  const float cardTop = boxTop - 296 - 8, pictureTop = cardTop - 14, buttonBottom = cardTop - 430 + 14;
+  auto card = [](int i) { return 12 + 176.0f * i; };
+  EXPECT_EQ(Count(rgba, {card(0) + 30, pictureTop - 110}, {card(0) + 138, pictureTop}, warm), 0);
+  EXPECT_GT(Count(rgba, {card(1) + 30, pictureTop - 110}, {card(1) + 138, pictureTop}, warm), 20);
+  EXPECT_LT(Count(rgba, {card(1) + 12, buttonBottom}, {card(1) + 156, buttonBottom + 56}, Accent), 80) << "only the coin is gold";
+  EXPECT_GT(Count(rgba, {card(2) + 12, buttonBottom}, {card(2) + 140, buttonBottom + 56}, Accent), 200);
+}

@@ -12,33 +12,14 @@
 
 #include "engine/codec/Nrbf.h"
 #include "engine/io/Files.h"
-#include "tests/engine/codec/SampleRecords.h"
+#include "bench/support/SampleTable.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-sample::GDTowerPack MakeTable() {
-  sample::GDTowerPack pack = sample::MakeSample();
-  const sample::GDTowerItem base = pack.towerList[1];
-  pack.towerList.clear();
-  for (int i = 0; i < 4000; ++i) {
-    sample::GDTowerItem t = base;
-    t.Id = 1000000 + i;
-    t.Level = i % 5 + 1;
-    t.Damage = 0.5f * static_cast<float>(i % 97);
-    t.SpriteKey = "tower_sprite_" + std::to_string(i);
-    t.Name = "Tower " + std::to_string(i % 40);  // repeats are written once
-    t.Kind = static_cast<sample::TowerKind>(i % 3);
-    t.Upgrades = {i, i + 1, i + 2, i + 3};
-    t.Tags = {"fire", "tag" + std::to_string(i % 13)};
-    pack.towerList.push_back(std::move(t));
-  }
-  return pack;
-}
-
 const sample::GDTowerPack& Table() {
-  static const sample::GDTowerPack t = MakeTable();
+  static const sample::GDTowerPack t = bench::MakeSampleTable(4000);
   return t;
 }
 const std::vector<uint8_t>& TableBytes() {
@@ -61,6 +42,17 @@ void BM_NrbfRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TableBytes().size()));
 }
 BENCHMARK(BM_NrbfRead)->Unit(benchmark::kMillisecond);
+
+// The untyped parse alone (what the typed read and the JSON view share).
+void BM_NrbfParse(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::nrbf::Graph g;
+    if (!engine::nrbf::Parse(TableBytes(), g, nullptr)) state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(g.values.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TableBytes().size()));
+}
+BENCHMARK(BM_NrbfParse)->Unit(benchmark::kMillisecond);
 
 void BM_NrbfReadToJson(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::nrbf::ReadToJson(TableBytes(), nullptr));

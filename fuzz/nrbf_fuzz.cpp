@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the MS-NRBF reader: the typed reader, the dynamic JSON view
-// and a hashed-object-file load must all return cleanly.
+// and its streamed text must all return cleanly, the text saying what the tree says.
 #include <cstddef>
 #include <cstdint>
 
@@ -24,6 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (error.empty()) {
     __builtin_trap();  // a failure always says why
   }
-  if (auto json = engine::nrbf::ReadToJson(bytes, &error)) (void)json->dump();
+  const auto json = engine::nrbf::ReadToJson(bytes, &error);
+  if (json) (void)json->dump();
+  // The streamed text (gdtool dump) exists exactly when the tree does, and says the same.
+  engine::nrbf::Graph graph;
+  if (engine::nrbf::Parse(bytes, graph, nullptr)) {
+    std::string text;
+    const bool streamed = engine::nrbf::WriteJsonText(graph, 0, [&](std::string_view piece) { text.append(piece); }, nullptr);
+    if (streamed != json.has_value()) __builtin_trap();
+    if (streamed && nlohmann::json::parse(text, nullptr, false) != *json) __builtin_trap();
+  }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/codec/Digest.h"
+#include "engine/codec/JsonFields.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
@@ -66,10 +67,17 @@ Order MemberOrder(const engine::nrbf::Graph& graph) {
   return order;
 }
 
-}  // namespace
+// The file's bytes, whether its digest matches, and its body parsed (the graph's views
+// point into the bytes, which a move keeps in place).
+struct ParsedFile {
+  std::vector<uint8_t> bytes;
+  bool digestOk = false;
+  engine::nrbf::Graph graph;
+};
 
-std::optional<HashedFileJson> ReadHashedFileJson(const std::filesystem::path& path, std::string* error) {
-  auto bytes = engine::ReadFile(path);
+std::optional<ParsedFile> ParseHashedFile(const std::filesystem::path& path, std::string* error) {
+  ParsedFile file;
+  std::optional<std::vector<uint8_t>> bytes = engine::ReadFile(path);
   if (!bytes) {
     if (error) *error = "cannot read " + path.string();
     return std::nullopt;
@@ -78,22 +86,58 @@ std::optional<HashedFileJson> ReadHashedFileJson(const std::filesystem::path& pa
     if (error) *error = path.string() + ": shorter than its 32-byte digest";
     return std::nullopt;
   }
-  const std::span<const uint8_t> all(*bytes);
+  file.bytes = std::move(*bytes);
+  const std::span<const uint8_t> all(file.bytes);
   const auto body = all.first(all.size() - 32);
   const auto stored = all.last(32);
   const auto computed = engine::Sha256(body);
+  file.digestOk = std::equal(computed.begin(), computed.end(), stored.begin(), stored.end());
   std::string parseError;
-  engine::nrbf::Graph graph;
-  std::optional<nlohmann::json> root;
-  if (engine::nrbf::Parse(body, graph, &parseError)) root = engine::nrbf::GraphToJson(graph, &parseError);
-  if (!root) {
+  if (!engine::nrbf::detail::ParseBorrowed(body, file.graph, &parseError)) {
     if (error) *error = path.string() + ": " + parseError;
     return std::nullopt;
   }
+  return file;
+}
+
+}  // namespace
+
+std::optional<HashedFileJson> ReadHashedFileJson(const std::filesystem::path& path, std::string* error) {
+  auto file = ParseHashedFile(path, error);
+  if (!file) return std::nullopt;
+  std::string jsonError;
+  std::optional<nlohmann::json> root = engine::nrbf::GraphToJson(file->graph, &jsonError);
+  if (!root) {
+    if (error) *error = path.string() + ": " + jsonError;
+    return std::nullopt;
+  }
   HashedFileJson out;
-  out.digestOk = std::equal(computed.begin(), computed.end(), stored.begin(), stored.end());
-  out.root = Ordered(*root, MemberOrder(graph));
+  out.digestOk = file->digestOk;
+  out.root = Ordered(*root, MemberOrder(file->graph));
   return out;
+}
+
+bool WriteHashedFileDump(const std::filesystem::path& path, const std::function<void(std::string_view)>& write,
+                         std::string* error) {
+  auto file = ParseHashedFile(path, error);
+  if (!file) return false;
+  // The wrapper's first lines go out with the root's first piece, so a fault leaves
+  // nothing written.
+  const std::string head = "{\n  \"file\": " + nlohmann::json(engine::ValidUtf8(path.string())).dump() +
+                           ",\n  \"digestOk\": " + (file->digestOk ? "true" : "false") + ",\n  \"root\": ";
+  bool started = false;
+  const std::function<void(std::string_view)> body = [&](std::string_view piece) {
+    if (!started) write(head);
+    started = true;
+    write(piece);
+  };
+  std::string jsonError;
+  if (!engine::nrbf::WriteJsonText(file->graph, 1, body, &jsonError)) {
+    if (error) *error = path.string() + ": " + jsonError;
+    return false;
+  }
+  write("\n}\n");
+  return true;
 }
 
 std::optional<nlohmann::ordered_json> DumpHashedFile(const std::filesystem::path& path, std::string* error) {

@@ -3,10 +3,12 @@
 // of that body. Reading reports the digest status instead of refusing the data.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/codec/Nrbf.h"
@@ -32,5 +34,11 @@ std::optional<HashedFileJson> ReadHashedFileJson(const std::filesystem::path& pa
 
 // The dump form: {"file": ..., "digestOk": ..., "root": {...}}.
 std::optional<nlohmann::ordered_json> DumpHashedFile(const std::filesystem::path& path, std::string* error);
+
+// The dump form as text (what gdtool dump prints): the text of DumpHashedFile(...)->dump(2)
+// and a newline, streamed from the file's object graph in pieces to `write` without
+// building the tree. On a fault writes nothing.
+bool WriteHashedFileDump(const std::filesystem::path& path, const std::function<void(std::string_view)>& write,
+                         std::string* error);
 
 }  // namespace ug::tools

@@ -46,13 +46,13 @@ int ReportProblems(const std::vector<std::string>& problems) {
 
 int Dump(const std::string& file) {
   std::string error;
-  auto out = ug::tools::DumpHashedFile(file, &error);
-  if (!out) {
+  const bool ok = ug::tools::WriteHashedFileDump(
+      file, [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); }, &error);
+  if (!ok) {
     std::fprintf(stderr, "gdtool dump: %s\n", error.c_str());
     return 1;
   }
-  std::cout << out->dump(2) << "\n";
-  return 0;
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 int Pack(const std::string& rootClass, const std::string& in, const std::string& out) {

@@ -35,14 +35,28 @@ size_t SequenceLength(std::string_view s, size_t i) {
 }
 }  // namespace
 
-std::string ValidUtf8(std::string_view text) {
-  std::string out;
+namespace {
+// Length of the valid prefix of the text.
+size_t ValidPrefix(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
+    if (static_cast<uint8_t>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const size_t n = SequenceLength(text, i);
     if (n == 0) break;
     i += n;
   }
+  return i;
+}
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) { return ValidPrefix(text) == text.size(); }
+
+std::string ValidUtf8(std::string_view text) {
+  std::string out;
+  size_t i = ValidPrefix(text);
   if (i == text.size()) return std::string(text);
   out.assign(text.substr(0, i));
   while (i < text.size()) {

@@ -24,6 +24,7 @@ double FloatForJson(float f);
 // The text with every invalid UTF-8 sequence replaced by U+FFFD, so that any JSON built
 // from file data can be printed (nlohmann::json refuses to dump invalid UTF-8).
 std::string ValidUtf8(std::string_view text);
+bool IsValidUtf8(std::string_view text);
 
 namespace detail {
 

@@ -25,7 +25,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/codec/Fields.h"
@@ -40,6 +39,14 @@ static_assert(std::endian::native == std::endian::little, "the stream is little-
 // JSON arrays, enums and int64 as integers, floats in their shortest form, null as null.
 std::optional<nlohmann::json> GraphToJson(const Graph& graph, std::string* error);
 std::optional<nlohmann::json> ReadToJson(std::span<const uint8_t> bytes, std::string* error);
+
+// Writes that JSON view as text straight from the graph, laid out as nlohmann's dump(2)
+// prints a tree, each object's keys in its class's member order: "$class", the members
+// as the first class of that short name lists them, then any others sorted. The text
+// goes to `write` in pieces; the first line is taken to sit `depth` levels in. On a
+// fault (the ones GraphToJson reports) returns false and writes nothing.
+bool WriteJsonText(const Graph& graph, int depth, const std::function<void(std::string_view)>& write,
+                   std::string* error);
 
 // ---------------------------------------------------------------- type information
 namespace detail {
@@ -324,21 +331,25 @@ void Writer::Array(int32_t id, const std::vector<E>& items, int32_t capacity) {
 // ---------------------------------------------------------------- reader
 class Binder {
  public:
-  Binder(const Graph& g, size_t budget) : graph(g), budget_(budget) {}
+  Binder(const Graph& g, size_t budget) : graph(g), budget_(budget), active_(g.objects.size(), 0) {}
   const Graph& graph;
   std::string error;
 
-  // Records the first failure, prefixed with the path of members being bound.
+  // Records the first failure. The members being bound are added in front as the
+  // failure returns through them (Within), so binding keeps no path of its own.
   bool Fail(std::string_view text) {
-    if (error.empty()) {
-      for (const auto& [cls, member] : path) error += std::string(cls) + "." + std::string(member) + " > ";
-      error += text;
-    }
+    if (error.empty()) error = text;
     return false;
   }
-  // Class and member names being bound, for error messages (views into the graph and
-  // the records' literal names).
-  std::vector<std::pair<std::string_view, std::string_view>> path;
+  void Within(std::string_view cls, std::string_view member) {
+    failPath_.push_back(std::string(cls) + "." + std::string(member) + " > ");
+  }
+  // The first failure with the members it happened in, outermost first.
+  std::string Error() const {
+    std::string out;
+    for (auto it = failPath_.rbegin(); it != failPath_.rend(); ++it) out += *it;
+    return out + error;
+  }
 
   template <class R>
   bool BindRecord(int32_t objectIndex, R& out);
@@ -351,12 +362,17 @@ class Binder {
 
   // Marks an object as being bound; false on a reference cycle or when the budget is spent.
   bool Enter(int32_t objectIndex);
-  void Leave(int32_t objectIndex) { active_.erase(objectIndex); }
+  void Leave(int32_t objectIndex) {
+    active_[static_cast<size_t>(objectIndex)] = 0;
+    --depth_;
+  }
   bool Charge(size_t cost);
 
  private:
   size_t budget_;
-  std::unordered_set<int32_t> active_;
+  std::vector<uint8_t> active_;  // per object: being bound now
+  size_t depth_ = 0;
+  std::vector<std::string> failPath_;
 };
 
 // Shared conversions of primitive values; false with a message on mismatch.
@@ -385,9 +401,8 @@ struct ReadVisitor {
     const int32_t i = FindMember(name);
     if (i < 0) return;  // missing member keeps its default
     const Value& v = b.graph.values[obj.first + static_cast<uint32_t>(i)];
-    b.path.emplace_back(meta.name, name);
     ok = b.BindValue(v, f, name);
-    b.path.pop_back();
+    if (!ok) b.Within(meta.name, name);
   }
   template <class F>
   void operator()(std::string_view name, F& f) { Visit(name, f); }
@@ -548,7 +563,7 @@ bool ReadGraph(const Graph& graph, T& out, std::string* error) {
   detail::Binder b(graph, detail::BindBudget(graph));
   T tmp{};
   if (!b.BindRecord(graph.root, tmp)) {
-    if (error) *error = "nrbf: " + b.error;
+    if (error) *error = "nrbf: " + b.Error();
     return false;
   }
   out = std::move(tmp);
@@ -558,7 +573,7 @@ bool ReadGraph(const Graph& graph, T& out, std::string* error) {
 template <FieldRecord T>
 bool Read(std::span<const uint8_t> bytes, T& out, std::string* error) {
   Graph graph;
-  if (!Parse(bytes, graph, error)) return false;
+  if (!detail::ParseBorrowed(bytes, graph, error)) return false;
   return ReadGraph(graph, out, error);
 }
 

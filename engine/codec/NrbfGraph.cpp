@@ -1,5 +1,6 @@
 #include "engine/codec/NrbfGraph.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -35,14 +36,55 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
+// Object ids -> indices. .NET numbers objects from 1 up and values from -1 down, so
+// two dense tables serve almost every id; ids beyond the size of the data go to a
+// hash map.
+class IdMap {
+ public:
+  explicit IdMap(size_t denseLimit) : limit_(denseLimit) {}
+  // Sets the index of an id; false when it already had one and `overwrite` is false.
+  bool Set(int32_t id, int32_t index, bool overwrite) {
+    if (int32_t* slot = Slot(id)) {
+      if (*slot >= 0 && !overwrite) return false;
+      *slot = index;
+      return true;
+    }
+    if (overwrite) {
+      sparse_[id] = index;
+      return true;
+    }
+    return sparse_.emplace(id, index).second;
+  }
+  // The index of an id, or -1.
+  int32_t Find(int32_t id) const {
+    const std::vector<int32_t>& v = id >= 0 ? pos_ : neg_;
+    const uint64_t k = Key(id);
+    if (k < limit_) return k < v.size() ? v[k] : -1;
+    auto it = sparse_.find(id);
+    return it == sparse_.end() ? -1 : it->second;
+  }
+
+ private:
+  static uint64_t Key(int32_t id) { return id >= 0 ? static_cast<uint64_t>(id) : static_cast<uint64_t>(-static_cast<int64_t>(id)); }
+  int32_t* Slot(int32_t id) {
+    std::vector<int32_t>& v = id >= 0 ? pos_ : neg_;
+    const uint64_t k = Key(id);
+    if (k >= limit_) return nullptr;
+    if (k >= v.size()) v.resize(static_cast<size_t>(std::min<uint64_t>(limit_, std::max<uint64_t>(k + 1, v.size() * 2))), -1);
+    return &v[static_cast<size_t>(k)];
+  }
+  uint64_t limit_;
+  std::vector<int32_t> pos_, neg_;
+  std::unordered_map<int32_t, int32_t> sparse_;
+};
+
 class Parser {
  public:
   Parser(std::span<const uint8_t> bytes, Graph& g)
-      : in_(bytes), g_(g), valueBudget_(bytes.size() * 4 + 4096) {
+      : in_(bytes), g_(g), valueBudget_(bytes.size() * 4 + 4096), objects_(bytes.size() + 16), metas_(bytes.size() + 16) {
     // Typical streams hold about one value per 3 bytes and one object per 12.
     g_.values.reserve(bytes.size() / 3 + 16);
     g_.objects.reserve(bytes.size() / 12 + 16);
-    objects_.reserve(bytes.size() / 12 + 16);
   }
 
   bool Run(std::string* error) {
@@ -58,8 +100,8 @@ class Parser {
   std::string err_;
   size_t valueBudget_;
   int depth_ = 0;
-  std::unordered_map<int32_t, int32_t> objects_;  // object id -> index
-  std::unordered_map<int32_t, int32_t> metas_;    // id of the record that carried metadata -> class index
+  IdMap objects_;  // object id -> index
+  IdMap metas_;    // id of the record that carried metadata -> class index
 
   size_t Left() const { return in_.size() - pos_; }
 
@@ -86,16 +128,28 @@ class Parser {
   }
 
   bool Lps(std::string& s) {
+    std::string_view v;
+    if (!Lps(v)) return false;
+    s.assign(v);
+    return true;
+  }
+  // A length-prefixed string as a view into the bytes.
+  bool Lps(std::string_view& s) {
     uint32_t len = 0;
-    for (int shift = 0;; shift += 7) {
-      uint8_t b = 0;
-      if (!U8(b)) return false;
-      if (shift == 28 && (b & 0xf0)) return Fail("bad string length");
-      len |= static_cast<uint32_t>(b & 0x7f) << shift;
-      if (!(b & 0x80)) break;
+    // Short strings (the usual case) have a one-byte length.
+    if (Left() > 0 && !(in_[pos_] & 0x80)) {
+      len = in_[pos_++];
+    } else {
+      for (int shift = 0;; shift += 7) {
+        uint8_t b = 0;
+        if (!U8(b)) return false;
+        if (shift == 28 && (b & 0xf0)) return Fail("bad string length");
+        len |= static_cast<uint32_t>(b & 0x7f) << shift;
+        if (!(b & 0x80)) break;
+      }
     }
     if (len > Left()) return Fail("string length " + std::to_string(len) + " exceeds the remaining data");
-    s.assign(reinterpret_cast<const char*>(in_.data() + pos_), len);
+    s = std::string_view(reinterpret_cast<const char*>(in_.data() + pos_), len);
     pos_ += len;
     return true;
   }
@@ -109,7 +163,7 @@ class Parser {
   }
 
   bool NewObject(int32_t id, Object::Kind kind, int32_t& index) {
-    if (!objects_.emplace(id, static_cast<int32_t>(g_.objects.size())).second)
+    if (!objects_.Set(id, static_cast<int32_t>(g_.objects.size()), false))
       return Fail("object id " + std::to_string(id) + " defined twice");
     index = static_cast<int32_t>(g_.objects.size());
     g_.objects.emplace_back();
@@ -229,13 +283,12 @@ class Parser {
     // Links by id become links by index; every id must exist.
     for (Value& v : g_.values) {
       if (v.kind != Value::Kind::Object) continue;
-      auto it = objects_.find(v.ref);
-      if (it == objects_.end()) return Fail("reference to undefined object " + std::to_string(v.ref));
-      v.ref = it->second;
+      const int32_t index = objects_.Find(v.ref);
+      if (index < 0) return Fail("reference to undefined object " + std::to_string(v.ref));
+      v.ref = index;
     }
-    auto root = objects_.find(rootId);
-    if (root == objects_.end()) return Fail("root object " + std::to_string(rootId) + " not found");
-    g_.root = root->second;
+    g_.root = objects_.Find(rootId);
+    if (g_.root < 0) return Fail("root object " + std::to_string(rootId) + " not found");
     return true;
   }
 
@@ -273,9 +326,9 @@ class Parser {
       case RecordType::ClassWithId: {
         int32_t metaId = 0;
         if (!I32(id) || !I32(metaId)) return false;
-        auto it = metas_.find(metaId);
-        if (it == metas_.end()) return Fail("class metadata " + std::to_string(metaId) + " not found");
-        return ClassValues(id, it->second, v);
+        const int32_t meta = metas_.Find(metaId);
+        if (meta < 0) return Fail("class metadata " + std::to_string(metaId) + " not found");
+        return ClassValues(id, meta, v);
       }
       case RecordType::SystemClassWithMembers:
       case RecordType::ClassWithMembers:
@@ -289,11 +342,11 @@ class Parser {
         return ClassValues(id, meta, v);
       }
       case RecordType::BinaryObjectString: {
-        std::string s;
+        std::string_view s;
         if (!I32(id) || !Lps(s)) return false;
         int32_t index = 0;
         if (!NewObject(id, Object::Kind::String, index)) return false;
-        g_.objects[static_cast<size_t>(index)].text = std::move(s);
+        g_.objects[static_cast<size_t>(index)].text = s;
         return Link(id, v);
       }
       case RecordType::ArraySinglePrimitive: {
@@ -374,11 +427,12 @@ class Parser {
     if (!system && !I32(m.library)) return false;
     metaIndex = static_cast<int32_t>(g_.classes.size());
     g_.classes.push_back(std::move(m));
-    metas_[id] = metaIndex;
+    metas_.Set(id, metaIndex, true);
     return true;
   }
 
-  bool TypeInfo(BinaryType t, PrimitiveType& p, std::string& className) {
+  template <class Str>
+  bool TypeInfo(BinaryType t, PrimitiveType& p, Str& className) {
     switch (t) {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray:
@@ -435,7 +489,7 @@ class Parser {
     return Link(id, v);
   }
 
-  bool RecordArray(int32_t id, int32_t length, BinaryType et, std::string elementClass, Value& v) {
+  bool RecordArray(int32_t id, int32_t length, BinaryType et, std::string_view elementClass, Value& v) {
     int32_t index = 0;
     uint32_t first = 0;
     if (!NewObject(id, Object::Kind::Array, index) || !ReserveValues(static_cast<size_t>(length), first)) return false;
@@ -444,7 +498,7 @@ class Parser {
       o.first = first;
       o.count = static_cast<uint32_t>(length);
       o.elementType = et;
-      o.elementClass = std::move(elementClass);
+      o.elementClass = elementClass;
     }
     for (int32_t i = 0; i < length;) {
       Value ev;
@@ -477,10 +531,10 @@ class Parser {
     if (!U8(et)) return false;
     if (et > 7) return Fail("unknown element type " + std::to_string(et));
     PrimitiveType p{};
-    std::string className;
+    std::string_view className;
     if (!TypeInfo(static_cast<BinaryType>(et), p, className)) return false;
     if (static_cast<BinaryType>(et) == BinaryType::Primitive) return PrimitiveArray(id, length, p, v);
-    return RecordArray(id, length, static_cast<BinaryType>(et), std::move(className), v);
+    return RecordArray(id, length, static_cast<BinaryType>(et), className, v);
   }
 };
 
@@ -488,10 +542,21 @@ class Parser {
 
 bool Parse(std::span<const uint8_t> bytes, Graph& graph, std::string* error) {
   graph = Graph();
+  graph.bytes.assign(bytes.begin(), bytes.end());
+  Parser parser(graph.bytes, graph);
+  if (parser.Run(error)) return true;
+  graph = Graph();
+  return false;
+}
+
+namespace detail {
+bool ParseBorrowed(std::span<const uint8_t> bytes, Graph& graph, std::string* error) {
+  graph = Graph();
   Parser parser(bytes, graph);
   if (parser.Run(error)) return true;
   graph = Graph();
   return false;
 }
+}  // namespace detail
 
 }  // namespace engine::nrbf

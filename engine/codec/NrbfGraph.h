@@ -2,7 +2,8 @@
 // A parsed MS-NRBF stream: every object of the graph with its members resolved to
 // object indices. The parser checks every count against the bytes left, refuses
 // unknown records, duplicate or dangling ids, and limits nesting, so any input gives
-// either a graph or a clear error.
+// either a graph or a clear error. Strings and class names of objects are views into
+// the graph's own copy of the bytes (one allocation, not one per string).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -46,16 +47,23 @@ struct Object {
   Kind kind = Kind::Class;
   int32_t id = 0;
   int32_t meta = -1;        // Class: index into Graph::classes
-  std::string text;         // String: the value
+  std::string_view text;    // String: the value
   uint32_t first = 0;       // Class members / array elements: range in Graph::values
   uint32_t count = 0;
   PrimitiveType elementPrimitive = PrimitiveType::None;  // primitive arrays
   BinaryType elementType = BinaryType::Object;
-  std::string elementClass;  // arrays of classes
+  std::string_view elementClass;  // arrays of classes
 };
 
 class Graph {
  public:
+  Graph() = default;
+  // Moving keeps the views valid; a copy would point into the other graph's bytes.
+  Graph(Graph&&) noexcept = default;
+  Graph& operator=(Graph&&) noexcept = default;
+  Graph(const Graph&) = delete;
+  Graph& operator=(const Graph&) = delete;
+
   std::vector<ClassMeta> classes;
   std::vector<Object> objects;
   std::vector<Value> values;
@@ -72,9 +80,17 @@ class Graph {
   bool IsList(const Object& o) const;
   // An enum boxed or stored by value: a class whose only member is "value__".
   bool IsEnumValue(const Object& o) const;
+
+  // The bytes the views point into (empty when they point into the caller's bytes).
+  std::vector<uint8_t> bytes;
 };
 
 // Parses a whole stream (header to MessageEnd). On failure returns false and sets *error.
 bool Parse(std::span<const uint8_t> bytes, Graph& graph, std::string* error);
+
+namespace detail {
+// As Parse, but the graph's views point into `bytes`, which must outlive it.
+bool ParseBorrowed(std::span<const uint8_t> bytes, Graph& graph, std::string* error);
+}  // namespace detail
 
 }  // namespace engine::nrbf

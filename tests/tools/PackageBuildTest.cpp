@@ -109,6 +109,10 @@ TEST_F(PackageBuild, EveryFileDumpsWithAGoodDigestAndPacksBackToTheSameBytes) {
     auto dump = DumpHashedFile(file, &error);
     ASSERT_TRUE(dump) << error;
     EXPECT_TRUE((*dump)["digestOk"].get<bool>()) << file;
+    // gdtool dump streams the same text without building the tree.
+    std::string streamed;
+    EXPECT_TRUE(WriteHashedFileDump(file, [&](std::string_view piece) { streamed.append(piece); }, &error)) << error;
+    EXPECT_EQ(streamed, dump->dump(2) + "\n") << file;
     const std::string cls = (*dump)["root"]["$class"].get<std::string>();
     const RootType* root = FindRoot(cls);
     ASSERT_NE(root, nullptr) << cls;

@@ -22,6 +22,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/LevelBot.h"
 #include "game/core/LevelReplay.h"
+#include "game/core/LevelResume.h"
 #include "game/core/LevelReplaySession.h"
 #include "game/core/LevelRunLanguage.h"
 #include "game/data/GDManager.h"
@@ -245,6 +246,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ulasgrove: --bot campaign starts at the splash; it takes no --level or --replay\n");
     return 2;
   }
+  if (options.resume && (campaign || !options.level.empty() || !options.bot.empty() || !options.replay.empty())) {
+    std::fprintf(stderr,
+                 "ulasgrove: --resume goes on with the level and player the resume file names; it takes no "
+                 "--level, --bot or --replay\n");
+    return 2;
+  }
   if (!campaign && options.levels >= 0) {
     std::fprintf(stderr, "ulasgrove: --levels is for --bot campaign\n");
     return 2;
@@ -299,12 +306,28 @@ int main(int argc, char** argv) {
     engine::FrameLoop::SetCurrent(nullptr);
     return rc;
   }
-  const bool levelRun = !plan.level.empty();
+  // A level a lost run left behind, taken up headless.
+  std::optional<ug::LevelResumeOffer> resumeOffer;
+  if (options.resume) {
+    resumeOffer = ug::FindLevelResume(engine::DataFolder(), engine::AppBuildVersion());
+    if (!resumeOffer) {
+      std::fprintf(stderr, "ulasgrove: no level to resume in %s\n", engine::DataFolder().c_str());
+      engine::FrameLoop::SetCurrent(nullptr);
+      return 2;
+    }
+    plan.scripted = !resumeOffer->state.header.replay.bot.empty();
+  }
+  const bool levelRun = !plan.level.empty() || resumeOffer;
   // On screen, level objects are dressed with the package's art as they are built.
   if (!options.headless) {
     ug::LELevelArt::UsePackageArt();
   }
   ug::LevelReplaySession session(loop);
+  // Every level this run opens keeps its resume file in the data folder (a screenshot's
+  // few frames are no game to go back to).
+  if (options.screenshot.empty()) {
+    session.KeepResumeFile(ug::LevelResumeRecorder::FileIn(engine::DataFolder()));
+  }
   int64_t framesBeforeLevel = 0;  // frames the loop had run when the level opened
   if (levelRun) {
     ug::GameEngine* ge = ug::GameEngine::Instance();
@@ -315,12 +338,21 @@ int main(int argc, char** argv) {
       ug::UseLevelRunLanguage(*ge->Settings(), *ge->Localisation(), language);
     }
     std::string error;
-    if (!session.Open(plan.level, plan.seed, &error)) {
-      std::fprintf(stderr, "ulasgrove: %s\n", error.c_str());
-      engine::FrameLoop::SetCurrent(nullptr);
-      return 2;
+    if (resumeOffer) {
+      if (!session.Resume(*resumeOffer, &error)) {
+        std::fprintf(stderr, "ulasgrove: cannot resume: %s\n", error.c_str());
+        engine::FrameLoop::SetCurrent(nullptr);
+        return 2;
+      }
+      plan.level = resumeOffer->state.header.replay.level;
+    } else {
+      if (!session.Open(plan.level, plan.seed, &error)) {
+        std::fprintf(stderr, "ulasgrove: %s\n", error.c_str());
+        engine::FrameLoop::SetCurrent(nullptr);
+        return 2;
+      }
+      session.SetBot(std::move(plan.bot));
     }
-    session.SetBot(std::move(plan.bot));
     if (plan.replay) {
       session.Driver().Play(plan.replay->commands);
     }
@@ -331,7 +363,7 @@ int main(int argc, char** argv) {
     world.EndFrame();
   }
 
-  bool headless = options.headless;
+  bool headless = options.headless || options.resume;
   engine::ScreenSession screen;
   if (!headless) {
     std::string why;

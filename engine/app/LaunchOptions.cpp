@@ -55,6 +55,7 @@ const char* LaunchUsage() {
          "  --levels N            how many levels the campaign bot plays (default 3)\n"
          "  --record FILE         write the run's player commands with their frame numbers\n"
          "  --replay FILE         play a recorded run again (the outcome is the same)\n"
+         "  --resume              headless: go on with the level a lost run left in the data folder\n"
          "  --screenshot FILE     save frame N (--frames N, default 120) as a PNG and stop\n"
          "  --version             print the version and stop\n"
          "  --help, -h            print this list and stop\n";
@@ -168,6 +169,10 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv) {
       }
     } else if (arg == "--replay") {
       if (!take(o.replay)) {
+        return result;
+      }
+    } else if (arg == "--resume") {
+      if (!flag(o.resume)) {
         return result;
       }
     } else if (arg == "--screenshot") {

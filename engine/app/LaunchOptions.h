@@ -21,6 +21,7 @@ struct LaunchOptions {
   int64_t levels = -1;  // --levels N: how many levels a campaign run plays
   std::string record;
   std::string replay;
+  bool resume = false;  // take up the level the data folder's resume file holds
   std::string screenshot;
   bool help = false;
   bool version = false;

@@ -264,6 +264,7 @@ bool GameEngine::AfterInitialise() {
 // ---------------------------------------------------------------- scenes
 
 void GameEngine::LoadLevel(const GDLevelItem& item) {
+  if (onLevelLoad) onLevelLoad(item);
   BlendMix(theInitialiser ? theInitialiser->MSAdsOn : "MSAdsOn", 0.5f);
   LoadScene(item.SceneName);
   inMenu = false;

@@ -118,6 +118,8 @@ class GameEngine {
 
   // Scene flow.
   void LoadLevel(const GDLevelItem& item);
+  // Told of each level about to load (the menu's start, next level, restart), before the scene changes.
+  std::function<void(const GDLevelItem& item)> onLevelLoad;
   void LoadScene(const std::string& sceneName);
   void LoadMainMenu();
   void LoadLevelSelect();

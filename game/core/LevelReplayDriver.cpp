@@ -42,18 +42,26 @@ LevelReplayDriver::LevelReplayDriver() {
   HUD_Buttons::SetRouter([this](const std::string& name) {
     return Execute(LevelCommand::Pressing(frame_, name));
   });
+  HUD_Buttons::SetCommandRouter([this](HUD_Buttons::Command command, const TowerPlacement* spot, int32_t towerId) {
+    return RunTap(static_cast<int>(command), spot, towerId);
+  });
 }
 
 LevelReplayDriver::~LevelReplayDriver() {
   if (tapOwner == this) {
     tapOwner = nullptr;
     HUD_Buttons::SetRouter(nullptr);
+    HUD_Buttons::SetCommandRouter(nullptr);
   }
 }
 
 // ---------------------------------------------------------------- frame
 
 void LevelReplayDriver::OnFrame() {
+  if (frameOpen_) {
+    ++frame_;
+  }
+  frameOpen_ = true;
   while (nextPlayback_ < playback_.size() && playback_[nextPlayback_].frame <= frame_) {
     const LevelCommand& c = playback_[nextPlayback_++];
     std::string why;
@@ -64,13 +72,58 @@ void LevelReplayDriver::OnFrame() {
       }
     }
   }
-  if (playback_.empty()) {
+  // The keyboard is the player's once a playback has run out (a resumed level).
+  if (PlaybackFinished()) {
     ReadKeyboard();
   }
   if (bot_ && Runner()) {
     bot_->Think(*this);
   }
-  ++frame_;
+}
+
+void LevelReplayDriver::EndFrame() {
+  if (frameOpen_) {
+    ++frame_;
+    frameOpen_ = false;
+  }
+}
+
+LevelSpotRef LevelReplayDriver::RefOf(const TowerPlacement* spot) const {
+  for (int g = 0, groups = GroupCount(); spot && g < groups; ++g) {
+    for (int i = 0, n = SpotCount(g); i < n; ++i) {
+      if (Spot({g, i}) == spot) {
+        return {g, i};
+      }
+    }
+  }
+  return {};
+}
+
+// A tap on the level's screens, run as the command it stands for.
+bool LevelReplayDriver::RunTap(int command, const TowerPlacement* spot, int32_t towerId) {
+  using C = HUD_Buttons::Command;
+  using T = LevelCommandType;
+  const LEManager* runner = Runner();
+  switch (static_cast<C>(command)) {
+    case C::Build:
+      return Execute(LevelCommand::At(frame_, T::Build, RefOf(spot), towerId));
+    case C::Upgrade:
+      return Execute(LevelCommand::At(frame_, T::Upgrade, RefOf(spot)));
+    case C::Boost:
+      return Execute(LevelCommand::At(frame_, T::Boost, RefOf(spot)));
+    case C::Sell:
+      return Execute(LevelCommand::At(frame_, T::Sell, RefOf(spot)));
+    case C::Move:
+      return Execute(LevelCommand::At(frame_, T::Move, RefOf(spot)));
+    case C::NextWave:
+      return Execute(LevelCommand::At(frame_, T::NextWave));
+    case C::SpeedUp:
+    case C::SpeedNormal:
+      return runner && Execute(LevelCommand::At(frame_, T::Speed, {}, 0, static_cast<C>(command) == C::SpeedUp));
+    case C::Dismiss:
+      return Execute(LevelCommand::At(frame_, T::Dismiss));
+  }
+  return false;
 }
 
 // A desktop player's shortcuts: Space or P pauses and resumes, F switches double speed,
@@ -117,10 +170,15 @@ bool LevelReplayDriver::Execute(const LevelCommand& command, std::string* why) {
   if (!Run(command)) {
     return Refuse(why, "the button did not take the tap");
   }
-  if (recording_) {
+  if (recording_ || listener_) {
     LevelCommand kept = command;
     kept.frame = frame_;
-    recorded_.push_back(kept);
+    if (recording_) {
+      recorded_.push_back(kept);
+    }
+    if (listener_) {
+      listener_(kept);
+    }
   }
   return true;
 }

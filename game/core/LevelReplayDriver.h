@@ -12,6 +12,7 @@
 // The driver's OnFrame belongs at the input stage of every frame (a frame loop input
 // hook), before the frame's updates, where a touch would land.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,12 @@ class LevelReplayDriver {
   // One frame's input: due playback commands, then the bot's turn. Frames count from 0
   // at the first call.
   void OnFrame();
-  // The frame whose input is being handled; between frames, the next one.
+  // The frame has ended (a frame loop's end-of-frame hook): commands from now on belong
+  // to the next frame. Without it the count moves on at the next OnFrame, so a tap
+  // handled later in the same input stage still counts as this frame's.
+  void EndFrame();
+  // The frame whose input is being handled; between frames, the next one (with
+  // EndFrame; else the last one).
   int64_t Frame() const { return frame_; }
 
   // ---- commands ----
@@ -53,6 +59,8 @@ class LevelReplayDriver {
   const std::string& FirstRefusal() const { return firstRefusal_; }
   void SetRecording(bool on) { recording_ = on; }
   const std::vector<LevelCommand>& Recorded() const { return recorded_; }
+  // Told of every command that ran (at its frame), recorded or not: the resume file.
+  void SetCommandListener(std::function<void(const LevelCommand&)> listener) { listener_ = std::move(listener); }
 
   // How the last level was left by a press ("menu", "next", "retry", "restart", "quit"),
   // empty while none has been. The level that was left takes no more presses; the one
@@ -84,7 +92,13 @@ class LevelReplayDriver {
   void FindDialogues(const LEManager& runner) const;
   bool Run(const LevelCommand& c);
 
+  // The spot's group and index in the level in play ({-1, -1} when it is none of its spots).
+  LevelSpotRef RefOf(const TowerPlacement* spot) const;
+  bool RunTap(int command, const TowerPlacement* spot, int32_t towerId);
+
   int64_t frame_ = 0;
+  bool frameOpen_ = false;  // OnFrame ran and the frame has not ended
+  std::function<void(const LevelCommand&)> listener_;
   std::vector<LevelCommand> playback_;
   size_t nextPlayback_ = 0;
   int playbackRefusals_ = 0;

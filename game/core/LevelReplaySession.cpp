@@ -13,6 +13,7 @@
 #include "game/combat/TowerPlacement.h"
 #include "game/core/GameEngine.h"
 #include "game/core/LevelBot.h"
+#include "game/core/LevelResume.h"
 #include "game/core/MenuNavigationStack.h"
 #include "game/creatures/CreatureBase.h"
 #include "game/data/GDLoader.h"
@@ -104,12 +105,84 @@ LevelReplaySession::LevelReplaySession(engine::FrameLoop& loop)
     : loop_(loop), driver_(std::make_unique<LevelReplayDriver>()) {
   loop_.AddInputHook([this] {
     if (driver_) {
+      if (resume_) {
+        resume_->BeginFrame(driver_->Frame());
+      }
       driver_->OnFrame();
+    }
+  });
+  // Taps handled after the driver's turn still belong to the frame they came in.
+  loop_.AddEndOfFrameHook([this] {
+    if (driver_) {
+      driver_->EndFrame();
     }
   });
 }
 
-LevelReplaySession::~LevelReplaySession() = default;
+LevelReplaySession::~LevelReplaySession() {
+  if (resume_) {
+    if (GameEngine* ge = GameEngine::Instance()) {
+      ge->onLevelLoad = nullptr;
+    }
+  }
+}
+
+void LevelReplaySession::AttachDriver() {
+  if (resume_) {
+    driver_->SetCommandListener([this](const LevelCommand& c) { resume_->CommandRan(c); });
+  }
+}
+
+void LevelReplaySession::KeepResumeFile(const std::filesystem::path& file) {
+  resume_ = std::make_unique<LevelResumeRecorder>(file);
+  AttachDriver();
+  if (GameEngine* ge = GameEngine::Instance()) {
+    ge->onLevelLoad = [this](const GDLevelItem& item) {
+      resume_->LevelLoading(std::to_string(item.ParentId) + ":" + std::to_string(item.Id),
+                            bot_ ? bot_->Name() : "");
+    };
+  }
+}
+
+bool LevelReplaySession::Resume(const LevelResumeOffer& offer, std::string* error) {
+  const LevelResumeState& s = offer.state;
+  const LevelReplay& r = s.header.replay;
+  GameEngine* ge = GameEngine::Instance();
+  PDManager* pd = ge ? ge->Player() : nullptr;
+  if (!pd || !pd->LoadBytes(r.startSave)) {
+    if (error) {
+      *error = "the level's starting save does not read";
+    }
+    return false;
+  }
+  std::unique_ptr<LevelBot> bot;
+  if (!r.bot.empty() && !(bot = LevelBot::Create(r.bot))) {
+    if (error) {
+      *error = "the level was played by bot '" + r.bot + "', which this build does not have";
+    }
+    return false;
+  }
+  if (resume_) {
+    resume_->ContinueWith(s);
+  }
+  if (!Open(r.level, r.seed, error)) {
+    return false;
+  }
+  // The free window for a restart or a quit counts from the level's first start.
+  pd->GetData().GetActiveLevel().firstGameTime = s.header.firstStart;
+  if (bot) {
+    // A scripted player plays the same game again from the start: it issues the same
+    // commands at the same frames, which the file already holds.
+    SetBot(std::move(bot));
+  } else {
+    driver_->Play(r.commands);
+  }
+  return true;
+}
+
+int64_t LevelReplaySession::CatchUpFrames(const LevelResumeOffer& offer) {
+  return offer.state.last.frame + 1;
+}
 
 const GDLevelItem* LevelReplaySession::FindLevel(const std::string& text, const GDManager& gd,
                                                  std::string* error) {
@@ -161,6 +234,7 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   ge->MenuStack().SetCurrentLevel(item);
   // The new level's driver starts counting at the scene's first frame.
   driver_ = std::make_unique<LevelReplayDriver>();
+  AttachDriver();
   bot_.reset();
   frames_ = 0;
   trunkLossByWave_.clear();
@@ -186,6 +260,9 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
 void LevelReplaySession::SetBot(std::unique_ptr<LevelBot> bot) {
   bot_ = std::move(bot);
   driver_->SetBot(bot_.get());
+  if (resume_) {
+    resume_->PlayerChosen(bot_ ? bot_->Name() : "");
+  }
 }
 
 LEManager* LevelReplaySession::Runner() const {

@@ -6,6 +6,7 @@
 // run until the level ends or a frame cap. Several levels may be played one after
 // another on the same loop.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ namespace ug {
 class GDManager;
 class LEManager;
 class LevelBot;
+class LevelResumeRecorder;
+struct LevelResumeOffer;
 struct GDLevelItem;
 
 class LevelReplaySession {
@@ -41,6 +44,15 @@ class LevelReplaySession {
   bool Open(const std::string& level, const std::string& seed, std::string* error);
   // Plays with the bot (null: none). Call after Open.
   void SetBot(std::unique_ptr<LevelBot> bot);
+
+  // Keeps a resume file in `file` for every level this game opens from now on (this
+  // session's and the menu's), written from the driver's commands.
+  void KeepResumeFile(const std::filesystem::path& file);
+  // Opens the level of a resume file again from its starting save, seed and first start,
+  // with its scripted player or its commands; the file is taken up, not started anew.
+  // Run(CatchUpFrames(offer)) then brings it to where it stopped.
+  bool Resume(const LevelResumeOffer& offer, std::string* error);
+  static int64_t CatchUpFrames(const LevelResumeOffer& offer);
   LevelReplayDriver& Driver() { return *driver_; }
 
   // Runs frames until the run has ended or `frameCap` frames of it have run.
@@ -74,6 +86,8 @@ class LevelReplaySession {
  private:
   engine::FrameLoop& loop_;
   std::unique_ptr<LevelReplayDriver> driver_;
+  std::unique_ptr<LevelResumeRecorder> resume_;
+  void AttachDriver();
   std::unique_ptr<LevelBot> bot_;
   std::string level_, seed_;
   std::vector<uint8_t> startSave_;  // the save as the level opened, for the recording

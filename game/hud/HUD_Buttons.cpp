@@ -21,6 +21,11 @@ HUD_Buttons::Router& CurrentRouter() {
   return router;
 }
 
+HUD_Buttons::CommandRouter& CurrentCommandRouter() {
+  static HUD_Buttons::CommandRouter router;
+  return router;
+}
+
 engine::LocalAdService* LocalAds() {
   return dynamic_cast<engine::LocalAdService*>(engine::Platform().ads);
 }
@@ -80,6 +85,18 @@ bool Tap(LEManagerHUD* hud, const std::string& name) {
     return router(name);
   }
   return hud && hud->ButtonShown(name) && hud->PressButton(name);
+}
+
+void SetCommandRouter(CommandRouter router) {
+  CurrentCommandRouter() = std::move(router);
+}
+
+bool TapCommand(Command command, const TowerPlacement* spot, int32_t towerId, const std::function<void()>& direct) {
+  if (const CommandRouter& router = CurrentCommandRouter()) {
+    return router(command, spot, towerId);
+  }
+  direct();
+  return true;
 }
 
 }  // namespace HUD_Buttons

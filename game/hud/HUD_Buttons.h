@@ -13,6 +13,7 @@
 //   topup.ok  topup.cancel                  the energy top-up panel
 //   ad.close                                close the playing video early
 // LEManagerHUD::ButtonShown and PressButton answer for each.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 namespace ug {
 
 class LEManagerHUD;
+class TowerPlacement;
 
 namespace HUD_Buttons {
 
@@ -34,6 +36,18 @@ bool LeavesLevel(const std::string& name);
 using Router = std::function<bool(const std::string& name)>;
 void SetRouter(Router router);
 bool Tap(LEManagerHUD* hud, const std::string& name);
+
+// The other taps that change the game: a tower menu's confirmed button (with its spot
+// and, to build, the level-1 tower id), the next-wave and speed buttons, a tap on the
+// dialogue. Through the installed command router (the command driver, which records
+// them like every other command), else at once by `direct`.
+enum class Command { Build, Upgrade, Boost, Sell, Move, NextWave, SpeedUp, SpeedNormal, Dismiss };
+using CommandRouter = std::function<bool(Command command, const TowerPlacement* spot, int32_t towerId)>;
+void SetCommandRouter(CommandRouter router);
+bool TapCommand(Command command, const TowerPlacement* spot, int32_t towerId, const std::function<void()>& direct);
+inline bool TapCommand(Command command, const std::function<void()>& direct) {
+  return TapCommand(command, nullptr, 0, direct);
+}
 
 }  // namespace HUD_Buttons
 }  // namespace ug

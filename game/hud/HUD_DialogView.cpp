@@ -6,6 +6,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/hud/HUD_Buttons.h"
 #include "game/hud/HUD_Dialog.h"
 #include "game/hud/HUD_DialogInfo.h"
 #include "game/hud/LEManagerHUD.h"
@@ -51,8 +52,8 @@ engine::RectTransform* AddBar(engine::GameObject* canvas, const char* name, HUD_
   rt->Place({0.5f, 0}, {BarWidth, BarHeight}, {0, BarRest}, {0.5f, 0});
   bar->AddComponent<engine::Image>()->color = BarColour;
   bar->AddComponent<engine::Button>()->onClick.Add([box] {
-    if (*box) {
-      (*box)->Dismiss();
+    if (HUD_Dialog* dialog = *box) {
+      HUD_Buttons::TapCommand(HUD_Buttons::Command::Dismiss, [dialog] { dialog->Dismiss(); });
     }
   });
   *label = AddLabel(bar, "Text", 30);
@@ -137,8 +138,8 @@ void HUD_DialogView::Build() {
   popupClose->GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {220, 70}, {0, 24}, {0.5f, 0});
   popupClose->AddComponent<engine::Image>()->color = Color(0.95f, 0.55f, 0.15f, 1);
   popupClose->AddComponent<engine::Button>()->onClick.Add([this] {
-    if (popup_) {
-      popup_->Dismiss();
+    if (HUD_DialogInfo* popup = popup_) {
+      HUD_Buttons::TapCommand(HUD_Buttons::Command::Dismiss, [popup] { popup->Dismiss(); });
     }
   });
   engine::Label* ok = AddLabel(popupClose, "OK", 32);

@@ -107,19 +107,19 @@ HUD_GameView* HUD_GameView::Build(GameObject& parent, HUD_Game* game, LEManager*
   view->scoreLabel->color = Color(1.0f, 0.86f, 0.42f, 1.0f);
 
   view->nextWaveButton = Button(root, "NextWave", "~HUDNextWave", {200, 72}, {-20, 24}, ButtonColour, [view] {
-    if (view->runner_) {
-      view->runner_->OnNextWaveButton();
+    if (LEManager* runner = view->runner_) {
+      HUD_Buttons::TapCommand(HUD_Buttons::Command::NextWave, [runner] { runner->OnNextWaveButton(); });
     }
   });
   // Each speed button names the speed in force: "x1" switches to x2, "x2" back to x1.
   view->speedUpButton = Button(root, "SpeedUp", "~HUDSpeedNormal", {96, 72}, {-20, 24}, SpeedColour, [view] {
-    if (view->runner_) {
-      view->runner_->OnSpeedUpButton();
+    if (LEManager* runner = view->runner_) {
+      HUD_Buttons::TapCommand(HUD_Buttons::Command::SpeedUp, [runner] { runner->OnSpeedUpButton(); });
     }
   });
   view->speedNormButton = Button(root, "SpeedNorm", "~HUDSpeedUp", {96, 72}, {-20, 24}, SpeedColour, [view] {
-    if (view->runner_) {
-      view->runner_->OnSpeedNormButton();
+    if (LEManager* runner = view->runner_) {
+      HUD_Buttons::TapCommand(HUD_Buttons::Command::SpeedNormal, [runner] { runner->OnSpeedNormButton(); });
     }
   });
   // The hint sits just over the next-wave button and takes no taps.

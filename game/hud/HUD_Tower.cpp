@@ -14,6 +14,7 @@
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
 #include "game/data/GDTypes.h"
+#include "game/hud/HUD_Buttons.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
@@ -358,11 +359,12 @@ void HUD_Tower::SelectOrConfirm(HUD_TowerButton& button, bool& confirmed) {
 }
 
 template <class Command>
-void HUD_Tower::HideAndRun(Command command) {
+void HUD_Tower::HideAndRun(HUD_Buttons::Command tap, int32_t towerId, Command command) {
   TowerPlacement* tp = selectedTowerPlacement;
   HideTowerMenu();
   if (LETowerRules* rules = Rules()) {
-    command(*rules, tp);
+    // Through the command driver when one runs, so a recording keeps the tap.
+    HUD_Buttons::TapCommand(tap, tp, towerId, [&] { command(*rules, tp); });
   }
 }
 
@@ -380,7 +382,8 @@ void HUD_Tower::OnClick_Build(int32_t buttonBit) {
     return;
   }
   const int32_t towerId = b->WeaponCode;
-  HideAndRun([towerId](LETowerRules& rules, TowerPlacement* tp) { rules.BuildTower(tp, towerId); });
+  HideAndRun(HUD_Buttons::Command::Build, towerId,
+             [towerId](LETowerRules& rules, TowerPlacement* tp) { rules.BuildTower(tp, towerId); });
 }
 
 void HUD_Tower::OnClick_Upgrade() {
@@ -392,7 +395,7 @@ void HUD_Tower::OnClick_Upgrade() {
     }
     return;
   }
-  HideAndRun([](LETowerRules& rules, TowerPlacement* tp) { rules.UpgradeTower(tp); });
+  HideAndRun(HUD_Buttons::Command::Upgrade, 0, [](LETowerRules& rules, TowerPlacement* tp) { rules.UpgradeTower(tp); });
 }
 
 void HUD_Tower::OnClick_Boost() {
@@ -403,7 +406,8 @@ void HUD_Tower::OnClick_Boost() {
   }
   // The menu stays open with the button selected: each further tap boosts again.
   if (LETowerRules* rules = Rules()) {
-    rules->BoostTower(selectedTowerPlacement);
+    TowerPlacement* tp = selectedTowerPlacement;
+    HUD_Buttons::TapCommand(HUD_Buttons::Command::Boost, tp, 0, [rules, tp] { rules->BoostTower(tp); });
   }
   LEManager* runner = Runner();
   RefreshButtons(runner ? runner->SpiritMana : 0.0f);
@@ -415,7 +419,7 @@ void HUD_Tower::OnClick_Sell() {
   if (!confirmed) {
     return;
   }
-  HideAndRun([](LETowerRules& rules, TowerPlacement* tp) { rules.SellTower(tp); });
+  HideAndRun(HUD_Buttons::Command::Sell, 0, [](LETowerRules& rules, TowerPlacement* tp) { rules.SellTower(tp); });
 }
 
 void HUD_Tower::OnClick_MoveHere() {
@@ -427,7 +431,7 @@ void HUD_Tower::OnClick_MoveHere() {
     }
     return;
   }
-  HideAndRun([](LETowerRules& rules, TowerPlacement* tp) { rules.MoveAvatarHere(tp); });
+  HideAndRun(HUD_Buttons::Command::Move, 0, [](LETowerRules& rules, TowerPlacement* tp) { rules.MoveAvatarHere(tp); });
 }
 
 }  // namespace ug

@@ -8,6 +8,7 @@
 
 #include "engine/core/Maths.h"
 #include "engine/scene/Component.h"
+#include "game/hud/HUD_Buttons.h"
 #include "game/level/LETowerRules.h"
 
 namespace engine {
@@ -103,7 +104,7 @@ class HUD_Tower : public engine::Component {
   void SelectOrConfirm(HUD_TowerButton& button, bool& confirmed);
   // After the confirming tap: the menu hides, then the command runs on its spot.
   template <class Command>
-  void HideAndRun(Command command);
+  void HideAndRun(HUD_Buttons::Command tap, int32_t towerId, Command command);
   void ShowGhostRing(float radius);
   float CurrentRangeTarget() const;
   void PlaceRing(engine::GameObject* ring, float scale, bool shown) const;

@@ -52,6 +52,24 @@ bool PDManager::Load() { return LoadFrom(saveFile); }
 bool PDManager::LoadFrom(const std::string& path) {
   PDPack loaded;
   if (!GDLoader::LoadProgressData(path, loaded)) return false;
+  TakeLoaded(std::move(loaded));
+  return true;
+}
+
+bool PDManager::LoadBytes(const std::vector<uint8_t>& file) {
+  std::span<const uint8_t> body;
+  if (!GDLoader::SplitFile(file, "(save bytes)", body)) return false;
+  PDPack loaded;
+  std::string error;
+  if (!engine::nrbf::Read(body, loaded, &error)) {
+    engine::LogError("The save bytes do not read: " + error);
+    return false;
+  }
+  TakeLoaded(std::move(loaded));
+  return true;
+}
+
+void PDManager::TakeLoaded(PDPack loaded) {
   const bool a = GDLoader::IsHashMatched();
   pdData = std::move(loaded);
   pdData.catalogue = catalogue_;
@@ -68,11 +86,11 @@ bool PDManager::LoadFrom(const std::string& path) {
     BackupFile();
     PDMigration::Migrate(pdData);
   }
-  return true;
 }
 
 bool PDManager::Save() {
   pdData.UpdateHash();
+  if (beforeWrite) beforeWrite(SaveBytes());
   lastSaveOk_ = GDLoader::SaveGameData(pdData, saveFile);
   return lastSaveOk_;
 }

@@ -7,6 +7,7 @@
 // the previous generation is tried, else a new save starts; the tamper flag is set.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,13 @@ class PDManager {
   void CreateNew(int32_t storyLevelPackId);
   // Reads and checks the save; false when it cannot be read (nothing changes then).
   bool Load();
+  // Loads the progress from a save file's bytes (the starting save a resumed level
+  // replays from), checked as Load checks the file; false when they do not read.
+  bool LoadBytes(const std::vector<uint8_t>& file);
   bool Save();
+  // Told the bytes of each save just before they are written (the resume file notes
+  // which save it may find on the disk next time).
+  static inline std::function<void(const std::vector<uint8_t>& file)> beforeWrite;
   // Whether the last Save wrote the file (true before any).
   bool LastSaveSucceeded() const { return lastSaveOk_; }
   // The save file's bytes for the progress as it is now (what Save would write).
@@ -76,6 +83,7 @@ class PDManager {
 
  private:
   bool LoadFrom(const std::string& path);
+  void TakeLoaded(PDPack loaded);
   std::string MoveAside(const std::string& path, const std::string& suffix);
 
   PDCatalogue catalogue_;

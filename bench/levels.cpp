@@ -33,6 +33,7 @@
 #include "bench/support/AllocCounter.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/scene/World.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameEngine.h"
@@ -491,6 +492,8 @@ int main(int argc, char** argv) {
   }
   engine::SetLogConsoleLevel(engine::LogLevel::Error);
 
+  // The data folder is thrown away at the end, as a bot run's is.
+  engine::SetWritesDurable(false);
   char dataTemplate[] = "/tmp/bench-levels-XXXXXX";
   if (!mkdtemp(dataTemplate)) {
     return 3;

@@ -271,6 +271,8 @@ int main(int argc, char** argv) {
       return 3;
     }
     boot.dataDir = scratch.Path();
+    // The folder goes when the run ends: its saves need no fsync.
+    engine::SetWritesDurable(false);
   }
   if (plan.replay && !PrepareReplaySave(*plan.replay, boot.dataDir)) {
     return 2;

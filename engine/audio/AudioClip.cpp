@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <optional>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 
@@ -46,13 +47,19 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
   data_.resize(static_cast<size_t>(frames_ * channels_));
 }
 
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, int64_t frames)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(std::clamp(channels, 1, kMaxChannels)),
+      frames_(std::max<int64_t>(frames, 0)) {}
+
 float AudioClip::Sample(int64_t frame, int channel) const {
-  if (frame < 0 || frame >= frames_) return 0.0f;
+  if (frame < 0 || frame >= frames_ || data_.empty()) return 0.0f;
   int c = channels_ == 1 ? 0 : std::min(channel, channels_ - 1);
   return data_[static_cast<size_t>(frame * channels_ + c)];
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadWav(std::span<const uint8_t> bytes, std::string name) {
+std::shared_ptr<const AudioClip> AudioClip::LoadWav(std::span<const uint8_t> bytes, std::string name, bool samples) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     return Fail(name, "not a RIFF WAVE file");
   const uint8_t* fmt = nullptr;
@@ -88,7 +95,18 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(std::span<const uint8_t> byt
   const size_t frameBytes = bytesPerSample * static_cast<size_t>(channels);
   const size_t frames = dataSize / frameBytes;
   const int kept = std::min(channels, kMaxChannels);
+  if (!samples) return std::make_shared<AudioClip>(std::move(name), rate, kept, static_cast<int64_t>(frames));
   std::vector<float> out;
+  if (!isFloat && bits == 16) {
+    // The common case, in one tight loop.
+    out.resize(frames * static_cast<size_t>(kept));
+    float* o = out.data();
+    for (size_t f = 0; f < frames; ++f) {
+      const uint8_t* s = data + f * frameBytes;
+      for (int c = 0; c < kept; ++c, s += 2) *o++ = static_cast<int16_t>(U16(s)) / 32768.0f;
+    }
+    return std::make_shared<AudioClip>(std::move(name), rate, kept, std::move(out));
+  }
   out.reserve(frames * static_cast<size_t>(kept));
   for (size_t f = 0; f < frames; ++f) {
     for (int c = 0; c < kept; ++c) {
@@ -132,16 +150,18 @@ std::shared_ptr<const AudioClip> AudioClip::LoadOgg(std::span<const uint8_t> byt
   return std::make_shared<AudioClip>(std::move(name), rate, kept, std::move(out));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(path, "file not found");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path, bool samples) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return Fail(path, "file not found");
+  const std::optional<std::vector<uint8_t>> read = ReadFile(path);
+  if (!read) return Fail(path, "file not found");
+  const std::vector<uint8_t>& bytes = *read;
   std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
   std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
   for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   std::string stem = name.substr(0, name.find_last_of('.'));
   if (ext == ".ogg") return LoadOgg(bytes, stem);
-  if (ext == ".wav") return LoadWav(bytes, stem);
+  if (ext == ".wav") return LoadWav(bytes, stem, samples);
   return Fail(path, "unknown file type");
 }
 

@@ -12,6 +12,8 @@ namespace engine {
 class AudioClip {
  public:
   AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+  // The format and length of a clip whose samples were not decoded: it plays as silence.
+  AudioClip(std::string name, int sampleRate, int channels, int64_t frames);
 
   const std::string& name() const { return name_; }
   int frequency() const { return sampleRate_; }
@@ -19,16 +21,20 @@ class AudioClip {
   int64_t samples() const { return frames_; }  // frames (one value per channel each)
   float length() const { return sampleRate_ > 0 ? static_cast<float>(frames_) / sampleRate_ : 0.0f; }
   const std::vector<float>& data() const { return data_; }
+  // False for a clip read for its length only (see LoadWav).
+  bool hasSamples() const { return frames_ == 0 || !data_.empty(); }
   // The value of one channel at a frame (0 outside the clip); mono clips give the same
   // value for both channels.
   float Sample(int64_t frame, int channel) const;
 
   // RIFF WAVE: integer PCM of 8, 16, 24 or 32 bits, or 32-bit float; extra channels
-  // beyond two are dropped.
-  static std::shared_ptr<const AudioClip> LoadWav(std::span<const uint8_t> bytes, std::string name);
+  // beyond two are dropped. Without `samples` only the format and length are read (for
+  // runs that play no sound, where a clip's length still times the game).
+  static std::shared_ptr<const AudioClip> LoadWav(std::span<const uint8_t> bytes, std::string name,
+                                                  bool samples = true);
   static std::shared_ptr<const AudioClip> LoadOgg(std::span<const uint8_t> bytes, std::string name);
-  // By file extension (.wav, .ogg).
-  static std::shared_ptr<const AudioClip> LoadFile(const std::string& path);
+  // By file extension (.wav, .ogg); `samples` as for LoadWav (Ogg is always decoded).
+  static std::shared_ptr<const AudioClip> LoadFile(const std::string& path, bool samples = true);
   // Silence of the given length (the placeholder for a missing voice).
   static std::shared_ptr<const AudioClip> Silent(std::string name, float seconds, int sampleRate = 22050);
   // 16-bit PCM WAV bytes of the clip (for tools and tests).

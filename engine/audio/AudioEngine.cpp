@@ -81,6 +81,11 @@ void AudioEngine::AdvanceVoice(AudioSource::Voice& v, bool loop, double step, in
 
 void AudioEngine::MixVoice(AudioSource::Voice& v, bool loop, double step, float gain, float* out, int frames) {
   const AudioClip& c = *v.clip;
+  if (!c.hasSamples()) {
+    // A clip read for its length only sounds as silence, in time.
+    AdvanceVoice(v, loop, step, frames);
+    return;
+  }
   const int64_t n = c.samples();
   const double nd = static_cast<double>(n);
   const float* data = c.data().data();

@@ -37,7 +37,10 @@ bool WriteAll(int fd, const uint8_t* p, size_t n) {
   return true;
 }
 
+std::atomic<bool> g_durable{true};
+
 void SyncFolder(const fs::path& folder) {
+  if (!g_durable) return;
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
@@ -100,6 +103,8 @@ fs::path BackupPathFor(const fs::path& path) {
   return b;
 }
 
+void SetWritesDurable(bool durable) { g_durable = durable; }
+
 bool WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, const AtomicWriteOptions& options) {
   static std::atomic<unsigned> serial{0};
   const fs::path folder = path.parent_path();
@@ -113,7 +118,7 @@ bool WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, const
   }
   bool ok = WriteAll(fd, bytes.data(), bytes.size());
   std::string why = ok ? "" : Reason();
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && g_durable && ::fsync(fd) != 0) {
     ok = false;
     why = Reason();
   }

@@ -34,6 +34,11 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
 bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text,
                          const AtomicWriteOptions& options = {});
 
+// False: WriteFileAtomic still writes through a temporary file and a rename, but skips
+// the fsyncs (for a throwaway data folder, such as a bot run's, that no crash can cost
+// anything). True (durable) by default.
+void SetWritesDurable(bool durable);
+
 // Removes the temporary files that writes killed half way left in `folder`:
 // "<name>.tmp<pid>_<n>" and "<name>.bak.tmp<pid>" whose process is gone. Only regular
 // files directly in the folder with exactly that pattern are touched; each removal is

@@ -16,14 +16,21 @@ uint8_t ToByte(float v) {
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, Color fill)
-    : width_(std::max(1, width)), height_(std::max(1, height)), id_(nextTextureId++) {
-  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-  for (size_t i = 0; i < pixels_.size(); i += 4) {
-    pixels_[i] = ToByte(fill.r);
-    pixels_[i + 1] = ToByte(fill.g);
-    pixels_[i + 2] = ToByte(fill.b);
-    pixels_[i + 3] = ToByte(fill.a);
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      fill_{ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)},
+      id_(nextTextureId++) {}
+
+void Texture2D::FillNow() const {
+  filled_ = true;
+  const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+  if (fill_[0] == fill_[1] && fill_[1] == fill_[2] && fill_[2] == fill_[3]) {
+    // One byte value everywhere (clear, white): a plain fill.
+    pixels_.assign(bytes, fill_[0]);
+    return;
   }
+  pixels_.resize(bytes);
+  for (size_t i = 0; i < bytes; i += 4) std::copy(fill_, fill_ + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 Texture2D::~Texture2D() {
@@ -36,6 +43,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {
     return;
   }
+  Fill();
   size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   pixels_[i] = ToByte(c.r);
   pixels_[i + 1] = ToByte(c.g);
@@ -46,6 +54,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 Color Texture2D::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
+  Fill();
   size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   return Color(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]) / 255.0f;
 }
@@ -54,6 +63,7 @@ void Texture2D::Resize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  filled_ = true;
   MarkChanged();
 }
 

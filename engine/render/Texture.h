@@ -23,9 +23,17 @@ class Texture2D {
   uint32_t Version() const { return version_; }
   void MarkChanged() { ++version_; }
 
-  // Rows run bottom to top, like GL: pixel (0, 0) is the bottom-left corner.
-  std::vector<uint8_t>& Pixels() { return pixels_; }
-  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // Rows run bottom to top, like GL: pixel (0, 0) is the bottom-left corner. The pixels
+  // are filled on first access, so a texture nobody reads or writes (a headless run's
+  // glyph atlas) costs no memory.
+  std::vector<uint8_t>& Pixels() {
+    Fill();
+    return pixels_;
+  }
+  const std::vector<uint8_t>& Pixels() const {
+    Fill();
+    return pixels_;
+  }
   void SetPixel(int x, int y, Color c);
   Color GetPixel(int x, int y) const;
   void Resize(int width, int height);
@@ -37,9 +45,16 @@ class Texture2D {
   bool alphaOnly = false;
 
  private:
+  void Fill() const {
+    if (!filled_) FillNow();
+  }
+  void FillNow() const;
+
   int width_;
   int height_;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  uint8_t fill_[4];
+  mutable bool filled_ = false;
   uint64_t id_;
   uint32_t version_ = 1;
 };

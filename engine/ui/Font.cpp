@@ -37,9 +37,14 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, int faceInde
   font->name_ = file.filename().string();
   font->atlas_ = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize);
   font->atlas_->alphaOnly = true;
-  // One white texel at (0, 0) for untextured quads drawn in the same batch.
-  font->atlas_->SetPixel(0, 0, Color(1.0f));
   return font;
+}
+
+void Font::PrepareAtlas() const {
+  if (atlasPrepared_) return;
+  atlasPrepared_ = true;
+  // One white texel at (0, 0) for untextured quads drawn in the same batch.
+  atlas_->SetPixel(0, 0, Color(1.0f));
 }
 
 Font::~Font() = default;
@@ -74,6 +79,7 @@ const Glyph* Font::GetGlyph(char32_t c, int pixelSize) {
     return nullptr;
   }
   // Atlas rows run bottom-up; glyph rows run top-down.
+  PrepareAtlas();
   auto& px = atlas_->Pixels();
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {

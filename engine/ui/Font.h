@@ -34,7 +34,10 @@ class Font {
   float Ascender(int pixelSize) const;
   float Descender(int pixelSize) const;  // negative, below the baseline
   float LineHeight(int pixelSize) const;
-  const std::shared_ptr<Texture2D>& atlas() const { return atlas_; }
+  const std::shared_ptr<Texture2D>& atlas() const {
+    PrepareAtlas();
+    return atlas_;
+  }
   size_t cachedGlyphs() const { return glyphs_.size(); }
 
  private:
@@ -42,7 +45,11 @@ class Font {
   struct Face;
   std::unique_ptr<Face> face_;
   std::string name_;
+  // Puts the white texel in on first use of the atlas (a font nobody draws keeps its
+  // atlas unfilled).
+  void PrepareAtlas() const;
   std::shared_ptr<Texture2D> atlas_;
+  mutable bool atlasPrepared_ = false;
   std::unordered_map<uint64_t, Glyph> glyphs_;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
 };

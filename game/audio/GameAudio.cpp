@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 
 struct Library {
   bool packageClosed = false;  // true: nothing is read from the package (tests)
+  bool decodeSamples = true;
   const GDAssetAudio* catalogue = nullptr;
   std::unique_ptr<GDAssetAudio> ownCatalogue;
   bool ownCatalogueTried = false;
@@ -43,15 +44,15 @@ const GDAssetAudio* Catalogue(Library& lib) {
   return lib.ownCatalogue.get();
 }
 
-std::shared_ptr<const engine::AudioClip> LoadPath(const std::string& path) {
+std::shared_ptr<const engine::AudioClip> LoadPath(const std::string& path, bool samples) {
   std::error_code ec;
   const fs::path given(path);
-  if (given.has_extension() && fs::is_regular_file(given, ec)) return engine::AudioClip::LoadFile(path);
+  if (given.has_extension() && fs::is_regular_file(given, ec)) return engine::AudioClip::LoadFile(path, samples);
   const fs::path base = engine::PackageFolder() / "assets" / given;
   for (const char* ext : {".wav", ".ogg"}) {
     fs::path file = base;
     file += ext;
-    if (fs::is_regular_file(file, ec)) return engine::AudioClip::LoadFile(file.string());
+    if (fs::is_regular_file(file, ec)) return engine::AudioClip::LoadFile(file.string(), samples);
   }
   return nullptr;
 }
@@ -62,7 +63,7 @@ std::shared_ptr<const engine::AudioClip> GameAudio::ClipAtPath(const std::string
   Library& lib = Lib();
   if (auto it = lib.byPath.find(path); it != lib.byPath.end()) return it->second;
   if (lib.packageClosed || path.empty()) return nullptr;
-  std::shared_ptr<const engine::AudioClip> clip = LoadPath(path);
+  std::shared_ptr<const engine::AudioClip> clip = LoadPath(path, lib.decodeSamples);
   if (!clip) engine::LogWarning("Audio: no clip in the package at " + path);
   lib.byPath.emplace(path, clip);  // a missing file is looked for once
   return clip;
@@ -106,8 +107,11 @@ void GameAudio::Reset() {
   lib.byKey.clear();
   lib.byPath.clear();
   lib.packageClosed = false;
+  lib.decodeSamples = true;
   lib.ownCatalogue.reset();
   lib.ownCatalogueTried = false;
 }
+
+void GameAudio::SetDecodeSamples(bool decode) { Lib().decodeSamples = decode; }
 
 }  // namespace ug

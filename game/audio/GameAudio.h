@@ -28,8 +28,11 @@ class GameAudio {
   static void Set(const std::string& key, std::shared_ptr<const engine::AudioClip> clip);
   // Forgets every clip; the package is no longer read (tests set their own clips).
   static void ClearForTests();
-  // Forgets every clip and reads the package again on the next request.
+  // Forgets every clip and reads the package again on the next request (decoding samples).
   static void Reset();
+  // False: clips read from now on keep their format and length but no samples (a run
+  // without sound output; lengths still time the game the same).
+  static void SetDecodeSamples(bool decode);
 };
 
 }  // namespace ug

@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/WallClock.h"
+#include "game/audio/GameAudio.h"
 #include "game/core/GameEngine.h"
 #include "game/menu/MenuScenes.h"
 #include "game/services/AdManager.h"
@@ -51,6 +52,8 @@ DesktopPlatform::DesktopPlatform(const BootOptions& options) {
   physics_->MakeCurrent();
   audio_ = std::make_unique<engine::AudioEngine>(options.headless ? nullptr : engine::AudioEngine::CreateDeviceBackend());
   audio_->MakeCurrent();
+  // Headless nothing is heard: clips are read for their lengths only.
+  GameAudio::SetDecodeSamples(!options.headless);
   const auto mixerFile = engine::PackageFolder() / "assets" / "Audio" / "MasterMixer.json";
   if (auto text = engine::ReadTextFile(mixerFile)) mixer_ = engine::AudioMixer::FromJson(*text, "MasterMixer");
   if (!mixer_) {

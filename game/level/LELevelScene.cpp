@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
@@ -36,7 +37,9 @@ std::vector<engine::Color> DefaultPathColours() {
 }  // namespace
 
 std::shared_ptr<LevelSceneData> LELevelScene::LoadSceneData(const std::string& sceneName) {
-  const auto file = engine::ResolvePackageUrl(engine::PackageUrl("Scenes/" + sceneName + ".json"));
+  // The binary form the build bakes opens without parsing; a package without it has the JSON.
+  auto file = engine::ResolvePackageUrl(engine::PackageUrl("Scenes/" + sceneName + ".scene"));
+  if (!file || !engine::Exists(*file)) file = engine::ResolvePackageUrl(engine::PackageUrl("Scenes/" + sceneName + ".json"));
   if (!file) return nullptr;
   auto data = std::make_shared<LevelSceneData>();
   if (!LoadLevelSceneData(*file, *data)) return nullptr;

@@ -40,7 +40,7 @@ class LELevelScene {
   // session's registries and host, then the session's companions run in order.
   static LELevelSceneParts Build(const LELevelSession& session, const std::string& sceneName);
   static LELevelSceneParts BuildFromData(const LELevelSession& session, std::shared_ptr<LevelSceneData> data);
-  // Loads Scenes/<sceneName>.json from the package, or null (logged).
+  // Loads Scenes/<sceneName>.scene (else .json) from the package, or null (logged).
   static std::shared_ptr<LevelSceneData> LoadSceneData(const std::string& sceneName);
 
   // Registers a builder for every level scene named by the catalogue's levels (each

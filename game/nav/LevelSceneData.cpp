@@ -1,13 +1,16 @@
 #include "game/nav/LevelSceneData.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <optional>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 namespace ug {
 
@@ -409,15 +412,257 @@ bool ParseLevelSceneData(std::string_view text, LevelSceneData& out, std::string
   return true;
 }
 
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the binary scene form is read by copying little-endian fields");
+
+constexpr char BinaryMagic[4] = {'U', 'G', 'S', 'C'};
+
+// Appends fields in the binary form's order.
+struct BinaryWriter {
+  std::vector<uint8_t> out;
+
+  template <class T>
+  void Raw(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* p = reinterpret_cast<const uint8_t*>(&v);
+    out.insert(out.end(), p, p + sizeof(T));
+  }
+  void F(float v) { Raw(v); }
+  void I(int v) { Raw(static_cast<int32_t>(v)); }
+  void U(size_t v) { Raw(static_cast<uint32_t>(v)); }
+  void B(bool v) { Raw(static_cast<uint8_t>(v ? 1 : 0)); }
+  void V2(const Vector2& v) { F(v.x), F(v.y); }
+  void V3(const Vector3& v) { F(v.x), F(v.y), F(v.z); }
+  void S(const std::string& v) {
+    U(v.size());
+    out.insert(out.end(), v.begin(), v.end());
+  }
+  void Linear(const Vantor::VNTLinearSpline& s) {
+    F(s.TotalLength()), F(s.LengthIntervalStep()), U(s.CPList.size());
+    for (const auto& cp : s.CPList) {
+      V3(cp.Position), V3(cp.Normal), V3(cp.Tangent), F(cp.StartLength), F(cp.LocalLength);
+    }
+  }
+  void Weighted(const Vantor::VNTLinearSplineW& s) {
+    F(s.TotalLength()), F(s.LengthIntervalStep()), U(s.CPList.size());
+    for (const auto& cp : s.CPList) {
+      V3(cp.Position), V3(cp.Normal), V3(cp.Tangent), F(cp.Width), V3(cp.PositionL), V3(cp.PositionR);
+      F(cp.StartLength), F(cp.LocalLength);
+    }
+  }
+};
+
+// Reads fields back; any read past the end sets `bad` and yields zeros, so one check at
+// each list length (and at the end) is enough.
+struct BinaryReader {
+  std::span<const uint8_t> in;
+  size_t at = 0;
+  bool bad = false;
+
+  bool Take(void* dst, size_t n) {
+    if (bad || in.size() - at < n) {
+      bad = true;
+      std::memset(dst, 0, n);
+      return false;
+    }
+    std::memcpy(dst, in.data() + at, n);
+    at += n;
+    return true;
+  }
+  float F() {
+    float v;
+    Take(&v, sizeof v);
+    return v;
+  }
+  int I() {
+    int32_t v;
+    Take(&v, sizeof v);
+    return v;
+  }
+  bool B() {
+    uint8_t v;
+    Take(&v, sizeof v);
+    return v != 0;
+  }
+  Vector2 V2() {
+    const float x = F();
+    return Vector2(x, F());
+  }
+  Vector3 V3() {
+    const float x = F(), y = F();
+    return Vector3(x, y, F());
+  }
+  // A list length, refused when even `itemBytes` per item would not fit in what is left.
+  bool Count(size_t itemBytes, size_t& n) {
+    uint32_t v;
+    if (!Take(&v, sizeof v)) return false;
+    n = v;
+    if (itemBytes > 0 && n > (in.size() - at) / itemBytes) bad = true;
+    return !bad;
+  }
+  bool S(std::string& v) {
+    size_t n = 0;
+    if (!Count(1, n)) return false;
+    v.assign(reinterpret_cast<const char*>(in.data() + at), n);
+    at += n;
+    return true;
+  }
+  bool Linear(Vantor::VNTLinearSpline& s) {
+    const float total = F(), step = F();
+    size_t n = 0;
+    if (!Count(11 * sizeof(float), n)) return false;
+    s.CPList.resize(n);
+    for (auto& cp : s.CPList) {
+      cp.Position = V3(), cp.Normal = V3(), cp.Tangent = V3();
+      cp.StartLength = F(), cp.LocalLength = F();
+    }
+    s.SetInternalData(total, step);
+    return !bad;
+  }
+  bool Weighted(Vantor::VNTLinearSplineW& s) {
+    const float total = F(), step = F();
+    size_t n = 0;
+    if (!Count(18 * sizeof(float), n)) return false;
+    s.CPList.resize(n);
+    for (auto& cp : s.CPList) {
+      cp.Position = V3(), cp.Normal = V3(), cp.Tangent = V3(), cp.Width = F();
+      cp.PositionL = V3(), cp.PositionR = V3(), cp.StartLength = F(), cp.LocalLength = F();
+    }
+    s.SetInternalData(total, step);
+    return !bad;
+  }
+};
+
+}  // namespace
+
+std::vector<uint8_t> WriteLevelSceneBinary(const LevelSceneData& d) {
+  BinaryWriter w;
+  w.out.insert(w.out.end(), std::begin(BinaryMagic), std::end(BinaryMagic));
+  w.I(LevelSceneData::FormatVersion);
+  w.S(d.SceneName);
+  w.F(d.Trunk.Radius), w.F(d.Trunk.Height), w.F(d.Trunk.BaseY);
+  const CylinderNavGrid& g = d.Grid;
+  w.I(g.columns), w.I(g.rows);
+  w.F(g.minHeight), w.F(g.maxHeight), w.F(g.avgColumnDistance), w.F(g.avgRowDistance);
+  for (const CylinderNavNode& n : g.navNodes) {
+    w.V3(n.position), w.V3(n.normal), w.I(n.nodeType);
+    for (float v : n.distanceTo) w.F(v);
+  }
+  const CylinderGridPlacementGroupPath& p = d.PathSettings;
+  w.I(static_cast<int>(p.Method)), w.F(p.SegmentSize), w.I(p.MinSegment), w.F(p.DotValueScale);
+  w.F(p.CFP_UpOffset), w.I(p.CFP_CPCount), w.F(p.CFP_TargetSpeed), w.F(p.CFP_FollowSpeed);
+  w.F(p.CFP_FollowTFOffset), w.F(p.CFP_TargetPathDistance), w.F(p.CFP_FollowPathDistance);
+  w.U(d.CreaturePaths.size());
+  for (const LevelSceneCreaturePath& cp : d.CreaturePaths) {
+    w.S(cp.Name);
+    w.Weighted(cp.Spline);
+    w.Linear(cp.CameraPath);
+  }
+  w.Linear(d.CenterLine);
+  w.U(d.TowerGroups.size());
+  for (const LevelSceneTowerGroup& grp : d.TowerGroups) {
+    w.S(grp.Name);
+    w.U(grp.Spots.size());
+    for (const LevelSceneSpot& s : grp.Spots) {
+      w.S(s.Id), w.B(s.OnGrid), w.V2(s.GridId), w.V2(s.SubGrid), w.F(s.normalOffset);
+      w.V3(s.Position), w.V3(s.Normal);
+    }
+  }
+  const LevelSceneCamera& c = d.Camera;
+  w.B(c.CanRotate360), w.F(c.RotationLimitMin), w.F(c.RotationLimitMax), w.F(c.VerticalLimitMin);
+  w.F(c.VerticalLimitMax), w.F(c.CameraDistance), w.F(c.CamDistTopOffset);
+  return std::move(w.out);
+}
+
+bool ReadLevelSceneBinary(std::span<const uint8_t> bytes, LevelSceneData& out, std::string& error) {
+  if (bytes.size() < sizeof BinaryMagic || std::memcmp(bytes.data(), BinaryMagic, sizeof BinaryMagic) != 0) {
+    error = "not a binary level scene";
+    return false;
+  }
+  BinaryReader r{bytes, sizeof BinaryMagic};
+  const int version = r.I();
+  if (!r.bad && version != LevelSceneData::FormatVersion) {
+    error = "unsupported version " + std::to_string(version);
+    return false;
+  }
+  LevelSceneData d;
+  r.S(d.SceneName);
+  d.Trunk.Radius = r.F(), d.Trunk.Height = r.F(), d.Trunk.BaseY = r.F();
+  CylinderNavGrid& g = d.Grid;
+  const int columns = r.I(), rows = r.I();
+  if (!r.bad && (columns < 1 || rows < 1 || columns > 4096 || rows > 4096)) {
+    error = "grid size out of range";
+    return false;
+  }
+  g.minHeight = r.F(), g.maxHeight = r.F(), g.avgColumnDistance = r.F(), g.avgRowDistance = r.F();
+  // Every node must be in the bytes before the grid is allocated.
+  constexpr size_t NodeBytes = 15 * sizeof(float);
+  const size_t nodes = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+  if (!r.bad && nodes > (bytes.size() - r.at) / NodeBytes) r.bad = true;
+  if (!r.bad) {
+    g.Allocate(columns, rows);
+    for (CylinderNavNode& n : g.navNodes) {
+      n.position = r.V3(), n.normal = r.V3(), n.nodeType = r.I();
+      for (float& v : n.distanceTo) v = r.F();
+    }
+  }
+  CylinderGridPlacementGroupPath& p = d.PathSettings;
+  const int method = r.I();
+  if (!r.bad && (method < 0 || method > 2)) {
+    error = "PathSettings.Method: unknown method";
+    return false;
+  }
+  p.Method = static_cast<CalculationMethod>(method);
+  p.SegmentSize = r.F(), p.MinSegment = r.I(), p.DotValueScale = r.F();
+  p.CFP_UpOffset = r.F(), p.CFP_CPCount = r.I(), p.CFP_TargetSpeed = r.F(), p.CFP_FollowSpeed = r.F();
+  p.CFP_FollowTFOffset = r.F(), p.CFP_TargetPathDistance = r.F(), p.CFP_FollowPathDistance = r.F();
+  size_t paths = 0;
+  if (r.Count(1, paths)) {
+    d.CreaturePaths.resize(paths);
+    for (LevelSceneCreaturePath& cp : d.CreaturePaths) {
+      if (!r.S(cp.Name) || !r.Weighted(cp.Spline) || !r.Linear(cp.CameraPath)) break;
+    }
+  }
+  r.Linear(d.CenterLine);
+  size_t groups = 0;
+  if (r.Count(1, groups)) {
+    d.TowerGroups.resize(groups);
+    for (LevelSceneTowerGroup& grp : d.TowerGroups) {
+      size_t spots = 0;
+      if (!r.S(grp.Name) || !r.Count(1, spots)) break;
+      grp.Spots.resize(spots);
+      for (LevelSceneSpot& s : grp.Spots) {
+        r.S(s.Id);
+        s.OnGrid = r.B(), s.GridId = r.V2(), s.SubGrid = r.V2(), s.normalOffset = r.F();
+        s.Position = r.V3(), s.Normal = r.V3();
+      }
+    }
+  }
+  LevelSceneCamera& c = d.Camera;
+  c.CanRotate360 = r.B(), c.RotationLimitMin = r.F(), c.RotationLimitMax = r.F(), c.VerticalLimitMin = r.F();
+  c.VerticalLimitMax = r.F(), c.CameraDistance = r.F(), c.CamDistTopOffset = r.F();
+  if (r.bad) {
+    error = "truncated";
+    return false;
+  }
+  if (r.at != bytes.size()) {
+    error = "unexpected bytes after the scene";
+    return false;
+  }
+  out = std::move(d);
+  return true;
+}
+
 bool LoadLevelSceneData(const std::filesystem::path& file, LevelSceneData& out) {
-  std::ifstream in(file, std::ios::binary);
   std::string error;
-  if (!in) {
+  if (const auto bytes = engine::Exists(file) ? engine::ReadFile(file) : std::nullopt; !bytes) {
     error = "file not found";
+  } else if (file.extension() == ".scene") {
+    if (ReadLevelSceneBinary(*bytes, out, error)) return true;
   } else {
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (ParseLevelSceneData(ss.str(), out, error)) return true;
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (ParseLevelSceneData(text, out, error)) return true;
   }
   engine::LogError("Level scene could not be loaded: " + file.string() + ": " + error);
   return false;

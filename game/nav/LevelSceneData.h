@@ -3,7 +3,9 @@
 // Scenes/<SceneName>.json in the package: the trunk, its navigation grid, the
 // creature paths with their camera-follow paths, the trunk's centre line, the
 // tower placement spots and the camera limits.
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +70,13 @@ struct LevelSceneData {
 std::string WriteLevelSceneData(const LevelSceneData& data);
 // Reads baked JSON text; on failure returns false with a reason in `error` and leaves `out` unspecified.
 bool ParseLevelSceneData(std::string_view text, LevelSceneData& out, std::string& error);
-// Reads Scenes/<name>.json style files; logs "Level scene could not be loaded: <file>: <reason>" on failure.
+// The same data in the binary form the package build bakes beside the JSON
+// (Scenes/<SceneName>.scene): little-endian fields in a fixed order, floats bit for bit,
+// so a level opens without parsing text. Reading checks every length against the bytes
+// left; on failure returns false with a reason in `error` and leaves `out` unspecified.
+std::vector<uint8_t> WriteLevelSceneBinary(const LevelSceneData& data);
+bool ReadLevelSceneBinary(std::span<const uint8_t> bytes, LevelSceneData& out, std::string& error);
+// Reads Scenes/<name>.json style files (or the binary form, by the .scene extension); logs "Level scene could not be loaded: <file>: <reason>" on failure.
 bool LoadLevelSceneData(const std::filesystem::path& file, LevelSceneData& out);
 
 }  // namespace ug

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -277,4 +278,62 @@ TEST(LevelSceneBaker, UnreadableInputsFailCleanly) {
   engine::LogCapture log;
   EXPECT_FALSE(LoadLevelSceneData(dir / "missing.json", out));
   EXPECT_TRUE(log.HasPart("Level scene could not be loaded: "));
+}
+
+// The game opens the binary form; it must hold exactly what the JSON holds, every float
+// to the bit (compared through the binary writer, which copies the bits).
+TEST_F(ShippedScenes, BinaryFormReadsTheSameAsTheJson) {
+  ASSERT_TRUE(built_) << Joined(problems_);
+  for (const char* name : kShippedScenes) {
+    SCOPED_TRACE(name);
+    LevelSceneData fromJson, fromBinary;
+    ASSERT_TRUE(Load(name, fromJson));
+    ASSERT_TRUE(LoadLevelSceneData(dir_->Path() / "Scenes" / (std::string(name) + ".scene"), fromBinary));
+    EXPECT_EQ(WriteLevelSceneBinary(fromBinary), WriteLevelSceneBinary(fromJson));
+    EXPECT_EQ(WriteLevelSceneData(fromBinary), WriteLevelSceneData(fromJson));
+    EXPECT_EQ(fromBinary.Grid.NodeCount(), fromBinary.Grid.columns * fromBinary.Grid.rows);
+    EXPECT_EQ(fromBinary.CenterLine.TotalLength(), fromJson.CenterLine.TotalLength());
+  }
+}
+
+TEST(LevelSceneBaker, DamagedBinaryScenesAreRefused) {
+  const Baked b = BuildOne(BaseSource());
+  ASSERT_TRUE(b.ok);
+  const std::vector<uint8_t> good = WriteLevelSceneBinary(b.data);
+  LevelSceneData out;
+  std::string error;
+  ASSERT_TRUE(ReadLevelSceneBinary(good, out, error)) << error;
+  // Every cut is refused: the form has no optional tail.
+  for (size_t n : {size_t{0}, size_t{3}, size_t{8}, good.size() / 3, good.size() / 2, good.size() - 1}) {
+    SCOPED_TRACE(n);
+    EXPECT_FALSE(ReadLevelSceneBinary(std::span(good).first(n), out, error));
+    EXPECT_FALSE(error.empty());
+  }
+  std::vector<uint8_t> longer = good;
+  longer.push_back(0);
+  EXPECT_FALSE(ReadLevelSceneBinary(longer, out, error));
+  EXPECT_EQ(error, "unexpected bytes after the scene");
+  // A huge grid or list length is refused before anything that size is allocated.
+  auto patched = [&good](size_t at, uint32_t v) {
+    std::vector<uint8_t> bytes = good;
+    std::memcpy(bytes.data() + at, &v, sizeof v);
+    return bytes;
+  };
+  const size_t columnsAt = 4 + 4 + 4 + b.data.SceneName.size() + 12;
+  EXPECT_FALSE(ReadLevelSceneBinary(patched(columnsAt, 5000), out, error));
+  EXPECT_EQ(error, "grid size out of range");
+  EXPECT_FALSE(ReadLevelSceneBinary(patched(columnsAt, 4000), out, error));
+  EXPECT_EQ(error, "truncated");
+  EXPECT_FALSE(ReadLevelSceneBinary(patched(4, 2), out, error));
+  EXPECT_EQ(error, "unsupported version 2");
+  // Flipped bytes are refused or read, never a crash.
+  std::mt19937 rng(7);
+  for (int i = 0; i < 200; ++i) {
+    std::vector<uint8_t> bytes = good;
+    for (int k = 0; k < 3; ++k) bytes[rng() % bytes.size()] = static_cast<uint8_t>(rng());
+    LevelSceneData damaged;
+    if (ReadLevelSceneBinary(bytes, damaged, error)) {
+      EXPECT_EQ(damaged.Grid.NodeCount(), damaged.Grid.columns * damaged.Grid.rows);
+    }
+  }
 }

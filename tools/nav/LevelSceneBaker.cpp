@@ -455,9 +455,13 @@ bool BuildLevelScenes(const std::filesystem::path& contentDir, const std::filesy
       ok = false;
       continue;
     }
+    // The JSON for designers and tools, the binary form for the game to open quickly.
     std::string error;
+    const std::vector<uint8_t> binary = WriteLevelSceneBinary(data);
     if (!WriteFileAtomically(assetsDir / "Scenes" / (data.SceneName + ".json"), WriteLevelSceneData(data),
-                             error))
+                             error) ||
+        !WriteFileAtomically(assetsDir / "Scenes" / (data.SceneName + ".scene"),
+                             std::string(binary.begin(), binary.end()), error))
       ok = Fail(problems, "scenes/" + file.filename().string() + ": " + error);
   }
   return ok;

@@ -174,3 +174,36 @@ TEST_F(AudioTest, NullBackendCountsTimeExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip read for its length only (a headless run) times a source exactly as the decoded
+// clip does, and mixes as silence without reading samples it does not have.
+TEST_F(AudioTest, ALengthOnlyClipPlaysAsLongAsTheDecodedOneInSilence) {
+  const auto decoded = Constant(0.5f, 0.5f, 24000);
+  const std::vector<uint8_t> wav = decoded->EncodeWav16();
+  const auto lengthOnly = AudioClip::LoadWav(wav, "quiet", false);
+  ASSERT_NE(lengthOnly, nullptr);
+  EXPECT_FALSE(lengthOnly->hasSamples());
+  EXPECT_TRUE(decoded->hasSamples());
+  EXPECT_EQ(lengthOnly->samples(), decoded->samples());
+  EXPECT_EQ(lengthOnly->length(), decoded->length());
+  EXPECT_EQ(lengthOnly->Sample(10, 0), 0.0f);
+  // 0.5 s at 24 kHz lasts 24000 frames of the 48 kHz output, for either clip.
+  for (const auto& clip : {decoded, lengthOnly}) {
+    SCOPED_TRACE(clip->hasSamples() ? "decoded" : "length only");
+    AudioSource* s = Source();
+    s->SetClip(clip);
+    s->Play();
+    std::vector<float> out(2 * 24000, 1.0f);
+    audio.Mix(out.data(), 480);
+    EXPECT_EQ(out[100], clip->hasSamples() ? 0.5f : 0.0f);
+    audio.Mix(out.data(), 23500);
+    EXPECT_TRUE(s->isPlaying());
+    audio.Mix(out.data(), 30);
+    EXPECT_FALSE(s->isPlaying());
+    Destroy(&s->gameObject());
+  }
+}
+
+}  // namespace

@@ -12,6 +12,8 @@ function(ug_module target)
   set(sources "")
   foreach(dir IN LISTS M_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
+    # A web/ folder holds a module's browser backend: only the web build has it.
+    list(FILTER found EXCLUDE REGEX "/web/")
     list(APPEND sources ${found})
   endforeach()
   if(sources)

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebAudioBackend.h"
+#else
 #include "engine/audio/SdlAudioBackend.h"
+#endif
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -34,7 +38,11 @@ AudioEngine& AudioEngine::Current() {
 void AudioEngine::MakeCurrent() { g_current = this; }
 
 std::unique_ptr<AudioBackend> AudioEngine::CreateDeviceBackend() {
+#ifdef __EMSCRIPTEN__
+  if (auto web = WebAudioBackend::Open()) return web;
+#else
   if (auto sdl = SdlAudioBackend::Open()) return sdl;
+#endif
   LogWarning("Audio plays on the null backend: nothing will be heard");
   return std::make_unique<NullAudioBackend>();
 }

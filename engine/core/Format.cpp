@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -113,8 +114,8 @@ Decimal ToShortestDecimal(double value, bool single) {
   const double magnitude = std::fabs(value);
   const std::to_chars_result r =
       single
-          ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(magnitude), std::chars_format::scientific)
-          : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+          ? engine::ToChars(buf, buf + sizeof buf, static_cast<float>(magnitude), std::chars_format::scientific)
+          : engine::ToChars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
   const std::string s(buf, r.ptr);  // "d.ddde+XX" or "de+XX"
   const size_t e = s.find('e');
   for (size_t i = 0; i < e; ++i) {

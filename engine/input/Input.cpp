@@ -1,6 +1,8 @@
 #include "engine/input/Input.h"
 
+#ifndef __EMSCRIPTEN__  // the web build feeds input from its own backend
 #include <SDL.h>
+#endif
 
 #include <algorithm>
 
@@ -9,6 +11,7 @@ namespace engine {
 namespace {
 Input* currentInput = nullptr;
 
+#ifndef __EMSCRIPTEN__
 KeyCode FromSdl(SDL_Keycode k) {
   if ((k >= 'a' && k <= 'z') || (k >= '0' && k <= '9')) {
     return static_cast<KeyCode>(k);
@@ -61,6 +64,7 @@ KeyCode FromSdl(SDL_Keycode k) {
   }
   return KeyCode::None;
 }
+#endif
 
 bool Contains(const std::vector<KeyCode>& v, KeyCode k) {
   return std::find(v.begin(), v.end(), k) != v.end();
@@ -237,6 +241,7 @@ bool Input::GetKeyUp(KeyCode key) const {
   return Contains(released_, key);
 }
 
+#ifndef __EMSCRIPTEN__
 void Input::HandleEvent(const SDL_Event& e) {
   auto mouse = [&](int x, int y) { return Vector2(static_cast<float>(x), static_cast<float>(height_ - y)); };
   auto finger = [&](float x, float y) {
@@ -299,5 +304,6 @@ void Input::HandleEvent(const SDL_Event& e) {
       break;
   }
 }
+#endif
 
 }  // namespace engine

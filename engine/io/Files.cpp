@@ -13,6 +13,9 @@
 #include <fstream>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebStorage.h"
+#endif
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
 
@@ -153,6 +156,9 @@ bool WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, const
     return false;
   }
   SyncFolder(folder);
+#ifdef __EMSCRIPTEN__
+  web::PersistStorage();  // the browser's copy in IndexedDB follows every saved file
+#endif
   return true;
 }
 

@@ -1,6 +1,10 @@
 #include "engine/platform/Device.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <SDL.h>
+#endif
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -56,7 +60,11 @@ DeviceInfo QueryDeviceInfo(const std::filesystem::path& dataFolder, const std::s
   const char* lang = std::getenv("LC_ALL");
   if (!lang || !*lang) lang = std::getenv("LANG");
   info.systemLanguage = SystemLanguageFromLocale(lang ? lang : "");
+#ifdef __EMSCRIPTEN__
+  info.platform = "Web";
+#else
   info.platform = SDL_GetPlatform();
+#endif
   info.appVersion = appVersion;
   info.productName = productName;
   info.uniqueId = LoadOrCreateDeviceId(dataFolder);
@@ -68,14 +76,22 @@ bool OpenURL(const std::string& url) {
     LogWarning("OpenURL: refused a link that is not http(s): " + url);
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // A new tab, with no way back to this page from it.
+  MAIN_THREAD_EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+#else
   if (SDL_OpenURL(url.c_str()) != 0) {
     LogWarning(std::string("OpenURL: ") + SDL_GetError());
     return false;
   }
+#endif
   return true;
 }
 
 void Vibrate() {
+#ifdef __EMSCRIPTEN__
+  MAIN_THREAD_EM_ASM({ if (navigator.vibrate) navigator.vibrate(250); });
+#else
   // A machine whose haptics cannot start is asked once, not on every hit of the trunk.
   static bool unavailable = false;
   if (unavailable) return;
@@ -88,6 +104,7 @@ void Vibrate() {
   if (!h) return;
   if (SDL_HapticRumbleInit(h) == 0) SDL_HapticRumblePlay(h, 0.75f, 250);
   SDL_HapticClose(h);
+#endif
 }
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/platform/Notifications.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +92,14 @@ int DesktopNotifications::Poll(int64_t nowEngineSec) {
 
 void DesktopNotifications::Show(const ScheduledNotification& n) {
   LogInfo("Notification [" + n.channel + "] " + n.title + ": " + n.text);
+#ifdef __EMSCRIPTEN__
+  // In the browser: its own notifications, when the player has allowed them.
+  if (!useDesktopService_) return;
+  MAIN_THREAD_EM_ASM({
+    if (typeof Notification !== 'undefined' && Notification.permission === 'granted')
+      new Notification(UTF8ToString($0), {body: UTF8ToString($1)});
+  }, n.title.c_str(), n.text.c_str());
+#else
   if (!useDesktopService_ || !FindOnPath("notify-send")) return;
   // Fixed argument vector: the texts are arguments, never parsed by a shell.
   std::string title = n.title, text = n.text;
@@ -99,6 +110,7 @@ void DesktopNotifications::Show(const ScheduledNotification& n) {
     int status = 0;
     waitpid(pid, &status, 0);
   }
+#endif
 }
 
 void DesktopNotifications::Load() {

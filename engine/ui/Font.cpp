@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/io/Paths.h"
 #include "engine/ui/GlyphRaster.h"
 
 namespace engine {
@@ -134,8 +135,15 @@ void FontLibrary::LoadDefaults() {
     return;
   }
   defaultsTried_ = true;
+#ifdef __EMSCRIPTEN__
+  // A browser has no font folder to read: the package's fonts.
+  const std::filesystem::path fonts = PackageFolder() / "assets" / "Fonts";
+  auto latin = Font::Load(fonts / "DejaVuSans.ttf");
+  auto cjk = Font::Load(fonts / "NotoSansCJK-Regular.ttc");
+#else
   auto latin = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   auto cjk = Font::Load("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+#endif
   if (latin && !fonts_.count("en")) {
     fonts_["en"] = latin;
   }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/FloatChars.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ bool ToFloat(std::string_view s, float& out) {
   if (s.empty()) {
     return false;
   }
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto r = FromChars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 
 namespace ug {
@@ -26,7 +27,7 @@ bool ParseInt(std::string_view s, int32_t& v) {
 
 bool ParseFloat(std::string_view s, float& v) {
   s = Trim(s);
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  const auto [end, ec] = engine::FromChars(s.data(), s.data() + s.size(), v);
   return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 
@@ -23,7 +24,7 @@ namespace {
 // The shortest decimal that reads back as the same float, so files stay small and exact.
 double Short(float v) {
   char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof(buf), v);
+  auto res = engine::ToChars(buf, buf + sizeof(buf), v);
   *res.ptr = '\0';
   return std::strtod(buf, nullptr);
 }

@@ -1,0 +1,68 @@
+# The browser build (Emscripten, WebGL 2): the same engine and game sources as the
+# native build, without SDL, OpenSSL and FreeType. The platform layer's web backend
+# (engine/*/web/) takes the place of the SDL files; the portable digests and glyph
+# rasteriser take the place of OpenSSL and FreeType; liblzf builds from its C sources.
+# The output is a folder of static files: ulasgrove.js, ulasgrove.wasm, ulasgrove.data
+# (the package, preloaded) and the page from web/.
+#
+#   cmake --preset web -DUG_WEB_PACKAGE=<native build>/package && cmake --build --preset web
+
+set(UG_WEB_PACKAGE "" CACHE PATH "The package folder a native build made (it holds assets/)")
+if(NOT EXISTS "${UG_WEB_PACKAGE}/assets")
+  message(FATAL_ERROR "UG_WEB_PACKAGE must name a native build's package folder (with assets/); scripts/web sets it")
+endif()
+
+# Files that only the native platform layer has.
+set(UG_NATIVE_ONLY
+  engine/app/SdlWindow.cpp
+  engine/app/ScreenSession.cpp
+  engine/audio/SdlAudioBackend.cpp
+  engine/render/OffscreenSurface.cpp
+  engine/render/GlDriverLeakCheck.cpp
+  engine/ui/FreeTypeRaster.cpp)
+
+set(UG_WEB_SOURCES "")
+foreach(dir engine game)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND UG_WEB_SOURCES ${found})
+endforeach()
+foreach(f IN LISTS UG_NATIVE_ONLY)
+  list(REMOVE_ITEM UG_WEB_SOURCES ${PROJECT_SOURCE_DIR}/${f})
+endforeach()
+list(APPEND UG_WEB_SOURCES /usr/src/liblzf/lzf_c.c /usr/src/liblzf/lzf_d.c ${PROJECT_SOURCE_DIR}/web/stb.c)
+
+add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
+add_library(ug_web STATIC ${UG_WEB_SOURCES})
+target_include_directories(ug_web PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/web/include
+                                         /usr/include/liblzf)
+# Header-only libraries from the machine (they do not depend on the target), linked
+# into a folder of their own: /usr/include itself holds the host's C library headers.
+set(UG_WEB_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${UG_WEB_HEADERS})
+foreach(lib nlohmann glm fmt fast_float stb)
+  if(NOT EXISTS ${UG_WEB_HEADERS}/${lib})
+    file(CREATE_LINK /usr/include/${lib} ${UG_WEB_HEADERS}/${lib} SYMBOLIC)
+  endif()
+endforeach()
+target_include_directories(ug_web SYSTEM PUBLIC ${UG_WEB_HEADERS} ${UG_WEB_HEADERS}/stb)
+target_compile_definitions(ug_web PUBLIC FMT_HEADER_ONLY)
+
+add_executable(ulasgrove ${PROJECT_SOURCE_DIR}/app/ulasgrove/main.cpp)
+target_link_libraries(ulasgrove PRIVATE ug_web)
+set_target_properties(ulasgrove PROPERTIES SUFFIX ".js")
+target_link_options(ulasgrove PRIVATE
+  -mtail-call
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
+  -sEXIT_RUNTIME=0
+  -sINVOKE_RUN=0
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS
+  -lidbfs.js
+  --preload-file ${UG_WEB_PACKAGE}/assets@/package/assets)
+
+# The page and its script beside the program.
+foreach(f index.html page.js)
+  configure_file(${PROJECT_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f} COPYONLY)
+endforeach()
+include(${PROJECT_SOURCE_DIR}/cmake/Version.cmake)

@@ -49,7 +49,9 @@ target_compile_definitions(ug_web PUBLIC FMT_HEADER_ONLY)
 
 add_executable(ulasgrove ${PROJECT_SOURCE_DIR}/app/ulasgrove/main.cpp)
 target_link_libraries(ulasgrove PRIVATE ug_web)
-set_target_properties(ulasgrove PROPERTIES SUFFIX ".js")
+# The site: ulasgrove.js, .wasm and .data, the page and its script.
+set(UG_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+set_target_properties(ulasgrove PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${UG_WEB_SITE})
 target_link_options(ulasgrove PRIVATE
   -mtail-call
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -63,6 +65,6 @@ target_link_options(ulasgrove PRIVATE
 
 # The page and its script beside the program.
 foreach(f index.html page.js)
-  configure_file(${PROJECT_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f} COPYONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/web/${f} ${UG_WEB_SITE}/${f} COPYONLY)
 endforeach()
 include(${PROJECT_SOURCE_DIR}/cmake/Version.cmake)

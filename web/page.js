@@ -44,6 +44,14 @@
   if (!scripted && !params.has('data-dir')) args.push('--data-dir', DATA);
   args.push('--package', '/package');
   const headless = params.has('headless');
+  // A run asked for a window size (?window=540x960) draws on a canvas of that size
+  // in page pixels instead of filling the page.
+  const size = /^(\d+)x(\d+)$/.exec(params.get('window') || '');
+  if (size) {
+    const canvas = document.getElementById('canvas');
+    canvas.style.width = size[1] + 'px';
+    canvas.style.height = size[2] + 'px';
+  }
 
   async function digest(path) {
     try {

@@ -90,6 +90,11 @@ void Finish(WebRun& run, const char* shot) {
 
 void Frame(void* arg) {
   WebRun& run = *static_cast<WebRun*>(arg);
+  if (run.firstFrame && run.fixedStep) {
+    // A screenshot run goes as fast as the browser draws, as on the desktop (and a
+    // headless browser need not give animation frames at all).
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  }
   run.input->BeginFrame();
   run.window->PollEvents();
   if ((run.frameLimit >= 0 && run.loop->framesRun() >= run.frameLimit) || (run.keepRunning && !run.keepRunning())) {

@@ -109,6 +109,7 @@
       });
     }],
     onRuntimeInitialized: () => {
+      line('loaded: ' + Math.round(performance.now()) + ' ms');
       fill.style.width = '100%';
       loading.style.display = 'none';
       document.getElementById('save').style.display = headless ? 'none' : 'flex';

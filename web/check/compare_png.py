@@ -2,13 +2,18 @@
 """Compares two screenshots (8-bit RGB or RGBA PNGs, as the game writes them) in named
 regions, and fails when a region differs by more than the tolerance.
 
-    compare_png.py A.png B.png NAME:X,Y,W,H [NAME:X,Y,W,H ...]
+    compare_png.py [--blocks N] A.png B.png NAME:X,Y,W,H [NAME:X,Y,W,H ...]
 
-Regions are in pixels from the top-left. A region passes when its mean absolute
-difference per channel is at most 2 (of 255) and at most 1% of its pixels differ by
-more than 64 in some channel: the browser's software GL (SwiftShader) and the desktop's
-(llvmpipe) round and filter a little differently; a missing, moved or wrongly coloured
-part of the picture differs by far more.
+Regions are in pixels from the top-left. With --blocks N the pictures are compared as
+averages of N x N pixel blocks: for screens of text, whose glyphs the browser build
+draws with its own rasteriser (the same shapes, hinted differently), so that the
+letters' edges average out while a missing or moved label still shows.
+
+A region passes when its mean absolute difference per channel is at most 2 (of 255)
+and at most 1% of its pixels (or blocks) differ by more than 64 in some channel: the
+browser's software GL (SwiftShader) and the desktop's (llvmpipe) round and filter a
+little differently; a missing, moved or wrongly coloured part of the picture differs
+by more (a level 900 frames later, or a menu missing six of its labels, fails).
 """
 import struct
 import sys
@@ -62,17 +67,37 @@ def read_png(path):
     return width, height, channels, rows
 
 
+def blocks(png, n):
+    width, height, channels, rows = png
+    out = []
+    for by in range(height // n):
+        line = bytearray()
+        for bx in range(width // n):
+            for c in range(3):
+                total = sum(rows[y][x * channels + c] for y in range(by * n, by * n + n) for x in range(bx * n, bx * n + n))
+                line.append(total // (n * n))
+        out.append(bytes(line))
+    return width // n, height // n, 3, out
+
+
 def main():
-    if len(sys.argv) < 4:
+    args = sys.argv[1:]
+    block = 1
+    if args and args[0] == '--blocks':
+        block = int(args[1])
+        args = args[2:]
+    if len(args) < 3:
         raise SystemExit(__doc__)
-    a, b = read_png(sys.argv[1]), read_png(sys.argv[2])
+    a, b = read_png(args[0]), read_png(args[1])
+    if block > 1:
+        a, b = blocks(a, block), blocks(b, block)
     if a[:2] != b[:2]:
         print(f'size differs: {a[0]}x{a[1]} and {b[0]}x{b[1]}')
         return 1
     failed = False
-    for spec in sys.argv[3:]:
+    for spec in args[2:]:
         name, box = spec.split(':')
-        x0, y0, w, h = (int(v) for v in box.split(','))
+        x0, y0, w, h = (int(v) // block for v in box.split(','))
         total, far, count = 0, 0, 0
         for y in range(y0, y0 + h):
             ra, rb = a[3][y], b[3][y]

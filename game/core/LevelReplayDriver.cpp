@@ -137,10 +137,10 @@ void LevelReplayDriver::ReadKeyboard() {
   }
   using engine::KeyCode;
   if (in->GetKeyDown(KeyCode::Space) || in->GetKeyDown(KeyCode::P)) {
-    Execute(LevelCommand::At(frame_, LevelCommandType::Pause, {}, 0, !runner->isPaused));
+    Execute(LevelCommand::At(frame_, LevelCommandType::Pause, {}, 0, !runner->IsPaused()));
   }
   if (in->GetKeyDown(KeyCode::F)) {
-    Execute(LevelCommand::At(frame_, LevelCommandType::Speed, {}, 0, !runner->gameIsSpedUp));
+    Execute(LevelCommand::At(frame_, LevelCommandType::Speed, {}, 0, !runner->IsSpedUp()));
   }
   if (in->GetKeyDown(KeyCode::N)) {
     Execute(LevelCommand::At(frame_, LevelCommandType::NextWave));
@@ -211,7 +211,7 @@ bool LevelReplayDriver::Check(const LevelCommand& c, std::string* why) const {
       return Refuse(why, "no tower menu");
     }
     // No spot can be tapped while the game is paused or a dialogue holds it.
-    if (runner->isPaused || runner->dialogIsUp) {
+    if (runner->IsPaused() || runner->IsDialogUp()) {
       return Refuse(why, "the game is paused");
     }
   }
@@ -244,7 +244,7 @@ bool LevelReplayDriver::Check(const LevelCommand& c, std::string* why) const {
       return shown || Refuse(why, c.on ? "no speed-up button shown" : "no normal-speed button shown");
     }
     case LevelCommandType::Pause:
-      if (c.on == runner->isPaused) {
+      if (c.on == runner->IsPaused()) {
         return Refuse(why, c.on ? "already paused" : "not paused");
       }
       return true;

@@ -303,7 +303,7 @@ void LevelReplaySession::NoteTrunkLoss() {
   if (!runner) {
     return;
   }
-  const float hp = runner->TrunkHP;
+  const float hp = runner->TrunkHP();
   if (lastTrunkHP_ >= 0 && hp < lastTrunkHP_ && runner->lemList) {
     int wave = 0;
     for (const GDLEItem& record : runner->lemList->GetPack().eventList) {
@@ -351,9 +351,9 @@ LevelReplay LevelReplaySession::Recording() const {
 uint64_t LevelReplaySession::StateHash(const LEManager& runner) {
   StateDigest d;
   d.Int(runner.framesStepped);
-  d.Float(runner.TrunkHP);
-  d.Float(runner.SpiritMana);
-  d.Float(runner.tempScore);
+  d.Float(runner.TrunkHP());
+  d.Float(runner.SpiritMana());
+  d.Float(runner.Economy().Score());
   d.Float(runner.levelPlaytime);
   d.Int(runner.levelCompleted ? 1 : 0);
   if (runner.lemList) {

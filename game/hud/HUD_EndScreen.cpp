@@ -80,7 +80,7 @@ void HUD_EndScreen::InitScene(bool isWin) {
   LEManager* runner = Runner();
   PDManager* pd = Player(runner);
   canShowEnergy = pd && pd->GetData().IsMenuVisible(MenuVisibilityType::Energy);
-  LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
+  LevelStatusInfo* lsi = runner ? runner->LevelStatus() : nullptr;
   levelType = lsi ? lsi->Level : LevelType::None;
   starCount = lsi ? std::clamp(lsi->starCount, 0, StarCount) : 0;
   scoreValueGame = lsi ? lsi->GameScore() : 0;

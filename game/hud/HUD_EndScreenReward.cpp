@@ -216,7 +216,7 @@ void HUD_EndScreenReward::ShowRewardGoldAndPaper() {
     textMultiplierShown = buttonAdShown = false;
     return;
   }
-  const int32_t stars = runner && runner->levelStatusInfo ? runner->levelStatusInfo->starCount : 0;
+  const int32_t stars = runner && runner->LevelStatus() ? runner->LevelStatus()->starCount : 0;
   scaledTotalGold = LEManager::ScaleGoldRewardWithStar(baseGold, stars);
   scaledTotalPaper = LEManager::ScalePaperRewardWithStar(basePaper, stars);
   finalRewardedGold = scaledTotalGold;
@@ -264,7 +264,7 @@ void HUD_EndScreenReward::OnAdFinished(bool success) {
   if (PDManager* pd = HostOf(runner).GetPDManager()) {
     pd->GetData().Gold.Add(extraGold);
     pd->GetData().Paper.Add(extraPaper);
-    if (PDLevelItem* pdli = runner && runner->levelStatusInfo ? runner->levelStatusInfo->pdLevelItem : nullptr) {
+    if (PDLevelItem* pdli = runner && runner->LevelStatus() ? runner->LevelStatus()->pdLevelItem : nullptr) {
       pdli->GoldCollected += extraGold;
       pdli->PaperCollected += extraPaper;
     }

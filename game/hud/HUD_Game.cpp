@@ -70,7 +70,7 @@ void HUD_Game::UpdateScore() {
 
 void HUD_Game::UpdateTrunkHP() {
   const LEManager* runner = LEManager::Instance();
-  trunkTarget_ = runner ? runner->TrunkHP : 0;
+  trunkTarget_ = runner ? runner->TrunkHP() : 0;
   trunkStep_ = currentTrunkHP < trunkTarget_ ? 1.0f : -1.0f;
   trunkCounting_ = true;
 }
@@ -113,13 +113,13 @@ float StepPulse(float& countdown, float& size, float dt) {
 
 void HUD_Game::ManualUpdate(const LEManager& runner, float unscaledDeltaTime) {
   if (updateManaNow) {
-    const float diff = runner.SpiritMana - currentMana;
-    if (std::floor(currentMana) == std::floor(runner.SpiritMana)) {
+    const float diff = runner.SpiritMana() - currentMana;
+    if (std::floor(currentMana) == std::floor(runner.SpiritMana())) {
       updateManaNow = false;
     } else {
       const float step = std::max(1.0f, 0.1f * std::fabs(diff));
-      currentMana = diff > 0 ? std::min(currentMana + step, runner.SpiritMana)
-                             : std::max(currentMana - step, runner.SpiritMana);
+      currentMana = diff > 0 ? std::min(currentMana + step, runner.SpiritMana())
+                             : std::max(currentMana - step, runner.SpiritMana());
     }
     ShowMana();
   }
@@ -136,7 +136,7 @@ void HUD_Game::ManualUpdate(const LEManager& runner, float unscaledDeltaTime) {
     }
   }
   updateScoreTimer += unscaledDeltaTime;
-  pauseSignShown = runner.isPaused;
+  pauseSignShown = runner.IsPaused();
 }
 
 void HUD_Game::Update() {

@@ -158,7 +158,7 @@ void HUD_GameView::Sync() {
   SetText(waveLabel, game_->WaveDisplay);
   manaLabel->transform().SetLocalScale(engine::Vector3(game_->manaLabelScale, game_->manaLabelScale, 1));
   waveLabel->transform().SetLocalScale(engine::Vector3(game_->waveLabelScale, game_->waveLabelScale, 1));
-  const long score = runner_ ? std::lround(runner_->tempScore) : 0;
+  const long score = runner_ ? std::lround(runner_->Economy().Score()) : 0;
   SetText(scoreLabel, score > 0 ? std::to_string(score) : "");
   Show(pauseButton, runner_ && runner_->lemHUD && runner_->lemHUD->ButtonShown("pause"));
   const bool panel = game_->nextButtonPanelActive;

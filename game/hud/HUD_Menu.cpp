@@ -54,7 +54,7 @@ void HUD_Menu::Init() {
   LEManager* runner = Runner();
   PDManager* pd = HostOf(runner).GetPDManager();
   canShowEnergy = pd && pd->GetData().IsMenuVisible(MenuVisibilityType::Energy);
-  LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
+  LevelStatusInfo* lsi = runner ? runner->LevelStatus() : nullptr;
   energyRequired = lsi ? static_cast<float>(lsi->RestartEnergyRequirement()) : 0.0f;
   EnergyRequireText = engine::Format("N0", energyRequired);
   RefreshQuitInfo();
@@ -93,7 +93,7 @@ void HUD_Menu::InitLanterns() {
 
 bool HUD_Menu::WithinFreeEnergy() const {
   const LEManager* runner = Runner();
-  const LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
+  const LevelStatusInfo* lsi = runner ? runner->LevelStatus() : nullptr;
   return lsi && lsi->IsWithinEnergyFreeThreshold();
 }
 

@@ -155,7 +155,7 @@ void HUD_Tower::ShowTowerMenu(TowerPlacement* tp) {
   PlaceRing(rangeIndicator, rangeRingScale, true);
   PlaceRing(rangeIndicatorGhost, 0, false);
   LEManager* runner = Runner();
-  RefreshButtons(runner ? runner->SpiritMana : 0.0f);
+  RefreshButtons(runner ? runner->SpiritMana() : 0.0f);
 }
 
 void HUD_Tower::HideTowerMenu() {
@@ -213,7 +213,7 @@ void HUD_Tower::OpenMenuFor(TowerMenuKind kind) {
 
 void HUD_Tower::Update() {
   LEManager* runner = Runner();
-  ManualUpdate(runner ? runner->SpiritMana : 0.0f, engine::Time::unscaledDeltaTime());
+  ManualUpdate(runner ? runner->SpiritMana() : 0.0f, engine::Time::unscaledDeltaTime());
 }
 
 void HUD_Tower::ManualUpdate(float spiritMana, float dt) {
@@ -410,7 +410,7 @@ void HUD_Tower::OnClick_Boost() {
     HUD_Buttons::TapCommand(HUD_Buttons::Command::Boost, tp, 0, [rules, tp] { rules->BoostTower(tp); });
   }
   LEManager* runner = Runner();
-  RefreshButtons(runner ? runner->SpiritMana : 0.0f);
+  RefreshButtons(runner ? runner->SpiritMana() : 0.0f);
 }
 
 void HUD_Tower::OnClick_Sell() {

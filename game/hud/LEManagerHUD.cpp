@@ -139,8 +139,8 @@ void LEManagerHUD::MenuPause() {
   if (hudMenu) {
     hudMenu->Init();
     pauseEnergyRequired = static_cast<int32_t>(hudMenu->energyRequired);
-  } else if (LEManager* runner = Runner(); runner && runner->levelStatusInfo) {
-    pauseEnergyRequired = runner->levelStatusInfo->RestartEnergyRequirement();
+  } else if (LEManager* runner = Runner(); runner && runner->LevelStatus()) {
+    pauseEnergyRequired = runner->LevelStatus()->RestartEnergyRequirement();
   }
 }
 
@@ -160,7 +160,7 @@ void LEManagerHUD::MenuResume() {
 void LEManagerHUD::MenuRestart() {
   LEEngineHost& host = HostOf(Runner());
   LEManager* runner = Runner();
-  LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
+  LevelStatusInfo* lsi = runner ? runner->LevelStatus() : nullptr;
   PDManager* pd = host.GetPDManager();
   if (EnergyMenuVisible(pd) && lsi && !lsi->IsWithinEnergyFreeThreshold()) {
     pd->GetData().Energy.Consume(static_cast<float>(pauseEnergyRequired));
@@ -176,7 +176,7 @@ void LEManagerHUD::MenuRestart() {
 void LEManagerHUD::MenuQuitToLevel() {
   LEEngineHost& host = HostOf(Runner());
   LEManager* runner = Runner();
-  if (LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr) {
+  if (LevelStatusInfo* lsi = runner ? runner->LevelStatus() : nullptr) {
     PDManager* pd = host.GetPDManager();
     if (EnergyMenuVisible(pd) && lsi->IsWithinEnergyFreeThreshold()) {
       const int32_t energy =
@@ -235,7 +235,7 @@ void LEManagerHUD::EndLevelCompleted() {
 void LEManagerHUD::EndReplay() {
   LEEngineHost& host = HostOf(Runner());
   LEManager* runner = Runner();
-  LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
+  LevelStatusInfo* lsi = runner ? runner->LevelStatus() : nullptr;
   PDManager* pd = host.GetPDManager();
   if (EnergyMenuVisible(pd) && lsi) {
     pd->GetData().Energy.Consume(static_cast<float>(lsi->RetryEnergyRequirement()));
@@ -250,7 +250,7 @@ void LEManagerHUD::EndReplay() {
 
 bool LEManagerHUD::EndReplayChecked() {
   LEManager* runner = Runner();
-  LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
+  LevelStatusInfo* lsi = runner ? runner->LevelStatus() : nullptr;
   // One price request: it counts towards the retry discount.
   if (lsi && EnergyMenuVisible(HostOf(runner).GetPDManager()) &&
       !PayEnergyOrTopUp(static_cast<float>(lsi->RetryEnergyRequirement()))) {
@@ -282,7 +282,7 @@ bool LEManagerHUD::PayEnergyOrTopUp(float price) {
 
 bool LEManagerHUD::HasNextLevel() const {
   const LEManager* runner = Runner();
-  const LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
+  const LevelStatusInfo* lsi = runner ? runner->LevelStatus() : nullptr;
   const GDManager* gd = HostOf(runner).GetGDManager();
   return lsi && lsi->gdLevelItem && gd && gd->GetNextLevel(*lsi->gdLevelItem);
 }
@@ -290,7 +290,7 @@ bool LEManagerHUD::HasNextLevel() const {
 bool LEManagerHUD::EndNextLevel() {
   LEManager* runner = Runner();
   LEEngineHost& host = HostOf(runner);
-  LevelStatusInfo* lsi = runner ? runner->levelStatusInfo : nullptr;
+  LevelStatusInfo* lsi = runner ? runner->LevelStatus() : nullptr;
   GDManager* gd = host.GetGDManager();
   PDManager* pd = host.GetPDManager();
   const GDLevelItem* next = lsi && lsi->gdLevelItem && gd ? gd->GetNextLevel(*lsi->gdLevelItem) : nullptr;

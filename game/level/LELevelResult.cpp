@@ -24,17 +24,17 @@ const char* ScoreRankingName(ScoreRanking rank) {
 }
 
 std::string LevelResultJson(const LEManager& runner, const std::string& levelName, int64_t frames) {
-  const LevelStatusInfo* lsi = runner.levelStatusInfo;
+  const LevelStatusInfo* lsi = runner.LevelStatus();
   const bool ended = runner.levelCompleted && lsi;
   const bool won = ended && lsi->LevelStatus == LevelStatusInfo::Status::Won;
   nlohmann::ordered_json j;
   j["level"] = levelName;
-  j["seed"] = runner.seedText;
+  j["seed"] = runner.SeedText();
   j["result"] = !ended ? "unfinished" : won ? "won" : "lost";
   j["stars"] = ended ? lsi->starCount : 0;
   j["score"] = ended ? lsi->TotalScore() : 0;
   j["rank"] = ended ? ScoreRankingName(lsi->Ranking) : "Rank_NA";
-  const float hp = runner.TrunkHP;
+  const float hp = runner.TrunkHP();
   if (hp == std::floor(hp)) {
     j["trunkHP"] = static_cast<int64_t>(hp);
   } else {

@@ -174,7 +174,7 @@ void LEManager::InitialiseAfterStart() {
     InitTowerRules();
     lemHUD->Init();
     if (HUD_Game* game = lemHUD->hudGame) {
-      game->Init(0, tempScore, SpiritMana, lemList->leWaveCount);
+      game->Init(0, economy_.Score(), economy_.SpiritMana(), lemList->leWaveCount);
       game->UpdateMana();
       game->UpdateTrunkHP();
     }
@@ -206,8 +206,7 @@ void LEManager::Update() {
   if (!levelCompleted) {
     ++framesStepped;
     lemList->UpdateActiveLE(dt);
-    if (manaRegenActive) {
-      SpiritMana += SpiritManaRegen * dt;
+    if (economy_.Regenerate(dt)) {
       if (lemHUD && lemHUD->hudGame) lemHUD->hudGame->UpdateMana();
       levelPlaytime += dt;
     }
@@ -261,8 +260,8 @@ void LEManager::UpdateStatsAndScore(bool hasWon) {
   LevelStatusInfo& lsi = *levelStatusInfo;
   lsi.LevelStatus = hasWon ? LevelStatusInfo::Status::Won : LevelStatusInfo::Status::Lost;
   lsi.ulaDistance = avatarService ? avatarService->GetCummulativeDistanceTravelled() : 0.0f;
-  lsi.remainingMana = SpiritMana;
-  lsi.currTrunkHP = TrunkHP;
+  lsi.remainingMana = economy_.SpiritMana();
+  lsi.currTrunkHP = economy_.TrunkHP();
   lsi.levelPlaytime = levelPlaytime;
   lsi.CalculateScore();
   PDLevelItem* pdli = lsi.pdLevelItem;
@@ -323,7 +322,7 @@ int32_t LEManager::ScalePaperRewardWithStar(int32_t value, int32_t starCount) {
 }
 
 void LEManager::UpdateTrunkVisual() {
-  engine::Shader::SetGlobalFloat("_Damage", 1.0f - trunkHPRatio);
+  engine::Shader::SetGlobalFloat("_Damage", 1.0f - economy_.TrunkHP01());
 }
 
 }  // namespace ug

@@ -21,8 +21,10 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Component.h"
 #include "game/level/LEAudioChannel.h"
+#include "game/level/LEEconomy.h"
 #include "game/level/LEHooks.h"
 #include "game/level/LEManagerList.h"
+#include "game/level/LELevelRandom.h"
 #include "game/level/LEManagerScore.h"
 #include "game/level/LETowerRules.h"
 
@@ -115,6 +117,9 @@ class LEManager : public engine::Component {
   void UpdateStatsAndScore(bool hasWon);
   void UpdatePDLevelItemIfBetter(PDLevelItem& pdli, LevelStatusInfo& lsi);
   bool IsLevelCompleted() const { return levelCompleted; }
+  // The level's status record (the player's active level, or the runner's own when
+  // there is no player data); null before set-up.
+  LevelStatusInfo* LevelStatus() const { return levelStatusInfo; }
   static int32_t ScaleGoldRewardWithStar(int32_t value, int32_t starCount);
   static int32_t ScalePaperRewardWithStar(int32_t value, int32_t starCount);
 
@@ -128,10 +133,17 @@ class LEManager : public engine::Component {
   void ShakeCamera(float damage);
   void StartHeartbeat(float duration, float volScale, float pitch);
   void UpdateTrunkVisual();
-  float GetTrunkHP01() const { return trunkHPRatio; }
-  bool IsManaRegenActive() const { return manaRegenActive; }
-  void SetManaRegenActive(bool b) { manaRegenActive = b; }
+  float GetTrunkHP01() const { return economy_.TrunkHP01(); }
+  bool IsManaRegenActive() const { return economy_.IsManaRegenActive(); }
+  void SetManaRegenActive(bool b) { economy_.SetManaRegenActive(b); }
   void OnCurse();
+  // The economy's values by their level names, and the economy itself.
+  float TrunkHP() const { return economy_.TrunkHP(); }
+  float TrunkMaxHP() const { return economy_.TrunkMaxHP(); }
+  float SpiritMana() const { return economy_.SpiritMana(); }
+  float SpiritManaRegen() const { return economy_.SpiritManaRegen(); }
+  LEEconomy& Economy() { return economy_; }
+  const LEEconomy& Economy() const { return economy_; }
 
   // ---- level values and random numbers ----
   void InitLevel(float hp, float hpMax, float mana, float manaRegen, const std::string& seedStr,
@@ -141,7 +153,9 @@ class LEManager : public engine::Component {
   float WaveRandom(float min, float variance);
   int WaveRandom(int range);
   int TPMoveHereRandom(int range);
-  uint32_t LevelSeed() const { return levelSeed; }
+  uint32_t LevelSeed() const { return random_.LevelSeed(); }
+  const std::string& SeedText() const { return random_.SeedText(); }
+  const LELevelRandom& Random() const { return random_; }
 
   // ---- range queries ----
   bool IsCreatureInRange(const LECreatureHooks* cb, const engine::Vector3& pos, float range) const;
@@ -186,6 +200,10 @@ class LEManager : public engine::Component {
   // The announcer waiting for the next-wave button.
   void SetWaitingAnnouncer(LEAnnouncerHooks* announcer) { hackyWaveAnnouncer = announcer; }
   void SetWaveAnnounceIsUp(bool b) { waveAnnounceIsUp = b; }
+  bool IsPaused() const { return isPaused; }
+  bool IsDialogUp() const { return dialogIsUp; }
+  bool IsWaveAnnounceUp() const { return waveAnnounceIsUp; }
+  bool IsSpedUp() const { return gameIsSpedUp; }
 
   // ---- audio ----
   void LoadAudio(const std::string& key);
@@ -220,19 +238,12 @@ class LEManager : public engine::Component {
   std::string seedOverride;
 
   // ---- tunables (defaults at creation) ----
-  float TrunkHP = -1;
-  float TrunkMaxHP = 10;
-  float SpiritMana = 20;
-  float SpiritManaRegen = 0.5f;
-  float trunkHPRatio = 1;
   bool showNextButtonAndWaveIndicator = true;
 
   // ---- state ----
-  float tempScore = 0;
   bool hasAvatar = false;
   bool levelCompleted = false;
   float levelPlaytime = 0;
-  bool manaRegenActive = false;
   LEAnnouncerHooks* hackyWaveAnnouncer = nullptr;
   std::string directoryPrefixVO;
   std::string directoryPrefixMusic;
@@ -246,17 +257,12 @@ class LEManager : public engine::Component {
   int nextAmbientClipIdx = 0, nextMusicClipIdx = 0;
   bool enableHeartbeat = false;
   float fadeTimerHeartbeat = 0, fadeDurationHeartbeat = 0, volumeScaleHeartbeat = 1;
-  bool isPaused = false, dialogIsUp = false, waveAnnounceIsUp = false, gameIsSpedUp = false;
   bool movedAvatarToPosition = false, movedCameraToPosition = false;
   engine::GameObject* theAvatar = nullptr;
   engine::GameObject* avatarDestinationIndicator = nullptr;
   std::array<engine::GameObject*, 3> bulletImpact{};
   engine::GameObject* towerRangeIndicator = nullptr;
   engine::GameObject* towerRangeIndicatorGhost = nullptr;
-  engine::Pcg32 waveRNG, mechanicRNG, genericRNG;
-  uint32_t levelSeed = 0;
-  std::string seedText;  // the seed text in force
-  LevelStatusInfo* levelStatusInfo = nullptr;
   std::unique_ptr<LEManagerList> lemList;
   LEManagerPool* lemPoolTyped = nullptr;
   LEPoolService* lemPool = nullptr;
@@ -289,6 +295,10 @@ class LEManager : public engine::Component {
   LEEngineHost* host_ = nullptr;
   const LELevelSession* session_ = nullptr;
   LETowerRules towerRules_{*this};
+  LevelStatusInfo* levelStatusInfo = nullptr;
+  bool isPaused = false, dialogIsUp = false, waveAnnounceIsUp = false, gameIsSpedUp = false;
+  LEEconomy economy_;
+  LELevelRandom random_;
   std::unique_ptr<LevelStatusInfo> ownStatus_;  // used when there is no player data
   bool initialised_ = false;
   bool destinationOn_ = false;

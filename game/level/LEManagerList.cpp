@@ -104,7 +104,7 @@ void LEManagerList::InitialiseLE(GDLEPack newPack) {
     }
   }
 
-  if (LevelStatusInfo* info = theManager ? theManager->levelStatusInfo : nullptr) {
+  if (LevelStatusInfo* info = theManager ? theManager->LevelStatus() : nullptr) {
     info->totalPoint_CreatureHP = totalWaveHPScore;
     info->totalPoint_CreaturePoint = totalWavePointScore;
   }

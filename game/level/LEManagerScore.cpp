@@ -38,7 +38,7 @@ void LEManagerScore::TallyScore(const LECreatureHooks* cb, float damageTaken) {
   if (element < 0 || element >= static_cast<int>(scoreMultiplier.size())) element = 0;
   totalScore += scoreMultiplier[static_cast<size_t>(element)] * damageTaken;
   if (!theManager) return;
-  theManager->tempScore = totalScore;
+  theManager->Economy().SetScore(totalScore);
   if (theManager->lemHUD && theManager->lemHUD->hudGame) theManager->lemHUD->hudGame->UpdateScore();
 }
 

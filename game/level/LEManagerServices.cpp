@@ -51,7 +51,7 @@ void LEManager::CreatureLose(LECreatureHooks* cb) {
 
 void LEManager::AddManaFromCreatureDefeat(float mana) {
   if (levelCompleted) return;
-  SpiritMana += mana;
+  economy_.AddMana(mana);
   if (HUD_Game* bar = GameBar(lemHUD)) {
     bar->UpdateMana();
     bar->SetManaFontSize(mana < 15 ? 1.5f : 2.5f);
@@ -65,26 +65,25 @@ void LEManager::InitTowerRules() {
 }
 
 void LEManager::AddMana(float delta) {
-  SpiritMana += delta;
+  economy_.AddMana(delta);
   if (HUD_Game* bar = GameBar(lemHUD)) bar->UpdateMana();
 }
 
 void LEManager::TrunkTakeDamage(float damage) {
   if (levelCompleted) return;
-  TrunkHP = std::max(TrunkHP - damage, 0.0f);
-  trunkHPRatio = TrunkMaxHP != 0 ? std::clamp(TrunkHP / TrunkMaxHP, 0.0f, 1.0f) : 0.0f;
+  economy_.TakeTrunkDamage(damage);
   if (HUD_Game* bar = GameBar(lemHUD)) bar->UpdateTrunkHP();
   UpdateTrunkVisual();
-  if (TrunkHP <= 0) LevelHasBeenDefeated();
+  if (economy_.TrunkHP() <= 0) LevelHasBeenDefeated();
   ShakeCamera(damage);
   StartHeartbeat(4.0f, 1.0f, 1.0f);
 }
 
 void LEManager::ShakeCamera(float damage) {
   float power = 0.4f;
-  if (trunkHPRatio < 0.1f) {
+  if (economy_.TrunkHP01() < 0.1f) {
     power = 1.0f;
-  } else if (trunkHPRatio < 0.2f) {
+  } else if (economy_.TrunkHP01() < 0.2f) {
     power = 0.8f;
   } else if (damage >= 5) {
     power = 1.0f;
@@ -134,22 +133,19 @@ void LEManager::OnCurse() {
 void LEManager::InitLevel(float hp, float hpMax, float mana, float manaRegen, const std::string& seedStr,
                           bool hAvatar) {
   hasAvatar = hAvatar;
-  if (hp > -1) TrunkHP = hp;
-  if (hpMax > -1) TrunkMaxHP = hpMax;
-  if (mana > -1) SpiritMana = mana;
+  if (hp > -1) economy_.SetTrunkHP(hp);
+  if (hpMax > -1) economy_.SetTrunkMaxHP(hpMax);
+  if (mana > -1) economy_.SetSpiritMana(mana);
   if (manaRegen > -1) {
-    SpiritManaRegen = manaRegen;
+    float regen = manaRegen;
     if (hasAvatar) {
       if (const WeaponSystem* weapons = Host().GetWeaponSystem())
-        SpiritManaRegen += weapons->LanternSpecial_AdditionalManaRegen();
+        regen += weapons->LanternSpecial_AdditionalManaRegen();
     }
+    economy_.SetSpiritManaRegen(regen);
   }
   // One seed, three generators: each draws its own sequence from the same start.
-  seedText = seedOverride.empty() ? seedStr : seedOverride;
-  levelSeed = engine::StringHash32(seedText);
-  waveRNG = engine::Pcg32(levelSeed);
-  mechanicRNG = engine::Pcg32(levelSeed);
-  genericRNG = engine::Pcg32(levelSeed);
+  random_.Seed(seedOverride.empty() ? seedStr : seedOverride);
   if (avatarService) {
     if (hAvatar) {
       avatarService->ShowOnScene();
@@ -160,19 +156,19 @@ void LEManager::InitLevel(float hp, float hpMax, float mana, float manaRegen, co
 }
 
 float LEManager::MechanicRandom(float max) {
-  return mechanicRNG.Range(0.0f, max);
+  return random_.Mechanic(0.0f, max);
 }
 float LEManager::MechanicRandom(float min, float max) {
-  return mechanicRNG.Range(min, max);
+  return random_.Mechanic(min, max);
 }
 float LEManager::WaveRandom(float min, float variance) {
-  return min + variance * waveRNG.Value();
+  return random_.Wave(min, variance);
 }
 int LEManager::WaveRandom(int range) {
-  return waveRNG.Range(0, range);
+  return random_.Wave(range);
 }
 int LEManager::TPMoveHereRandom(int range) {
-  return genericRNG.Range(0, range);
+  return random_.MoveHere(range);
 }
 
 // ---------------------------------------------------------------- range queries

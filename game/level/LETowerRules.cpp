@@ -269,7 +269,7 @@ TowerOffer LETowerRules::Offer(const LESpotHooks* spot, int32_t buttonBit) const
 // ---------------------------------------------------------------- checks
 
 float LETowerRules::GetMana() const {
-  return runner_.SpiritMana;
+  return runner_.SpiritMana();
 }
 
 TowerActionCheck LETowerRules::Admit(const LESpotHooks* spot, const TowerOffer& offer) const {

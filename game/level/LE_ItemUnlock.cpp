@@ -63,8 +63,8 @@ void LE_ItemUnlock::ApplyInLevel() {
       runner.TowerRules().EnableManaBoostForAllTower(true);
       break;
     case ItemUnlockType::ManaUpto:
-      if (static_cast<float>(value) > runner.SpiritMana) {
-        runner.SpiritMana = static_cast<float>(value);
+      if (static_cast<float>(value) > runner.SpiritMana()) {
+        runner.Economy().SetSpiritMana(static_cast<float>(value));
       }
       runner.AddMana(0);
       break;

@@ -14,7 +14,7 @@ void LE_Level_Start::PostLoad() {
                      d.GetB(LEVEL_Start::B_HasAvatar));
     // The trunk total is the maximum in force, also when the record keeps the default
     // with -1, so a flawless win scores full health.
-    if (runner.levelStatusInfo) runner.levelStatusInfo->totalTrunkHP = runner.TrunkMaxHP;
+    if (runner.LevelStatus()) runner.LevelStatus()->totalTrunkHP = runner.TrunkMaxHP();
   }
   SetStatus(LEStatus::Finished);
 }

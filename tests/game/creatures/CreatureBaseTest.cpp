@@ -27,14 +27,14 @@ TEST_F(CreatureTest, WalksThePathToTheGoalAndDamagesTheTrunkOnce) {
   EXPECT_FLOAT_EQ(cb->GetTFOnPath(), 1.0f);
   EXPECT_NEAR(cb->Position().z, 4.0f, 1e-4f);
   EXPECT_EQ(ug::LEManager::List()->GetLastWaveId(), 50);
-  EXPECT_FLOAT_EQ(runner->TrunkHP, 10.0f);  // counted on the next step
+  EXPECT_FLOAT_EQ(runner->TrunkHP(), 10.0f);  // counted on the next step
 
   Steps(cb, 1);
   EXPECT_EQ(cb->GetState(), CreatureState::Finish);
-  EXPECT_FLOAT_EQ(runner->TrunkHP, 8.0f);
+  EXPECT_FLOAT_EQ(runner->TrunkHP(), 8.0f);
   EXPECT_EQ(wave->GetUnitWon(), 1);
   Steps(cb, 5);
-  EXPECT_FLOAT_EQ(runner->TrunkHP, 8.0f);
+  EXPECT_FLOAT_EQ(runner->TrunkHP(), 8.0f);
   EXPECT_EQ(wave->GetUnitWon(), 1);
   EXPECT_EQ(cb->GetState(), CreatureState::NotReady);
 }
@@ -227,7 +227,7 @@ TEST_F(CreatureTest, PoisonedToZeroStillReachesTheGoal) {
   StepsWhile(cb, CreatureState::Active);
   EXPECT_EQ(cb->GetState(), CreatureState::Winning);
   Steps(cb, 1);
-  EXPECT_FLOAT_EQ(runner->TrunkHP, 8);
+  EXPECT_FLOAT_EQ(runner->TrunkHP(), 8);
 }
 
 TEST_F(CreatureTest, SecondSlowReplacesTheFirstAndTheFlagStaysUntilTheEnd) {
@@ -348,7 +348,7 @@ TEST_F(CreatureTest, WithoutAWaveItReportsToTheRunnerAndLeavesPlay) {
   ug::CreatureBase* cb = Spawn(CreatureRecord(100, 2), "CreatureAnt", false);
   StepsWhile(cb, CreatureState::Active);
   Steps(cb, 2);
-  EXPECT_FLOAT_EQ(runner->TrunkHP, 8);
+  EXPECT_FLOAT_EQ(runner->TrunkHP(), 8);
   EXPECT_FALSE(cb->IsShown());
 }
 

@@ -115,7 +115,7 @@ class CreatureTest : public LevelRunnerTest {
     }
     return n;
   }
-  float Mana() const { return runner->SpiritMana; }
+  float Mana() const { return runner->SpiritMana(); }
 
   ug::Vantor::VNTLinearSplineW path;
   ug::GDLEItem waveRecord;

@@ -17,7 +17,7 @@ class HUD_MenuTest : public TowerActionTest {
  protected:
   void Pause(bool energyMenu, int64_t secondsSinceFirstStart) {
     pd->GetData().SetMenuVisible(ug::MenuVisibilityType::Energy, energyMenu);
-    runner->levelStatusInfo->firstGameTime = ug::PDClock::Now() - secondsSinceFirstStart;
+    runner->LevelStatus()->firstGameTime = ug::PDClock::Now() - secondsSinceFirstStart;
     runner->OnGamePause();
     menu = hud->hudMenu;
     ASSERT_NE(menu, nullptr);
@@ -32,7 +32,7 @@ class HUD_MenuTest : public TowerActionTest {
 TEST_F(HUD_MenuTest, MainPaneGrowsInAndResumingLeavesTheMenu) {
   StartLevel();
   Pause(false, 100);
-  EXPECT_TRUE(runner->isPaused);
+  EXPECT_TRUE(runner->IsPaused());
   EXPECT_EQ(menu->state, State::MainIn);
   Run(5);
   EXPECT_NEAR(menu->mainPaneScale, 0.5f, 1e-4f);
@@ -42,9 +42,9 @@ TEST_F(HUD_MenuTest, MainPaneGrowsInAndResumingLeavesTheMenu) {
 
   menu->OnResume();
   EXPECT_EQ(menu->state, State::MainOut);
-  EXPECT_TRUE(runner->isPaused);
+  EXPECT_TRUE(runner->IsPaused());
   Run(10);
-  EXPECT_FALSE(runner->isPaused);
+  EXPECT_FALSE(runner->IsPaused());
   EXPECT_FALSE(hud->pauseMenuShown);
   EXPECT_FALSE(menu->mainPaneShown);
 }

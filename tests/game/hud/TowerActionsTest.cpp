@@ -36,7 +36,7 @@ TEST_F(TowerActionTest, EachActionChargesOrRefundsItsRecordAmount) {
   EXPECT_FLOAT_EQ(rules().GetBuildCost(12345), -1);
 
   ASSERT_TRUE(rules().BuildTower(tp, tower::Pea1));
-  EXPECT_FLOAT_EQ(runner->SpiritMana, 90);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), 90);
   EXPECT_FLOAT_EQ(rules().GetUpgradeCost(tp), -1);  // nothing to price while it builds
   Finish(tp);
 
@@ -48,7 +48,7 @@ TEST_F(TowerActionTest, EachActionChargesOrRefundsItsRecordAmount) {
   for (const Level& l : {Level{tower::Pea2, 15, 75}, Level{tower::Pea3, 25, 50}}) {
     EXPECT_FLOAT_EQ(rules().GetUpgradeCost(tp), l.cost);
     ASSERT_TRUE(rules().UpgradeTower(tp));
-    EXPECT_FLOAT_EQ(runner->SpiritMana, l.manaAfter);
+    EXPECT_FLOAT_EQ(runner->SpiritMana(), l.manaAfter);
     Finish(tp);
     EXPECT_EQ(tp->GetTowerData()->Id, l.next);
   }
@@ -58,17 +58,17 @@ TEST_F(TowerActionTest, EachActionChargesOrRefundsItsRecordAmount) {
   rules().EnableManaBoostForAllTower(true);
   EXPECT_FLOAT_EQ(rules().GetBoostCost(tp), 12);  // 25 x 0.5 = 12.5, halves to even
   ASSERT_TRUE(rules().BoostTower(tp));
-  EXPECT_FLOAT_EQ(runner->SpiritMana, 38);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), 38);
   EXPECT_EQ(TowerAt(0)->boosts, 1);
 
   // Selling refunds the current record's Sell at once.
   EXPECT_FLOAT_EQ(rules().GetSellRefund(tp), 20);
   ASSERT_TRUE(rules().SellTower(tp));
-  EXPECT_FLOAT_EQ(runner->SpiritMana, 58);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), 58);
   EXPECT_FALSE(tp->IsEmpty());
   Finish(tp);
   EXPECT_TRUE(tp->IsEmpty());
-  EXPECT_FLOAT_EQ(runner->SpiritMana, 58);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), 58);
 }
 
 // One rule of the menu: the situation, the check that should refuse (or allow) it,
@@ -157,7 +157,7 @@ const RuleCase kRuleCases[] = {
     {"upgrade with mana short of the next level", 100,
      [](TowerActionTest& t) {
        t.Stand(0, tower::Pea1);
-       t.runner->SpiritMana = 14;
+       t.runner->Economy().SetSpiritMana(14);
      },
      [](TowerActionTest& t) { return t.rules().CheckUpgrade(t.spots[0]); },
      [](TowerActionTest& t) { return t.rules().UpgradeTower(t.spots[0]); }, TowerActionCheck::NotEnoughMana},
@@ -176,7 +176,7 @@ const RuleCase kRuleCases[] = {
        t.Stand(0, tower::Pea1);
        t.rules().SetTowerdMask(Bit::Boost, 0);
        t.rules().EnableManaBoostForAllTower(true);
-       t.runner->SpiritMana = 4;  // the price is 5
+       t.runner->Economy().SetSpiritMana(4);  // the price is 5
      },
      [](TowerActionTest& t) { return t.rules().CheckBoost(t.spots[0]); },
      [](TowerActionTest& t) { return t.rules().BoostTower(t.spots[0]); }, TowerActionCheck::NotEnoughMana},
@@ -204,10 +204,10 @@ TEST_P(TowerMenuRuleTest, RefusesOrAllowsAndARefusalChargesNothing) {
   c.arrange(*this);
   EXPECT_EQ(c.check(*this), c.expected) << ug::ToString(c.check(*this));
   if (!c.act) return;
-  const float mana = runner->SpiritMana;
+  const float mana = runner->SpiritMana();
   const ug::TowerPlacementStatus status = spots[0]->GetStatus();
   EXPECT_FALSE(c.act(*this));
-  EXPECT_FLOAT_EQ(runner->SpiritMana, mana);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), mana);
   EXPECT_EQ(spots[0]->GetStatus(), status);
   EXPECT_EQ(avatar.moves, 0);
 }
@@ -266,13 +266,13 @@ TEST_F(TowerActionTest, EmptyPoolRefusesTheBuild) {
   pool->PreloadTower(1);
   ASSERT_TRUE(rules().BuildTower(spots[0], tower::Pea1));
   EXPECT_EQ(rules().CheckBuild(spots[1], tower::Pea1), TowerActionCheck::NoFreeTower);
-  const float mana = runner->SpiritMana;
+  const float mana = runner->SpiritMana();
   EXPECT_FALSE(rules().BuildTower(spots[1], tower::Pea1));
   // The menu's confirming tap refuses too, without charging.
   hud->ShowTowerUI(spots[1]);
   tm->OnClick_Build(Bit::Peashooter);
   tm->OnClick_Build(Bit::Peashooter);
-  EXPECT_FLOAT_EQ(runner->SpiritMana, mana);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), mana);
   EXPECT_TRUE(spots[1]->IsEmpty());
 }
 

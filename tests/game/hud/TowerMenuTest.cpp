@@ -21,7 +21,7 @@ namespace Bit = ug::TowerMenuButtonBit;
 class TowerMenuTest : public TowerActionTest {
  protected:
   void Tick(int frames = 1) {
-    for (int i = 0; i < frames; ++i) tm->ManualUpdate(runner->SpiritMana, 1.0f / 60.0f);
+    for (int i = 0; i < frames; ++i) tm->ManualUpdate(runner->SpiritMana(), 1.0f / 60.0f);
   }
 };
 
@@ -52,7 +52,7 @@ TEST_F(TowerMenuTest, BuildMenuShowsOwnedTowersAndGreysWhatManaCannotPay) {
   }
   EXPECT_FLOAT_EQ(tm->BTN_Cannon.cost, 30);
   // Mana arriving enables the greyed button on the next frame.
-  runner->SpiritMana = 30;
+  runner->Economy().SetSpiritMana(30);
   Tick();
   EXPECT_TRUE(tm->BTN_Cannon.interactable);
 }
@@ -91,7 +91,7 @@ TEST_F(TowerMenuTest, EveryActionTakesTwoTapsOnTheSameButton) {
   tm->OnClick_Build(Bit::Cannon);
   EXPECT_EQ(spots[0]->GetStatus(), ug::TowerPlacementStatus::Building);
   EXPECT_EQ(TowerAt(0)->Kind(), ug::TowerKind::Cannon);
-  EXPECT_FLOAT_EQ(runner->SpiritMana, 70);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), 70);
   EXPECT_EQ(hud->sfxPlayed.back(), "acTowerButtonConfirm");
   EXPECT_FALSE(tm->isVisible);
   EXPECT_EQ(tm->menuKind, TowerMenuKind::Hidden);
@@ -119,7 +119,7 @@ TEST_F(TowerMenuTest, BusyMenuTurnsIntoTheUpgradeMenuWhenTheBuildEnds) {
   tm->OnClick_Sell();
   tm->OnClick_Sell();
   EXPECT_EQ(spots[0]->GetStatus(), ug::TowerPlacementStatus::Selling);
-  EXPECT_FLOAT_EQ(runner->SpiritMana, 95);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), 95);
 }
 
 TEST_F(TowerMenuTest, BoostButtonStaysSelectedAndBoostsOnEveryFurtherTap) {
@@ -127,7 +127,7 @@ TEST_F(TowerMenuTest, BoostButtonStaysSelectedAndBoostsOnEveryFurtherTap) {
   Stand(0, tower::Pea1);
   rules().SetTowerdMask(Bit::Boost, 0);
   rules().EnableManaBoostForAllTower(true);
-  runner->SpiritMana = 12;  // two boosts at 5
+  runner->Economy().SetSpiritMana(12);  // two boosts at 5
   hud->ShowTowerUI(spots[0]);
   ASSERT_TRUE(tm->BTN_Boost.shown);
   EXPECT_FLOAT_EQ(tm->BTN_Boost.cost, 5);
@@ -137,14 +137,14 @@ TEST_F(TowerMenuTest, BoostButtonStaysSelectedAndBoostsOnEveryFurtherTap) {
   tm->OnClick_Boost();
   tm->OnClick_Boost();
   EXPECT_EQ(TowerAt(0)->boosts, 2);
-  EXPECT_FLOAT_EQ(runner->SpiritMana, 2);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), 2);
   EXPECT_TRUE(tm->isVisible);
   EXPECT_TRUE(tm->BTN_Boost.isSelected);
   // Out of mana the button greys out and further taps do nothing.
   EXPECT_FALSE(tm->BTN_Boost.interactable);
   tm->OnClick_Boost();
   EXPECT_EQ(TowerAt(0)->boosts, 2);
-  EXPECT_FLOAT_EQ(runner->SpiritMana, 2);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), 2);
 }
 
 TEST_F(TowerMenuTest, MoveHereSendsTheAvatarFromTheMenu) {

@@ -68,7 +68,7 @@ TEST_F(DialogTest, TalkingHeadOfTwoSilentSentencesRevealsPausesHidesAndLetsTheGa
   Build({Start(2), Talk(2, 3, true, {Key30a, Key30b}, {0, 2}), Step(3, 0, -1)});
   Frames(1);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
-  EXPECT_TRUE(runner->dialogIsUp);
+  EXPECT_TRUE(runner->IsDialogUp());
   EXPECT_TRUE(Box().IsVisible());
   ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::SentenceRevealing), 0);  // the bars are in
   EXPECT_EQ(Box().THText.text, "nil-" + Key30a);
@@ -88,7 +88,7 @@ TEST_F(DialogTest, TalkingHeadOfTwoSilentSentencesRevealsPausesHidesAndLetsTheGa
   EXPECT_EQ(Event<LE_Dialog_TalkingHead>(2).GetStatus(), LEStatus::Running);  // bars still leaving
   Frames(20);
   EXPECT_FALSE(Box().IsVisible());
-  EXPECT_FALSE(runner->dialogIsUp);
+  EXPECT_FALSE(runner->IsDialogUp());
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_EQ(host.mixState, "MSNormal");
   EXPECT_EQ(CountOf("PreRun:3"), 1);
@@ -162,7 +162,7 @@ TEST_F(DialogTest, VoiceOverBarNeverHoldsTheGame) {
   EXPECT_FALSE(Box().THTextBarRT.active);
   ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::SentenceRevealedPause), 0);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
-  EXPECT_FALSE(runner->dialogIsUp);
+  EXPECT_FALSE(runner->IsDialogUp());
   Frames(200);
   EXPECT_EQ(CountOf("PreRun:3"), 1);
   EXPECT_FALSE(Box().IsVisible());

@@ -27,8 +27,8 @@ TEST_F(LevelResultTest, AWonLevelReportsItsScoreRankAndStarsInOrder) {
   EXPECT_EQ(j["seed"], "1000-1");
   EXPECT_EQ(j["result"], "won");
   EXPECT_EQ(j["stars"], 3);
-  EXPECT_EQ(j["score"], runner->levelStatusInfo->TotalScore());
-  EXPECT_EQ(j["rank"], ScoreRankingName(runner->levelStatusInfo->Ranking));
+  EXPECT_EQ(j["score"], runner->LevelStatus()->TotalScore());
+  EXPECT_EQ(j["rank"], ScoreRankingName(runner->LevelStatus()->Ranking));
   EXPECT_EQ(line.find("\"trunkHP\":10,"), line.find("\"trunkHP\""));  // whole health prints as an integer
   EXPECT_EQ(line.find('\n'), std::string::npos);
 }

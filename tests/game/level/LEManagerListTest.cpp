@@ -123,12 +123,12 @@ TEST_F(ScriptTest, ManaAndPlayTimeGrowOnlyWhileAWaveRuns) {
   UseTestWaves();
   Build({Start(2, 10, 10, 20, 1), Step(2, 3, 60), Step(3, 0, 120, -1, GDLEType::WAVE_Standard)});
   Frames(60);
-  EXPECT_FLOAT_EQ(runner->SpiritMana, 20);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), 20);
   EXPECT_FALSE(runner->IsManaRegenActive());
   Frames(122);
   ASSERT_TRUE(runner->levelCompleted);
   EXPECT_NEAR(runner->levelPlaytime, 2.0f, 1e-3f);
-  EXPECT_NEAR(runner->SpiritMana, 22.0f, 1e-3f);
+  EXPECT_NEAR(runner->SpiritMana(), 22.0f, 1e-3f);
   EXPECT_EQ(runner->lemList->GetWaveStarted(), 1);
   EXPECT_EQ(runner->lemList->GetWaveDone(), 1);
 }

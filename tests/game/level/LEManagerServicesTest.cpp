@@ -46,12 +46,12 @@ class ServicesTest : public ugtest::LevelRunnerTest {
 
 TEST_F(ServicesTest, StartRecordMinusOneKeepsTheDefaultsAndTheTrunkTotalIsTheDefaultMaximum) {
   LEManager& r = Running(-1, -1, -1, -1);
-  EXPECT_FLOAT_EQ(r.TrunkHP, -1);
-  EXPECT_FLOAT_EQ(r.TrunkMaxHP, 10);
-  EXPECT_FLOAT_EQ(r.SpiritMana, 20);
-  EXPECT_FLOAT_EQ(r.SpiritManaRegen, 0.5f);
+  EXPECT_FLOAT_EQ(r.TrunkHP(), -1);
+  EXPECT_FLOAT_EQ(r.TrunkMaxHP(), 10);
+  EXPECT_FLOAT_EQ(r.SpiritMana(), 20);
+  EXPECT_FLOAT_EQ(r.SpiritManaRegen(), 0.5f);
   EXPECT_FLOAT_EQ(r.GetTrunkHP01(), 1);
-  EXPECT_FLOAT_EQ(r.levelStatusInfo->totalTrunkHP, 10);
+  EXPECT_FLOAT_EQ(r.LevelStatus()->totalTrunkHP, 10);
   // With no health set, the first hit loses the level.
   r.TrunkTakeDamage(1);
   EXPECT_TRUE(r.levelCompleted);
@@ -60,11 +60,11 @@ TEST_F(ServicesTest, StartRecordMinusOneKeepsTheDefaultsAndTheTrunkTotalIsTheDef
 
 TEST_F(ServicesTest, StartRecordValuesReplaceTheDefaults) {
   LEManager& r = Running(8, 12, 50, 1);
-  EXPECT_FLOAT_EQ(r.TrunkHP, 8);
-  EXPECT_FLOAT_EQ(r.TrunkMaxHP, 12);
-  EXPECT_FLOAT_EQ(r.SpiritMana, 50);
-  EXPECT_FLOAT_EQ(r.SpiritManaRegen, 1);
-  EXPECT_FLOAT_EQ(r.levelStatusInfo->totalTrunkHP, 12);
+  EXPECT_FLOAT_EQ(r.TrunkHP(), 8);
+  EXPECT_FLOAT_EQ(r.TrunkMaxHP(), 12);
+  EXPECT_FLOAT_EQ(r.SpiritMana(), 50);
+  EXPECT_FLOAT_EQ(r.SpiritManaRegen(), 1);
+  EXPECT_FLOAT_EQ(r.LevelStatus()->totalTrunkHP, 12);
 }
 
 TEST_F(ServicesTest, ShakePowerFollowsHealthLeftThenDamage) {
@@ -74,7 +74,7 @@ TEST_F(ServicesTest, ShakePowerFollowsHealthLeftThenDamage) {
                {10, 1, 1.0f}, {18, 1, 0.8f}, {21, 1, 0.4f}};  // 20 % left is not below 0.2
   LEManager& r = Running(100, 100);
   for (const Case& c : cases) {
-    r.TrunkHP = c.hp;
+    r.Economy().SetTrunkHP(c.hp);
     r.TrunkTakeDamage(c.damage);
     EXPECT_FLOAT_EQ(r.lastShakePower, c.power) << "hp " << c.hp << " damage " << c.damage;
   }
@@ -88,14 +88,14 @@ TEST_F(ServicesTest, TrunkHitsAfterTheKillingBlowChangeNothing) {
   EXPECT_FALSE(r.levelCompleted);
   r.CreatureWin(&b);
   EXPECT_TRUE(r.levelCompleted);
-  EXPECT_FLOAT_EQ(r.TrunkHP, 0);
+  EXPECT_FLOAT_EQ(r.TrunkHP(), 0);
   const int shakes = host.vibrations;
   r.CreatureWin(&c);
   r.CreatureLose(&c);
   r.AddManaFromCreatureDefeat(30);
   EXPECT_EQ(host.vibrations, shakes);
-  EXPECT_FLOAT_EQ(r.levelStatusInfo->currPoint_CreaturePoint, 0);
-  EXPECT_FLOAT_EQ(r.SpiritMana, 20);
+  EXPECT_FLOAT_EQ(r.LevelStatus()->currPoint_CreaturePoint, 0);
+  EXPECT_FLOAT_EQ(r.SpiritMana(), 20);
   EXPECT_EQ(CountOf("LevelCompleted:2:lost"), 1);
 }
 
@@ -103,13 +103,13 @@ TEST_F(ServicesTest, DefeatedCreaturesPayPointsAndManaWithAPulse) {
   LEManager& r = Running();
   FakeCreature a(1, 30, 7);
   r.CreatureLose(&a);
-  EXPECT_FLOAT_EQ(r.levelStatusInfo->currPoint_CreatureHP, 30);
-  EXPECT_FLOAT_EQ(r.levelStatusInfo->currPoint_CreaturePoint, 7);
+  EXPECT_FLOAT_EQ(r.LevelStatus()->currPoint_CreatureHP, 30);
+  EXPECT_FLOAT_EQ(r.LevelStatus()->currPoint_CreaturePoint, 7);
   r.AddManaFromCreatureDefeat(10);
   EXPECT_FLOAT_EQ(game->manaFontSize, 1.5f);
   r.AddManaFromCreatureDefeat(15);
   EXPECT_FLOAT_EQ(game->manaFontSize, 2.5f);
-  EXPECT_FLOAT_EQ(r.SpiritMana, 45);
+  EXPECT_FLOAT_EQ(r.SpiritMana(), 45);
 }
 
 TEST_F(ServicesTest, TwoHitsTwoSecondsApartGiveOneEightSecondHeartbeat) {
@@ -237,10 +237,9 @@ TEST_F(ServicesTest, ThreeGeneratorsShareTheSeedHashAndTheSeedCanBeOverridden) {
   LEManager& r = Running();
   engine::Pcg32 expected(engine::StringHash32("seed"));
   const uint32_t first = expected.NextUInt();
-  EXPECT_EQ(r.levelSeed, engine::StringHash32("seed"));
-  EXPECT_EQ(r.waveRNG.NextUInt(), first);
-  EXPECT_EQ(r.mechanicRNG.NextUInt(), first);
-  EXPECT_EQ(r.genericRNG.NextUInt(), first);
+  EXPECT_EQ(r.LevelSeed(), engine::StringHash32("seed"));
+  for (engine::Pcg32 g : {r.Random().WaveGenerator(), r.Random().MechanicGenerator(), r.Random().MoveHereGenerator()})
+    EXPECT_EQ(g.NextUInt(), first);
   const float m = r.MechanicRandom(2.0f, 4.0f);
   EXPECT_GE(m, 2.0f);
   EXPECT_LT(m, 4.0f);
@@ -249,7 +248,7 @@ TEST_F(ServicesTest, ThreeGeneratorsShareTheSeedHashAndTheSeedCanBeOverridden) {
   EXPECT_LT(w, 3);
   r.seedOverride = "7";
   r.InitLevel(-1, -1, -1, -1, "seed", false);
-  EXPECT_EQ(r.levelSeed, engine::StringHash32("7"));
+  EXPECT_EQ(r.LevelSeed(), engine::StringHash32("7"));
 }
 
 TEST_F(ServicesTest, PathRegistrationKeepsOneIndexPerPathAndCapsAtFive) {

@@ -57,7 +57,7 @@ TEST_F(ScoreTest, AFlawlessWinWithTheDefaultMaximumScoresThreeStarsAndIsSaved) {
   Build({Start(2, 10, -1, 30), Step(2, 0, 1)});
   Frames(3);
   ASSERT_TRUE(runner->levelCompleted);
-  const LevelStatusInfo& lsi = *runner->levelStatusInfo;
+  const LevelStatusInfo& lsi = *runner->LevelStatus();
   EXPECT_EQ(lsi.LevelStatus, LevelStatusInfo::Status::Won);
   EXPECT_FLOAT_EQ(lsi.totalTrunkHP, 10);
   EXPECT_FLOAT_EQ(lsi.ScoreHP, 2000);
@@ -84,7 +84,7 @@ TEST_F(ScoreTest, ALostLevelHasNoBaseScoreNoHealthBonusAndNoStars) {
   Build({Start(2, 10, 10, 30), Step(2, 0, -1)});
   Frames(1);
   runner->TrunkTakeDamage(10);
-  const LevelStatusInfo& lsi = *runner->levelStatusInfo;
+  const LevelStatusInfo& lsi = *runner->LevelStatus();
   EXPECT_EQ(lsi.LevelStatus, LevelStatusInfo::Status::Lost);
   EXPECT_FLOAT_EQ(lsi.ScoreBase, 0);
   EXPECT_FLOAT_EQ(lsi.ScoreHP, 0);
@@ -124,7 +124,7 @@ TEST_F(ScoreTest, ALevelWithoutACatalogueEntryCountsAsAChallengeAndSavesNothing)
   Build({Start(2), Step(2, 0, 1)});
   Frames(3);
   ASSERT_TRUE(runner->levelCompleted);
-  EXPECT_EQ(runner->levelStatusInfo->Level, LevelType::Challenge);
+  EXPECT_EQ(runner->LevelStatus()->Level, LevelType::Challenge);
   EXPECT_FALSE(pd->HasSave());
   EXPECT_EQ(record->GameStarted, 0);
 }
@@ -170,7 +170,7 @@ TEST_F(ScoreTest, WithoutLanternsTheDamageScoreIsTheDamageDealt) {
   Creature fire(2), special(4);
   LEManager::Score()->TallyScore(&fire, 12.5f);
   LEManager::Score()->TallyScore(&special, 2.5f);
-  EXPECT_FLOAT_EQ(runner->tempScore, 15);
+  EXPECT_FLOAT_EQ(runner->Economy().Score(), 15);
 }
 
 // An unlock for the reward list.

@@ -33,9 +33,9 @@ TEST_F(WaveTest, WaveFinishesWhenEveryReleasedCreatureWonOrLostAndItsCreatureRet
   Frames(20, 0.25);
   std::vector<StandInCreature*> out = Active();
   ASSERT_EQ(out.size(), 2u);
-  const float trunk = runner->TrunkHP;
+  const float trunk = runner->TrunkHP();
   out[0]->Win();
-  EXPECT_LT(runner->TrunkHP, trunk);
+  EXPECT_LT(runner->TrunkHP(), trunk);
   EXPECT_EQ(Wave(10)->GetStatus(), LEStatus::Running);
   out[1]->Lose();
   EXPECT_EQ(Wave(10)->GetStatus(), LEStatus::Finished);
@@ -215,7 +215,7 @@ TEST_F(WaveTest, AnnouncerWithPauseHoldsTheScriptAtNormalSpeedUntilTheNextWaveBu
   ASSERT_NE(announcer, nullptr);
   EXPECT_EQ(announcer->GetStatus(), LEStatus::Running);
   EXPECT_EQ(runner->hackyWaveAnnouncer, announcer);
-  EXPECT_FALSE(runner->gameIsSpedUp);
+  EXPECT_FALSE(runner->IsSpedUp());
   EXPECT_EQ(Wave(10)->GetStatus(), LEStatus::Uninitialised);
   // Record order groups waves 10 and 11 under this announcer, each on its own row.
   EXPECT_EQ(announcer->GetPathUsed(), (std::vector<int32_t>{1, 0}));

@@ -117,9 +117,9 @@ TEST_F(ItemUnlockTest, InLevelEffectsApplyAtOnce) {
          Unlock(7, 8, T::UIWaveIndicator, 0, 0), Unlock(8, 9, T::BuildTower, 1000101, 0, 7, 0),
          Step(9, 0, -1)});
   Frames(2);
-  EXPECT_FLOAT_EQ(runner->SpiritMana, 35);  // 20 + 15, not lowered to 30
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), 35);  // 20 + 15, not lowered to 30
   Frames(1);
-  EXPECT_FLOAT_EQ(runner->SpiritMana, 100);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), 100);
   Frames(2);
   ASSERT_NE(hud->hudTower, nullptr);
   ASSERT_NE(runner->TowerRules().CacheEntry(1000201), nullptr);

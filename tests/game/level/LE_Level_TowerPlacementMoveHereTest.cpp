@@ -68,7 +68,7 @@ TEST_F(MoveHereTest, ArrivalOnTheMarkedSpotPaysTenManaAndClearsTheMark) {
   Frames(5);
   EXPECT_EQ(e.GetStatus(), LEStatus::Finished);
   EXPECT_TRUE(e.arrivedOntime);
-  EXPECT_FLOAT_EQ(runner->SpiritMana, 30);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), 30);
   EXPECT_FALSE(SpotAt(0, 1).moveHere);
   EXPECT_FALSE(data->TheTPMarker->activeSelf());
 }
@@ -84,7 +84,7 @@ TEST_F(MoveHereTest, TimeoutCancelsTheRequestWithoutMana) {
   EXPECT_FALSE(e.arrivedOntime);
   EXPECT_FALSE(SpotAt(0, 0).moveHere);
   EXPECT_FALSE(data->TheTPMarker->activeSelf());
-  EXPECT_FLOAT_EQ(runner->SpiritMana, 20);
+  EXPECT_FLOAT_EQ(runner->SpiritMana(), 20);
 }
 
 TEST_F(MoveHereTest, SpotsWithTowersOrTheAvatarAreNotMarked) {

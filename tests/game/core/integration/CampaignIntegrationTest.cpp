@@ -123,7 +123,7 @@ TEST(Campaign, FreshSaveGetsEachUnlockWhenItsLevelIsWon) {
       session.Run(1);
       LEManager* runner = session.Runner();
       ASSERT_NE(runner, nullptr);
-      runner->TrunkHP = runner->TrunkMaxHP = 1e6f;
+      runner->Economy().SetTrunkMaxHP(1e6f), runner->Economy().SetTrunkHP(1e6f);
       session.Run(kFrameCap);
       ASSERT_TRUE(session.Ended()) << name << " did not end";
       ASSERT_NE(session.ResultJson().find("\"won\""), std::string::npos) << session.ResultJson();

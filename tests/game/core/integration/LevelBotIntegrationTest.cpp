@@ -182,11 +182,11 @@ TEST_F(LevelBotIntegration, TheRewardScreensNextLevelButtonOpensTheNextLevelWhic
   for (int i = 0; i < 5; ++i) game.loop->RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);
   const LEManager* next = game.session->Driver().Runner();
   ASSERT_NE(next, nullptr);
-  ASSERT_NE(next->levelStatusInfo, nullptr);
-  ASSERT_NE(next->levelStatusInfo->gdLevelItem, nullptr);
-  EXPECT_EQ(next->levelStatusInfo->gdLevelItem->Id, 2);
+  ASSERT_NE(next->LevelStatus(), nullptr);
+  ASSERT_NE(next->LevelStatus()->gdLevelItem, nullptr);
+  EXPECT_EQ(next->LevelStatus()->gdLevelItem->Id, 2);
   EXPECT_TRUE(game.session->Driver().Execute(LevelCommand::Pressing(0, "pause")));
-  EXPECT_TRUE(next->isPaused);
+  EXPECT_TRUE(next->IsPaused());
 }
 
 TEST_F(LevelBotIntegration, WithTheSlowingTowerOwnedTheBotStillBuildsTowersThatHurtFirst) {
@@ -246,12 +246,12 @@ TEST_F(LevelBotIntegration, KeyboardShortcutsPauseAndResumeAsRecordedCommands) {
     keys.BeginFrame();
   };
   press(engine::KeyCode::Space);
-  const bool pausedBySpace = game.session->Runner()->isPaused;
+  const bool pausedBySpace = game.session->Runner()->IsPaused();
   game.session->Run(game.session->Frames() + 10);
   press(engine::KeyCode::P);
   engine::Input::SetCurrent(before);
   EXPECT_TRUE(pausedBySpace);
-  EXPECT_FALSE(game.session->Runner()->isPaused);
+  EXPECT_FALSE(game.session->Runner()->IsPaused());
   std::vector<LevelCommand> pauses;
   for (const LevelCommand& c : game.session->Recording().commands) {
     if (c.type == LevelCommandType::Pause) {
@@ -297,7 +297,7 @@ TEST_F(LevelBotIntegration, CommandsAPlayerCouldNotMakeAreRefusedAndNotRecorded)
   EXPECT_EQ(why, "no level in play");
   game.session->Run(2);
   LEManager& runner = *game.session->Runner();
-  const float mana = runner.SpiritMana;
+  const float mana = runner.SpiritMana();
   const struct {
     LevelCommand command;
     const char* why;
@@ -313,11 +313,11 @@ TEST_F(LevelBotIntegration, CommandsAPlayerCouldNotMakeAreRefusedAndNotRecorded)
   }
   // Pausing works once; while paused no spot can be used and a second pause is refused.
   EXPECT_TRUE(d.Execute(LevelCommand::At(0, T::Pause, {}, 0, true)));
-  EXPECT_TRUE(runner.isPaused);
+  EXPECT_TRUE(runner.IsPaused());
   EXPECT_FALSE(d.Execute(LevelCommand::At(0, T::Pause, {}, 0, true), &why));
   EXPECT_EQ(why, "already paused");
   EXPECT_TRUE(d.Execute(LevelCommand::At(0, T::Pause, {}, 0, false)));
-  EXPECT_FLOAT_EQ(runner.SpiritMana, mana);
+  EXPECT_FLOAT_EQ(runner.SpiritMana(), mana);
   ASSERT_EQ(d.Recorded().size(), 2u);
   EXPECT_EQ(d.Recorded()[0], LevelCommand::At(2, T::Pause, {}, 0, true));
 }
@@ -334,7 +334,7 @@ TEST_F(LevelBotIntegration, AReplayStepThatCannotRunIsCountedAndTheRestStillPlay
   EXPECT_EQ(game.session->Driver().PlaybackRefusals(), 1);
   EXPECT_EQ(game.session->Driver().FirstRefusal(), "0 build 0.0 1000101: no level in play");
   EXPECT_TRUE(game.session->Driver().PlaybackFinished());
-  EXPECT_TRUE(game.session->Runner()->isPaused);
+  EXPECT_TRUE(game.session->Runner()->IsPaused());
 }
 
 TEST_F(LevelBotIntegration, UnknownBotsAndLevelsAreNamed) {

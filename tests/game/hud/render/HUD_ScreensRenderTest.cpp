@@ -263,13 +263,13 @@ TEST_F(HUDScreensRender, PauseButtonOpensTheMenuWhoseRestartPaneShowsThePriceAnd
   endView = HUD_EndScreenView::Build(runner->gameObject(), hud);
   Frames(2);
   hud->SetFade(0);
-  runner->levelStatusInfo->firstGameTime -= 100;
+  runner->LevelStatus()->firstGameTime -= 100;
   Seconds(0.5f);
   auto playing = Draw("PauseButton");
   ASSERT_TRUE(gameView->pauseButton->activeInHierarchy());
   EXPECT_GT(TextPixels(playing, {470, 900}, {530, 950}), 4) << "pause sign missing";
   Tap(gameView->pauseButton);
-  EXPECT_TRUE(runner->isPaused);
+  EXPECT_TRUE(runner->IsPaused());
   Seconds(0.3f);
   auto menu = Draw("PauseMain");
   EXPECT_TRUE(menuView->mainPane->activeSelf());
@@ -302,7 +302,7 @@ TEST_F(HUDScreensRender, PauseButtonOpensTheMenuWhoseRestartPaneShowsThePriceAnd
   Seconds(0.3f);
   Tap(MenuButton("menu.resume"));
   Seconds(0.3f);
-  EXPECT_FALSE(runner->isPaused);
+  EXPECT_FALSE(runner->IsPaused());
   EXPECT_FALSE(menuView->menuCanvas->activeSelf());
 }
 

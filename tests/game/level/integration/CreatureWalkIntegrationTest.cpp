@@ -122,7 +122,7 @@ TEST_F(CreatureWalkIntegration, AWaveOfCreaturesWalksThePathAndDamagesTheTrunk) 
     loop.RunFrames(60);
   }
   EXPECT_TRUE(r.levelCompleted);
-  EXPECT_FLOAT_EQ(r.TrunkHP, std::max(10.0f - damage, 0.0f));
+  EXPECT_FLOAT_EQ(r.TrunkHP(), std::max(10.0f - damage, 0.0f));
   auto* wave = dynamic_cast<LE_WaveBase*>(LEManager::List()->GetLE(2));
   ASSERT_NE(wave, nullptr);
   EXPECT_EQ(wave->GetUnitWon(), 3);

@@ -138,9 +138,9 @@ TEST_F(LevelRunIntegration, StartHoldBackAndAudioEventsChainAndWinAndTheSaveKeep
   const PDLevelItem* saved = SavedRecord(level->Id);
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->StarsAchieved, 3);
-  EXPECT_EQ(saved->HiScore, r.levelStatusInfo->TotalScore());
+  EXPECT_EQ(saved->HiScore, r.LevelStatus()->TotalScore());
   EXPECT_GE(saved->HiScore, 2000);
-  EXPECT_EQ(saved->Rank, static_cast<int32_t>(r.levelStatusInfo->Ranking));
+  EXPECT_EQ(saved->Rank, static_cast<int32_t>(r.LevelStatus()->Ranking));
   EXPECT_EQ(saved->GameWon, 1);
   EXPECT_EQ(saved->GameStarted, 1);
   const PDLevelItem* next = reread->pdData.GetLevelItem(LevelPackIds::Story, level->Id + 1);

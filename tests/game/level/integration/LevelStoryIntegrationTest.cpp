@@ -85,7 +85,7 @@ class LevelStoryIntegration : public ::testing::Test {
     LEManager* r = LEManager::Instance();
     if (!r) return run;
     loop->RunFrames(1);  // set-up
-    r->TrunkHP = r->TrunkMaxHP = 1e6f;
+    r->Economy().SetTrunkMaxHP(1e6f), r->Economy().SetTrunkHP(1e6f);
     PlayerAvatarController* ula = dynamic_cast<PlayerAvatarController*>(r->avatarService);
     EXPECT_NE(ula, nullptr);
     LE_Level_TowerPlacement* grow = nullptr;

@@ -122,7 +122,7 @@ TEST_F(WaveRunIntegration, Level1000_1ReleasesItsWavesOnTimeAndIsLostWithoutTowe
 
   ASSERT_TRUE(r.levelCompleted);
   EXPECT_FALSE(LEManager::HUD()->endScreenIsWin);
-  EXPECT_LE(r.TrunkHP, 0.0f);
+  EXPECT_LE(r.TrunkHP(), 0.0f);
   EXPECT_TRUE(iconSeen);
 
   // Wave 11: start 1 s, interval 2 s + up to 1.6 s; all eleven beetles leave before the

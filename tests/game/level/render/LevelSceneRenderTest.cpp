@@ -335,18 +335,19 @@ TEST_F(LevelSceneRender, GameBarShowsTheHUDsFiguresAndTheNextWaveButtonAtTheBott
   ASSERT_TRUE(view->speedUpButton->activeSelf());
   EXPECT_EQ(key(view->speedUpButton), "~HUDSpeedNormal");
   view->speedUpButton->GetComponent<Button>()->Press();
-  EXPECT_TRUE(parts.runner->gameIsSpedUp);
+  EXPECT_TRUE(parts.runner->IsSpedUp());
   Frame();
   EXPECT_FALSE(view->speedUpButton->activeSelf());
   ASSERT_TRUE(view->speedNormButton->activeSelf());
   EXPECT_EQ(key(view->speedNormButton), "~HUDSpeedUp");
   view->speedNormButton->GetComponent<Button>()->Press();
-  EXPECT_FALSE(parts.runner->gameIsSpedUp);
+  EXPECT_FALSE(parts.runner->IsSpedUp());
 
   // Paused: the sign below the bar's middle.
   auto running = Frame();
   EXPECT_FALSE(view->pauseSign->activeSelf());
-  parts.runner->isPaused = true;
+  parts.runner->OnGamePause();
+  parts.hud->MenuResume();  // the sign alone, without the pause menu drawn over it
   parts.game->ManualUpdate(*parts.runner, 0);
   auto paused = Frame();
   ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots/Level01_bar_paused.png", W, H, paused);
@@ -379,7 +380,7 @@ TEST_F(LevelSceneRender, TowerMenuIsDrawnOverTheTappedSpotAndItsButtonsTakeTheTa
   tm->BTN_Peashooter.weaponData = &pea, tm->BTN_Peashooter.cost = pea.Cost;
   tm->BTN_Cannon.weaponData = &cannon, tm->BTN_Cannon.cost = cannon.Cost;
   parts.runner->TowerRules().TowerButtonMask = TowerMenuButtonBit::Peashooter | TowerMenuButtonBit::Cannon;
-  parts.runner->SpiritMana = 20;
+  parts.runner->Economy().SetSpiritMana(20);
   // The spot nearest the middle of the screen.
   TowerPlacement* spot = nullptr;
   float best = 1e9f;

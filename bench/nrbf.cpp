@@ -3,12 +3,14 @@
 // file and prints the ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/codec/Nrbf.h"
 #include "engine/io/Files.h"
@@ -62,16 +64,21 @@ BENCHMARK(BM_NrbfReadToJson)->Unit(benchmark::kMillisecond);
 
 bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
-// Milliseconds per typed read of the table, best of a few runs.
-double OurReadMs() {
-  double best = 1e9;
-  for (int run = 0; run < 5; ++run) {
-    const auto t0 = std::chrono::steady_clock::now();
+// Best and median milliseconds of one typed read of the table (the record's freeing
+// not counted, as Mono's figure leaves collection to later).
+struct Times {
+  double best = 0, median = 0;
+};
+Times OurRead(int runs) {
+  std::vector<double> ms;
+  for (int run = 0; run < runs; ++run) {
     sample::GDTowerPack out;
+    const auto t0 = std::chrono::steady_clock::now();
     engine::nrbf::Read(TableBytes(), out, nullptr);
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
-  return best;
+  std::sort(ms.begin(), ms.end());
+  return {ms.front(), ms[ms.size() / 2]};
 }
 
 void CompareWithMono() {
@@ -79,29 +86,35 @@ void CompareWithMono() {
     std::printf("Mono comparison skipped: mcs or mono not installed\n");
     return;
   }
-  const fs::path source = fs::path(__FILE__).parent_path().parent_path() / "tests/engine/codec/conformance/Sample.cs";
+  const fs::path source = fs::path(UG_SOURCE_DIR) / "tests/engine/codec/conformance/Sample.cs";
   const fs::path work = fs::temp_directory_path() / ("ug_bench_nrbf_" + std::to_string(::getpid()));
   fs::create_directories(work);
   const fs::path exe = work / "Sample.exe", table = work / "table.bin", out = work / "time.txt";
   std::string cmd = "mcs -nologo -out:'" + exe.string() + "' '" + source.string() + "' >/dev/null 2>&1";
   if (std::system(cmd.c_str()) != 0 || !engine::WriteFileAtomic(table, TableBytes(), {false})) {
-    std::printf("Mono comparison skipped: could not build the reader\n");
+    std::printf("Mono comparison skipped: could not build the reader from %s\n", source.c_str());
     fs::remove_all(work);
     return;
   }
-  cmd = "mono '" + exe.string() + "' time '" + table.string() + "' 5 >'" + out.string() + "' 2>&1";
+  const int runs = 15;
+  cmd = "mono '" + exe.string() + "' time '" + table.string() + "' " + std::to_string(runs) + " >'" + out.string() +
+        "' 2>&1";
   const int rc = std::system(cmd.c_str());
-  double monoMs = 0;
-  std::ifstream(out) >> monoMs;
+  Times mono;
+  std::ifstream(out) >> mono.best >> mono.median;
   fs::remove_all(work);
-  if (rc != 0 || monoMs <= 0) {
+  if (rc != 0 || mono.best <= 0) {
     std::printf("Mono comparison failed (exit %d)\n", rc);
     return;
   }
-  const double ours = OurReadMs();
+  const Times ours = OurRead(runs);
   const double mb = static_cast<double>(TableBytes().size()) / (1024.0 * 1024.0);
-  std::printf("table %.2f MB: ours %.2f ms (%.0f MB/s), Mono BinaryFormatter %.2f ms (%.0f MB/s), Mono/ours %.1fx\n", mb,
-              ours, mb / (ours / 1000.0), monoMs, mb / (monoMs / 1000.0), monoMs / ours);
+  std::printf("table %.2f MB, %d reads each from memory, best / median:\n", mb, runs);
+  std::printf("  ours (typed read)        %7.2f / %7.2f ms  (%.0f MB/s best)\n", ours.best, ours.median,
+              mb / (ours.best / 1000.0));
+  std::printf("  Mono BinaryFormatter     %7.2f / %7.2f ms  (%.0f MB/s best)\n", mono.best, mono.median,
+              mb / (mono.best / 1000.0));
+  std::printf("  Mono/ours                %7.1fx / %6.1fx\n", mono.best / ours.best, mono.median / ours.median);
 }
 
 }  // namespace

@@ -329,9 +329,17 @@ void Writer::Array(int32_t id, const std::vector<E>& items, int32_t capacity) {
 }
 
 // ---------------------------------------------------------------- reader
+// One address per record type, to tell the types apart at run time.
+template <class R>
+const void* TypeKey() {
+  static const char key = 0;
+  return &key;
+}
+
 class Binder {
  public:
-  Binder(const Graph& g, size_t budget) : graph(g), budget_(budget), active_(g.objects.size(), 0) {}
+  Binder(const Graph& g, size_t budget)
+      : graph(g), budget_(budget), active_(g.objects.size(), 0), layouts_(g.classes.size()) {}
   const Graph& graph;
   std::string error;
 
@@ -368,15 +376,35 @@ class Binder {
   }
   bool Charge(size_t cost);
 
+  // The member of a stream class each field of a record type reads (-1: none), in the
+  // order its Fields visits them: found by name for the first object of the class,
+  // then reused for the others.
+  const std::vector<int32_t>* Layout(int32_t meta, const void* type) const {
+    for (const auto& [t, members] : layouts_[static_cast<size_t>(meta)])
+      if (t == type) return &members;
+    return nullptr;
+  }
+  void KeepLayout(int32_t meta, const void* type, std::vector<int32_t> members) {
+    if (!Layout(meta, type)) layouts_[static_cast<size_t>(meta)].emplace_back(type, std::move(members));
+  }
+
  private:
   size_t budget_;
   std::vector<uint8_t> active_;  // per object: being bound now
   size_t depth_ = 0;
   std::vector<std::string> failPath_;
+  std::vector<std::vector<std::pair<const void*, std::vector<int32_t>>>> layouts_;  // by stream class
 };
 
 // Shared conversions of primitive values; false with a message on mismatch.
-bool ToInt64(const Graph& g, const Value& v, int64_t& out);
+bool ToInt64Slow(const Graph& g, const Value& v, int64_t& out);
+inline bool ToInt64(const Graph& g, const Value& v, int64_t& out) {
+  if (v.kind == Value::Kind::Int) {
+    out = v.i;
+    return true;
+  }
+  return ToInt64Slow(g, v, out);
+}
 bool ToDouble(const Value& v, double& out);
 std::string DescribeValue(const Graph& g, const Value& v);
 
@@ -385,10 +413,13 @@ struct ReadVisitor {
   Binder& b;
   const Object& obj;
   const ClassMeta& meta;
+  const std::vector<int32_t>* known;  // the class's layout when already found
+  std::vector<int32_t> found;         // the layout being found otherwise
   std::string prefix;  // "Base+" while inside a base class
   bool ok = true;
 
   int32_t hint = 0;
+  size_t visited = 0;
   int32_t FindMember(std::string_view name) {
     int32_t i = meta.Find(name, hint);
     if (i < 0 && !prefix.empty()) i = meta.Find(prefix + std::string(name), hint);
@@ -398,7 +429,13 @@ struct ReadVisitor {
   template <class F>
   void Visit(std::string_view name, F& f) {
     if (!ok) return;
-    const int32_t i = FindMember(name);
+    int32_t i = -1;
+    if (known) {
+      i = (*known)[visited++];
+    } else {
+      i = FindMember(name);
+      found.push_back(i);
+    }
     if (i < 0) return;  // missing member keeps its default
     const Value& v = b.graph.values[obj.first + static_cast<uint32_t>(i)];
     ok = b.BindValue(v, f, name);
@@ -424,12 +461,14 @@ bool Binder::BindRecord(int32_t objectIndex, R& out) {
     return Fail(std::string("expected class ") + R::ClassName + ", found " +
                 (o.kind == Object::Kind::String ? "a string" : "an array"));
   const ClassMeta& meta = graph.Meta(o);
-  if (Graph::ShortName(meta.name) != R::ClassName)
+  const std::vector<int32_t>* layout = Layout(o.meta, TypeKey<R>());
+  if (!layout && Graph::ShortName(meta.name) != R::ClassName)
     return Fail(std::string("expected class ") + R::ClassName + ", found " + meta.name);
   if (!Enter(objectIndex)) return false;
-  ReadVisitor<R> visitor{*this, o, meta, {}};
+  ReadVisitor<R> visitor{*this, o, meta, layout, {}, {}};
   out.Fields(visitor);
   Leave(objectIndex);
+  if (!layout && visitor.ok) KeepLayout(o.meta, TypeKey<R>(), std::move(visitor.found));
   return visitor.ok;
 }
 
@@ -503,8 +542,8 @@ bool Binder::BindVector(const Value& v, std::vector<E>& out, std::string_view wh
   if (arr->kind == Object::Kind::Class) {
     if (!graph.IsList(*arr)) return Fail(std::string("expected a list, found ") + graph.Meta(*arr).name);
     const ClassMeta& meta = graph.Meta(*arr);
-    const int32_t itemsAt = meta.Find("_items");
-    const int32_t sizeAt = meta.Find("_size");
+    const int32_t itemsAt = meta.listItems;
+    const int32_t sizeAt = meta.listSize;
     const Value& items = graph.values[arr->first + static_cast<uint32_t>(itemsAt)];
     if (!ToInt64(graph, graph.values[arr->first + static_cast<uint32_t>(sizeAt)], size) || size < 0)
       return Fail("bad list size");
@@ -526,6 +565,18 @@ bool Binder::BindVector(const Value& v, std::vector<E>& out, std::string_view wh
   if (!Charge(static_cast<size_t>(size))) return false;
   out.resize(static_cast<size_t>(size));
   const std::span<const Value> elems = graph.Members(*arr);
+  if constexpr (IsPrimitive<E> && !std::is_same_v<E, bool> && !std::is_enum_v<E>) {
+    if (arr->elementType == BinaryType::Primitive && arr->elementPrimitive == PrimitiveOf<E>()) {
+      // Elements of exactly the field's type: nothing to convert or range-check.
+      for (size_t i = 0; i < out.size(); ++i) {
+        if constexpr (std::is_floating_point_v<E>)
+          out[i] = static_cast<E>(elems[i].d);
+        else
+          out[i] = static_cast<E>(elems[i].i);
+      }
+      return true;
+    }
+  }
   for (size_t i = 0; i < out.size(); ++i) {
     if constexpr (std::is_same_v<E, bool>) {
       bool tmp = false;

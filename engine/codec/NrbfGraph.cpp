@@ -20,17 +20,9 @@ std::string_view Graph::ShortName(std::string_view className) {
   return dot == std::string_view::npos ? className : className.substr(dot + 1);
 }
 
-bool Graph::IsList(const Object& o) const {
-  if (o.kind != Object::Kind::Class) return false;
-  const ClassMeta& m = Meta(o);
-  return m.name.rfind("System.Collections.Generic.List`1", 0) == 0 && m.Find("_items") >= 0 && m.Find("_size") >= 0;
-}
+bool Graph::IsList(const Object& o) const { return o.kind == Object::Kind::Class && Meta(o).listItems >= 0; }
 
-bool Graph::IsEnumValue(const Object& o) const {
-  if (o.kind != Object::Kind::Class) return false;
-  const ClassMeta& m = Meta(o);
-  return m.members.size() == 1 && m.members[0] == "value__";
-}
+bool Graph::IsEnumValue(const Object& o) const { return o.kind == Object::Kind::Class && Meta(o).enumValue; }
 
 namespace {
 
@@ -105,14 +97,15 @@ class Parser {
 
   size_t Left() const { return in_.size() - pos_; }
 
-  bool Fail(const std::string& what) {
+  [[gnu::cold, gnu::noinline]] bool Fail(const std::string& what) {
     if (err_.empty()) err_ = what + " at offset " + std::to_string(pos_);
     return false;
   }
-  bool Truncated() { return Fail("truncated data"); }
+  [[gnu::cold, gnu::noinline]] bool Truncated() { return Fail("truncated data"); }
 
   bool Bytes(void* p, size_t n) {
-    if (Left() < n) return Truncated();
+    if (Left() < n) [[unlikely]]
+      return Truncated();
     std::memcpy(p, in_.data() + pos_, n);
     pos_ += n;
     return true;
@@ -361,7 +354,7 @@ class Parser {
         if (!I32(id) || !Count(length, 0, "array length")) return false;
         const BinaryType et = static_cast<RecordType>(type) == RecordType::ArraySingleString ? BinaryType::String
                                                                                              : BinaryType::Object;
-        return RecordArray(id, length, et, {}, v);
+        return RecordArray(id, length, et, v);
       }
       case RecordType::BinaryArray: return BinaryArrayRecord(v);
       case RecordType::MemberPrimitiveTyped: {
@@ -425,6 +418,11 @@ class Parser {
       }
     }
     if (!system && !I32(m.library)) return false;
+    if (m.name.rfind("System.Collections.Generic.List`1", 0) == 0 && m.Find("_items") >= 0 && m.Find("_size") >= 0) {
+      m.listItems = m.Find("_items");
+      m.listSize = m.Find("_size");
+    }
+    m.enumValue = m.members.size() == 1 && m.members[0] == "value__";
     metaIndex = static_cast<int32_t>(g_.classes.size());
     g_.classes.push_back(std::move(m));
     metas_.Set(id, metaIndex, true);
@@ -458,13 +456,13 @@ class Parser {
     g_.objects[static_cast<size_t>(index)].first = first;
     g_.objects[static_cast<size_t>(index)].count = static_cast<uint32_t>(count);
     for (size_t i = 0; i < count; ++i) {
-      const ClassMeta& m = g_.classes[static_cast<size_t>(metaIndex)];
-      Value mv;
+      const ClassMeta& m = g_.classes[static_cast<size_t>(metaIndex)];  // nested records may add classes
       if (m.types[i] == BinaryType::Primitive) {
-        if (!Primitive(m.primitives[i], mv)) return false;
-      } else if (!Record(mv, false)) {
-        return false;
+        if (!Primitive(m.primitives[i], g_.values[first + i])) return false;  // adds no values
+        continue;
       }
+      Value mv;
+      if (!Record(mv, false)) return false;
       g_.values[first + i] = mv;
     }
     return Link(id, v);
@@ -481,15 +479,41 @@ class Parser {
     o.count = static_cast<uint32_t>(length);
     o.elementType = BinaryType::Primitive;
     o.elementPrimitive = p;
-    for (int32_t i = 0; i < length; ++i) {
-      Value ev;
-      if (!Primitive(p, ev)) return false;
-      g_.values[first + static_cast<uint32_t>(i)] = ev;
+    Value* out = g_.values.data() + first;
+    // The usual element types in one loop each (the length is checked against the data).
+    auto ints = [&](auto t) {
+      for (int32_t i = 0; i < length; ++i, pos_ += sizeof t) {
+        std::memcpy(&t, in_.data() + pos_, sizeof t);
+        out[i].kind = Value::Kind::Int;
+        out[i].primitive = p;
+        out[i].i = static_cast<int64_t>(t);
+      }
+      return true;
+    };
+    auto reals = [&](auto t) {
+      for (int32_t i = 0; i < length; ++i, pos_ += sizeof t) {
+        std::memcpy(&t, in_.data() + pos_, sizeof t);
+        out[i].kind = sizeof t == 4 ? Value::Kind::Float : Value::Kind::Double;
+        out[i].primitive = p;
+        out[i].d = static_cast<double>(t);
+      }
+      return true;
+    };
+    bool ok = true;
+    switch (p) {
+      case PrimitiveType::Int32: ok = ints(int32_t{}); break;
+      case PrimitiveType::Int64: ok = ints(int64_t{}); break;
+      case PrimitiveType::Byte: ok = ints(uint8_t{}); break;
+      case PrimitiveType::Single: ok = reals(float{}); break;
+      case PrimitiveType::Double: ok = reals(double{}); break;
+      default:
+        for (int32_t i = 0; i < length && ok; ++i) ok = Primitive(p, out[i]);  // adds no values
     }
+    if (!ok) return false;
     return Link(id, v);
   }
 
-  bool RecordArray(int32_t id, int32_t length, BinaryType et, std::string_view elementClass, Value& v) {
+  bool RecordArray(int32_t id, int32_t length, BinaryType et, Value& v) {
     int32_t index = 0;
     uint32_t first = 0;
     if (!NewObject(id, Object::Kind::Array, index) || !ReserveValues(static_cast<size_t>(length), first)) return false;
@@ -498,7 +522,6 @@ class Parser {
       o.first = first;
       o.count = static_cast<uint32_t>(length);
       o.elementType = et;
-      o.elementClass = elementClass;
     }
     for (int32_t i = 0; i < length;) {
       Value ev;
@@ -531,10 +554,10 @@ class Parser {
     if (!U8(et)) return false;
     if (et > 7) return Fail("unknown element type " + std::to_string(et));
     PrimitiveType p{};
-    std::string_view className;
+    std::string_view className;  // checked, not kept: elements name their own class
     if (!TypeInfo(static_cast<BinaryType>(et), p, className)) return false;
     if (static_cast<BinaryType>(et) == BinaryType::Primitive) return PrimitiveArray(id, length, p, v);
-    return RecordArray(id, length, static_cast<BinaryType>(et), className, v);
+    return RecordArray(id, length, static_cast<BinaryType>(et), v);
   }
 };
 

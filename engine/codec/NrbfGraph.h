@@ -37,6 +37,11 @@ struct ClassMeta {
   std::vector<std::string> classNames;    // for Class and SystemClass members
   int32_t library = 0;                    // 0 for system classes
   bool system = false;
+  // Set by the parser: for a List`1, the members holding the items and the size (else
+  // -1); whether the class is an enum's value (one member "value__").
+  int32_t listItems = -1;
+  int32_t listSize = -1;
+  bool enumValue = false;
   // Index of a member by name, or -1. Looks at `hint` first (members are usually
   // visited in the order they were written).
   int32_t Find(std::string_view member, int32_t hint = 0) const;
@@ -52,7 +57,6 @@ struct Object {
   uint32_t count = 0;
   PrimitiveType elementPrimitive = PrimitiveType::None;  // primitive arrays
   BinaryType elementType = BinaryType::Object;
-  std::string_view elementClass;  // arrays of classes
 };
 
 class Graph {

@@ -37,7 +37,7 @@ const char* SystemTypeName(PrimitiveType p) {
   }
 }
 
-bool ToInt64(const Graph& g, const Value& v, int64_t& out) {
+bool ToInt64Slow(const Graph& g, const Value& v, int64_t& out) {
   switch (v.kind) {
     case Value::Kind::Bool: out = v.b ? 1 : 0; return true;
     case Value::Kind::Int: out = v.i; return true;
@@ -211,9 +211,9 @@ class JsonWalk {
     const auto members = g_.Members(o);
     if (g_.IsEnumValue(o)) return Value(members[0]);
     if (g_.IsList(o)) {
-      const nrbf::Value& items = members[static_cast<size_t>(m.Find("_items"))];
+      const nrbf::Value& items = members[static_cast<size_t>(m.listItems)];
       int64_t size = 0;
-      if (!detail::ToInt64(g_, members[static_cast<size_t>(m.Find("_size"))], size) || size < 0)
+      if (!detail::ToInt64(g_, members[static_cast<size_t>(m.listSize)], size) || size < 0)
         return Fail("bad list size in " + m.name);
       if (items.kind == Value::Kind::Null) {
         if (size != 0) return Fail("list without items in " + m.name);

@@ -2,7 +2,8 @@
 // the game's own serialiser. The classes mirror tests/engine/codec/SampleRecords.h.
 //   Sample.exe write FILE         serialise the sample to FILE
 //   Sample.exe read FILE          deserialise FILE and compare every field with the sample
-//   Sample.exe time FILE COUNT    deserialise FILE COUNT times and print milliseconds per read
+//   Sample.exe time FILE COUNT    deserialise FILE's bytes (read once) COUNT times and print the
+//                                 best and the median milliseconds of one read
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -175,10 +176,19 @@ static class Program {
     }
     if (args.Length >= 3 && args[0] == "time") {
       int count = int.Parse(args[2]);
-      Load(args[1]);  // warm up
-      var watch = System.Diagnostics.Stopwatch.StartNew();
-      for (int i = 0; i < count; ++i) Load(args[1]);
-      Console.WriteLine(watch.Elapsed.TotalMilliseconds / count);
+      byte[] bytes = File.ReadAllBytes(args[1]);
+      var formatter = new BinaryFormatter();
+      formatter.Binder = new AnyAssemblyBinder();
+      formatter.Deserialize(new MemoryStream(bytes));  // warm up
+      var times = new double[count];
+      for (int i = 0; i < count; ++i) {
+        var watch = System.Diagnostics.Stopwatch.StartNew();
+        formatter.Deserialize(new MemoryStream(bytes));
+        times[i] = watch.Elapsed.TotalMilliseconds;
+      }
+      Array.Sort(times);
+      Console.WriteLine(times[0].ToString(System.Globalization.CultureInfo.InvariantCulture) + " " +
+                        times[count / 2].ToString(System.Globalization.CultureInfo.InvariantCulture));
       return 0;
     }
     Console.WriteLine("usage: Sample.exe write FILE | read FILE | time FILE COUNT");

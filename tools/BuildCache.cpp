@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/codec/Digest.h"
+#include "engine/codec/JsonParse.h"
 #include "engine/io/Files.h"
 
 namespace ug::tools {
@@ -16,7 +17,7 @@ BuildCache::BuildCache(fs::path manifest) : manifest_(std::move(manifest)) {
   if (!fs::is_regular_file(manifest_, ec)) return;
   const auto text = engine::ReadTextFile(manifest_);
   if (!text) return;
-  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  const nlohmann::json j = engine::ParseJson(*text).value_or(nlohmann::json::value_t::discarded);
   if (!j.is_object()) return;
   for (const auto& [k, v] : j.items())
     if (v.is_string()) entries_[k] = v.get<std::string>();

@@ -460,7 +460,7 @@ std::map<std::string, std::vector<CutsceneLineSource>> CutsceneSources(const std
   std::map<std::string, std::vector<CutsceneLineSource>> out;
   const auto text = engine::ReadTextFile(root / "art" / "cutscenes.json");
   if (!text) return out;
-  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  const nlohmann::json j = engine::ParseJson(*text).value_or(nlohmann::json::value_t::discarded);
   if (j.is_discarded() || !j.contains("Cutscenes") || !j["Cutscenes"].is_array()) {
     if (problems) problems->push_back("art/cutscenes.json: not a cutscene list ({\"Cutscenes\": [...]})");
     return out;

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/codec/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "game/data/GDLEItem.h"
@@ -63,7 +64,7 @@ struct VoiceSettings {
 
 bool ReadSettings(const fs::path& file, VoiceSettings& out, std::vector<std::string>& problems) {
   const auto text = engine::ReadTextFile(file);
-  const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  const nlohmann::json j = text ? engine::ParseJson(*text).value_or(nlohmann::json::value_t::discarded) : nlohmann::json();
   if (!j.is_object() || !j.contains("languages") || !j.contains("speakers")) {
     problems.push_back(file.string() + ": not voice settings (an object with \"languages\" and \"speakers\")");
     return false;
@@ -107,7 +108,7 @@ struct LanguageText {
 LanguageText ReadLanguage(const fs::path& file) {
   LanguageText out;
   const auto text = engine::ReadTextFile(file);
-  const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  const nlohmann::json j = text ? engine::ParseJson(*text).value_or(nlohmann::json::value_t::discarded) : nlohmann::json();
   if (!j.is_object()) return out;
   for (const char* part : {"strings", "readings"}) {
     if (!j.contains(part) || !j[part].is_object()) continue;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -114,11 +115,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromFile(const std
 
 std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::string_view text, std::string name) {
   Parser p{name};
-  json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    p.Fail("not a JSON object");
+  std::string why;
+  const std::optional<json> parsed = engine::ParseJson(text, &why);
+  if (!parsed || !parsed->is_object()) {
+    p.Fail(parsed || why == engine::kJsonNotValid ? "not a JSON object" : why);
     return nullptr;
   }
+  const json& root = *parsed;
   auto c = std::make_shared<AnimatorController>();
   c->name = p.Get<std::string>(root, "name", name);
   p.name = c->name;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 
@@ -47,7 +48,7 @@ std::string WindowPlacement::ToJson() const {
 }
 
 std::optional<WindowPlacement> WindowPlacement::FromJson(const std::string& text) {
-  const Json j = Json::parse(text, nullptr, false);
+  const Json j = ParseJson<Json>(text).value_or(Json::value_t::discarded);
   if (j.is_discarded() || !j.is_object()) {
     return std::nullopt;
   }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/JsonParse.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -163,8 +164,11 @@ std::unique_ptr<AudioMixer> AudioMixer::FromJson(std::string_view text, std::str
     LogError("Audio mixer '" + n + "': " + why);
     return nullptr;
   };
-  json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return fail("not a JSON object");
+  std::string why;
+  const std::optional<json> parsed = engine::ParseJson(text, &why);
+  if (!parsed) return fail(why == kJsonNotValid ? "not a JSON object" : why);
+  const json& root = *parsed;
+  if (!root.is_object()) return fail("not a JSON object");
   auto mixer = std::make_unique<AudioMixer>(n);
   try {
     for (const json& jg : root.value("groups", json::array())) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/scene/JsonFields.h"
 
@@ -108,11 +109,13 @@ std::optional<ProceduralSound> ProceduralMusic::ToSound() const {
 
 std::vector<ProceduralMusic> ProceduralMusic::ParseJson(std::string_view text, std::string_view source) {
   std::vector<ProceduralMusic> out;
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    LogError("Music '" + std::string(source) + "': not valid JSON");
+  std::string why;
+  std::optional<nlohmann::json> parsed = engine::ParseJson(text, &why);
+  if (!parsed) {
+    LogError("Music '" + std::string(source) + "': " + why);
     return out;
   }
+  nlohmann::json root = std::move(*parsed);
   if (!root.is_array()) root = nlohmann::json::array({root});
   for (const nlohmann::json& j : root) {
     if (!j.is_object()) continue;

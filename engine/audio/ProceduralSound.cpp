@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/JsonFields.h"
@@ -128,11 +129,13 @@ std::vector<ProceduralSound> ProceduralSound::Expand() const {
 
 std::vector<ProceduralSound> ProceduralSound::ParseJson(std::string_view text, std::string_view source) {
   std::vector<ProceduralSound> out;
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    LogError("Procedural sounds '" + std::string(source) + "': not valid JSON");
+  std::string why;
+  std::optional<nlohmann::json> parsed = engine::ParseJson(text, &why);
+  if (!parsed) {
+    LogError("Procedural sounds '" + std::string(source) + "': " + why);
     return out;
   }
+  nlohmann::json root = std::move(*parsed);
   if (!root.is_array()) root = nlohmann::json::array({root});
   for (const nlohmann::json& j : root) {
     if (!j.is_object()) {

@@ -12,6 +12,8 @@ namespace engine {
 
 // Deeper than any file of ours by far.
 inline constexpr int kJsonMaxDepth = 200;
+// The error for text that is not JSON at all (readers may say it their own way).
+inline constexpr std::string_view kJsonNotValid = "not valid JSON";
 
 // The parsed document, or nothing with *error set to "not valid JSON" or
 // "nested deeper than 200 levels". Comments are allowed when asked for.
@@ -25,7 +27,7 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error = nullpt
   };
   Json j = Json::parse(text, limit, false, allowComments);
   if (tooDeep || j.is_discarded()) {
-    if (error) *error = tooDeep ? "nested deeper than " + std::to_string(maxDepth) + " levels" : "not valid JSON";
+    if (error) *error = tooDeep ? "nested deeper than " + std::to_string(maxDepth) + " levels" : std::string(kJsonNotValid);
     return std::nullopt;
   }
   return j;

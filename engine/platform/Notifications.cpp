@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/JsonParse.h"
 #include "engine/core/Log.h"
 
 extern char** environ;
@@ -117,7 +119,8 @@ void DesktopNotifications::Load() {
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return;
   std::ifstream in(file_);
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const nlohmann::json doc = ParseJson(text).value_or(nlohmann::json::value_t::discarded);
   if (!doc.is_object() || !doc.contains("items") || !doc["items"].is_array()) {
     LogWarning("Notifications: notifications.json unreadable, starting with an empty schedule");
     return;

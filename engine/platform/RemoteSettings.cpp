@@ -1,8 +1,10 @@
 #include "engine/platform/RemoteSettings.h"
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/JsonParse.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -12,7 +14,8 @@ LocalRemoteSettings::LocalRemoteSettings(std::filesystem::path folder) : folder_
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
   std::ifstream in(path);
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const nlohmann::json doc = ParseJson(text).value_or(nlohmann::json::value_t::discarded);
   if (!doc.is_object()) {
     LogWarning("Remote settings: remote-settings.json is not a JSON object, using defaults");
     return;

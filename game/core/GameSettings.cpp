@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/codec/JsonFields.h"
+#include "engine/codec/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/time/WallClock.h"
@@ -124,7 +125,7 @@ std::string GameSettings::ToJson(const SettingParam& p) {
 }
 
 bool GameSettings::FromJson(const std::string& text, SettingParam& out) {
-  Json j = Json::parse(text, nullptr, false);
+  const Json j = engine::ParseJson<Json>(text).value_or(Json::value_t::discarded);
   if (j.is_discarded() || !j.is_object()) {
     engine::LogWarning("settings.sav is not a JSON object; using the default settings");
     out = SettingParam{};

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/codec/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
@@ -29,7 +30,12 @@ struct CutsceneDesc {
 };
 
 bool ReadDescs(const std::string& text, std::vector<CutsceneDesc>& out, std::string& error) {
-  const json j = json::parse(text, nullptr, false);
+  std::string why;
+  const json j = engine::ParseJson(text, &why).value_or(json::value_t::discarded);
+  if (j.is_discarded() && why != engine::kJsonNotValid) {
+    error = why;
+    return false;
+  }
   if (j.is_discarded() || !j.is_object() || !j.contains("Cutscenes") || !j["Cutscenes"].is_array()) {
     error = "not a cutscene list ({\"Cutscenes\": [...]})";
     return false;

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/codec/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
@@ -75,11 +76,17 @@ bool ReadLanguageSource(const fs::path& jsonFile, GDStringPack& out, std::vector
     problems.push_back(jsonFile.string() + ": cannot be read");
     return false;
   }
-  nlohmann::ordered_json j = nlohmann::ordered_json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("strings") || !j["strings"].is_object()) {
+  std::string why;
+  std::optional<nlohmann::ordered_json> parsed = engine::ParseJson<nlohmann::ordered_json>(*text, &why);
+  if (!parsed && why != engine::kJsonNotValid) {
+    problems.push_back(jsonFile.string() + ": " + why);
+    return false;
+  }
+  if (!parsed || !parsed->is_object() || !parsed->contains("strings") || !(*parsed)["strings"].is_object()) {
     problems.push_back(jsonFile.string() + ": not a language source (an object with \"strings\")");
     return false;
   }
+  nlohmann::ordered_json& j = *parsed;
   out.StringList.clear();
   bool ok = true;
   for (const auto& [key, value] : j["strings"].items()) {

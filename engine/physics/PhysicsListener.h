@@ -3,7 +3,9 @@
 // PhysicsListener; after each physics step the world calls these on the enabled
 // listener components of both colliders' objects (and of the object holding the
 // attached body, when that is another one), in a stable order.
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -33,10 +35,15 @@ class ListenerList {
     PhysicsListener* listener;
   };
   // The list for `go`, looked at again when its components changed since.
-  const std::vector<Entry>& For(const GameObject& go);
+  std::span<const Entry> For(const GameObject& go);
 
  private:
-  std::vector<Entry> entries_;
+  // The first few in place, so finding an object's listeners allocates nothing (in play,
+  // pooled objects meet their first contacts); more than that in `more_`.
+  static constexpr size_t InPlace = 4;
+  std::array<Entry, InPlace> few_{};
+  std::vector<Entry> more_;
+  size_t count_ = 0;
   uint32_t version_ = 0;  // the object's componentsVersion when found; 0: never
 };
 

@@ -380,14 +380,25 @@ void ForListeners(GameObject& go, ListenerList& list, F&& call) {
 
 }  // namespace
 
-const std::vector<ListenerList::Entry>& ListenerList::For(const GameObject& go) {
-  if (version_ == go.componentsVersion()) return entries_;
-  version_ = go.componentsVersion();
-  entries_.clear();
-  for (const auto& c : go.components()) {
-    if (auto* l = dynamic_cast<PhysicsListener*>(c.get())) entries_.push_back({c.get(), l});
+std::span<const ListenerList::Entry> ListenerList::For(const GameObject& go) {
+  if (version_ != go.componentsVersion()) {
+    version_ = go.componentsVersion();
+    count_ = 0;
+    more_.clear();
+    for (const auto& c : go.components()) {
+      auto* l = dynamic_cast<PhysicsListener*>(c.get());
+      if (!l) continue;
+      if (count_ == InPlace) more_.assign(few_.begin(), few_.end());
+      if (count_ < InPlace) {
+        few_[count_] = {c.get(), l};
+      } else {
+        more_.push_back({c.get(), l});
+      }
+      ++count_;
+    }
   }
-  return entries_;
+  if (count_ > InPlace) return more_;
+  return std::span<const Entry>(few_.data(), count_);
 }
 
 template <class F>

@@ -18,7 +18,7 @@ void StepRandomSpeedBoost(CreatureBase& c, float step, float v) {
   switch (c.speedBoostState) {
     case SpeedBoostState::Normal:
       if (c.speedBoostCDT <= 0.0f) {
-        c.speedBoostCDT = CreatureBase::AbilityRandom(1.0f, v + 1.0f);
+        c.speedBoostCDT = c.AbilityRandom(1.0f, v + 1.0f);
         c.speedBoostState = SpeedBoostState::Accelerate;
       }
       break;
@@ -26,7 +26,7 @@ void StepRandomSpeedBoost(CreatureBase& c, float step, float v) {
       if (c.speedBoostCDT > 0.0f) {
         c.speedBoost = std::clamp(c.speedBoost + 2.0f * step, 1.0f, 2.5f);
       } else {
-        c.speedBoostCDT = CreatureBase::AbilityRandom(1.0f, 2.0f);
+        c.speedBoostCDT = c.AbilityRandom(1.0f, 2.0f);
         c.speedBoostState = SpeedBoostState::Decelerate;
       }
       break;
@@ -34,7 +34,7 @@ void StepRandomSpeedBoost(CreatureBase& c, float step, float v) {
       if (c.speedBoostCDT > 0.0f) {
         c.speedBoost = std::clamp(c.speedBoost - step, 1.0f, 2.0f);
       } else {
-        c.speedBoostCDT = CreatureBase::AbilityRandom(2.0f, 4.0f);
+        c.speedBoostCDT = c.AbilityRandom(2.0f, 4.0f);
         c.speedBoostState = SpeedBoostState::Normal;
         c.speedBoost = 1.0f;
       }
@@ -60,7 +60,7 @@ void StepChargeNDash(CreatureBase& c, float step, float v) {
   switch (c.speedBoostState) {
     case SpeedBoostState::Normal:
       if (c.speedBoostCDT <= 0.0f) {
-        c.speedBoostCDT = CreatureBase::AbilityRandom(0.5f, 1.0f);
+        c.speedBoostCDT = c.AbilityRandom(0.5f, 1.0f);
         // Near the goal it never starts a new charge.
         if (c.marchController.travelRatio < 0.9f) {
           c.speedBoostState = SpeedBoostState::Accelerate;
@@ -72,7 +72,7 @@ void StepChargeNDash(CreatureBase& c, float step, float v) {
       if (c.speedBoostCDT > 0.0f) {
         c.speedBoost = engine::Mathf::Lerp(-0.1f, -1.0f, c.speedBoostCDT);
       } else {
-        c.speedBoostCDT = CreatureBase::AbilityRandom(0.5f, 1.5f);
+        c.speedBoostCDT = c.AbilityRandom(0.5f, 1.5f);
         c.speedBoostState = SpeedBoostState::Decelerate;
       }
       break;
@@ -80,7 +80,7 @@ void StepChargeNDash(CreatureBase& c, float step, float v) {
       if (c.speedBoostCDT > 0.0f) {
         c.speedBoost = engine::Mathf::Lerp(1.0f, v, c.speedBoostCDT);
       } else {
-        c.speedBoostCDT = CreatureBase::AbilityRandom(2.0f, 4.0f);
+        c.speedBoostCDT = c.AbilityRandom(2.0f, 4.0f);
         c.speedBoostState = SpeedBoostState::Normal;
         c.speedBoost = 1.0f;
       }

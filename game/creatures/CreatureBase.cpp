@@ -16,8 +16,10 @@
 #include "game/combat/WeaponSystem.h"
 #include "game/creatures/CreatureAnim.h"
 #include "game/creatures/CreatureWaveLink.h"
+#include "game/level/LE_WaveBase.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/level/LEEngineHost.h"
+#include "engine/core/Wiring.h"
 #include "game/level/LEManager.h"
 #include "game/player/LevelStatusInfo.h"
 
@@ -28,15 +30,6 @@ namespace {
 // Extra pause while slowed, by the slowing tower's level.
 constexpr std::array<float, 6> SlowHitPauseExtra{0.0f, 0.2f, 0.3f, 0.32f, 0.34f, 0.36f};
 
-const WeaponSystem& Weapons() {
-  static const WeaponSystem none;  // no lantern bonus without an engine
-  if (LEManager* m = LEManager::Instance()) {
-    if (WeaponSystem* ws = m->Host().GetWeaponSystem()) {
-      return *ws;
-    }
-  }
-  return none;
-}
 
 }  // namespace
 
@@ -70,16 +63,28 @@ void CreatureBase::RemapReferences(const engine::CloneContext& context) {
 }
 
 const std::string* CreatureBase::GetIconSprite() const {
-  LEManager* m = LEManager::Instance();
-  const GDAssetSprite* sprites = m ? m->Host().GetSpriteCatalogue() : nullptr;
+  if (!UG_WIRED(runner_, "a creature without its level runner")) {
+    return nullptr;
+  }
+  const GDAssetSprite* sprites = runner_->Host().GetSpriteCatalogue();
   return sprites ? sprites->GetAsset(theData.SpriteKey) : nullptr;
 }
 
 float CreatureBase::MechanicRandom(float min, float max) {
-  if (LEManager* m = LEManager::Instance()) {
-    return m->MechanicRandom(min, max);
+  // A roll made anywhere else than the level's generator would break replays.
+  if (!UG_WIRED(runner_, "a creature without its level runner")) {
+    return (min + max) * 0.5f;
   }
-  return (min + max) * 0.5f;
+  return runner_->MechanicRandom(min, max);
+}
+
+const WeaponSystem& CreatureBase::Weapons() const {
+  static const WeaponSystem none;  // an engine without lanterns: no bonus
+  if (!UG_WIRED(runner_, "a creature without its level runner")) {
+    return none;
+  }
+  const WeaponSystem* ws = runner_->Host().GetWeaponSystem();
+  return ws ? *ws : none;
 }
 
 // ---------------------------------------------------------------- set-up
@@ -140,6 +145,9 @@ void CreatureBase::Reset() {
 void CreatureBase::InitialiseForWave(const GDCreatureItem& data, LE_WaveBase* wave,
                                      const Vantor::VNTLinearSplineW* path) {
   Reset();
+  if (wave && wave->HasRunner()) {
+    runner_ = &wave->Runner();
+  }
   theData = data;
   hasData = true;
   theWave = wave;
@@ -164,6 +172,9 @@ void CreatureBase::InitialiseForWaveRandom(const GDCreatureItem& data, LE_WaveBa
                                            const Vantor::VNTLinearSplineW* path, float speedMultiplier,
                                            float lateralOffset) {
   Reset();
+  if (wave && wave->HasRunner()) {
+    runner_ = &wave->Runner();
+  }
   theData = data;
   hasData = true;
   theWave = wave;
@@ -210,8 +221,8 @@ void CreatureBase::SetState(CreatureState s) {
       timer = 0.0f;
       break;
     case CreatureState::Losing:
-      if (LEManager* m = LEManager::Instance()) {
-        m->AddManaFromCreatureDefeat(theData.SpiritMana);
+      if (UG_WIRED(runner_, "a creature without its level runner")) {
+        runner_->AddManaFromCreatureDefeat(theData.SpiritMana);
       }
       AddManaText(theData.SpiritMana);
       break;
@@ -306,8 +317,8 @@ void CreatureBase::StepCreature(float step) {
     timer = 0.0f;
     state = CreatureState::Winning;
     if (theWave) {
-      if (LEManagerList* list = LEManager::List()) {
-        list->SetLastWaveId(CreatureWaveLink::WaveId(theWave));
+      if (UG_WIRED(runner_, "a creature without its level runner")) {
+        runner_->lemList->SetLastWaveId(CreatureWaveLink::WaveId(theWave));
       }
     }
     MarkerWinning();
@@ -415,11 +426,11 @@ float CreatureBase::TakeDamageInternal(float damage, const GDTowerItem& fromTowe
   shownHealthRatio = HPRatio;
   UpdateHealthBar();
   const float lost = old - HP;
-  if (LEManagerScore* score = LEManager::Score()) {
-    score->TallyScore(this, lost);
-  }
-  if (LevelStatusInfo* info = LEManager::LevelInfo()) {
-    info->currPoint_CreatureDMG += damage;
+  if (UG_WIRED(runner_, "a creature without its level runner")) {
+    runner_->lemScore->TallyScore(this, lost);
+    if (LevelStatusInfo* info = runner_->LevelStatus()) {
+      info->currPoint_CreatureDMG += damage;
+    }
   }
   AddDamageText(showDamageReceive ? damage : lost);
   hpBarSizeTimer = 1.0f;

@@ -32,6 +32,8 @@ namespace ug {
 class CreatureAnim;
 class HUD_WaveProgressIcon;
 class LE_WaveBase;
+class LEManager;
+class WeaponSystem;
 namespace Vantor {
 struct VNTLinearSplineW;
 }
@@ -102,6 +104,10 @@ class CreatureBase : public engine::Component, public CombatCreature {
   void SetHUDIcon(HUD_WaveProgressIcon* icon) { hudIcon2 = icon; }
   HUD_WaveProgressIcon* GetHUDIcon() const { return hudIcon2; }
   LE_WaveBase* GetWave() const { return theWave; }
+  // The level runner the creature plays for: given by the pool that made it (or by
+  // its wave); a creature used without one is a wiring mistake.
+  void SetRunner(LEManager* runner) { runner_ = runner; }
+  LEManager* Runner() const { return runner_; }
   const std::string& GetIconSpriteKey() const { return theData.SpriteKey; }
   // The sprite catalogue's entry for the record's SpriteKey (the image path), or null.
   const std::string* GetIconSprite() const;
@@ -203,15 +209,16 @@ class CreatureBase : public engine::Component, public CombatCreature {
   void StepCreature(float step);
   // One rendered frame of `dt` seconds: bar pulse and the shock wobble.
   void StepFrame(float dt);
-  // The level's mechanic random number in min..max (the midpoint without a runner).
-  static float AbilityRandom(float min, float max);
+  // The level's mechanic random number in min..max.
+  float AbilityRandom(float min, float max);
   // Length of the fixed step being run (Update_Ability reads it).
   float currentStep = 0.02f;
 
  protected:
-  // The mechanic random number of the level in min..max (the runner's generator),
-  // or the midpoint without a runner.
-  static float MechanicRandom(float min, float max);
+  // The mechanic random number of the level in min..max (the runner's generator).
+  float MechanicRandom(float min, float max);
+  // The lanterns' weapon system of the runner's engine (none: no lantern bonus).
+  const WeaponSystem& Weapons() const;
   void Defeated(const engine::Vector3& launchDir, float launchSpeed);
   // The knock, or the ability's own response, after a blast it survived.
   void SplashResponse(const engine::Vector3& impactDir, float damageScale);
@@ -230,6 +237,7 @@ class CreatureBase : public engine::Component, public CombatCreature {
   void PlaySound(const std::string& key, float volumeScale, float minGap);
 
  private:
+  LEManager* runner_ = nullptr;
   float soundCooldown_ = 0.0f;
   float stepSoundTimer_ = 0.0f;
 };

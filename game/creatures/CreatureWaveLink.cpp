@@ -15,7 +15,7 @@ void CreatureWaveLink::Win(LE_WaveBase* wave, CreatureBase* cb) {
     wave->CreatureWin(cb);
     return;
   }
-  if (LEManager* m = LEManager::Instance()) {
+  if (LEManager* m = cb ? cb->Runner() : nullptr) {
     m->CreatureWin(cb);
   }
 }
@@ -25,7 +25,7 @@ void CreatureWaveLink::Lose(LE_WaveBase* wave, CreatureBase* cb) {
     wave->CreatureLose(cb);
     return;
   }
-  if (LEManager* m = LEManager::Instance()) {
+  if (LEManager* m = cb ? cb->Runner() : nullptr) {
     m->CreatureLose(cb);
   }
 }
@@ -61,13 +61,13 @@ void CreatureWaveLink::IconLosing(HUD_WaveProgressIcon* icon) {
 }
 
 void CreatureWaveLink::ManaText(CreatureBase* cb, float mana) {
-  if (LEManagerPool* pool = LEManager::Pool()) {
+  if (LEManagerPool* pool = cb && cb->Runner() ? cb->Runner()->lemPoolTyped : nullptr) {
     pool->AddManaTextSS(cb, mana);
   }
 }
 
 void CreatureWaveLink::DamageText(CreatureBase* cb, float amount) {
-  if (LEManagerPool* pool = LEManager::Pool()) {
+  if (LEManagerPool* pool = cb && cb->Runner() ? cb->Runner()->lemPoolTyped : nullptr) {
     pool->AddDamageTextSS(cb, amount);
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Wiring.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
@@ -92,10 +93,12 @@ const LEFactory& LEManager::Events() const {
 }
 
 void LEManager::Awake() {
-  if (!instance_) {
+  // One runner to a world: a second one there means a level scene was assembled
+  // twice. A runner of another world (a tool or test with a world of its own) leaves
+  // the first in place, as before.
+  const bool sameWorld = instance_ && &instance_->gameObject().world() == &gameObject().world();
+  if (UG_WIRED(!sameWorld || instance_ == this, "a second LEManager in one world") && !instance_) {
     instance_ = this;
-  } else if (instance_ != this) {
-    engine::LogError("You can't have two LEManager in a level!! The first one stays.");
   }
   if (!lemHUD) lemHUD = GetComponentInChildren<LEManagerHUD>(true);
   if (!lemPool) {

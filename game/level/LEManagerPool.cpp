@@ -162,6 +162,7 @@ void LEManagerPool::PreloadCreature(const engine::OrderedMap<std::string, int32_
       if (!cb) {
         break;
       }
+      cb->SetRunner(theManager);
       list.push_back(cb);
       ++totalPreloadedCreatures;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Wiring.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -350,6 +351,16 @@ TEST_F(CreatureTest, WithoutAWaveItReportsToTheRunnerAndLeavesPlay) {
   Steps(cb, 2);
   EXPECT_FLOAT_EQ(runner->TrunkHP(), 8);
   EXPECT_FALSE(cb->IsShown());
+}
+
+// A creature nobody gave its runner is a wiring mistake wherever it first reaches
+// for the level: its sideways line (a mechanic roll) or a hit (the lanterns).
+TEST_F(CreatureTest, UsedWithoutItsRunnerIsAWiringMistake) {
+  if (!engine::WiringChecked()) GTEST_SKIP() << "wiring mistakes only log in this build";
+  ug::CreatureBase* cb = ug::BuildCreature("CreatureBeetle", nullptr)->GetComponent<ug::CreatureBase>();
+  EXPECT_DEATH(cb->InitialiseForWave(CreatureRecord(100, 1), nullptr, &path), "creature without its level runner");
+  cb->state = CreatureState::Active;  // a hit counts only in play
+  EXPECT_DEATH(cb->TakeDamage(Tower(50), false, false, true), "creature without its level runner");
 }
 
 }  // namespace

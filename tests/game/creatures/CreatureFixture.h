@@ -97,6 +97,7 @@ class CreatureTest : public LevelRunnerTest {
                           bool withWave = true) {
     engine::GameObject* go = ug::BuildCreature(key, nullptr);
     auto* cb = go->GetComponent<ug::CreatureBase>();
+    cb->SetRunner(runner);
     cb->InitialiseForWave(data, withWave ? wave.get() : nullptr, &path);
     cb->Go();
     return cb;

@@ -2,6 +2,8 @@
 // generators, audio fades, pause and speed, path colours, one-shot placements.
 #include <gtest/gtest.h>
 
+#include "engine/core/Wiring.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/time/FrameClock.h"
@@ -327,13 +329,11 @@ TEST_F(ServicesTest, SystemObjectsSitUnderTheirParentAndImpactsArePlaced) {
   EXPECT_FALSE(runner->IsInCutscene());
 }
 
-TEST_F(ServicesTest, ASecondRunnerLogsAndLeavesTheFirst) {
+TEST_F(ServicesTest, ASecondRunnerInTheWorldIsAWiringMistake) {
+  if (!engine::WiringChecked()) GTEST_SKIP() << "wiring mistakes only log in this build";
   LEManager& first = Running();
-  engine::LogCapture log;
-  engine::GameObject* other = world.CreateGameObject("Other");
-  other->AddComponent<LEManager>();
+  EXPECT_DEATH(world.CreateGameObject("Other")->AddComponent<LEManager>(), "a second LEManager in one world");
   EXPECT_EQ(LEManager::Instance(), &first);
-  EXPECT_TRUE(log.Has("You can't have two LEManager in a level!! The first one stays."));
 }
 
 }  // namespace

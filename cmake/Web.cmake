@@ -47,6 +47,20 @@ endforeach()
 target_include_directories(ug_web SYSTEM PUBLIC ${UG_WEB_HEADERS} ${UG_WEB_HEADERS}/stb)
 target_compile_definitions(ug_web PUBLIC FMT_HEADER_ONLY)
 
+# The package's fonts cut down to the characters the content and the code hold (19.5 MB of CJK
+# font would otherwise be half of the page); Debian's fontTools does the cutting.
+set(UG_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
+file(GLOB_RECURSE UG_WEB_CONTENT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*.json)
+add_custom_command(
+  OUTPUT ${UG_WEB_FONTS}/stamp
+  COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/web/subset_fonts.py ${PROJECT_SOURCE_DIR}/content
+          ${UG_WEB_PACKAGE}/assets/Fonts ${UG_WEB_FONTS} ${PROJECT_SOURCE_DIR}/game ${PROJECT_SOURCE_DIR}/engine
+  COMMAND ${CMAKE_COMMAND} -E touch ${UG_WEB_FONTS}/stamp
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/subset_fonts.py ${UG_WEB_CONTENT} ${UG_WEB_SOURCES} ${UG_WEB_PACKAGE}/assets.stamp
+  COMMENT "Cutting the fonts down to the content's characters"
+  VERBATIM)
+add_custom_target(ug_web_fonts DEPENDS ${UG_WEB_FONTS}/stamp)
+
 add_executable(ulasgrove ${PROJECT_SOURCE_DIR}/app/ulasgrove/main.cpp)
 target_link_libraries(ulasgrove PRIVATE ug_web)
 # The site: ulasgrove.js, .wasm and .data, the page and its script.
@@ -61,7 +75,13 @@ target_link_options(ulasgrove PRIVATE
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS
   -lidbfs.js
-  --preload-file ${UG_WEB_PACKAGE}/assets@/package/assets)
+  "SHELL:--exclude-file ${UG_WEB_PACKAGE}/assets/Fonts/*"
+  "SHELL:--preload-file ${UG_WEB_PACKAGE}/assets@/package/assets"
+  "SHELL:--preload-file ${UG_WEB_FONTS}/DejaVuSans.ttf@/package/assets/Fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${UG_WEB_FONTS}/NotoSansCJK-Regular.ttc@/package/assets/Fonts/NotoSansCJK-Regular.ttc")
+add_dependencies(ulasgrove ug_web_fonts)
+# The data file is made at link time: link again when the package or the fonts change.
+set_target_properties(ulasgrove PROPERTIES LINK_DEPENDS "${UG_WEB_PACKAGE}/assets.stamp;${UG_WEB_FONTS}/stamp")
 
 # The page and its script beside the program.
 foreach(f index.html page.js)

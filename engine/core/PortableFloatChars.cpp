@@ -1,6 +1,8 @@
 #include "engine/core/PortableFloatChars.h"
 
+#ifndef FMT_HEADER_ONLY
 #define FMT_HEADER_ONLY
+#endif
 #include <fast_float/fast_float.h>
 #include <fmt/format.h>
 

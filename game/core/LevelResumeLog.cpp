@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 
@@ -83,7 +84,7 @@ bool Fail(std::string* error, const std::string& what) {
 template <class T>
 bool Number(std::string_view text, T& out) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  auto [ptr, ec] = engine::FromChars(text.data(), end, out);
   return !text.empty() && ec == std::errc() && ptr == end;
 }
 

@@ -85,6 +85,7 @@ bool BuildContent(const fs::path& contentDir, const fs::path& assetsDir, std::ve
     notes->push_back(line);
   }
   CopyDefinitionFolder(contentDir / "art", assetsDir / "Art", problems);
+  CopyDefinitionFolder(contentDir / "menu", assetsDir / "Menu", problems);
   // The five language files and their fonts.
   if (hasStrings) BuildLanguageFiles(contentDir / "strings", assetsDir, problems, textKeys);
   // Voice-over for every dialogue line in every language.

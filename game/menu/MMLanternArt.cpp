@@ -71,14 +71,22 @@ Color PadlockPixel(Vector2 p) {
   return c;
 }
 
+Color DiscPixel(Vector2 p) {
+  Color c(1, 1, 1, Cover(Circle(p, 0.92f)));
+  // A darker rim so the disc reads on light cards too.
+  if (Circle(p, 0.8f) > 0) c = Color(0.7f, 0.7f, 0.7f, c.a);
+  return c;
+}
+
 struct Atlas {
   std::array<std::shared_ptr<engine::Sprite>, kLanterns> lanterns;
   std::shared_ptr<engine::Sprite> padlock;
+  std::shared_ptr<engine::Sprite> disc;
 };
 
 const Atlas& Build() {
   static const Atlas atlas = [] {
-    auto tex = std::make_shared<engine::Texture2D>(kCell * (kLanterns + 1), kCell, Color(0.0f));
+    auto tex = std::make_shared<engine::Texture2D>(kCell * (kLanterns + 2), kCell, Color(0.0f));
     auto paint = [&](int cell, auto shade) {
       for (int y = 0; y < kCell; ++y)
         for (int x = 0; x < kCell; ++x) {
@@ -88,13 +96,13 @@ const Atlas& Build() {
     };
     for (int i = 0; i < kLanterns; ++i) paint(i, [&](Vector2 p) { return LanternPixel(p, BodyColours[static_cast<size_t>(i)]); });
     paint(kLanterns, PadlockPixel);
+    paint(kLanterns + 1, DiscPixel);
     tex->MarkChanged();
     Atlas a;
-    for (int i = 0; i <= kLanterns; ++i) {
-      auto s = engine::Sprite::Create(tex, {static_cast<float>(i * kCell), 0, kCell, kCell});
-      if (i < kLanterns) a.lanterns[static_cast<size_t>(i)] = s;
-      else a.padlock = s;
-    }
+    auto cell = [&](int i) { return engine::Sprite::Create(tex, {static_cast<float>(i * kCell), 0, kCell, kCell}); };
+    for (int i = 0; i < kLanterns; ++i) a.lanterns[static_cast<size_t>(i)] = cell(i);
+    a.padlock = cell(kLanterns);
+    a.disc = cell(kLanterns + 1);
     return a;
   }();
   return atlas;
@@ -108,5 +116,7 @@ std::shared_ptr<engine::Sprite> MMLanternArt::Lantern(int32_t elementType) {
 }
 
 std::shared_ptr<engine::Sprite> MMLanternArt::Padlock() { return Build().padlock; }
+
+std::shared_ptr<engine::Sprite> MMLanternArt::Disc() { return Build().disc; }
 
 }  // namespace ug

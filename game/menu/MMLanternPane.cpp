@@ -475,6 +475,9 @@ void MMLanternPane::OnClose() {
   if (menu) {
     menu->PlayScreenTransition();
     menu->HideTopResourcePaneIfRequire();
+    // Lanterns seen here are new no more.
+    if (menu->BottomPane && menu->BottomPane->BtnLantern)
+      if (auto* mb = menu->BottomPane->BtnLantern->gameObject().GetComponent<MMButton>()) mb->CheckHasNew();
   }
 }
 

@@ -127,6 +127,12 @@ void MMSettingPane::Build(float topBarHeight) {
   }, &l);
   RectOf(&FullscreenButton->gameObject())->Place({1, 0.5f}, {240, RowH}, {0, 0}, {1, 0.5f});
   MMLocalisedText::Bind(l, "~MenuFullscreen");
+  row = Row(page, "More", 8, top + 32);
+  CreditsButton = Button("CreditsButton", row, MutedColour, 28, [this] {
+    if (menu) menu->Goto(MenuPane::CreditPane);
+  }, &l);
+  RectOf(&CreditsButton->gameObject())->Place({0.5f, 0.5f}, {240, RowH});
+  MMLocalisedText::Bind(l, "~MenuCredits");
 }
 
 void MMSettingPane::InitAfterStartup() {

@@ -36,6 +36,7 @@ class MMSettingPane : public MMPane {
   engine::Slider* voiceSlider = nullptr;
   engine::Button* LanguageButton = nullptr;
   engine::Button* FullscreenButton = nullptr;
+  engine::Button* CreditsButton = nullptr;  // opens the credits pane
   ButtonSet ToggleBatteryNQuality;
   ButtonSet ToggleVibration;
   ButtonSet ToggleCameraMotion;

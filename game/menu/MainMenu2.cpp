@@ -24,9 +24,10 @@
 #include "game/data/GDTypes.h"
 #include "game/level/LELevelScene.h"
 #include "game/localisation/LocalisationManager.h"
-#include "game/menu/ApplicationInfo.h"
 #include "game/menu/MMBackgroundSceneLoader.h"
 #include "game/menu/MMBars.h"
+#include "game/menu/MMCreditsPane.h"
+#include "game/menu/MMEmakiPane.h"
 #include "game/menu/MMLanternPane.h"
 #include "game/menu/MMLevelPackPane.h"
 #include "game/menu/MMMusicManager.h"
@@ -61,11 +62,18 @@ constexpr const char* StoreUrlKey = "PlayStoreURL";
 
 GameEngine* GE() { return GameEngine::Instance(); }
 
-// A full-screen pane object with an alpha group.
+// A full-screen pane object with an alpha group. A pane with its own backdrop hides the
+// grove behind it (only the main pane and the bars let it show), so its lists read
+// clearly; the backdrop fades with the pane.
 template <class T>
-T* MakePane(const char* name, GameObject* parent, MainMenu2* menu) {
+T* MakePane(const char* name, GameObject* parent, MainMenu2* menu, bool ownBackdrop = true) {
   GameObject* go = Rect(name, parent);
   RectOf(go)->Stretch();
+  if (ownBackdrop) {
+    GameObject* back = Panel("Backdrop", go, engine::Color(Backdrop.r, Backdrop.g, Backdrop.b, 0.96f));
+    RectOf(back)->Stretch();
+    back->GetComponent<engine::Image>()->raycastTarget = false;
+  }
   auto* group = go->AddComponent<engine::CanvasGroup>();
   group->alpha = 0;
   T* pane = go->AddComponent<T>();
@@ -158,7 +166,7 @@ void MainMenu2::BuildScene(engine::Scene&) {
   RectOf(backdrop)->Stretch();
   backdrop->GetComponent<engine::Image>()->raycastTarget = false;
 
-  auto* main = MakePane<MMMainPane>("MainPane", paneCanvas, menu);
+  auto* main = MakePane<MMMainPane>("MainPane", paneCanvas, menu, false);
   menu->MainMenuPane = main;
   {
     GameObject* go = &main->gameObject();
@@ -219,13 +227,12 @@ void MainMenu2::BuildScene(engine::Scene&) {
   MMLocalisedText::Bind(Heading(&menu->SettingPane->gameObject(), "Heading"), "~MenuSettings");
   menu->SettingPane->Build(TopBarH);
   menu->FullscreenButton = menu->SettingPane->FullscreenButton;
-  menu->CreditPane = PlaceholderPane("CreditPane", paneCanvas, menu, "~MenuCredits");
-  // The build the credits belong to.
-  menu->CreditVersion = PlacedText(&menu->CreditPane->gameObject(), "Version", {0.5f, 0.5f}, {460, 40}, {0, -120}, 24);
-  auto* version = menu->CreditVersion->gameObject().AddComponent<ApplicationInfo>();
-  version->InfoType = InfoTypeID::Version;
-  version->label = menu->CreditVersion;
-  menu->EmakiPane = PlaceholderPane("EmakiPane", paneCanvas, menu, "~MenuCatalogue");
+  menu->CreditPane = MakePane<MMCreditsPane>("CreditPane", paneCanvas, menu);
+  MMLocalisedText::Bind(Heading(&menu->CreditPane->gameObject(), "Heading"), "~MenuCredits");
+  menu->CreditPane->Build(TopBarH);
+  menu->EmakiPane = MakePane<MMEmakiPane>("EmakiPane", paneCanvas, menu);
+  MMLocalisedText::Bind(Heading(&menu->EmakiPane->gameObject(), "Heading"), "~MenuCatalogue");
+  menu->EmakiPane->Build(TopBarH);
   menu->StorePane = MakePane<MMStorePane>("StorePane", paneCanvas, menu);
   MMLocalisedText::Bind(Heading(&menu->StorePane->gameObject(), "Heading"), "~MenuStore");
   menu->StorePane->Build(TopBarH);
@@ -233,7 +240,7 @@ void MainMenu2::BuildScene(engine::Scene&) {
 
   // ---- bars ----
   GameObject* barCanvas = Canvas("BarCanvas", root, 20);
-  auto* top = MakePane<MMTopPane>("TopPane", barCanvas, menu);
+  auto* top = MakePane<MMTopPane>("TopPane", barCanvas, menu, false);
   menu->TopPane = top;
   {
     GameObject* bar = Panel("Bar", &top->gameObject(), BarColour);
@@ -244,7 +251,7 @@ void MainMenu2::BuildScene(engine::Scene&) {
     top->ButtonBack = PlacedButton(&top->gameObject(), "ButtonBack", {0, 1}, {130, 64}, {10, -10}, ButtonColour, 26,
                                    "~MenuBack", [menu] { menu->Back(); });
   }
-  auto* res = MakePane<MMTopResourcePane>("TopResourcePane", barCanvas, menu);
+  auto* res = MakePane<MMTopResourcePane>("TopResourcePane", barCanvas, menu, false);
   menu->TopResourcePane = res;
   {
     GameObject* go = &res->gameObject();
@@ -278,7 +285,7 @@ void MainMenu2::BuildScene(engine::Scene&) {
     res->TextEnergyTimer->color = engine::Color(0.7f, 0.85f, 0.72f, 1);
     PlacedText(res->EnergyGO, "Plus", {1, 0.5f}, {30, 40}, {-6, 6}, 30)->text = "+";
   }
-  auto* bottom = MakePane<MMBottomPane>("BottomPane", barCanvas, menu);
+  auto* bottom = MakePane<MMBottomPane>("BottomPane", barCanvas, menu, false);
   menu->BottomPane = bottom;
   {
     GameObject* bar = Panel("Bar", &bottom->gameObject(), BarColour);
@@ -291,6 +298,12 @@ void MainMenu2::BuildScene(engine::Scene&) {
                                        ButtonColour, 22, key, std::move(press));
       auto* mb = b->gameObject().AddComponent<MMButton>();
       mb->ButtonType = type;
+      if (type != NButton::None) {
+        GameObject* badge = Panel("NewBadge", &b->gameObject(), AccentColour);
+        RectOf(badge)->Place({1, 1}, {26, 26}, {6, 6}, {1, 1});
+        mb->NewBadge = badge;
+        badge->SetActive(false);
+      }
       return b;
     };
     bottom->BtnEmaki = slot("BtnEmaki", 0, "~MenuCatalogue", [menu] { menu->Goto(MenuPane::EmakiPane); }, NButton::EmakiTL);
@@ -512,7 +525,7 @@ void MainMenu2::Start() {
   LanguagePane->LanguageChangeNotificator.Add([this] { LevelInfoPopUp->LanguageChanged(); });
   languageToken_ = LocalisationManager::AddLanguageChanged([this](const FontAsset&) {
     for (MMPane* p : std::initializer_list<MMPane*>{StoryLevelPane, QuestLevelPane, ChallengeLevelPane, QuestListPane,
-                                                     ChallengeListPane})
+                                                     ChallengeListPane, EmakiPane})
       if (p->gameObject().activeSelf()) p->LanguageChanged();
     for (MMPopup* p : std::initializer_list<MMPopup*>{LanternPopup, LanternUpgradePopUp})
       if (p->gameObject().activeSelf()) p->LanguageChanged();
@@ -692,7 +705,8 @@ void MainMenu2::Popup_Confirm(const std::string& title, const std::string& info1
 
 void MainMenu2::Popup_ExchangeG2P(int32_t goldReq, int32_t paperAmt, std::function<void()> accept,
                                   std::function<void()> cancel) {
-  Popup_Confirm(Tr("~ExchangeG2PTitle"), TrF("~ExchangeG2P", goldReq, paperAmt), "", std::move(accept), std::move(cancel));
+  const std::string gold = engine::StringFormat("{0:N0}", goldReq), paper = engine::StringFormat("{0:N0}", paperAmt);
+  Popup_Confirm(Tr("~ExchangeG2PTitle"), TrF("~ExchangeG2P", gold, paper), "", std::move(accept), std::move(cancel));
 }
 
 void MainMenu2::Popup_EnergyTopup() {
@@ -706,18 +720,21 @@ void MainMenu2::Popup_EnergyTopup() {
     return;
   }
   const int32_t price = e.GoldRequiredForTopup();
-  Popup_Confirm(Tr("~ExchangeG2E"), limits, TrF("~ExchangeG2EDetail1", price), [this, price] {
+  Popup_Confirm(Tr("~ExchangeG2E"), limits, TrF("~ExchangeG2EDetail1", price), [this] {
     PDPack* p = PlayerData();
     if (!p) return;
-    if (price < p->Gold.Value()) {
-      p->Gold.Add(-price);
-      p->Energy.Energy = p->Energy.MaxEnergy;
+    // The energy may have recharged a little while the box was open: the price now.
+    const int32_t paid = p->Energy.GoldRequiredForTopup();
+    if (p->TopupEnergyWithGold(true)) {
       TopResourcePane->UpdateEnergyUINow();
       UpdateEnergyPaperGold();
-      GameEngineAnalytic::GoldToEnergy(price, false);
-      if (GE() && GE()->Player()) GE()->Player()->Save();
+      GameEngineAnalytic::GoldToEnergy(paid, false);
+      if (PDManager* pdm = PlayerManager()) pdm->Save();
+      PlayConfirm();
       if (LevelInfoPopUp->IsOpen() && LevelInfoPopUp->theLevelItem) LevelInfoPopUp->SetLevelInfo(*LevelInfoPopUp->theLevelItem);
+      if (StorePane->gameObject().activeSelf()) StorePane->UpdateExchangeButtons();
     } else {
+      PlayDenied();
       Popup_Info(Tr("~ExchangeG2E"), Tr("~NEGold"), "", {});
       TopResourcePane->ShakeGold();
     }

@@ -30,6 +30,8 @@ class MMMainPane;
 class MMLevelPackPane;
 class MMQuestListPane;
 class MMPlaceholderPane;
+class MMEmakiPane;
+class MMCreditsPane;
 class MMSettingPane;
 class MMPDailyReward;
 class MMStorePane;
@@ -57,15 +59,14 @@ class MainMenu2 : public engine::Component {
   // ---- panes ----
   MMMainPane* MainMenuPane = nullptr;
   MMSettingPane* SettingPane = nullptr;
-  MMPlaceholderPane* CreditPane = nullptr;
+  MMCreditsPane* CreditPane = nullptr;
   engine::Button* FullscreenButton = nullptr;  // on the settings pane
-  engine::Label* CreditVersion = nullptr;      // the build version, on the credits pane
   MMLevelPackPane* StoryLevelPane = nullptr;
   MMQuestListPane* QuestListPane = nullptr;
   MMLevelPackPane* QuestLevelPane = nullptr;
   MMQuestListPane* ChallengeListPane = nullptr;
   MMLevelPackPane* ChallengeLevelPane = nullptr;
-  MMPlaceholderPane* EmakiPane = nullptr;
+  MMEmakiPane* EmakiPane = nullptr;
   MMStorePane* StorePane = nullptr;
   MMPlaceholderPane* AchievementPane = nullptr;
   MMPLanguagePane* LanguagePane = nullptr;

@@ -15,6 +15,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/TimeConstant.h"
+#include "engine/ui/RectTransform.h"
+#include "game/data/GDCompressStringData.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTypes.h"
 #include "game/menu/MMPDailyReward.h"
@@ -153,4 +155,39 @@ TEST_F(DailyRewardPane, TheLastDayIsClaimableAndThenNothingIsDue) {
   g->Menu()->Popup_DailyReward();
   EXPECT_FALSE(popup->ClaimToday());
   EXPECT_EQ(Save().DailyReward->RewardClaimed, schedule->StartDay + last + 1);
+}
+
+TEST(DailyRewardRemote, ASevenDaySchedulePaysOneDayAtATimeToItsEnd) {
+  if (!ugtest::MenuBoot::PackageBuilt()) GTEST_SKIP() << "package not built";
+  ugtest::TempDir data;
+  // The remote settings carry a week of paper and gold instead of the built-in 28 days.
+  std::string week;
+  GDCompressStringData::CSI_To_CSIABHCB64("1:0:0:0:0:1:100:2:5:1:200:2:10:1:300:2:15:1:1500:", week);
+  ugtest::WriteText(data / "remote-settings.json", "{\"DRwdPS\": \"" + week + "\"}");
+  PDClockPin clock{T0};
+  ugtest::MenuBoot g(data.Path());
+  ASSERT_TRUE(g.ToMenu());
+  MMPDailyReward* popup = g.Menu()->DailyRewardPopup;
+  PDPack& pd = g.Player().GetData();
+  g.Menu()->Popup_DailyReward();
+  int shown = 0;
+  for (Item* i : popup->ItemList) shown += i->gameObject().activeSelf();
+  EXPECT_EQ(shown, 7);
+  EXPECT_EQ(popup->ContentRT->GetComponent<engine::RectTransform>()->rect().height,
+            3 * (Item::Height + MMPDailyReward::Spacing) + 2 * MMPDailyReward::Margin) << "three rows";
+  EXPECT_EQ(popup->ItemList[6]->Detail->text, "\?\?\?\?<sprite=5>");
+  const int32_t paper = pd.Paper.Value(), gold = pd.Gold.Value();
+  for (int day = 0; day < 7; ++day) {
+    ASSERT_NE(popup->todayItem, nullptr) << day;
+    EXPECT_EQ(popup->todayItem->dayNumber, day);
+    EXPECT_TRUE(popup->ClaimToday()) << day;
+    EXPECT_FALSE(popup->ClaimToday()) << "once a day";
+    clock.Advance(TimeConstant::OneDayInSec + 1);
+    g.Frames(2);
+  }
+  EXPECT_EQ(pd.Paper.Value() - paper, 100 + 200 + 300 + 1500);
+  EXPECT_EQ(pd.Gold.Value() - gold, 5 + 10 + 15);
+  EXPECT_EQ(popup->todayItem, nullptr) << "the week is used up";
+  EXPECT_FALSE(popup->ClaimToday());
+  EXPECT_EQ(popup->ItemList[6]->Detail->text, "1,500<sprite=5>");
 }

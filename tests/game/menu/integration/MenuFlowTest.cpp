@@ -21,6 +21,7 @@
 #include "game/localisation/LocalisationManager.h"
 #include "game/menu/GameSplashScreenController.h"
 #include "game/menu/MMBars.h"
+#include "game/menu/MMCreditsPane.h"
 #include "game/menu/MMLevelPackPane.h"
 #include "game/menu/MMPBoxes.h"
 #include "game/menu/MMPLanguagePane.h"
@@ -121,7 +122,7 @@ TEST_F(MenuFlow, TheCreditsNameTheBuildAndTheSettingsOfferFullScreen) {
   MainMenu2* m = g.Menu();
   m->Goto(MenuPane::CreditPane);
   ASSERT_TRUE(g.Until([&] { return m->CreditPane->IsShown() && !m->IsUIBlocked(); }));
-  EXPECT_EQ(m->CreditVersion->text, engine::AppBuildVersion());
+  EXPECT_EQ(m->CreditPane->VersionText->text, engine::AppBuildVersion());
   EXPECT_EQ(MenuUI::LabelOf(m->FullscreenButton)->text, "Full screen");
   g.Press(m->FullscreenButton);  // headless: there is no window to switch
 }

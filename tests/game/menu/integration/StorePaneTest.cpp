@@ -84,3 +84,52 @@ TEST_F(StorePane, OneGoldShortOrCancelledChangesNothing) {
   EXPECT_EQ(Save().Gold.Value(), 500);
   EXPECT_TRUE(g->Menu()->StorePane->SV_GoldToPaper[3]->theButton->interactable);
 }
+
+TEST_F(StorePane, TheEnergyTabRefillsForGoldWhenEnergyIsPartOfTheGame) {
+  MainMenu2* m = g->Menu();
+  MMStorePane* store = m->StorePane;
+  EXPECT_FALSE(store->EnergyTab->gameObject().activeSelf()) << "no energy menu yet";
+  Save().SetMenuVisible(MenuVisibilityType::Energy, true);
+  m->Back();
+  ASSERT_TRUE(g->Until([&] { return !m->IsUIBlocked(); }));
+  m->Goto(MenuPane::StorePane);
+  ASSERT_TRUE(g->Until([&] { return store->IsShown() && !m->IsUIBlocked(); }));
+  ASSERT_TRUE(store->EnergyTab->gameObject().activeSelf());
+  EXPECT_TRUE(store->GoldToPaperGroup->activeSelf()) << "the paper tab comes first";
+  store->EnergyTab->Press();
+  EXPECT_FALSE(store->GoldToPaperGroup->activeSelf());
+  ASSERT_TRUE(store->GoldToEnergyGroup->activeSelf());
+
+  PDEnergyPack& e = Save().Energy;
+  e.Energy = e.MaxEnergy / 2;
+  g->Frames(40);  // the offer follows the energy
+  const int32_t price = e.GoldRequiredForTopup();
+  ASSERT_GT(price, 0);
+  EXPECT_EQ(store->SV_GoldToEnergy->Price->text, std::to_string(price) + "<sprite=2>");
+  // Exactly the price is not enough here; one more is.
+  SetGold(price);
+  store->SV_GoldToEnergy->theButton->Press();
+  ASSERT_TRUE(m->ConfirmPopUp->IsOpen());
+  m->ConfirmPopUp->ButtonApply->Press();
+  EXPECT_EQ(Save().Gold.Value(), price);
+  EXPECT_LT(e.Energy, e.MaxEnergy);
+  ASSERT_TRUE(m->OkPopUp->IsOpen());
+  m->OkPopUp->ButtonOk->Press();
+  g->Frames(30);
+  SetGold(price + 1);
+  const std::string before = SaveFile();
+  store->SV_GoldToEnergy->theButton->Press();
+  m->ConfirmPopUp->ButtonApply->Press();
+  EXPECT_EQ(Save().Gold.Value(), 1);
+  EXPECT_EQ(e.Energy, e.MaxEnergy);
+  EXPECT_TRUE(SaveFile() != before);
+  EXPECT_EQ(store->SV_GoldToEnergy->Description->text, "Your energy is full.");
+}
+
+TEST_F(StorePane, ThePaperOfferIsAskedAsAnExchange) {
+  second->theButton->Press();
+  ASSERT_TRUE(g->Menu()->ConfirmPopUp->IsOpen());
+  EXPECT_EQ(g->Menu()->ConfirmPopUp->Title->text, "Exchange");
+  EXPECT_EQ(g->Menu()->ConfirmPopUp->Info1->text, "Exchange 100<sprite=2> for 2,625<sprite=5>?");
+  g->Menu()->ConfirmPopUp->ButtonCancel->Press();
+}

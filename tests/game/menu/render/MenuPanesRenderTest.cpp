@@ -15,6 +15,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/TimeConstant.h"
+#include "game/menu/MMCreditsPane.h"
+#include "game/menu/MMEmakiPane.h"
 #include "game/menu/MMPDailyReward.h"
 #include "game/menu/MMSettingPane.h"
 #include "game/menu/MMStorePane.h"
@@ -133,9 +135,9 @@ TEST_F(MenuPanesRender, TheStoreListsItsFourExchanges) {
   m->Goto(MenuPane::StorePane);
   ASSERT_TRUE(g->Until([&] { return m->StorePane->IsShown() && !m->IsUIBlocked(); }));
   const auto rgba = Draw("menu_store");
-  // Four offers below the heading, each with a lit price button on the right.
+  // Four offers below the heading and the tabs, each with a lit price button on the right.
   for (int i = 0; i < 4; ++i) {
-    const float top = 960 - 84 - 90 - i * 134;
+    const float top = 960 - 84 - 72 - 60 - 16 - i * 134;
     EXPECT_GT(Count(rgba, {360, top - 100}, {510, top - 20}, Accent), 200) << "price button " << i;
     EXPECT_GT(Count(rgba, {40, top - 60}, {300, top - 8}, Light), 0) << "offer " << i;
   }
@@ -201,4 +203,59 @@ TEST_F(MenuPanesRender, TheLanternPaneShowsSlotsStatsAndTheStrip) {
   EXPECT_GT(Count(rgba, {card(1) + 30, pictureTop - 110}, {card(1) + 138, pictureTop}, warm), 20);
   EXPECT_LT(Count(rgba, {card(1) + 12, buttonBottom}, {card(1) + 156, buttonBottom + 56}, Accent), 80) << "only the coin is gold";
   EXPECT_GT(Count(rgba, {card(2) + 12, buttonBottom}, {card(2) + 140, buttonBottom + 56}, Accent), 200);
+}
+
+TEST_F(MenuPanesRender, TheCatalogueShowsTheCreaturesMet) {
+  PDPack& pd = g->Player().GetData();
+  pd.Creature.GetCreature(3000101, true);
+  pd.Creature.GetCreature(3000201, true)->IsNew = false;
+  pd.Tower.GetTower(1000101, true);
+  MainMenu2* m = g->Menu();
+  m->Goto(MenuPane::EmakiPane);
+  ASSERT_TRUE(g->Until([&] { return m->EmakiPane->IsShown() && !m->IsUIBlocked(); }));
+  g->Frames(2);
+  const auto rgba = Draw("menu_catalogue");
+  // Two cards in the first row under the tabs (the left one new, with its badge), none in
+  // the second.
+  const float rowTop = 960 - 84 - 72 - 60 - 10 - 4;
+  auto light = [](Color c) { return c.r > 0.6f && c.g > 0.6f; };
+  EXPECT_GT(Count(rgba, {20, rowTop - 80}, {100, rowTop - 10}, light), 30) << "the beetle's icon";
+  EXPECT_GT(Count(rgba, {282, rowTop - 80}, {362, rowTop - 10}, light), 30) << "the ant's icon";
+  EXPECT_GT(Count(rgba, {200, rowTop - 30}, {262, rowTop - 4}, Accent), 20) << "the beetle's new badge";
+  EXPECT_EQ(Count(rgba, {462, rowTop - 30}, {524, rowTop - 4}, Accent), 0) << "the ant was seen";
+  EXPECT_EQ(Count(rgba, {20, rowTop - 176 - 12 - 170}, {520, rowTop - 176 - 12}, light), 0) << "no third kind";
+  // The creatures tab is lit, the towers tab dimmed.
+  const float tabY = 960 - 84 - 72 - 30;
+  auto green = [](Color c) { return c.g > 0.4f && c.g > c.r + 0.1f; };
+  EXPECT_GT(Count(rgba, {30, tabY - 10}, {100, tabY + 10}, green), Count(rgba, {300, tabY - 10}, {370, tabY + 10}, green));
+}
+
+TEST_F(MenuPanesRender, TheCreditsListItsSections) {
+  MainMenu2* m = g->Menu();
+  m->Goto(MenuPane::CreditPane);
+  ASSERT_TRUE(g->Until([&] { return m->CreditPane->IsShown() && !m->IsUIBlocked(); }));
+  const auto rgba = Draw("menu_credits");
+  auto gold = [](Color c) { return c.r > 0.85f && c.g > 0.7f && c.b < 0.55f; };
+  // The first section's title in gold near the top of the list, its line under it.
+  const float listTop = 960 - 84 - 72 - 30;
+  EXPECT_GT(Count(rgba, {150, listTop - 56}, {390, listTop}, gold), 10) << "a section title";
+  EXPECT_GT(Count(rgba, {100, listTop - 94}, {440, listTop - 56}, Light), 10) << "its line";
+}
+
+TEST_F(MenuPanesRender, TheStoreOffersEnergyOnItsOwnTab) {
+  PDPack& pd = g->Player().GetData();
+  pd.SetMenuVisible(MenuVisibilityType::Energy, true);
+  pd.Energy.Energy = 2;
+  MainMenu2* m = g->Menu();
+  m->Goto(MenuPane::StorePane);
+  ASSERT_TRUE(g->Until([&] { return m->StorePane->IsShown() && !m->IsUIBlocked(); }));
+  m->StorePane->EnergyTab->Press();
+  g->Frames(2);
+  const auto rgba = Draw("menu_store_energy");
+  const float top = 960 - 84 - 72 - 60 - 16;
+  EXPECT_GT(Count(rgba, {360, top - 100}, {510, top - 20}, Accent), 200) << "the refill's price";
+  EXPECT_GT(Count(rgba, {40, top - 60}, {300, top - 8}, [](Color c) { return c.r > 0.9f && c.g > 0.75f && c.b < 0.5f; }),
+            10)
+      << "its name";
+  EXPECT_EQ(Count(rgba, {360, top - 234}, {510, top - 154}, Accent), 0) << "no paper offers on this tab";
 }

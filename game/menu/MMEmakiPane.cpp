@@ -8,7 +8,6 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RichText.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/GameEngine.h"
@@ -42,28 +41,12 @@ std::string Name(int32_t id) {
   return loc ? loc->GetText(id) : std::to_string(id);
 }
 
-// The first letter of a name (a whole UTF-8 character).
+// The first letter of a name: one whole UTF-8 character, by its lead byte.
 std::string Initial(const std::string& name) {
-  const std::u32string cps = engine::RichText::DecodeUtf8(name);
-  if (cps.empty()) return "?";
-  std::string out;
-  const char32_t c = cps[0];
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
+  if (name.empty()) return "?";
+  const auto lead = static_cast<unsigned char>(name[0]);
+  const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return name.substr(0, std::min(n, name.size()));
 }
 
 const GDManager* Data() {

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text;
     const bool streamed = engine::nrbf::WriteJsonText(graph, 0, [&](std::string_view piece) { text.append(piece); }, nullptr);
     if (streamed != json.has_value()) __builtin_trap();
-    if (streamed && nlohmann::json::parse(text, nullptr, false) != *json) __builtin_trap();
+    // Compared as printed: NaN and infinities print as null on both sides.
+    if (streamed && nlohmann::json::parse(text, nullptr, false) != nlohmann::json::parse(json->dump())) __builtin_trap();
   }
   return 0;
 }

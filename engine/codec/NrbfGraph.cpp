@@ -77,6 +77,7 @@ class Parser {
     // Typical streams hold about one value per 3 bytes and one object per 12.
     g_.values.reserve(bytes.size() / 3 + 16);
     g_.objects.reserve(bytes.size() / 12 + 16);
+    links_.reserve(bytes.size() / 24 + 16);
   }
 
   bool Run(std::string* error) {
@@ -94,6 +95,33 @@ class Parser {
   int depth_ = 0;
   IdMap objects_;  // object id -> index
   IdMap metas_;    // id of the record that carried metadata -> class index
+  std::vector<uint32_t> links_;  // values that name an object by id, to turn into its index
+
+  // How each member of a class is read, by class index: the usual primitives decoded
+  // in place, other primitives through Primitive, the rest as records.
+  enum class Op : uint8_t { I32, F32, F64, Bool, U8, I64, OtherPrimitive, Record };
+  std::vector<std::vector<Op>> ops_;
+  static Op OpFor(BinaryType t, PrimitiveType p) {
+    if (t != BinaryType::Primitive) return Op::Record;
+    switch (p) {
+      case PrimitiveType::Int32: return Op::I32;
+      case PrimitiveType::Single: return Op::F32;
+      case PrimitiveType::Double: return Op::F64;
+      case PrimitiveType::Boolean: return Op::Bool;
+      case PrimitiveType::Byte: return Op::U8;
+      case PrimitiveType::Int64: return Op::I64;
+      default: return Op::OtherPrimitive;
+    }
+  }
+  // Reads a fixed-size value of the stream into `out`.
+  template <class T>
+  bool Fixed(T& out) {
+    if (Left() < sizeof(T)) [[unlikely]]
+      return Truncated();
+    std::memcpy(&out, in_.data() + pos_, sizeof(T));
+    pos_ += sizeof(T);
+    return true;
+  }
 
   size_t Left() const { return in_.size() - pos_; }
 
@@ -269,13 +297,13 @@ class Parser {
       }
       pos_ = at;
       Value v;
-      if (!Record(v, false)) return false;
-      if (v.kind != Value::Kind::Object || v.primitive != PrimitiveType::None || !definedHere_)
+      if (!Record(Slot{&v, 0}, false)) return false;
+      if (!definedHere_)  // only object definitions set it
         return Fail("a top-level record that is not an object");
     }
     // Links by id become links by index; every id must exist.
-    for (Value& v : g_.values) {
-      if (v.kind != Value::Kind::Object) continue;
+    for (const uint32_t at : links_) {
+      Value& v = g_.values[at];
       const int32_t index = objects_.Find(v.ref);
       if (index < 0) return Fail("reference to undefined object " + std::to_string(v.ref));
       v.ref = index;
@@ -295,17 +323,25 @@ class Parser {
 
   bool definedHere_ = false;  // the last Record call defined an object (not a reference)
 
+  // Where a record's value goes: a slot of the graph's values, found again when it is
+  // written (nested records may move the values), or a value of the caller's. Either
+  // is null until written.
+  struct Slot {
+    Value* local = nullptr;
+    uint32_t index = 0;
+  };
+  Value& At(Slot s) { return s.local ? *s.local : g_.values[s.index]; }
+
   // Reads one record in a value position. Object records define their object and
   // yield a link to it. `inArray` allows null runs, returned through nullRun_.
   int32_t nullRun_ = 0;
-  bool Record(Value& v, bool inArray) {
+  bool Record(Slot out, bool inArray) {
     if (++depth_ > kMaxDepth) return Fail("objects nested too deeply");
-    const bool ok = RecordBody(v, inArray);
+    const bool ok = RecordBody(out, inArray);
     --depth_;
     return ok;
   }
-  bool RecordBody(Value& v, bool inArray) {
-    v = Value();
+  bool RecordBody(Slot out, bool inArray) {
     definedHere_ = false;
     nullRun_ = 0;
     uint8_t type = 0;
@@ -321,7 +357,7 @@ class Parser {
         if (!I32(id) || !I32(metaId)) return false;
         const int32_t meta = metas_.Find(metaId);
         if (meta < 0) return Fail("class metadata " + std::to_string(metaId) + " not found");
-        return ClassValues(id, meta, v);
+        return ClassValues(id, meta, out);
       }
       case RecordType::SystemClassWithMembers:
       case RecordType::ClassWithMembers:
@@ -332,21 +368,14 @@ class Parser {
         const bool typed = rt == RecordType::ClassWithMembersAndTypes || rt == RecordType::SystemClassWithMembersAndTypes;
         int32_t meta = 0;
         if (!ClassInfo(id, system, typed, meta)) return false;
-        return ClassValues(id, meta, v);
+        return ClassValues(id, meta, out);
       }
-      case RecordType::BinaryObjectString: {
-        std::string_view s;
-        if (!I32(id) || !Lps(s)) return false;
-        int32_t index = 0;
-        if (!NewObject(id, Object::Kind::String, index)) return false;
-        g_.objects[static_cast<size_t>(index)].text = s;
-        return Link(id, v);
-      }
+      case RecordType::BinaryObjectString: return StringRecord(out);
       case RecordType::ArraySinglePrimitive: {
         int32_t length = 0;
         PrimitiveType p{};
         if (!I32(id) || !Count(length, 0, "array length") || !PrimitiveCode(p)) return false;
-        return PrimitiveArray(id, length, p, v);
+        return PrimitiveArray(id, length, p, out);
       }
       case RecordType::ArraySingleObject:
       case RecordType::ArraySingleString: {
@@ -354,15 +383,16 @@ class Parser {
         if (!I32(id) || !Count(length, 0, "array length")) return false;
         const BinaryType et = static_cast<RecordType>(type) == RecordType::ArraySingleString ? BinaryType::String
                                                                                              : BinaryType::Object;
-        return RecordArray(id, length, et, v);
+        return RecordArray(id, length, et, out);
       }
-      case RecordType::BinaryArray: return BinaryArrayRecord(v);
+      case RecordType::BinaryArray: return BinaryArrayRecord(out);
       case RecordType::MemberPrimitiveTyped: {
         PrimitiveType p{};
-        return PrimitiveCode(p) && Primitive(p, v);
+        return PrimitiveCode(p) && Primitive(p, At(out));
       }
       case RecordType::MemberReference: {
         if (!I32(id)) return false;
+        Value& v = At(out);
         v.kind = Value::Kind::Object;
         v.ref = id;
         return true;
@@ -386,8 +416,50 @@ class Parser {
     }
   }
 
-  bool Link(int32_t id, Value& v) {
-    v = Value();
+  bool StringRecord(Slot out) {
+    int32_t id = 0;
+    std::string_view s;
+    if (!I32(id) || !Lps(s)) return false;
+    int32_t index = 0;
+    if (!NewObject(id, Object::Kind::String, index)) return false;
+    g_.objects[static_cast<size_t>(index)].text = s;
+    return Link(id, out);
+  }
+
+  // The usual member and element records (a reference, a null, a new string) read
+  // without the general dispatch into values slot `at`; *handled false when the next
+  // record is another kind, with nothing read.
+  bool QuickRecord(uint32_t at, bool& handled) {
+    handled = false;
+    if (Left() == 0 || depth_ >= kMaxDepth) return true;  // the general path reports these
+    switch (static_cast<RecordType>(in_[pos_])) {
+      case RecordType::MemberReference: {
+        handled = true;
+        ++pos_;
+        int32_t id = 0;
+        if (!I32(id)) return false;
+        Value& v = g_.values[at];
+        v.kind = Value::Kind::Object;
+        v.ref = id;
+        links_.push_back(at);
+        return true;
+      }
+      case RecordType::ObjectNull:
+        handled = true;
+        ++pos_;
+        return true;
+      case RecordType::BinaryObjectString:
+        handled = true;
+        ++pos_;
+        if (!StringRecord(Slot{nullptr, at})) return false;
+        links_.push_back(at);
+        return true;
+      default: return true;
+    }
+  }
+
+  bool Link(int32_t id, Slot out) {
+    Value& v = At(out);
     v.kind = Value::Kind::Object;
     v.ref = id;
     definedHere_ = true;
@@ -424,6 +496,8 @@ class Parser {
     }
     m.enumValue = m.members.size() == 1 && m.members[0] == "value__";
     metaIndex = static_cast<int32_t>(g_.classes.size());
+    std::vector<Op>& ops = ops_.emplace_back();
+    for (size_t i = 0; i < m.types.size(); ++i) ops.push_back(OpFor(m.types[i], m.primitives[i]));
     g_.classes.push_back(std::move(m));
     metas_.Set(id, metaIndex, true);
     return true;
@@ -446,7 +520,7 @@ class Parser {
     }
   }
 
-  bool ClassValues(int32_t id, int32_t metaIndex, Value& v) {
+  bool ClassValues(int32_t id, int32_t metaIndex, Slot out) {
     int32_t index = 0;
     if (!NewObject(id, Object::Kind::Class, index)) return false;
     const size_t count = g_.classes[static_cast<size_t>(metaIndex)].members.size();
@@ -456,19 +530,64 @@ class Parser {
     g_.objects[static_cast<size_t>(index)].first = first;
     g_.objects[static_cast<size_t>(index)].count = static_cast<uint32_t>(count);
     for (size_t i = 0; i < count; ++i) {
-      const ClassMeta& m = g_.classes[static_cast<size_t>(metaIndex)];  // nested records may add classes
-      if (m.types[i] == BinaryType::Primitive) {
-        if (!Primitive(m.primitives[i], g_.values[first + i])) return false;  // adds no values
+      const auto at = static_cast<uint32_t>(first + i);
+      const Op op = ops_[static_cast<size_t>(metaIndex)][i];  // nested records may add classes
+      if (op == Op::Record) {
+        bool handled = false;
+        if (!QuickRecord(at, handled)) return false;
+        if (handled) continue;
+        if (!Record(Slot{nullptr, at}, false)) return false;
+        if (g_.values[at].kind == Value::Kind::Object) links_.push_back(at);
         continue;
       }
-      Value mv;
-      if (!Record(mv, false)) return false;
-      g_.values[first + i] = mv;
+      // The slot is still null; primitives add no values, so it stays where it is.
+      Value& d = g_.values[at];
+      bool ok = true;
+      switch (op) {
+        case Op::I32: {
+          int32_t t = 0;
+          ok = Fixed(t);
+          d.kind = Value::Kind::Int, d.primitive = PrimitiveType::Int32, d.i = t;
+          break;
+        }
+        case Op::F32: {
+          float t = 0;
+          ok = Fixed(t);
+          d.kind = Value::Kind::Float, d.primitive = PrimitiveType::Single, d.d = static_cast<double>(t);
+          break;
+        }
+        case Op::F64: {
+          double t = 0;
+          ok = Fixed(t);
+          d.kind = Value::Kind::Double, d.primitive = PrimitiveType::Double, d.d = t;
+          break;
+        }
+        case Op::Bool: {
+          uint8_t t = 0;
+          ok = Fixed(t);
+          d.kind = Value::Kind::Bool, d.primitive = PrimitiveType::Boolean, d.b = t != 0;
+          break;
+        }
+        case Op::U8: {
+          uint8_t t = 0;
+          ok = Fixed(t);
+          d.kind = Value::Kind::Int, d.primitive = PrimitiveType::Byte, d.i = t;
+          break;
+        }
+        case Op::I64: {
+          int64_t t = 0;
+          ok = Fixed(t);
+          d.kind = Value::Kind::Int, d.primitive = PrimitiveType::Int64, d.i = t;
+          break;
+        }
+        default: ok = Primitive(g_.classes[static_cast<size_t>(metaIndex)].primitives[i], d);
+      }
+      if (!ok) return false;
     }
-    return Link(id, v);
+    return Link(id, out);
   }
 
-  bool PrimitiveArray(int32_t id, int32_t length, PrimitiveType p, Value& v) {
+  bool PrimitiveArray(int32_t id, int32_t length, PrimitiveType p, Slot slot) {
     if (static_cast<uint64_t>(length) * PrimitiveSize(p) > Left())
       return Fail("array length " + std::to_string(length) + " exceeds the remaining data");
     int32_t index = 0;
@@ -510,10 +629,10 @@ class Parser {
         for (int32_t i = 0; i < length && ok; ++i) ok = Primitive(p, out[i]);  // adds no values
     }
     if (!ok) return false;
-    return Link(id, v);
+    return Link(id, slot);
   }
 
-  bool RecordArray(int32_t id, int32_t length, BinaryType et, Value& v) {
+  bool RecordArray(int32_t id, int32_t length, BinaryType et, Slot out) {
     int32_t index = 0;
     uint32_t first = 0;
     if (!NewObject(id, Object::Kind::Array, index) || !ReserveValues(static_cast<size_t>(length), first)) return false;
@@ -524,20 +643,26 @@ class Parser {
       o.elementType = et;
     }
     for (int32_t i = 0; i < length;) {
-      Value ev;
-      if (!Record(ev, true)) return false;
+      const uint32_t at = first + static_cast<uint32_t>(i);
+      bool handled = false;
+      if (!QuickRecord(at, handled)) return false;
+      if (handled) {
+        ++i;
+        continue;
+      }
+      if (!Record(Slot{nullptr, at}, true)) return false;
       if (nullRun_ > 0) {
         if (nullRun_ > length - i) return Fail("null run past the end of the array");
         i += nullRun_;  // the reserved slots are already null
         continue;
       }
-      g_.values[first + static_cast<uint32_t>(i)] = ev;
+      if (g_.values[at].kind == Value::Kind::Object) links_.push_back(at);
       ++i;
     }
-    return Link(id, v);
+    return Link(id, out);
   }
 
-  bool BinaryArrayRecord(Value& v) {
+  bool BinaryArrayRecord(Slot out) {
     int32_t id = 0, rank = 0;
     uint8_t kind = 0, et = 0;
     if (!I32(id) || !U8(kind) || !I32(rank)) return false;
@@ -556,8 +681,8 @@ class Parser {
     PrimitiveType p{};
     std::string_view className;  // checked, not kept: elements name their own class
     if (!TypeInfo(static_cast<BinaryType>(et), p, className)) return false;
-    if (static_cast<BinaryType>(et) == BinaryType::Primitive) return PrimitiveArray(id, length, p, v);
-    return RecordArray(id, length, static_cast<BinaryType>(et), v);
+    if (static_cast<BinaryType>(et) == BinaryType::Primitive) return PrimitiveArray(id, length, p, out);
+    return RecordArray(id, length, static_cast<BinaryType>(et), out);
   }
 };
 

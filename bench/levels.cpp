@@ -4,7 +4,8 @@
 // processor time, steadier on a shared machine) over the whole run
 // and while the trunk is busiest (frames with at least 80% of the most creatures seen
 // at once), that most, the heap allocations during play after the level's set-up
-// frame, and the peak resident memory while the level ran. Two last rows play made-up
+// frame (split into the frames before the result and the frame the level ends in, whose
+// save, analytics and result may allocate), and the peak resident memory while the level ran. Two last rows play made-up
 // scripts for the speed aims with a full trunk: crowd50 (50 creatures released quickly
 // on level 1's scene, nobody building) and busy (level 6's scene, 15 towers of all five
 // kinds built in the first seconds and firing at 50 tough creatures released from the
@@ -354,7 +355,7 @@ struct Row {
   double simSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
   int peakCreatures = 0;
   double busyRate = 0;  // sim/wall while the trunk is at least 80% as full as it gets
-  long long loadAllocs = 0, playAllocs = 0;
+  long long loadAllocs = 0, playAllocs = 0, endAllocs = 0;
   double peakMiB = 0;
   uint64_t digest = 0;  // the level's state digest at its end: the same on every run
   int towers = 0;       // towers standing at the end
@@ -363,10 +364,10 @@ struct Row {
 void PrintRow(const Row& r) {
   const double rate = r.wallSeconds > 0 ? r.simSeconds / r.wallSeconds : 0;
   const double cpuRate = r.cpuSeconds > 0 ? r.simSeconds / r.cpuSeconds : 0;
-  std::printf("%-8s %-10s %5d %8lld %9.1f %8.3f %10.0f %9.0f %9d %10.0f %11lld %11lld %8.1f  %016llx\n",
+  std::printf("%-8s %-10s %5d %8lld %9.1f %8.3f %10.0f %9.0f %9d %10.0f %11lld %11lld %10lld %8.1f  %016llx\n",
               r.level.c_str(), r.result.c_str(), r.stars, static_cast<long long>(r.frames), r.simSeconds,
               r.wallSeconds, rate, cpuRate, r.peakCreatures, r.busyRate, r.loadAllocs, r.playAllocs,
-              r.peakMiB, static_cast<unsigned long long>(r.digest));
+              r.endAllocs, r.peakMiB, static_cast<unsigned long long>(r.digest));
   std::fflush(stdout);
 }
 
@@ -417,7 +418,9 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   Clock::time_point frameStart = Clock::now();
   double simBefore = loop.world().clock().time();
   // Until the level's result is in (the end screens after it are not play).
+  long long beforeFrame = playStart;
   while (session.Frames() < frameCap && !session.Ended() && !session.LevelEnded()) {
+    beforeFrame = bench::AllocationCount();
     session.Run(session.Frames() + 1);
     const ug::LEManager* runner = session.Runner();
     const int n = runner ? std::min(ActiveCreatures(*runner), MaxCounted) : 0;
@@ -438,7 +441,11 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   row.busyRate = busyWall > 0 ? busySim / busyWall : 0;
   row.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
   row.cpuSeconds = CpuSeconds() - cpuStart;
-  row.playAllocs = bench::AllocationCount() - playStart;
+  // The frame the level ended in saves and reports: counted apart.
+  const long long afterPlay = bench::AllocationCount();
+  const long long endStart = session.LevelEnded() ? beforeFrame : afterPlay;
+  row.playAllocs = endStart - playStart;
+  row.endAllocs = afterPlay - endStart;
   if (sites) {
     AllocSites::Stop();
   }
@@ -537,9 +544,9 @@ int main(int argc, char** argv) {
 
   std::printf("bot %s, frame %.4f s, frame cap %lld\n", bot.c_str(),
               engine::FrameLoop::DefaultHeadlessFrameSeconds, static_cast<long long>(frameCap));
-  std::printf("%-8s %-10s %5s %8s %9s %8s %10s %9s %9s %10s %11s %11s %8s  %s\n", "level", "result", "stars",
-              "frames", "sim s", "wall s", "sim/wall", "sim/cpu", "creatures", "busy rate", "load allocs",
-              "play allocs", "peak MiB", "digest");
+  std::printf("%-8s %-10s %5s %8s %9s %8s %10s %9s %9s %10s %11s %11s %10s %8s  %s\n", "level", "result",
+              "stars", "frames", "sim s", "wall s", "sim/wall", "sim/cpu", "creatures", "busy rate", "load allocs",
+              "play allocs", "end allocs", "peak MiB", "digest");
   double slowestWhole = -1;
   std::string slowestLevel;
   for (const std::string& level : levels) {

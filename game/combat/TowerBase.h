@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Maths.h"
 #include "engine/physics/PhysicsListener.h"
@@ -157,6 +158,13 @@ class TowerBase : public engine::Component, public engine::PhysicsListener, publ
   engine::Animator* animator = nullptr;
 
  protected:
+  // An empty list of the creatures in range with room for a full trunk, so creatures
+  // entering the range in play never make it grow.
+  static std::vector<CombatCreature*> RangeList() {
+    std::vector<CombatCreature*> list;
+    list.reserve(64);
+    return list;
+  }
   virtual void Attack() = 0;
   virtual void SetTowerLevel(int lvl);
   void PlayBuildOrUpgradeParticle(int lvl);

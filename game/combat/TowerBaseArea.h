@@ -37,7 +37,7 @@ class TowerBaseArea : public TowerBase {
   // Fills weaponStruct and applies the tower's effect to one creature.
   virtual void ApplyEffect(CombatCreature& cb, bool boosted) = 0;
 
-  std::vector<CombatCreature*> creaturesInRange;
+  std::vector<CombatCreature*> creaturesInRange = RangeList();
   GDWeaponStruct weaponStruct;
 };
 

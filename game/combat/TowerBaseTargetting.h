@@ -45,7 +45,7 @@ class TowerBaseTargetting : public TowerBase {
   void TargetAndAttack();
   void ClearTargets();
 
-  std::vector<CombatCreature*> creaturesInRange;
+  std::vector<CombatCreature*> creaturesInRange = RangeList();
   CombatCreature* targetCreature = nullptr;
 };
 

@@ -90,6 +90,15 @@ const WeaponSystem& CreatureBase::Weapons() const {
 // ---------------------------------------------------------------- set-up
 
 void CreatureBase::Awake() {
+  // A pooled creature takes a new record at each release: room for names as long as the
+  // table's (41 characters at most today) now, so a release in play allocates nothing.
+  for (engine::NullableString* name : {&theData.PrefabKey, &theData.PropKey, &theData.SpriteKey, &theData.DevName}) {
+    name->reserve(RecordNameRoom);
+  }
+  // Its sounds read now, at the pool's set-up, not at their first play.
+  for (const char* key : {AudioKeys::CreatureStep, AudioKeys::CreatureHit, AudioKeys::CreatureGoal}) {
+    GameAudio::Clip(key);
+  }
   if (!theCreatureAnim) {
     theCreatureAnim = GetComponentInChildren<CreatureAnim>(true);
   }

@@ -167,6 +167,7 @@ class CreatureBase : public engine::Component, public CombatCreature {
   CreatureState state = CreatureState::NotReady;
   float timer = 0.0f;
   GDCreatureItem theData;
+  static constexpr size_t RecordNameRoom = 63;  // characters kept for each name in theData
   bool hasData = false;
   LE_WaveBase* theWave = nullptr;
   float HP = 0.0f;

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
-#include "engine/ui/RichText.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/hud/HUD_DialogView.h"
 #include "game/hud/LEManagerHUD.h"
@@ -15,15 +14,6 @@
 #include "game/level/LE_Dialog_TalkingHead.h"
 
 namespace ug {
-
-namespace {
-
-// Characters and inline sprites, as a label's visible-character limit counts them.
-int CharacterCount(const std::string& text) {
-  return static_cast<int>(engine::RichText::Parse(text, engine::Color(1, 1, 1, 1), 24).size());
-}
-
-}  // namespace
 
 HUD_Dialog* HUD_Dialog::Of(const LEManager& runner) {
   if (LiveCount::count == 0) {
@@ -206,7 +196,7 @@ void HUD_Dialog::StepSentence(float dt) {
       activeText->firstVisibleCharacter = 0;
       activeText->maxVisibleCharacters = 0;
       activeText->text = info->txtStr;
-      visibleCharCount = CharacterCount(info->txtStr);
+      visibleCharCount = info->charCount;
       visibleCharFIndex = 0;
       visibleCharLIndex = 0;
       charRevealIndexer = 0;

@@ -18,6 +18,7 @@ void CutsceneController::InitByLECutscene(LEManager* runner) {
   const LocalisationManager* loc = LocalisationManager::instance;
   for (DialogInfo& d : DialogList) {
     d.text = LocalisationManager::Text(d.TxtKey);
+    d.charCount = static_cast<int>(engine::RichText::Parse(d.text, engine::Color(1, 1, 1, 1), 24).size());
     d.clip.reset();
     if (const VOClip* clip = loc && !d.VOKey.empty() ? loc->GetVO(d.VOKey) : nullptr) {
       d.clip = LEAudioClip{clip->ResourceName, clip->path, 0};
@@ -54,7 +55,7 @@ bool CutsceneController::SetDialogInfo(int dIdx) {
   UIText1.maxVisibleCharacters = 0;
   charRevealIndexer = 0;
   visibleCharIndex = 0;
-  visibleCharCount = static_cast<int>(engine::RichText::Parse(d.text, engine::Color(1, 1, 1, 1), 24).size());
+  visibleCharCount = d.charCount;
   charRevealPauseCT = EndofSentencePause;
   hasCharRevealComplete = false;
   if (d.clip) {

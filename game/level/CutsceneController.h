@@ -28,6 +28,7 @@ class CutsceneController : public engine::Component {
     std::string VOKey;
     std::string text;                 // localised at InitByLECutscene
     std::optional<LEAudioClip> clip;  // none without a voice language or clip
+    int charCount = 0;                // characters and sprites of the text, as the reveal counts them
   };
 
   // Texts and voices looked up, indices reset, the bar off; voices play on the

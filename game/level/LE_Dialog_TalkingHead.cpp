@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/ui/RichText.h"
 #include "game/level/LEManager.h"
 #include "game/localisation/LocalisationManager.h"
 
@@ -36,6 +37,8 @@ void LE_Dialog_TalkingHead::PostLoad() {
   for (int n = 0; n < std::min(sentenceCount, MaxSentenceCount); ++n) {
     SentenceInfo& s = sentenceData[static_cast<size_t>(n)];
     s.txtStr = LocalisationManager::Text(StringSlot(*theData, TextSlot[n]));
+    // Counted now: parsing the text mid-dialogue would allocate in play.
+    s.charCount = static_cast<int>(engine::RichText::Parse(s.txtStr, engine::Color(1, 1, 1, 1), 24).size());
     s.thIdx = FaceSlot[n] < theData->GetICount() ? theData->GetI(FaceSlot[n]) : 0;
     const std::string& voKey = StringSlot(*theData, VOSlot[n]);
     if (const VOClip* clip = loc && !voKey.empty() ? loc->GetVO(voKey) : nullptr) {

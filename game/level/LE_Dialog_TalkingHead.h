@@ -23,6 +23,7 @@ class LE_Dialog_TalkingHead : public LE, public HUD_DialogListener {
     std::optional<LEAudioClip> aClip;  // none without a voice language or clip
     int32_t thIdx = 0;
     std::string txtStr;
+    int charCount = 0;  // characters and sprites of the text, as the reveal counts them
   };
 
   using LE::LE;

@@ -17,7 +17,9 @@
 #include "game/core/TimeConstant.h"
 #include "game/menu/MMCreditsPane.h"
 #include "game/menu/MMEmakiPane.h"
+#include "game/menu/MMLanternPane.h"
 #include "game/menu/MMPDailyReward.h"
+#include "game/menu/MMPLanternUpgrade.h"
 #include "game/menu/MMSettingPane.h"
 #include "game/menu/MMStorePane.h"
 #include "game/player/PDClock.h"
@@ -258,4 +260,27 @@ TEST_F(MenuPanesRender, TheStoreOffersEnergyOnItsOwnTab) {
             10)
       << "its name";
   EXPECT_EQ(Count(rgba, {360, top - 234}, {510, top - 154}, Accent), 0) << "no paper offers on this tab";
+}
+
+TEST_F(MenuPanesRender, TheUpgradePopupPreviewsTheStatsOfTheChosenAmount) {
+  GiveLanterns(g->Player().GetData());
+  MainMenu2* m = g->Menu();
+  m->Popup_LanternEquipNull();
+  g->Frames(60);
+  m->LanternPopup->GetItem(50000101)->ResourceButton->Press();
+  MMPLanternUpgrade* up = m->LanternUpgradePopUp;
+  ASSERT_TRUE(up->IsOpen());
+  up->ButtonPlus->Press();
+  up->ButtonPlus->Press();
+  g->Frames(20);
+  const auto rgba = Draw("menu_lantern_upgrade");
+  // The box is centred (480 x 720): the lantern at its top, the raised stats in yellow
+  // under the name, the amount between minus and plus, the upgrade button lit.
+  const float boxTop = 480 + 360;
+  auto amber = [](Color c) { return c.r > 0.9f && c.g > 0.6f && c.g < 0.95f && c.b < 0.6f; };
+  auto yellow = [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b < 0.3f; };
+  EXPECT_GT(Count(rgba, {220, boxTop - 136}, {320, boxTop - 16}, amber), 30) << "the lantern";
+  EXPECT_GT(Count(rgba, {60, boxTop - 250}, {480, boxTop - 198}, yellow), 4) << "a raised stat";
+  EXPECT_GT(Count(rgba, {290, 480 - 360 + 18}, {490, 480 - 360 + 96}, Accent), 300) << "upgrade";
+  EXPECT_EQ(up->amountToApply, 200);
 }

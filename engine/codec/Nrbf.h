@@ -563,8 +563,16 @@ bool Binder::BindVector(const Value& v, std::vector<E>& out, std::string_view wh
     return Fail(std::string("list size ") + std::to_string(size) + " exceeds its " +
                 std::to_string(arr->count) + " items");
   if (!Charge(static_cast<size_t>(size))) return false;
-  out.resize(static_cast<size_t>(size));
   const std::span<const Value> elems = graph.Members(*arr);
+  if constexpr (!IsPrimitive<E> && !std::is_enum_v<E>) {
+    // Records and strings made one at a time, each bound while its memory is at hand
+    // (a failure leaves a shorter list, which the caller throws away).
+    out.reserve(static_cast<size_t>(size));
+    for (size_t i = 0; i < static_cast<size_t>(size); ++i)
+      if (!BindValue(elems[i], out.emplace_back(), where)) return false;
+    return true;
+  }
+  out.resize(static_cast<size_t>(size));
   if constexpr (IsPrimitive<E> && !std::is_same_v<E, bool> && !std::is_enum_v<E>) {
     if (arr->elementType == BinaryType::Primitive && arr->elementPrimitive == PrimitiveOf<E>()) {
       // Elements of exactly the field's type: nothing to convert or range-check.

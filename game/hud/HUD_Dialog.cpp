@@ -8,6 +8,7 @@
 #include "engine/time/FrameClock.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/hud/HUD_DialogView.h"
+#include "game/hud/HUD_Links.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
@@ -43,10 +44,7 @@ LEManager* HUD_Dialog::Runner() const {
   if (runner_) {
     return runner_;
   }
-  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
-    return m;
-  }
-  return LEManager::Instance();
+  return HUD_Links::RunnerOf(*this);
 }
 
 void HUD_Dialog::AddFinishedTalkingListener(HUD_DialogListener* listener) {

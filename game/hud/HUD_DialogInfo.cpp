@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
 #include "game/hud/HUD_DialogView.h"
+#include "game/hud/HUD_Links.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
 #include "game/level/LE_Dialog_Info.h"
@@ -36,10 +37,7 @@ LEManager* HUD_DialogInfo::Runner() const {
   if (runner_) {
     return runner_;
   }
-  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
-    return m;
-  }
-  return LEManager::Instance();
+  return HUD_Links::RunnerOf(*this);
 }
 
 void HUD_DialogInfo::InitDialog(LE_Dialog_Info* dInfo) {

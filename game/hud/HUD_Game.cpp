@@ -6,6 +6,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/time/FrameClock.h"
+#include "game/hud/HUD_Links.h"
 #include "game/level/LEManager.h"
 
 namespace ug {
@@ -69,7 +70,7 @@ void HUD_Game::UpdateScore() {
 }
 
 void HUD_Game::UpdateTrunkHP() {
-  const LEManager* runner = LEManager::Instance();
+  const LEManager* runner = HUD_Links::RunnerOf(*this);
   trunkTarget_ = runner ? runner->TrunkHP() : 0;
   trunkStep_ = currentTrunkHP < trunkTarget_ ? 1.0f : -1.0f;
   trunkCounting_ = true;
@@ -140,7 +141,7 @@ void HUD_Game::ManualUpdate(const LEManager& runner, float unscaledDeltaTime) {
 }
 
 void HUD_Game::Update() {
-  if (const LEManager* runner = LEManager::Instance())
+  if (const LEManager* runner = HUD_Links::RunnerOf(*this))
     ManualUpdate(*runner, engine::Time::unscaledDeltaTime());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // How a HUD screen finds the level it belongs to: the runner and the HUD above it in
-// the scene, else the level's registered ones (screens made apart from the HUD's tree).
+// the scene, else the runner its HUD was attached to.
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "game/hud/LEManagerHUD.h"
@@ -13,14 +13,16 @@ inline LEManager* RunnerOf(const engine::Component& screen) {
   if (LEManager* m = screen.gameObject().GetComponentInParent<LEManager>(true)) {
     return m;
   }
-  return LEManager::Instance();
+  const LEManagerHUD* hud = screen.gameObject().GetComponentInParent<LEManagerHUD>(true);
+  return hud ? hud->Runner() : nullptr;
 }
 
 inline LEManagerHUD* HudOf(const engine::Component& screen) {
   if (LEManagerHUD* h = screen.gameObject().GetComponentInParent<LEManagerHUD>(true)) {
     return h;
   }
-  return LEManager::HUD();
+  const LEManager* runner = RunnerOf(screen);
+  return runner ? runner->lemHUD : nullptr;
 }
 
 inline LEEngineHost& HostOf(const LEManager* runner) {

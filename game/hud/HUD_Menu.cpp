@@ -7,6 +7,7 @@
 #include "engine/time/FrameClock.h"
 #include "game/combat/WeaponSystem.h"
 #include "game/data/GDManager.h"
+#include "game/hud/HUD_Links.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
@@ -24,17 +25,11 @@ LEEngineHost& HostOf(const LEManager* runner) {
 }  // namespace
 
 LEManager* HUD_Menu::Runner() const {
-  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
-    return m;
-  }
-  return LEManager::Instance();
+  return HUD_Links::RunnerOf(*this);
 }
 
 LEManagerHUD* HUD_Menu::HUD() const {
-  if (LEManagerHUD* h = gameObject().GetComponentInParent<LEManagerHUD>(true)) {
-    return h;
-  }
-  return LEManager::HUD();
+  return HUD_Links::HudOf(*this);
 }
 
 void HUD_Menu::Enter(TransitionState s) {

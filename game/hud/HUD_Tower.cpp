@@ -15,6 +15,7 @@
 #include "game/data/GDTower.h"
 #include "game/data/GDTypes.h"
 #include "game/hud/HUD_Buttons.h"
+#include "game/hud/HUD_Links.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
@@ -65,17 +66,11 @@ HUD_TowerButton* HUD_Tower::BuildButton(int32_t buttonBit) {
 }
 
 LEManager* HUD_Tower::Runner() const {
-  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
-    return m;
-  }
-  return LEManager::Instance();
+  return HUD_Links::RunnerOf(*this);
 }
 
 LEManagerHUD* HUD_Tower::HUD() const {
-  if (LEManagerHUD* h = gameObject().GetComponentInParent<LEManagerHUD>(true)) {
-    return h;
-  }
-  return LEManager::HUD();
+  return HUD_Links::HudOf(*this);
 }
 
 LETowerRules* HUD_Tower::Rules() const {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/time/FrameClock.h"
 #include "game/data/GDManager.h"
+#include "game/hud/HUD_Links.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/level/LE_WaveAnnouncer.h"
@@ -33,7 +34,7 @@ void HUD_WaveProgressGroup2::OnDestroy() {
 }
 
 LEManager* HUD_WaveProgressGroup2::Runner() const {
-  return runner ? runner : LEManager::Instance();
+  return runner ? runner : HUD_Links::RunnerOf(*this);
 }
 
 void HUD_WaveProgressGroup2::Init(int preloadCount) {

@@ -82,7 +82,7 @@ class HUD_WaveProgressGroup2 : public engine::Component {
   // The row of a path: its colour index, or row 0 for a path the level never revealed.
   int RowOfPath(int32_t pathId) const;
 
-  // The runner used for path colours and the next-wave panel (LEManager::Instance() when null).
+  // The runner used for path colours and the next-wave panel (the level above it when null).
   LEManager* runner = nullptr;
   int PreloadCount = 40;
   engine::EaseType parentEaseType = engine::EaseType::EaseOutBack;

@@ -45,10 +45,10 @@ LEEngineHost& HostOf(const LEManager* runner) {
 }  // namespace
 
 LEManager* LEManagerHUD::Runner() const {
-  if (LEManager* m = gameObject().GetComponentInParent<LEManager>(true)) {
-    return m;
+  if (runner_) {
+    return runner_;
   }
-  return LEManager::Instance();
+  return gameObject().GetComponentInParent<LEManager>(true);
 }
 
 void LEManagerHUD::Awake() {

@@ -31,6 +31,9 @@ class LEManagerHUD : public engine::Component {
   static constexpr const char* ClassName = "LEManagerHUD";
 
   void Awake() override;
+  // The runner of the level this HUD belongs to (LEManager::AttachHUD tells it).
+  void LinkRunner(LEManager* runner) { runner_ = runner; }
+  LEManager* Runner() const;
 
   // Level set-up: the fader fully opaque, the tamper marker checked.
   void Init();
@@ -107,7 +110,7 @@ class LEManagerHUD : public engine::Component {
   std::string exitTaken;
 
  private:
-  LEManager* Runner() const;
+  LEManager* runner_ = nullptr;
   void LoadMainMenuFromLevel();
   // Consumes the energy, or (too little) plays the deny sound, opens the top-up and
   // returns false.

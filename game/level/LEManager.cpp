@@ -100,7 +100,7 @@ void LEManager::Awake() {
   if (UG_WIRED(!sameWorld || instance_ == this, "a second LEManager in one world") && !instance_) {
     instance_ = this;
   }
-  if (!lemHUD) lemHUD = GetComponentInChildren<LEManagerHUD>(true);
+  if (!lemHUD) AttachHUD(GetComponentInChildren<LEManagerHUD>(true));
   if (!lemPool) {
     if (LEManagerPool* pool = GetComponentInChildren<LEManagerPool>(true)) pool->AttachTo(this);
   }

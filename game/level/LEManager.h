@@ -87,7 +87,8 @@ class LEManager : public engine::Component {
     avatarService = avatar;
   }
   void AttachCameraFocus(LECameraFocusHooks* focus) { cylinderCameraFocus = focus; }
-  void AttachHUD(LEManagerHUD* hud) { lemHUD = hud; }
+  // The level's HUD, which learns its runner here.
+  void AttachHUD(LEManagerHUD* hud);
   // The engine core this runner talks to (default: LEEngineHost::Current()).
   void SetHost(LEEngineHost* host) { host_ = host; }
   LEEngineHost& Host() const;

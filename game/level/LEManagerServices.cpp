@@ -58,6 +58,11 @@ void LEManager::AddManaFromCreatureDefeat(float mana) {
   }
 }
 
+void LEManager::AttachHUD(LEManagerHUD* hud) {
+  lemHUD = hud;
+  if (hud) hud->LinkRunner(this);
+}
+
 void LEManager::InitTowerRules() {
   LEEngineHost& host = Host();
   const WeaponSystem* weapons = host.GetWeaponSystem();

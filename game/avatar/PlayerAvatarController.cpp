@@ -32,16 +32,21 @@ namespace {
 // Closer than this to the destination, she already stands there.
 constexpr float AlreadyThereSqr = 1e-8f;
 
-LEEngineHost& Host() {
-  const LEManager* runner = LEManager::Instance();
+}  // namespace
+
+LEManager* PlayerAvatarController::Runner() const {
+  return gameObject().GetComponentInParent<LEManager>(true);
+}
+
+LEEngineHost& PlayerAvatarController::Host() const {
+  const LEManager* runner = Runner();
   return runner ? runner->Host() : LEEngineHost::Current();
 }
-}  // namespace
 
 PlayerAvatarController::PlayerAvatarController() {
   // Walked distance feeds the score only while a wave runs.
-  theAgent.isManaRegenActive = [] {
-    const LEManager* runner = LEManager::Instance();
+  theAgent.isManaRegenActive = [this] {
+    const LEManager* runner = Runner();
     return runner && runner->IsManaRegenActive();
   };
 }
@@ -59,7 +64,7 @@ void PlayerAvatarController::Awake() {
   if (!AvatarRange) {
     AvatarRange = GetComponentInChildren<PlayerAvatarRange>(true);
   }
-  if (LEManager* runner = LEManager::Instance(); runner && !runner->avatarService) {
+  if (LEManager* runner = Runner(); runner && !runner->avatarService) {
     runner->AttachAvatar(this);
   }
 }
@@ -94,7 +99,7 @@ void PlayerAvatarController::FixedUpdate() {
     const bool stillMoving = theAgent.UpdateAvatarMovement();
     SyncTransformFromAgent();
     if (!stillMoving) {
-      if (LEManager* runner = LEManager::Instance()) {
+      if (LEManager* runner = Runner()) {
         runner->HideDestinationIndicator();
       }
       PowerUpSpotUnderHer();
@@ -238,7 +243,7 @@ bool PlayerAvatarController::GotoPositionByGridAndPosition(const engine::Vector2
   if (!theAgent.SetDestinationByGridAndPosition(dstGId, dstPos, dstNorm)) {
     return false;
   }
-  if (LEManager* runner = LEManager::Instance()) {
+  if (LEManager* runner = Runner()) {
     runner->ShowDestinationIndicator(theAgent.DestinationPostion(), theAgent.DestinationNormal());
   }
   return true;
@@ -314,7 +319,7 @@ PlayerAvatarLantern* PlayerAvatarController::CreateLanternGO(int32_t id) {
     return nullptr;
   }
   engine::GameObject* parent = gameObject().parent();
-  const LEManager* runner = LEManager::Instance();
+  const LEManager* runner = Runner();
   const LEPrefabs* prefabs = runner ? &runner->Prefabs() : nullptr;
   engine::GameObject* go =
       prefabs && prefabs->Has(key) ? prefabs->Create(key, parent) : BuildAvatarLantern(*item, parent);

@@ -31,6 +31,8 @@ namespace ug {
 
 class PlayerAvatarRange;
 class PlayerAvatarLantern;
+class LEManager;
+class LEEngineHost;
 
 class PlayerAvatarController : public engine::Component,
                                public LEAvatarService,
@@ -102,6 +104,9 @@ class PlayerAvatarController : public engine::Component,
   LESpotHooks* currentTowerPlacement = nullptr;
 
  private:
+  // The level she walks in: the runner above her in the scene.
+  LEManager* Runner() const;
+  LEEngineHost& Host() const;
   void UpdateRangeIntensity(float step);
   void PowerUpSpotUnderHer();
   void ApplyRangeIntensity();

@@ -197,9 +197,6 @@ bool TowerPlacement::BuildFromPool(const GDTowerItem& wd) {
     return false;
   }
   LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
-  if (!runner) {
-    runner = LEManager::Instance();
-  }
   LEManagerPool* pool = runner ? runner->lemPoolTyped : nullptr;
   TowerBase* tb = pool ? pool->RequestTowerFromPool(wd.PrefabKey, this) : nullptr;
   if (!tb) {
@@ -336,9 +333,6 @@ void TowerPlacement::ScaleContainer(const GDAnimCurve& xz, const GDAnimCurve& y,
 
 bool TowerPlacement::AvatarRangeCovers() const {
   LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
-  if (!runner) {
-    runner = LEManager::Instance();
-  }
   LEAvatarService* avatar = runner ? runner->avatarService : nullptr;
   return avatar ? avatar->IsTowerPlacementInList(this) : hasLanternPowerUp;
 }
@@ -346,9 +340,6 @@ bool TowerPlacement::AvatarRangeCovers() const {
 void TowerPlacement::ReturnTowerToPool() {
   Tower->gameObject().SetActive(false);
   LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
-  if (!runner) {
-    runner = LEManager::Instance();
-  }
   if (LEManagerPool* pool = runner ? runner->lemPoolTyped : nullptr) {
     pool->ReturnTowerToPool(Tower);
   }

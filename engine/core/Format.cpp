@@ -340,7 +340,11 @@ bool ParsePlaceholder(std::string_view body, Placeholder& p) {
 
 std::string StringFormatArgs(std::string_view composite, std::span<const FormatArg> args) {
   std::string out;
-  out.reserve(composite.size() + 16);
+  // Short results stay in the string's own buffer (a HUD counter formatted in play
+  // allocates nothing); longer composites get their room at once.
+  if (composite.size() >= out.capacity()) {
+    out.reserve(composite.size() + 16);
+  }
   size_t i = 0;
   while (i < composite.size()) {
     char c = composite[i];

@@ -4,7 +4,11 @@
 (the <pre id="out"> the game's page writes). Talks to Chromium over its DevTools pipe,
 so waiting is in real time and nothing else is needed.
 
-    page_text.py PROFILE_FOLDER URL [TIMEOUT_SECONDS]
+    page_text.py PROFILE_FOLDER URL [TIMEOUT_SECONDS] [ACTION ...]
+
+Actions, done in order once the game runs (for a page that goes on running, instead of
+waiting for it to finish): touch:X,Y (a tap of one finger), click:X,Y (a mouse click),
+wait:SECONDS, eval:EXPRESSION (its value is printed as a line). X and Y are page pixels.
 """
 import fcntl
 import json
@@ -17,6 +21,7 @@ import time
 def main():
     profile, url = sys.argv[1], sys.argv[2]
     timeout = float(sys.argv[3]) if len(sys.argv) > 3 else 300
+    actions = sys.argv[4:]
     to_browser_r, to_browser_w = os.pipe()
     from_browser_r, from_browser_w = os.pipe()
     # Chromium reads commands from fd 3 and writes replies to fd 4; the child's ends
@@ -67,14 +72,32 @@ def main():
         session = call('Target.attachToTarget', targetId=target, flatten=True)['sessionId']
         deadline = time.time() + timeout
         state = None
+        finished = ('running', 'done', 'failed') if actions else ('done', 'failed')
         while time.time() < deadline:
             state = evaluate(session, 'document.body ? document.body.dataset.state || "" : ""')
-            if state in ('done', 'failed'):
+            if state in finished:
                 break
             time.sleep(0.25)
+        values = []
+        for action in actions if state == 'running' else []:
+            kind, _, arg = action.partition(':')
+            if kind in ('touch', 'click'):
+                x, y = (float(v) for v in arg.split(','))
+                if kind == 'touch':
+                    for phase, points in (('touchStart', [{'x': x, 'y': y, 'id': 1}]), ('touchEnd', [])):
+                        call('Input.dispatchTouchEvent', session, type=phase, touchPoints=points)
+                        time.sleep(0.1)
+                else:
+                    for phase in ('mousePressed', 'mouseReleased'):
+                        call('Input.dispatchMouseEvent', session, type=phase, x=x, y=y, button='left', clickCount=1)
+                        time.sleep(0.1)
+            elif kind == 'wait':
+                time.sleep(float(arg))
+            elif kind == 'eval':
+                values.append(f'eval: {evaluate(session, arg)}\n')
         text = evaluate(session, 'document.getElementById("out") ? document.getElementById("out").textContent : ""')
-        sys.stdout.write(text or '')
-        if state not in ('done', 'failed'):
+        sys.stdout.write((text or '') + ''.join(values))
+        if state not in finished:
             sys.stdout.write(f'page_text: the page did not finish within {timeout:.0f} s (state "{state}")\n')
         try:
             call('Browser.close')

@@ -1,14 +1,18 @@
 #pragma once
 // The level runner: the one LEManager of a level scene. It sets the level up on its
 // first frame, runs the script (LEManagerList) every frame until the level is won or
-// lost, writes the result to player data and opens the end screen. It is also the
-// hub of the level's shared state: trunk health, mana, score, the three random
-// generators, ambience/music/heartbeat/voice audio, creature path colours, the
-// next-wave panel with pause and speed, cutscene hiding and the system objects.
+// lost, writes the result to player data and opens the end screen. It keeps the
+// level's shared state, part of it in parts of their own: the economy (trunk health,
+// mana, score: Economy()), the three random generators (Random()), the tower rules
+// and commands (TowerRules()); and still in itself the ambience/music/heartbeat/voice
+// audio, creature path colours, the next-wave panel with pause and speed, cutscene
+// hiding and the system objects.
 //
-// Other objects of the level reach it through Instance() and the static accessors
-// (List, Pool, HUD, Score, LevelInfo, Avatar); pools, the avatar, the camera focus
-// and the camera shaker register themselves with the Attach* calls (LEHooks.h).
+// The level's objects find it above them in the scene (spots, the avatar, the HUD
+// and its screens), or are given it by what makes them (the pool's creatures and
+// towers, a wave's creatures); pools, the avatar, the HUD, the camera focus and the
+// camera shaker register with the Attach* calls (LEHooks.h). Instance() and the
+// static accessors remain for the combat level, the menu and the headless session.
 #include <array>
 #include <cstdint>
 #include <functional>

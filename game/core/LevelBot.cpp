@@ -202,7 +202,8 @@ void LevelBotBasic::Survey(LevelReplayDriver& driver) {
       spots_.push_back(SpotInfo{ref, Coverage(driver, *spot)});
     }
   }
-  std::stable_sort(spots_.begin(), spots_.end(), [](const SpotInfo& a, const SpotInfo& b) {
+  // The order is total (spots are unique), so a plain sort, which needs no buffer, gives it.
+  std::sort(spots_.begin(), spots_.end(), [](const SpotInfo& a, const SpotInfo& b) {
     if (a.coverage != b.coverage) {
       return a.coverage > b.coverage;
     }

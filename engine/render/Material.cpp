@@ -4,6 +4,13 @@ namespace engine {
 
 Material::Material(ShaderKind kind) : shader(kind) {
   colors_[ColorId()] = Color(1.0f);
+  // Kinds that fade or show by a parameter start fully shown.
+  if (kind == ShaderKind::Particle || kind == ShaderKind::Glow || kind == ShaderKind::Spot) {
+    floats_[Shader::PropertyToID("_Fade")] = 1.0f;
+  }
+  if (kind == ShaderKind::Ring) {
+    floats_[Shader::PropertyToID("_RangeVisibilty")] = 1.0f;
+  }
 }
 
 int Material::ColorId() {

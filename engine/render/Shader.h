@@ -32,13 +32,18 @@ class Shader {
 
 // The shader programs the backends know. Materials name one of them.
 enum class ShaderKind {
-  Lit = 0,       // diffuse + ambient lighting, _Color x _MainTex, optional vertex colour
+  Lit = 0,       // diffuse + ambient lighting, _Color x _MainTex, optional vertex colour; lit
+                 // from within by "_Level", "_Fade" (charge) and "_Emissive_Intensity" (pulsing
+                 // "_PulsePower" times a second), swollen by "_Grow", rippled by "_RippleOffset"
   Bark,          // the trunk: procedural bark, darkened and cracked by the global "_Damage"
   Path,          // glowing strip revealed along u by "_Reveal", tinted by "_TintColor"
   Unlit,         // flat _Color x _MainTex
-  Particle,      // additive soft quads with vertex colour
+  Particle,      // soft round quads with vertex colour, faded by "_Fade"
   HealthBar,     // a camera-facing bar filled to "_HealthRatio", tinted by "_isSlowed" and
                  // "_isPoisoned", "_BillboardSize" times the mesh's size
+  Glow,          // lines and trails: bright along the strip's middle, faded by "_Fade"
+  Ring,          // a range ring (u round, v inwards from the rim), shown "_RangeVisibilty" much
+  Spot,          // a placement spot's breathing halo on "_CLTPTime", put out by "_Fade" 0
   Count
 };
 

@@ -1,28 +1,45 @@
 #include "engine/render/Shaders.h"
 
+#include <string>
+
 namespace engine::Shaders {
 
 // Uniforms named like material properties ("_Color", "_Damage", ...) are filled
 // from the material, else from the global shader parameters. "ug_" uniforms are
 // the renderer's own. "_X_ST" holds texture X's scale (xy) and offset (zw).
 
-const char* MeshVertex() {
-  return R"(#version 300 es
+namespace {
+
+// What every mesh vertex stage takes in and hands on.
+constexpr const char* kVertexPrelude = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 uniform mat4 ug_Model;
 uniform mat4 ug_ViewProj;
-uniform mat3 ug_NormalMatrix;
-uniform vec4 _MainTex_ST;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec2 v_rawUv;
 out vec4 v_color;
+)";
+
+// Meshes where they are modelled, except that a body can swell ("_Grow", in steps of
+// a twelfth of its size about its origin) and ripple along its normals ("_RippleOffset"
+// deep, "_RippleSpeed" waves per second on the effects clock); both are 0 on
+// everything but the boss.
+constexpr const char* kMeshBody = R"(uniform mat3 ug_NormalMatrix;
+uniform vec4 _MainTex_ST;
+uniform float _Grow;
+uniform float _RippleOffset;
+uniform float _RippleSpeed;
+uniform float _CLTime;
 void main() {
-  vec4 world = ug_Model * vec4(a_position, 1.0);
+  vec3 p = a_position * (1.0 + max(_Grow, 0.0) / 12.0);
+  float wave = sin(dot(a_position, vec3(23.0, 31.0, 17.0)) + _CLTime * _RippleSpeed * 6.2831853);
+  p += a_normal * (_RippleOffset * 0.018 * wave);
+  vec4 world = ug_Model * vec4(p, 1.0);
   v_worldPos = world.xyz;
   v_normal = normalize(ug_NormalMatrix * a_normal);
   vec4 st = _MainTex_ST;
@@ -33,26 +50,11 @@ void main() {
   gl_Position = ug_ViewProj * world;
 }
 )";
-}
-
-namespace {
 
 // A mesh in the XY plane turned to face the camera about the object's origin.
-const char* kBillboardVertex = R"(#version 300 es
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
-uniform mat4 ug_Model;
-uniform mat4 ug_ViewProj;
-uniform vec3 ug_CameraRight;
+constexpr const char* kBillboardBody = R"(uniform vec3 ug_CameraRight;
 uniform vec3 ug_CameraUp;
 uniform float _BillboardSize;
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec2 v_rawUv;
-out vec4 v_color;
 void main() {
   float size = _BillboardSize > 0.0 ? _BillboardSize : 1.0;
   vec3 centre = (ug_Model * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
@@ -65,6 +67,16 @@ void main() {
   gl_Position = ug_ViewProj * vec4(world, 1.0);
 }
 )";
+
+const std::string& MeshVertexSource() {
+  static const std::string source = std::string(kVertexPrelude) + kMeshBody;
+  return source;
+}
+
+const std::string& BillboardVertexSource() {
+  static const std::string source = std::string(kVertexPrelude) + kBillboardBody;
+  return source;
+}
 
 const char* kHealthBar = R"(#version 300 es
 precision highp float;
@@ -99,6 +111,11 @@ uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform float _Powerup;
+uniform float _Level;
+uniform float _Fade;
+uniform float _Emissive_Intensity;
+uniform float _PulsePower;
+uniform float _CLTime;
 uniform vec3 ug_LightDir;
 uniform vec3 ug_CameraPos;
 uniform vec4 ug_LightColor;
@@ -113,6 +130,14 @@ void main() {
   float rim = pow(1.0 - max(dot(n, view), 0.0), 3.0);
   vec3 lit = base.rgb * (ug_Ambient.rgb + ug_LightColor.rgb * wrap) + rim * 0.25 * base.rgb;
   lit += _EmissionColor.rgb + _Powerup * vec3(0.35, 0.3, 0.1) * rim * 3.0;
+  // A tower's level (0.2 per level) lights its pale parts, its bands and accents, from within.
+  float pale = smoothstep(0.55, 0.85, max(base.r, max(base.g, base.b)));
+  lit += base.rgb * pale * clamp(_Level, 0.0, 1.0) * 0.45;
+  // A charged chain tower crackles blue-white at its edges.
+  lit += vec3(0.45, 0.7, 1.0) * clamp(_Fade, 0.0, 1.0) * (0.12 + rim * 0.9);
+  // The boss glows ember-red, beating _PulsePower times a second (0 = steady).
+  float beat = 0.6 + 0.4 * cos(_CLTime * _PulsePower * 6.2831853);
+  lit += vec3(1.0, 0.32, 0.08) * (clamp(_Emissive_Intensity, 0.0, 40.0) / 40.0) * beat * (0.5 + rim);
   fragColor = vec4(lit, base.a);
 }
 )";
@@ -183,15 +208,78 @@ const char* kParticle = R"(#version 300 es
 precision highp float;
 in vec3 v_worldPos; in vec3 v_normal; in vec2 v_uv; in vec2 v_rawUv; in vec4 v_color;
 uniform vec4 _Color;
+uniform float _Fade;
 out vec4 fragColor;
 void main() {
+  // A soft round spot with a brighter core, faded out by "_Fade" (1 = fully there).
   float d = length(v_rawUv * 2.0 - 1.0);
   float a = smoothstep(1.0, 0.2, d);
-  fragColor = vec4(_Color.rgb * v_color.rgb, _Color.a * v_color.a * a);
+  vec3 c = _Color.rgb * v_color.rgb * (1.0 + 0.6 * smoothstep(0.45, 0.0, d));
+  fragColor = vec4(c, _Color.a * v_color.a * a * clamp(_Fade, 0.0, 1.0));
+}
+)";
+
+const char* kGlow = R"(#version 300 es
+precision highp float;
+in vec3 v_worldPos; in vec3 v_normal; in vec2 v_uv; in vec2 v_rawUv; in vec4 v_color;
+uniform vec4 _Color;
+uniform float _Fade;
+out vec4 fragColor;
+void main() {
+  // Strips (lines, trails) glow brightest along their middle (v = 0.5) and fade to
+  // their edges; the vertex colour carries a trail's fade along its length.
+  float across = 1.0 - abs(v_rawUv.y * 2.0 - 1.0);
+  float body = smoothstep(0.0, 0.8, across);
+  vec3 c = _Color.rgb * v_color.rgb * (0.75 + 0.6 * smoothstep(0.6, 1.0, across));
+  fragColor = vec4(c, _Color.a * v_color.a * body * clamp(_Fade, 0.0, 1.0));
+}
+)";
+
+const char* kRing = R"(#version 300 es
+precision highp float;
+in vec3 v_worldPos; in vec3 v_normal; in vec2 v_uv; in vec2 v_rawUv; in vec4 v_color;
+uniform vec4 _Color;
+uniform float _RangeVisibilty;
+out vec4 fragColor;
+void main() {
+  // A range: u runs round it, v from the rim (0) inwards (1). A dashed bright rim that
+  // turns as the texture offset scrolls, over a light wash that fades towards the middle;
+  // all of it shown "_RangeVisibilty" much.
+  float v = v_rawUv.y;
+  float rim = smoothstep(0.0, 0.03, v) * (1.0 - smoothstep(0.06, 0.16, v));
+  float dash = 0.55 + 0.45 * step(0.5, fract(v_uv.x * 36.0));
+  float wash = (1.0 - smoothstep(0.1, 1.0, v)) * 0.3;
+  float a = (rim * dash + wash) * _Color.a * v_color.a * clamp(_RangeVisibilty, 0.0, 1.0);
+  fragColor = vec4(_Color.rgb * v_color.rgb * (0.8 + 0.5 * rim), a);
+}
+)";
+
+const char* kSpot = R"(#version 300 es
+precision highp float;
+in vec3 v_worldPos; in vec3 v_normal; in vec2 v_uv; in vec2 v_rawUv; in vec4 v_color;
+uniform vec4 _Color;
+uniform float _Fade;
+uniform float _CLTPTime;
+out vec4 fragColor;
+void main() {
+  // A placement spot's halo: a soft band (u round it, v across) that breathes every
+  // 2 s of the spot clock, with a brighter arc going round every 5 s; "_Fade" 0 puts
+  // it out (a spot that cannot be built on).
+  float across = 1.0 - abs(v_rawUv.y * 2.0 - 1.0);
+  float band = smoothstep(0.0, 0.7, across);
+  float breath = 0.5 + 0.5 * sin(_CLTPTime * 3.14159265);
+  float arc = pow(0.5 + 0.5 * cos((v_rawUv.x - _CLTPTime * 0.2) * 6.2831853), 6.0);
+  vec3 c = _Color.rgb * (0.85 + 0.5 * breath) + vec3(1.0, 0.95, 0.7) * arc * 0.6;
+  float a = band * (0.45 + 0.4 * breath + 0.3 * arc) * _Color.a * clamp(_Fade, 0.0, 1.0);
+  fragColor = vec4(c, clamp(a, 0.0, 1.0));
 }
 )";
 
 }  // namespace
+
+const char* MeshVertex() {
+  return MeshVertexSource().c_str();
+}
 
 const char* Fragment(ShaderKind kind) {
   switch (kind) {
@@ -207,6 +295,12 @@ const char* Fragment(ShaderKind kind) {
       return kParticle;
     case ShaderKind::HealthBar:
       return kHealthBar;
+    case ShaderKind::Glow:
+      return kGlow;
+    case ShaderKind::Ring:
+      return kRing;
+    case ShaderKind::Spot:
+      return kSpot;
     case ShaderKind::Count:
       break;
   }
@@ -214,7 +308,7 @@ const char* Fragment(ShaderKind kind) {
 }
 
 const char* Vertex(ShaderKind kind) {
-  return kind == ShaderKind::HealthBar ? kBillboardVertex : MeshVertex();
+  return kind == ShaderKind::HealthBar ? BillboardVertexSource().c_str() : MeshVertex();
 }
 
 const char* UIVertex() {

@@ -26,9 +26,9 @@ constexpr int TowerInfluenceLayer = 15;  // LayerIdMask TowerInfluence 32768: th
 
 std::shared_ptr<engine::Material> RingMaterial() {
   if (const GroveArt* art = LevelArt::Current()) {
-    return art->GlowMaterial("range");
+    return art->RangeMaterial();
   }
-  auto m = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
+  auto m = std::make_shared<engine::Material>(engine::ShaderKind::Ring);
   m->name = "range";
   m->blend = engine::BlendMode::Alpha;
   m->depthWrite = false;

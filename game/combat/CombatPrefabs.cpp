@@ -38,11 +38,12 @@ engine::GameObject* Child(engine::GameObject& parent, const std::string& name, i
   return go;
 }
 
-std::shared_ptr<engine::Material> Glow(const std::string& palette) {
+// A glowing strip (trail, lightning) or spark material in a palette colour.
+std::shared_ptr<engine::Material> Glow(const std::string& palette, engine::ShaderKind kind) {
   if (const GroveArt* art = LevelArt::Current()) {
-    return art->GlowMaterial(palette);
+    return kind == engine::ShaderKind::Particle ? art->ParticleMaterial(palette) : art->StripMaterial(palette);
   }
-  auto m = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
+  auto m = std::make_shared<engine::Material>(kind);
   m->name = palette;
   return m;
 }
@@ -59,7 +60,7 @@ engine::ParticleSystem* Particles(engine::GameObject& parent, const std::string&
   p->startSize = 0.04f;
   p->maxParticles = 48;
   p->shapeAngle = 60.0f;
-  p->SetSharedMaterial(Glow("glow"));
+  p->SetSharedMaterial(Glow("glow", engine::ShaderKind::Particle));
   return p;
 }
 
@@ -182,7 +183,10 @@ engine::GameObject* BuildBullet(engine::GameObject* parent, const std::string& n
     d.TrailRend = d.GeomGO->AddComponent<engine::TrailRenderer>();
     d.TrailRend->time = 0.4f;
     d.TrailRend->widthMultiplier = 0.04f;
-    d.TrailRend->SetSharedMaterial(Glow("kind"));
+    // A pale green wake behind the pea.
+    auto trail = Glow("glow", engine::ShaderKind::Glow);
+    trail->setColor({0.75f, 1.0f, 0.55f, 0.8f});
+    d.TrailRend->SetSharedMaterial(std::move(trail));
     d.ScaleOffsets = scales;
     bullet->BulletInternalData.push_back(std::move(d));
   }
@@ -203,7 +207,7 @@ engine::GameObject* BuildBullet(engine::GameObject* parent, const std::string& n
     d.GeomGO = Child(*root, "Lightning");
     d.LineRend = d.GeomGO->AddComponent<engine::LineRenderer>();
     d.LineRend->widthMultiplier = 0.03f;
-    d.LineRend->SetSharedMaterial(Glow("glow"));
+    d.LineRend->SetSharedMaterial(Glow("glow", engine::ShaderKind::Glow));
     d.ScaleOffsets = scales;
     bullet->BulletInternalData.push_back(std::move(d));
   }

@@ -12,6 +12,7 @@
 // Built inactive: a wave shows it with Go.
 #include "game/creatures/CreaturePrefabs.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -72,20 +73,19 @@ std::shared_ptr<const engine::AnimatorController> Controller() {
 struct CreatureShape {
   const char* key;
   float radius;  // collider radius, model units
-  float barHeight;
 };
 
 constexpr std::array<CreatureShape, 10> Shapes{{
-    {"CreatureBeetle", 0.30f, 0.75f},
-    {"CreatureAnt", 0.28f, 0.70f},
-    {"CreatureSnail", 0.30f, 0.80f},
-    {"CreatureCaterpillar", 0.28f, 0.70f},
-    {"CreatureFrog", 0.30f, 0.80f},
-    {"CreaturePillbug", 0.30f, 0.75f},
-    {"CreatureWasp", 0.28f, 0.90f},
-    {"CreatureMoth", 0.28f, 0.90f},
-    {"CreatureStagBeetle", 0.38f, 0.95f},
-    {"CreatureETaro", 0.60f, 1.50f},
+    {"CreatureBeetle", 0.30f},
+    {"CreatureAnt", 0.28f},
+    {"CreatureSnail", 0.30f},
+    {"CreatureCaterpillar", 0.28f},
+    {"CreatureFrog", 0.30f},
+    {"CreaturePillbug", 0.30f},
+    {"CreatureWasp", 0.28f},
+    {"CreatureMoth", 0.28f},
+    {"CreatureStagBeetle", 0.38f},
+    {"CreatureETaro", 0.60f},
 }};
 
 // Look variants 1..3: a little larger each.
@@ -93,12 +93,21 @@ constexpr std::array<float, 3> VariantScales{1.08f, 1.16f, 1.24f};
 
 const std::array<const char*, 5> ElementNames{"None", "Earth", "Fire", "Water", "Special"};
 
-// The bar faces the camera wherever the creature turns; its size is the mesh's times
-// the material's "_BillboardSize" (1.5 at rest, up to 2 when hit).
-std::shared_ptr<engine::Mesh> BarMesh() {
-  static std::shared_ptr<engine::Mesh> mesh =
-      std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(0.22f, 0.045f));
-  return mesh;
+// The bar faces the camera wherever the creature turns and floats just over the body
+// on screen, whichever way the bark under it faces: its object sits at the body's
+// middle and the quad is raised along the camera's up. Its size is the mesh's times
+// the material's "_BillboardSize" (1.5 at rest, up to 2 when hit). Both follow the
+// size models are drawn at.
+std::shared_ptr<engine::Mesh> BarMesh(const CreatureShape& shape) {
+  const float scale = LevelArt::ModelScale();
+  const float k = std::clamp(scale * 2.4f, 0.4f, 1.0f);
+  const float lift = shape.radius * scale * 2.2f / CreatureBase::HPSize_Min;
+  engine::Mesh quad = engine::ProceduralMesh::Quad(0.22f * k, 0.045f * k);
+  for (engine::Vector3& p : quad.positions) {
+    p.y += lift;
+  }
+  quad.MarkChanged();
+  return std::make_shared<engine::Mesh>(std::move(quad));
 }
 
 std::shared_ptr<engine::Material> BarMaterial() {
@@ -149,9 +158,9 @@ engine::GameObject* BuildCreature(const std::string& key, engine::GameObject* pa
   engine::GameObject* scaler = engine::GameObject::Create("Scaler", &model->transform());
 
   engine::GameObject* bar = engine::GameObject::Create("HealthBar", &go->transform());
-  bar->transform().SetLocalPosition(engine::Vector3(0.0f, shape->barHeight, 0.0f));
+  bar->transform().SetLocalPosition(engine::Vector3(0.0f, shape->radius * LevelArt::ModelScale(), 0.0f));
   auto* barRenderer = bar->AddComponent<engine::MeshRenderer>();
-  barRenderer->mesh = BarMesh();
+  barRenderer->mesh = BarMesh(*shape);
   barRenderer->SetSharedMaterial(BarMaterial());
   barRenderer->SetEnabled(false);
 
@@ -170,7 +179,13 @@ engine::GameObject* BuildCreature(const std::string& key, engine::GameObject* pa
     ps->gravityModifier = 1.0f;
     ps->startLifetime = 0.8f;
     ps->maxParticles = 64;
-    ps->SetSharedMaterial(std::make_shared<engine::Material>(engine::ShaderKind::Unlit));
+    // Gobs of the boss's ember-red goo.
+    auto goo = std::make_shared<engine::Material>(engine::ShaderKind::Particle);
+    goo->blend = engine::BlendMode::Alpha;
+    goo->depthWrite = false;
+    goo->renderQueue = 3000;
+    goo->setColor({0.95f, 0.35f, 0.15f, 1.0f});
+    ps->SetSharedMaterial(std::move(goo));
     etaro->SplashBlob = ps;
     cb = etaro;
   } else {

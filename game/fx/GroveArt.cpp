@@ -77,6 +77,18 @@ Mesh Shape(const GroveArt::Part& p) {
   return Mesh();
 }
 
+std::shared_ptr<engine::Material> SeeThrough(engine::ShaderKind kind, const std::string& name, Color colour,
+                                             engine::BlendMode blend) {
+  auto m = std::make_shared<engine::Material>(kind);
+  m->name = name;
+  m->blend = blend;
+  m->depthWrite = false;
+  m->cullBackFaces = false;
+  m->renderQueue = 3000;
+  m->setColor(colour);
+  return m;
+}
+
 }  // namespace
 
 std::optional<GroveArt> GroveArt::FromJson(std::string_view text, std::string_view source) {
@@ -255,14 +267,24 @@ std::shared_ptr<engine::Material> GroveArt::PathMaterial() const {
 }
 
 std::shared_ptr<engine::Material> GroveArt::GlowMaterial(const std::string& paletteName) const {
-  auto m = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
-  m->name = paletteName;
-  m->blend = engine::BlendMode::Alpha;
-  m->depthWrite = false;
-  m->cullBackFaces = false;
-  m->renderQueue = 3000;
-  m->setColor(PaletteColor(paletteName));
-  return m;
+  return SeeThrough(engine::ShaderKind::Unlit, paletteName, PaletteColor(paletteName), engine::BlendMode::Alpha);
+}
+
+std::shared_ptr<engine::Material> GroveArt::StripMaterial(const std::string& paletteName) const {
+  return SeeThrough(engine::ShaderKind::Glow, paletteName, PaletteColor(paletteName), engine::BlendMode::Alpha);
+}
+
+std::shared_ptr<engine::Material> GroveArt::ParticleMaterial(const std::string& paletteName) const {
+  return SeeThrough(engine::ShaderKind::Particle, paletteName, PaletteColor(paletteName),
+                    engine::BlendMode::Additive);
+}
+
+std::shared_ptr<engine::Material> GroveArt::RangeMaterial() const {
+  return SeeThrough(engine::ShaderKind::Ring, "range", PaletteColor("range"), engine::BlendMode::Alpha);
+}
+
+std::shared_ptr<engine::Material> GroveArt::SpotMaterial() const {
+  return SeeThrough(engine::ShaderKind::Spot, "spot", PaletteColor("spot"), engine::BlendMode::Additive);
 }
 
 engine::Matrix4 GroveArt::OnTrunk(float radius, float angle, float height, float heading) {

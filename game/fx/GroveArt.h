@@ -49,7 +49,16 @@ class GroveArt {
   static std::shared_ptr<engine::Material> ModelMaterial();
   static std::shared_ptr<engine::Material> BarkMaterial();
   std::shared_ptr<engine::Material> PathMaterial() const;
+  // Flat see-through glow in a palette colour (icons, pads).
   std::shared_ptr<engine::Material> GlowMaterial(const std::string& paletteName) const;
+  // Lines and trails: bright along the middle, soft edges, "_Fade" 1.
+  std::shared_ptr<engine::Material> StripMaterial(const std::string& paletteName) const;
+  // Soft additive sparks for particle systems.
+  std::shared_ptr<engine::Material> ParticleMaterial(const std::string& paletteName) const;
+  // A range ring in the "range" colour ("_RangeVisibilty" 1).
+  std::shared_ptr<engine::Material> RangeMaterial() const;
+  // A placement spot's breathing halo in the "spot" colour ("_Fade" 1).
+  std::shared_ptr<engine::Material> SpotMaterial() const;
 
   // Placement on a trunk of `radius` whose axis is +Y: the model's up is the outward
   // normal at (angle, height), its forward turned `heading` radians from world up.

@@ -85,7 +85,7 @@ GroveShowcase::GroveShowcase(const GroveArt& art, const Options& options) : opti
   // Spots and towers in a loose grid over the front of the trunk.
   const char* kinds[] = {"Peashooter", "Slow", "Cannon", "Poison", "Chain"};
   auto spotMesh = std::make_shared<engine::Mesh>(engine::ProceduralMesh::Ring(0.55f, 0.75f, 32));
-  auto spotMat = art.GlowMaterial("spot");
+  auto spotMat = art.SpotMaterial();
   for (int i = 0; i < options.towers + 3; ++i) {
     const int row = i / 4, col = i % 4;
     const float angle = kPi - 0.95f + 0.63f * static_cast<float>(col) + (row % 2 ? 0.3f : 0.0f);
@@ -138,10 +138,10 @@ GroveShowcase::GroveShowcase(const GroveArt& art, const Options& options) : opti
   GameObject* ring = GameObject::Create("UlaRange");
   Place(ring, GroveArt::OnTrunk(R + 0.06f, kPi + 0.32f, 6.6f));
   AddMesh(ring, std::make_shared<engine::Mesh>(engine::ProceduralMesh::Ring(2.6f, 2.8f, 64)),
-          art.GlowMaterial("range"));
+          art.RangeMaterial());
 
   auto bulletMesh = std::make_shared<engine::Mesh>(art.BuildModel("Bullet"));
-  auto trailMat = art.GlowMaterial("glow");
+  auto trailMat = art.StripMaterial("glow");
   trailMat->blend = engine::BlendMode::Additive;
   for (int i = 0; i < options.bullets && !towers_.empty() && !creatures_.empty(); ++i) {
     GameObject* go = GameObject::Create("Bullet");

@@ -175,9 +175,9 @@ LevelViewParts LevelView::Build(const GroveArt& art, const LevelViewSource& sour
   }
 
   const float scale = ModelScaleFor(R);
-  auto ring = std::make_shared<engine::Mesh>(engine::ProceduralMesh::Ring(0.5f * scale, 0.72f * scale, 32));
+  auto ring = std::make_shared<engine::Mesh>(engine::ProceduralMesh::Ring(0.46f * scale, 0.9f * scale, 32));
   auto pad = std::make_shared<engine::Mesh>(engine::ProceduralMesh::Ring(0.0f, 0.7f * scale, 20));
-  auto ringMaterial = art.GlowMaterial("spot");
+  auto ringMaterial = art.SpotMaterial();
   auto padMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
   padMaterial->setColor({0.58f, 0.72f, 0.38f, 1.0f});  // moss, unlit so it reads on the shaded sides
   for (GameObject* spot : source.spots) {

@@ -1,13 +1,21 @@
 #include "game/level/LELevelArt.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/time/FrameClock.h"
 #include "engine/ui/RichText.h"
+#include "game/combat/TowerPlacement.h"
+#include "game/combat/TowerPlacementGlow.h"
+#include "game/combat/TowerRangeVisual.h"
 #include "game/fx/GroveArt.h"
 #include "game/fx/IconSprites.h"
 #include "game/fx/LevelArt.h"
@@ -43,6 +51,45 @@ LevelViewPath PathOf(const Vantor::VNTLinearSplineW& spline) {
     path.normal.push_back(cp.Normal);
   }
   return path;
+}
+
+// The trunk heals in the picture once the level is won: the damage look fades out over
+// about two real seconds (a lost level keeps it). Only the shader global changes.
+class TrunkHealing : public engine::Component {
+ public:
+  LEManager* runner = nullptr;
+  void LateUpdate() override {
+    if (!runner || !runner->IsLevelCompleted() || runner->TrunkHP() <= 0) {
+      return;
+    }
+    static const int damage = engine::Shader::PropertyToID("_Damage");
+    const float now = engine::Shader::GetGlobalFloat(damage);
+    if (now > 0) {
+      engine::Shader::SetGlobalFloat(damage, std::max(0.0f, now - 0.5f * engine::Time::unscaledDeltaTime()));
+    }
+  }
+};
+
+// The runner's range rings ("TowerRange", and the paler "TowerRangeGhost" of an option
+// being weighed) are copies of templates by those names: a ring renderer that wraps the
+// range round this trunk.
+void RangeRingTemplate(const GroveArt& art, const char* name, engine::Color colour, float trunkRadius) {
+  engine::World* world = engine::World::Current();
+  if (!world) {
+    return;
+  }
+  engine::GameObject* ring = world->FindTemplate(name);
+  if (!ring) {
+    ring = world->CreateTemplate(name);
+    auto* r = ring->AddComponent<engine::MeshRenderer>();
+    auto material = art.RangeMaterial();
+    material->setColor(colour);
+    r->SetSharedMaterial(std::move(material));
+    ring->AddComponent<TowerRangeVisual>();
+  }
+  if (auto* visual = ring->GetComponent<TowerRangeVisual>()) {
+    visual->TrunkRadius = trunkRadius;
+  }
 }
 
 }  // namespace
@@ -119,6 +166,17 @@ LevelViewParts LELevelArt::Dress(const GroveArt& art, LELevelSceneParts& parts) 
   }
   LevelArt::SetModelScale(LevelView::ModelScaleFor(source.trunkRadius));
   LevelViewParts view = LevelView::Build(art, source);
+  for (size_t i = 0; i < view.spots.size() && i < source.spots.size(); ++i) {
+    auto* glow = view.spots[i]->gameObject().AddComponent<TowerPlacementGlow>();
+    glow->spot = source.spots[i]->GetComponent<TowerPlacement>();
+    glow->halo = view.spots[i];
+  }
+  RangeRingTemplate(art, "TowerRange", art.PaletteColor("range"), source.trunkRadius);
+  RangeRingTemplate(art, "TowerRangeGhost", engine::Color(0.85f, 0.95f, 1.0f, 0.3f), source.trunkRadius);
+  if (parts.runner) {
+    engine::GameObject* host = parts.root ? parts.root : &parts.runner->gameObject();
+    host->AddComponent<TrunkHealing>()->runner = parts.runner;
+  }
   if (parts.root && parts.game) {
     HUD_GameView::Build(*parts.root, parts.game, parts.runner);
   }

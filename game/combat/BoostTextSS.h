@@ -30,6 +30,7 @@ class BoostTextSS : public engine::Component {
   float CurrentValue() const { return currValue; }
   bool IsShown() const { return isActive; }
   int BounceCount() const { return bounces_; }
+  engine::GameObject* GetCamera() const { return theCamera; }
   // Formats a value as the counter shows it.
   static std::string Format(float val, int decimalPoint);
 

@@ -74,6 +74,8 @@ void HUD_Dialog::InitDialog(LE_Dialog_TalkingHead* dTHead) {
   charRevealPauseCT = 0;
   voTextBarDismissed = thSpriteDismissed = thTextBarDismissed = false;
   isTH = dTHead && dTHead->IsTalkingHead();
+  const LE_Dialog_TalkingHead::SentenceInfo* firstLine = dTHead ? dTHead->GetSentenceInfo(0) : nullptr;
+  speakerFace = firstLine ? firstLine->thIdx : -1;
   if (isTH) {
     THSpriteRT.Show();
     THTextBarRT.Show();
@@ -82,8 +84,7 @@ void HUD_Dialog::InitDialog(LE_Dialog_TalkingHead* dTHead) {
     THText.active = true;
     activeText = &THText;
     activeButton = &THSkipButton;
-    const LE_Dialog_TalkingHead::SentenceInfo* first = dTHead->GetSentenceInfo(0);
-    shownFace = first ? first->thIdx : 0;
+    shownFace = firstLine ? firstLine->thIdx : 0;
     if (runner) {
       runner->OnTalkingHeadWithPause(true);
     }
@@ -127,10 +128,10 @@ bool HUD_Dialog::Dismiss() {
 
 const std::string& HUD_Dialog::SpeakerKey() const {
   static const std::string none;
-  if (!isTH || shownFace < 0 || static_cast<size_t>(shownFace) >= SpeakerNames.size()) {
+  if (!isVisible || speakerFace < 0 || static_cast<size_t>(speakerFace) >= SpeakerNames.size()) {
     return none;
   }
-  return SpeakerNames[static_cast<size_t>(shownFace)];
+  return SpeakerNames[static_cast<size_t>(speakerFace)];
 }
 
 void HUD_Dialog::SkipOrDismiss() {
@@ -200,6 +201,7 @@ void HUD_Dialog::StepSentence(float dt) {
       charRevealIndexer = 0;
       heldByTap = false;
       revealedFor = 0;
+      speakerFace = info->thIdx;
       if (isTH) {
         shownFace = info->thIdx;
       }

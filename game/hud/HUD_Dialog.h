@@ -60,7 +60,8 @@ class HUD_Dialog : public engine::Component {
   bool IsWaitingForPlayer() const;
   // The player's tap on the skip button; false when it would do nothing now.
   bool Dismiss();
-  // The localised-name key of the talking head's speaker on screen, or empty.
+  // The localised-name key of the speaker of the line on screen (a talking head's or a
+  // voice-over's), or empty.
   const std::string& SpeakerKey() const;
 
   void Update() override;
@@ -98,6 +99,7 @@ class HUD_Dialog : public engine::Component {
   bool isTH = false;
   int sentenceIndex = 0;
   int shownFace = -1;  // index into TalkingHeadImages of the face on screen
+  int speakerFace = -1;  // the face index of the line's speaker (voice-overs show no face)
   bool heldByTap = false;   // the player's tap finished this sentence: it waits for another
   float revealedFor = 0;    // real seconds since the sentence was fully shown
   LEAudioChannel* audioVO = nullptr;

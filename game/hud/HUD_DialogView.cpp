@@ -9,7 +9,10 @@
 #include "game/hud/HUD_Buttons.h"
 #include "game/hud/HUD_Dialog.h"
 #include "game/hud/HUD_DialogInfo.h"
+#include "game/data/GDAssetCatalogue.h"
+#include "game/fx/PortraitArt.h"
 #include "game/hud/LEManagerHUD.h"
+#include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/localisation/LocalisationManager.h"
 #include "game/ui/LabelTextInitialiser.h"
@@ -60,6 +63,28 @@ engine::RectTransform* AddBar(engine::GameObject* canvas, const char* name, HUD_
   return rt;
 }
 
+// The speaker's name on a tab riding on a bar's top edge, `x` from its left.
+engine::GameObject* AddNameTab(engine::RectTransform* bar, float x, engine::Label** name) {
+  engine::GameObject* tab = Node("Name", &bar->gameObject());
+  tab->GetComponent<engine::RectTransform>()->Place({0, 1}, {230, 46}, {x, 0}, {0, 0});
+  tab->AddComponent<engine::Image>()->color = BarColour;
+  *name = AddLabel(tab, "Name", 28);
+  (*name)->gameObject().GetComponent<engine::RectTransform>()->Stretch(14, 2, 14, 2);
+  (*name)->alignV = engine::TextAlignV::Middle;
+  (*name)->color = NameColour;
+  tab->SetActive(false);
+  return tab;
+}
+
+// Shows a picture on an image: the portrait of `key` when the art is in use, else the
+// flat colour.
+void ShowPicture(engine::Image* image, const std::string& key, Color flat) {
+  const PortraitArt* art = PortraitArt::Current();
+  std::shared_ptr<engine::Sprite> sprite = art ? art->Sprite(key) : nullptr;
+  image->sprite = sprite;
+  image->color = sprite ? Color(1.0f) : flat;
+}
+
 // Slides a bar between below the screen (t = 0) and its resting place (t = 1).
 void Slide(engine::RectTransform* rt, float t, float restY) {
   const float hidden = -BarHeight - FaceSize;
@@ -96,15 +121,9 @@ void HUD_DialogView::Build() {
   dialogCanvas->AddComponent<engine::GraphicRaycaster>();
   voBar = AddBar(dialogCanvas, "VOTextBar", &box_, &voLabel);
   thBar = AddBar(dialogCanvas, "THTextBar", &box_, &thLabel);
-  // The name tab rides on the bar's top edge, right of the face.
-  thNameTab = Node("THName", &thBar->gameObject());
-  thNameTab->GetComponent<engine::RectTransform>()->Place({0, 1}, {230, 46}, {FaceSize + 10, 0}, {0, 0});
-  thNameTab->AddComponent<engine::Image>()->color = BarColour;
-  thName = AddLabel(thNameTab, "Name", 28);
-  thName->gameObject().GetComponent<engine::RectTransform>()->Stretch(14, 2, 14, 2);
-  thName->alignV = engine::TextAlignV::Middle;
-  thName->color = NameColour;
-  thNameTab->SetActive(false);
+  // The talking head's name tab sits right of the face; a voice-over's at the bar's left.
+  thNameTab = AddNameTab(thBar, FaceSize + 10, &thName);
+  voNameTab = AddNameTab(voBar, 0, &voName);
   engine::GameObject* face = Node("THSprite", dialogCanvas);
   thFace = face->GetComponent<engine::RectTransform>();
   thFace->Place({0.5f, 0}, {FaceSize, FaceSize}, {-BarWidth * 0.5f + FaceSize * 0.5f, BarRest + BarHeight},
@@ -128,6 +147,7 @@ void HUD_DialogView::Build() {
   engine::GameObject* picture = Node("Picture", panel);
   picture->GetComponent<engine::RectTransform>()->Place({0.5f, 1}, {240, 180}, {0, -90}, {0.5f, 1});
   popupPicture = picture->AddComponent<engine::Image>();
+  popupPicture->preserveAspect = true;
   popupPicture->color = FaceColours[1];
   engine::GameObject* body = Node("Text2", panel);
   body->GetComponent<engine::RectTransform>()->Place({0.5f, 1}, {420, 160}, {0, -285}, {0.5f, 1});
@@ -147,6 +167,17 @@ void HUD_DialogView::Build() {
   ok->alignH = engine::TextAlignH::Center;
   ok->alignV = engine::TextAlignV::Middle;
   ok->color = Color(0.15f, 0.08f, 0.02f, 1);
+}
+
+std::string HUD_DialogView::FaceKey(int face) const {
+  if (!box_ || face < 0 || static_cast<size_t>(face) >= box_->TalkingHeadImages.size()) {
+    return {};
+  }
+  const std::string& key = box_->TalkingHeadImages[static_cast<size_t>(face)];
+  LEManager* runner = LEManager::Instance();
+  const GDAssetSprite* sprites = runner ? runner->Host().GetSpriteCatalogue() : nullptr;
+  const std::string* path = sprites ? sprites->GetAsset(key) : nullptr;
+  return path ? *path : key;
 }
 
 void HUD_DialogView::LateUpdate() {
@@ -178,17 +209,25 @@ void HUD_DialogView::Sync() {
     }
     Slide(thFace, box_->THSpriteRT.t, BarRest + BarHeight);
     const std::string& speaker = box_->SpeakerKey();
-    if (thNameTab->activeSelf() == speaker.empty()) {
-      thNameTab->SetActive(!speaker.empty());
+    const bool th = box_->isTH;
+    for (engine::GameObject* tab : {thNameTab, voNameTab}) {
+      const bool on = !speaker.empty() && (tab == thNameTab) == th;
+      if (tab->activeSelf() != on) {
+        tab->SetActive(on);
+      }
     }
     if (speaker != shownSpeaker_) {
       shownSpeaker_ = speaker;
       if (!speaker.empty()) {
         Localise(thName, speaker);
+        Localise(voName, speaker);
       }
     }
     const int face = box_->shownFace;
-    thFaceImage->color = FaceColours[face >= 0 ? face % 3 : 0];
+    if (face != shownFace_) {
+      shownFace_ = face;
+      ShowPicture(thFaceImage, FaceKey(face), FaceColours[face >= 0 ? face % 3 : 0]);
+    }
   }
   const bool popupUp = popup_ && popup_->IsVisible();
   if (popupCanvas->activeSelf() != popupUp) {
@@ -200,6 +239,11 @@ void HUD_DialogView::Sync() {
     popupText1->text = popup_->GUIText1.text;
     popupText2->text = popup_->GUIText2.text;
     popupPicture->gameObject().SetActive(popup_->GUIImageActive || popup_->GUIVideoImageActive);
+    const std::string picture = popup_->shownSprite.value_or("");
+    if (picture != shownPicture_) {
+      shownPicture_ = picture;
+      ShowPicture(popupPicture, picture, FaceColours[1]);
+    }
     popupClose->SetActive(popup_->GUISkipButton.active);
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Draws the level's dialogue box and info popup with the UI toolkit: the voice-over
 // bar, or the talking head's face and bar, sliding in from the bottom edge with the
-// revealed text and the talking head's speaker name on a tab over the bar; the popup's panel with its texts, picture area and close button.
+// revealed text and the speaker's name on a tab over the bar; the popup's panel with its
+// texts, picture and close button. Faces and pictures are painted from the portrait
+// art when it is in use, else flat colours.
 // Tapping a bar is the dialogue's skip tap, the close button closes the popup. The
 // view only mirrors the state HUD_Dialog and HUD_DialogInfo keep.
 #include <string>
@@ -37,6 +39,8 @@ class HUD_DialogView : public engine::Component {
   engine::GameObject* popupCanvas = nullptr;
   engine::RectTransform* voBar = nullptr;
   engine::Label* voLabel = nullptr;
+  engine::GameObject* voNameTab = nullptr;  // the voice-over line's speaker, over the bar
+  engine::Label* voName = nullptr;
   engine::RectTransform* thBar = nullptr;
   engine::Label* thLabel = nullptr;
   engine::GameObject* thNameTab = nullptr;  // the speaker's name, over the bar beside the face
@@ -51,9 +55,13 @@ class HUD_DialogView : public engine::Component {
 
  private:
   void Build();
+  // The face picture key of face index i (through the sprite catalogue when there is one).
+  std::string FaceKey(int face) const;
   HUD_Dialog* box_ = nullptr;
   HUD_DialogInfo* popup_ = nullptr;
   std::string shownSpeaker_;
+  int shownFace_ = -2;
+  std::string shownPicture_ = "\x01";
 };
 
 }  // namespace ug

@@ -20,6 +20,7 @@
 #include "game/fx/IconSprites.h"
 #include "game/fx/LevelArt.h"
 #include "game/fx/LevelView.h"
+#include "game/fx/PortraitArt.h"
 #include "game/hud/HUD_EndScreenView.h"
 #include "game/hud/HUD_GameView.h"
 #include "game/hud/HUD_MenuView.h"
@@ -35,6 +36,7 @@ namespace {
 struct State {
   std::unique_ptr<GroveArt> owned;
   const GroveArt* art = nullptr;
+  std::unique_ptr<PortraitArt> portraits;
 };
 
 State& Current() {
@@ -106,6 +108,13 @@ bool LELevelArt::UsePackageArt() {
   }
   State& s = Current();
   s.owned = std::make_unique<GroveArt>(std::move(*art));
+  // The dialogue's faces and the popups' pictures (flat colours without them).
+  if (const auto portraits = engine::ResolvePackageUrl(engine::PackageUrl("Art/portraits.json"))) {
+    if (std::optional<PortraitArt> loaded = PortraitArt::Load(*portraits)) {
+      s.portraits = std::make_unique<PortraitArt>(std::move(*loaded));
+      PortraitArt::Use(s.portraits.get());
+    }
+  }
   // Texts on screen show their inline icons.
   if (engine::SpriteAsset::Default()->sprites.empty()) {
     engine::SpriteAsset::SetDefault(IconSprites::Build());
@@ -135,6 +144,8 @@ void LELevelArt::Stop() {
   LevelArt::Use(nullptr);
   LevelArt::SetModelScale(1.0f);
   s.owned.reset();
+  PortraitArt::Use(nullptr);
+  s.portraits.reset();
 }
 
 LevelViewParts LELevelArt::Dress(const GroveArt& art, LELevelSceneParts& parts) {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/hud/DamageTextSS.h"
+#include "game/hud/BoostTextView.h"
 #include "game/hud/DamageTextView.h"
 #include "game/hud/HUD_WaveProgressGroup2.h"
 #include "game/hud/HUD_WaveProgressView.h"
@@ -27,6 +28,7 @@ void AddPoolToLevelScene(LELevelSceneParts& parts) {
   pool->BulletPool = bullets;
   pool->AttachTo(parts.runner);
   poolObject->AddComponent<DamageTextView>()->Bind(pool);
+  poolObject->AddComponent<BoostTextView>()->Bind(pool);
   engine::GameObject* hudObject = parts.hud ? &parts.hud->gameObject() : parts.root;
   engine::GameObject* wavesObject = engine::GameObject::Create("WaveProgress", &hudObject->transform());
   HUD_WaveProgressGroup2* waves = wavesObject->AddComponent<HUD_WaveProgressGroup2>();

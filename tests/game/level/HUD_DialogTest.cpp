@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Taps, DialogTapTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, SpeakerNameFollowsTheFaceOfEachSentence) {
-  Build({Start(2), Talk(2, 3, true, {"One", "Two"}, {0, 2}), Talk(3, 0, false, {"Three"})});
+  Build({Start(2), Talk(2, 3, true, {"One", "Two"}, {0, 2}), Talk(3, 0, false, {"Three"}, {1})});
   ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::SentenceRevealing), 0);
   EXPECT_EQ(Box().SpeakerKey(), "~SpeakerUla");
   ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::SentenceInit), 0);
@@ -151,7 +151,10 @@ TEST_F(DialogTest, SpeakerNameFollowsTheFaceOfEachSentence) {
   ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::DialogDone), 0);
   ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::SentenceRevealing), 0);
   EXPECT_FALSE(Box().isTH);
-  EXPECT_EQ(Box().SpeakerKey(), "") << "a voice-over has no speaker tab";
+  EXPECT_EQ(Box().SpeakerKey(), "~SpeakerOldTree") << "a voice-over names its line's speaker too";
+  ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::DialogDone), 0);
+  Frames(120);
+  EXPECT_EQ(Box().SpeakerKey(), "") << "no name once the box has gone";
 }
 
 TEST_F(DialogTest, VoiceOverBarNeverHoldsTheGame) {

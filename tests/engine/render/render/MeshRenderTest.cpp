@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -127,6 +128,77 @@ TEST_F(MeshRender, GlobalDamageAndMaterialParametersReachTheShader) {
   ScreenCapture::WritePng(ShotDir() / "trunk_damaged.png", W, H, damaged);
   Shader::SetGlobalFloat("_Damage", 0.0f);
   EXPECT_NE(healthy, damaged);
+}
+
+// Every parameter a shader is given changes what it draws: each case draws one object
+// with the parameter at its resting value and at another, and counts the pixels that
+// moved. Faders must also put their object right out.
+struct ParamCase {
+  const char* name;
+  ShaderKind kind;
+  BlendMode blend;
+  const char* mesh;  // "ball", "quad" (facing the camera) or "ring" (turned to face it)
+  const char* param;
+  float rest, other;
+  bool fades;  // `other` leaves nothing of the object on the background
+};
+
+void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.name; }
+
+class ShaderParamRender : public MeshRender, public ::testing::WithParamInterface<ParamCase> {};
+
+TEST_P(ShaderParamRender, TheParameterChangesTheFrame) {
+  const ParamCase& c = GetParam();
+  Mesh ball = ProceduralMesh::Sphere(2.0f, 24, 16);
+  Mesh quad = ProceduralMesh::Quad(4.0f, 4.0f);
+  Mesh ring = ProceduralMesh::Ring(1.2f, 2.4f, 48);
+  const std::string shape = c.mesh;
+  Mesh* mesh = shape == "ball" ? &ball : shape == "quad" ? &quad : &ring;
+  Material m(c.kind);
+  m.blend = c.blend;
+  m.cullBackFaces = false;
+  m.setColor({0.95f, 0.9f, 0.8f, 1});  // a pale body: what "_Level" lights
+  Matrix4 model = glm::translate(Matrix4(1.0f), Vector3(0, 5, 0));
+  if (shape == "ring") model = glm::rotate(model, glm::radians(-90.0f), Vector3(1, 0, 0));
+  const DrawCall calls[] = {{mesh, &m, model}};
+  m.SetFloat(c.param, c.rest);
+  auto rest = Draw(calls);
+  m.SetFloat(c.param, c.other);
+  auto other = Draw(calls);
+  ScreenCapture::WritePng(ShotDir() / (std::string("param_") + c.name + ".png"), W, H, other);
+  int moved = 0, left = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const Px a = At(rest, x, y), b = At(other, x, y);
+      moved += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+      left += std::abs(b.r - 26) + std::abs(b.g - 31) + std::abs(b.b - 41) > 12;  // not the clear colour
+    }
+  EXPECT_GT(moved, 300) << c.param << " " << c.rest << " -> " << c.other << " draws the same";
+  if (c.fades) {
+    EXPECT_EQ(left, 0) << c.param << " " << c.other << " leaves something drawn";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Params, ShaderParamRender,
+    ::testing::Values(ParamCase{"TowerLevel", ShaderKind::Lit, BlendMode::Opaque, "ball", "_Level", 0.2f, 1.0f, false},
+                      ParamCase{"ChainCharge", ShaderKind::Lit, BlendMode::Opaque, "ball", "_Fade", 0, 1, false},
+                      ParamCase{"BossGlow", ShaderKind::Lit, BlendMode::Opaque, "ball", "_Emissive_Intensity", 0, 40, false},
+                      ParamCase{"BossGrow", ShaderKind::Lit, BlendMode::Opaque, "ball", "_Grow", 0, 8, false},
+                      ParamCase{"BossRipple", ShaderKind::Lit, BlendMode::Opaque, "ball", "_RippleOffset", 0, 40, false},
+                      ParamCase{"SparkFade", ShaderKind::Particle, BlendMode::Additive, "quad", "_Fade", 1, 0, true},
+                      ParamCase{"StripFade", ShaderKind::Glow, BlendMode::Alpha, "quad", "_Fade", 1, 0, true},
+                      ParamCase{"RangeVisibility", ShaderKind::Ring, BlendMode::Alpha, "ring", "_RangeVisibilty", 1, 0, true},
+                      ParamCase{"SpotFade", ShaderKind::Spot, BlendMode::Additive, "ring", "_Fade", 1, 0, true},
+                      ParamCase{"SpotBreathes", ShaderKind::Spot, BlendMode::Additive, "ring", "_CLTPTime", 0, 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Kinds that fade start fully shown, whoever makes their material.
+TEST(MaterialDefaults, FadingKindsStartShown) {
+  for (ShaderKind k : {ShaderKind::Particle, ShaderKind::Glow, ShaderKind::Spot})
+    EXPECT_EQ(Material(k).GetFloat(Shader::PropertyToID("_Fade")), 1.0f) << static_cast<int>(k);
+  EXPECT_EQ(Material(ShaderKind::Ring).GetFloat(Shader::PropertyToID("_RangeVisibilty")), 1.0f);
+  EXPECT_EQ(Material(ShaderKind::Lit).GetFloat(Shader::PropertyToID("_Fade")), 0.0f) << "a tower's charge starts off";
 }
 
 TEST_F(MeshRender, RenderTextureAndCaptureToSprite) {

@@ -127,6 +127,12 @@ std::optional<PortraitArt> PortraitArt::FromJson(std::string_view text, std::str
     return std::nullopt;
   }
   PortraitArt art;
+  const nlohmann::json aliases = parsed->value("aliases", nlohmann::json::object());
+  for (auto it = aliases.begin(); aliases.is_object() && it != aliases.end(); ++it) {
+    if (it.value().is_string()) {
+      art.aliases_[it.key()] = it.value().get<std::string>();
+    }
+  }
   const nlohmann::json& all = (*parsed)["portraits"];
   for (auto it = all.begin(); it != all.end(); ++it) {
     const nlohmann::json& pj = it.value();
@@ -196,6 +202,9 @@ Color PortraitArt::Shade(const Picture& picture, Vector2 p, float pixel) {
 
 std::shared_ptr<engine::Sprite> PortraitArt::Sprite(const std::string& name) const {
   std::string key = name;
+  if (auto alias = aliases_.find(key); !Has(key) && alias != aliases_.end()) {
+    key = alias->second;
+  }
   if (!Has(key)) {
     const size_t slash = key.find_last_of('/');
     key = slash == std::string::npos ? key : key.substr(slash + 1);

@@ -46,15 +46,16 @@ class PortraitArt {
   static const PortraitArt* Current();
 
   bool Has(const std::string& name) const { return pictures_.count(name) != 0; }
-  // The picture of `name`: a sprite catalogue key or the file name a catalogue path ends
-  // in ("sprites/faces/face0" finds "face0"); "default" for any other name, null when
-  // there is none either.
+  // The picture of `name`: a picture's name or alias (a sprite catalogue key), or the
+  // file name a catalogue path ends in ("sprites/faces/face0" finds "face0"); "default"
+  // for any other name, null when there is none either.
   std::shared_ptr<engine::Sprite> Sprite(const std::string& name) const;
   // The colour painted at p (-1..1, y up) of a picture.
   static engine::Color Shade(const Picture& picture, engine::Vector2 p, float pixel);
 
  private:
   std::map<std::string, Picture> pictures_;
+  std::map<std::string, std::string> aliases_;  // other names of pictures ("aliases")
   mutable std::map<std::string, std::shared_ptr<engine::Sprite>> painted_;
 };
 

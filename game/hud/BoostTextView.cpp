@@ -1,7 +1,5 @@
 #include "game/hud/BoostTextView.h"
 
-#include <unordered_set>
-
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/GameObject.h"
@@ -26,13 +24,6 @@ void BoostTextView::Bind(LEManagerPool* pool) {
 }
 
 void BoostTextView::Build() {
-  if (!canvas) {
-    canvas = engine::GameObject::Create("BoostTextCanvas", &gameObject().transform());
-    canvas->AddComponent<engine::RectTransform>()->Stretch();
-    auto* c = canvas->AddComponent<engine::Canvas>();
-    c->scaleWithScreenSize = false;  // one unit per pixel, as the camera projects
-    c->sortingOrder = 3;
-  }
   size_t towerCount = 0;
   for (const auto& [key, towers] : pool_->GetTowerPool()) {
     (void)key;
@@ -43,32 +34,43 @@ void BoostTextView::Build() {
   }
   builtFor_ = towerCount;
   // Towers the pool has taken since the last look get their tabs.
-  std::unordered_set<const BoostTextSS*> known;
-  for (const auto& tab : tabs) {
-    known.insert(tab.first);
-  }
   for (const auto& [key, towers] : pool_->GetTowerPool()) {
     (void)key;
     for (TowerBase* tower : towers) {
-      BoostTextSS* counter = tower ? tower->BoostText : nullptr;
-      if (!counter || known.count(counter)) {
-        continue;
-      }
-      engine::GameObject* tab = engine::GameObject::Create("Boost", &canvas->transform());
-      tab->AddComponent<engine::RectTransform>();
-      tab->AddComponent<engine::Image>()->color = TabColour;
-      engine::GameObject* number = engine::GameObject::Create("Number", &tab->transform());
-      number->AddComponent<engine::RectTransform>()->Stretch();
-      auto* label = number->AddComponent<engine::Label>();
-      label->fontSize = FontSize;
-      label->color = NumberColour;
-      label->alignH = engine::TextAlignH::Center;
-      label->alignV = engine::TextAlignV::Middle;
-      label->wrap = false;
-      tab->SetActive(false);
-      tabs.emplace_back(counter, label);
+      Track(tower ? tower->BoostText : nullptr);
     }
   }
+}
+
+void BoostTextView::Track(BoostTextSS* counter) {
+  if (!counter) {
+    return;
+  }
+  for (const auto& tab : tabs) {
+    if (tab.first == counter) {
+      return;
+    }
+  }
+  if (!canvas) {
+    canvas = engine::GameObject::Create("BoostTextCanvas", &gameObject().transform());
+    canvas->AddComponent<engine::RectTransform>()->Stretch();
+    auto* c = canvas->AddComponent<engine::Canvas>();
+    c->scaleWithScreenSize = false;  // one unit per pixel, as the camera projects
+    c->sortingOrder = 3;
+  }
+  engine::GameObject* tab = engine::GameObject::Create("Boost", &canvas->transform());
+  tab->AddComponent<engine::RectTransform>();
+  tab->AddComponent<engine::Image>()->color = TabColour;
+  engine::GameObject* number = engine::GameObject::Create("Number", &tab->transform());
+  number->AddComponent<engine::RectTransform>()->Stretch();
+  auto* label = number->AddComponent<engine::Label>();
+  label->fontSize = FontSize;
+  label->color = NumberColour;
+  label->alignH = engine::TextAlignH::Center;
+  label->alignV = engine::TextAlignV::Middle;
+  label->wrap = false;
+  tab->SetActive(false);
+  tabs.emplace_back(counter, label);
 }
 
 void BoostTextView::LateUpdate() {
@@ -79,13 +81,9 @@ void BoostTextView::LateUpdate() {
 }
 
 void BoostTextView::Sync() {
-  if (!pool_) {
-    return;
+  if (pool_ && !pool_->GetTowerPool().empty()) {
+    Build();
   }
-  if (pool_->GetTowerPool().empty()) {
-    return;  // not preloaded yet
-  }
-  Build();
   for (auto& [counter, label] : tabs) {
     engine::GameObject& tab = label->transform().parent()->gameObject();
     bool on = counter->gameObject().activeInHierarchy() && counter->IsShown();

@@ -27,6 +27,8 @@ class BoostTextView : public engine::Component {
   BoostTextView(const BoostTextView&) = delete;
 
   void Bind(LEManagerPool* pool);
+  // Gives a counter its tab (the pool's towers get theirs on their own); once only.
+  void Track(BoostTextSS* counter);
   void LateUpdate() override;
   // Brings the tabs in line with the counters.
   void Sync();
@@ -36,7 +38,7 @@ class BoostTextView : public engine::Component {
   std::vector<std::pair<BoostTextSS*, engine::Label*>> tabs;
 
  private:
-  // Makes the canvas and the tabs of towers not seen yet.
+  // Gives the pool's towers not seen yet their tabs.
   void Build();
   LEManagerPool* pool_ = nullptr;
   size_t builtFor_ = 0;  // towers in the pool when the tabs were last made

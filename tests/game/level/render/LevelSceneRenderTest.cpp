@@ -20,7 +20,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
+#include "game/combat/BoostTextSS.h"
+#include "game/combat/TowerBase.h"
 #include "game/combat/TowerPlacement.h"
+#include "game/combat/TowerPlacementGlow.h"
+#include "game/combat/TowerRangeVisual.h"
 #include "game/core/LevelComposition.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
@@ -32,6 +36,7 @@
 #include "game/hud/HUD_GameView.h"
 #include "game/ui/LabelTextInitialiser.h"
 #include "game/hud/HUD_Tower.h"
+#include "game/hud/BoostTextView.h"
 #include "game/hud/HUD_TowerView.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
@@ -107,6 +112,19 @@ class LevelSceneRender : public ::testing::Test {
       for (int dy = -2; dy <= 2; ++dy)
         most = std::max(most, glm::length(At(a, p + Vector2(dx, dy)) - At(b, p + Vector2(dx, dy))));
     return most;
+  }
+  // The placement spot nearest the middle of the screen.
+  TowerPlacement* MiddleSpot(const LELevelSceneParts& parts, SceneCamera* cam) const {
+    TowerPlacement* spot = nullptr;
+    float best = 1e9f;
+    for (GameObject* g : parts.data->TheTowerGroup)
+      for (Transform* t : g->transform().children())
+        if (auto* tp = t->gameObject().GetComponent<TowerPlacement>()) {
+          const Vector3 p = cam->WorldToScreenPoint(tp->GetSpotPosition());
+          const float d = glm::length(Vector2(p.x, p.y) - Vector2(W / 2, H / 2));
+          if (p.z > 0 && d < best) best = d, spot = tp;
+        }
+    return spot;
   }
   static bool Bark(Color c) { return c.r > c.b + 0.05f && c.r < 0.8f; }
   static bool Sky(Color c) { return c.b > c.r + 0.15f; }
@@ -439,6 +457,129 @@ TEST_F(LevelSceneRender, TowerMenuIsDrawnOverTheTappedSpotAndItsButtonsTakeTheTa
   EXPECT_FALSE(tm->isVisible);
   Frame();
   EXPECT_FALSE(view->panel->gameObject().activeSelf());
+}
+
+// The tower menu's range ring (a copy of the "TowerRange" template the level art makes)
+// lies on the bark round the spot out to the range, and nowhere while its scale is 0.
+TEST_F(LevelSceneRender, RangeRingWrapsTheBarkRoundTheSpotOutToTheRange) {
+  LELevelSceneParts parts = Open("Level01");
+  Frame();  // the fixed camera takes over
+  SceneCamera* cam = SceneCamera::main();
+  ASSERT_NE(cam, nullptr);
+  GameObject* ringTemplate = world.FindTemplate("TowerRange");
+  ASSERT_NE(ringTemplate, nullptr) << "the level art makes the runner's ring";
+  GameObject* ring = world.Instantiate(*ringTemplate, &parts.root->transform());
+  TowerPlacement* spot = MiddleSpot(parts, cam);
+  ASSERT_NE(spot, nullptr);
+  const float range = 1.6f;  // a level-1 tower's
+  ring->transform().SetPosition(spot->GetSpotPosition());
+  ring->transform().SetUp(spot->GetSpotUp());
+  ring->transform().SetLocalScale(Vector3(0.0f));
+  auto without = Frame();
+  ring->transform().SetLocalScale(Vector3(range));
+  auto with = Frame();
+  ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots/Level01_range_ring.png", W, H, with);
+  // Points on the bark in eight directions from the spot: inside the ring (half the
+  // range) it is washed, just inside the rim it is lit, well outside it is untouched.
+  const float R = parts.data->sceneData->Trunk.Radius;
+  const Vector3 at = spot->GetSpotPosition();
+  const float a0 = std::atan2(at.x, at.z);
+  auto onBark = [&](float th, float distance) {  // walk `distance` over the bark
+    const float a = a0 + distance * std::cos(th) / R;
+    return Vector3(std::sin(a) * R, at.y + distance * std::sin(th), std::cos(a) * R);
+  };
+  int inside = 0, outside = 0, seen = 0;
+  for (int k = 0; k < 8; ++k) {
+    const float th = 0.785398f * k;
+    const Vector3 half = onBark(th, range * 0.5f), far = onBark(th, range * 1.3f);
+    auto facing = [&](Vector3 p) {
+      return glm::dot(glm::normalize(Vector3(p.x, 0, p.z)), glm::normalize(cam->transform().position() - p)) > 0.4f;
+    };
+    if (!facing(half) || !facing(far)) continue;  // edge-on or round the back
+    const Vector3 sh = cam->WorldToScreenPoint(half), sf = cam->WorldToScreenPoint(far);
+    if (sh.x < 3 || sh.y < 3 || sh.x > W - 3 || sh.y > H - 3) continue;
+    ++seen;
+    inside += Change(with, without, Vector2(sh)) > 0.025f;
+    outside += Change(with, without, Vector2(sf)) < 0.02f;
+  }
+  ASSERT_GE(seen, 2);  // up and down the trunk at least
+  EXPECT_EQ(inside, seen) << "the ring does not cover the bark within range";
+  EXPECT_EQ(outside, seen) << "the ring reaches beyond the range";
+  // Nothing at all with no range: the mesh is not drawn.
+  ring->transform().SetLocalScale(Vector3(0.0f));
+  EXPECT_EQ(Frame(), without);
+}
+
+// An empty spot's halo glows and breathes; once a tower stands there it goes out, and
+// the spot looks as it does without a halo.
+TEST_F(LevelSceneRender, SpotsGlowWhileEmptyAndGoOutWhenBuiltOn) {
+  LELevelSceneParts parts = Open("Level01");
+  Frame();  // the fixed camera takes over
+  SceneCamera* cam = SceneCamera::main();
+  TowerPlacement* spot = MiddleSpot(parts, cam);
+  ASSERT_NE(spot, nullptr);
+  TowerPlacementGlow* glow = spot->gameObject().GetComponentInChildren<TowerPlacementGlow>();
+  ASSERT_NE(glow, nullptr);
+  ASSERT_EQ(glow->spot, spot);
+  // A point on the halo's band, beside the spot along the bark.
+  const Vector3 side = glm::normalize(glm::cross(spot->GetSpotUp(), Vector3(0, 1, 0))) *
+                       (0.68f * LevelArt::ModelScale());
+  const Vector2 onHalo = Vector2(cam->WorldToScreenPoint(spot->GetSpotPosition() + side));
+  Shader::SetGlobalFloat("_CLTPTime", 0.5f);  // the breath at its fullest
+  auto lit = Frame();
+  Shader::SetGlobalFloat("_CLTPTime", 1.5f);  // and at its faintest
+  auto faint = Frame();
+  EXPECT_GT(Change(lit, faint, onHalo), 0.03f) << "the halo does not breathe";
+  glow->halo->SetEnabled(false);
+  auto noHalo = Frame();
+  glow->halo->SetEnabled(true);
+  EXPECT_GT(Change(faint, noHalo, onHalo), 0.05f) << "an empty spot does not glow";
+
+  GameObject* towerObject = session->Prefabs().Create("TowerPeashooter", parts.root);
+  ASSERT_NE(towerObject, nullptr);
+  TowerBase* tower = towerObject->GetComponent<TowerBase>();
+  ASSERT_NE(tower, nullptr);
+  GDTowerItem pea;
+  pea.Id = 1000101, pea.Level = 1, pea.Range = 1.6f, pea.BuildTime = 1000;
+  spot->BuildTower(tower, pea);
+  ASSERT_FALSE(spot->IsEmpty());
+  towerObject->SetActive(false);  // the tower's own mesh is not under test
+  for (int i = 0; i < 30; ++i) Frame();  // half a second: the fade takes a third
+  EXPECT_EQ(glow->Fade(), 0.0f);
+  auto built = Frame();
+  glow->halo->SetEnabled(false);
+  EXPECT_LT(Change(built, Frame(), onHalo), 0.01f) << "a built-on spot still glows";
+}
+
+// A boosted tower's counter is drawn as a gold number over the tower, only while boosted.
+TEST_F(LevelSceneRender, BoostCounterShowsOverItsTowerWhileBoosted) {
+  LELevelSceneParts parts = Open("Level01");
+  Frame();  // the fixed camera takes over
+  SceneCamera* cam = SceneCamera::main();
+  TowerPlacement* spot = MiddleSpot(parts, cam);
+  ASSERT_NE(spot, nullptr);
+  GameObject* counterObject = world.CreateGameObject("BoostText", &parts.root->transform());
+  counterObject->transform().SetPosition(spot->GetSpotPosition() + spot->GetSpotUp() * 0.3f);
+  auto* counter = counterObject->AddComponent<BoostTextSS>();
+  counter->Init(&cam->gameObject());
+  BoostTextView* view = parts.root->GetComponentInChildren<BoostTextView>();
+  ASSERT_NE(view, nullptr) << "the pool's companion adds the view";
+  view->Track(counter);
+  auto before = Frame();
+  counter->SetValue(7, false);
+  auto boosted = Frame();
+  ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots/Level01_boost_counter.png", W, H, boosted);
+  const Vector3 s = cam->WorldToScreenPoint(counterObject->transform().position());
+  int gold = 0;
+  for (int dy = -10; dy <= 10; ++dy)
+    for (int dx = -12; dx <= 12; ++dx) {
+      const Color c = At(boosted, Vector2(s) + Vector2(dx, dy));
+      gold += c.r > 0.8f && c.g > 0.6f && c.b < 0.5f;
+    }
+  EXPECT_GT(gold, 6) << "no gold number over the tower";
+  EXPECT_EQ(view->tabs.back().second->text, "7");
+  counter->SetValue(0, false);  // the boost has run out
+  EXPECT_EQ(Frame(), before);
 }
 
 }  // namespace

@@ -95,10 +95,12 @@ void Slide(engine::RectTransform* rt, float t, float restY) {
 
 HUD_DialogView* HUD_DialogView::Ensure(LEManager& runner) {
   engine::GameObject& host = runner.lemHUD ? runner.lemHUD->gameObject() : runner.gameObject();
-  if (auto* view = host.GetComponentInChildren<HUD_DialogView>(true)) {
-    return view;
+  HUD_DialogView* view = host.GetComponentInChildren<HUD_DialogView>(true);
+  if (!view) {
+    view = engine::GameObject::Create("HUD_DialogView", &host.transform())->AddComponent<HUD_DialogView>();
   }
-  return engine::GameObject::Create("HUD_DialogView", &host.transform())->AddComponent<HUD_DialogView>();
+  view->runner_ = &runner;
+  return view;
 }
 
 void HUD_DialogView::Bind(HUD_Dialog* box, HUD_DialogInfo* popup) {
@@ -174,8 +176,7 @@ std::string HUD_DialogView::FaceKey(int face) const {
     return {};
   }
   const std::string& key = box_->TalkingHeadImages[static_cast<size_t>(face)];
-  LEManager* runner = LEManager::Instance();
-  const GDAssetSprite* sprites = runner ? runner->Host().GetSpriteCatalogue() : nullptr;
+  const GDAssetSprite* sprites = runner_ ? runner_->Host().GetSpriteCatalogue() : nullptr;
   const std::string* path = sprites ? sprites->GetAsset(key) : nullptr;
   return path ? *path : key;
 }

@@ -57,6 +57,7 @@ class HUD_DialogView : public engine::Component {
   void Build();
   // The face picture key of face index i (through the sprite catalogue when there is one).
   std::string FaceKey(int face) const;
+  LEManager* runner_ = nullptr;  // the level the view was made for
   HUD_Dialog* box_ = nullptr;
   HUD_DialogInfo* popup_ = nullptr;
   std::string shownSpeaker_;

@@ -1,7 +1,9 @@
 // Ula's Grove: runs the frame loop over a scene, in a window or headless.
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,7 +32,10 @@
 #include "game/level/LELevelResult.h"
 #include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
+#include "game/menu/GameSplashScreenController.h"
+#include "game/menu/MMPResumeOffer.h"
 #include "game/menu/MenuCampaign.h"
+#include "game/menu/MenuUI.h"
 #include "game/player/PDManager.h"
 
 namespace {
@@ -98,11 +103,6 @@ bool PlanLevelRun(const engine::LaunchOptions& o, LevelRunPlan& plan) {
     plan.seed = plan.replay->seed;
   }
   plan.scripted = plan.bot || plan.replay;
-  if (!o.record.empty() && !plan.scripted) {
-    std::fprintf(stderr,
-                 "ulasgrove: --record keeps the commands of --bot or --replay; taps on screen are not "
-                 "recorded yet, so this recording will hold no commands\n");
-  }
   if ((plan.scripted || !o.record.empty()) && plan.level.empty()) {
     std::fprintf(stderr, "ulasgrove: --bot, --record and --replay need a level (--level PACK:LEVEL)\n");
     return false;
@@ -220,6 +220,65 @@ int RunLevelHeadless(ug::LevelReplaySession& session, const engine::LaunchOption
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
   return rc;
+}
+
+// The window's run when the data folder holds a lost level: the splash asks, before the
+// menu, whether to go back in. Yes plays the level again headless (the screen neither
+// drawing nor reading input) to where it stopped, then hands the screen over with the
+// game paused; no counts as a quit (DeclineLevelResume) and the menu opens.
+int RunWithResumeOffer(engine::ScreenSession& screen, ug::LevelReplaySession& session) {
+  const std::filesystem::path data = engine::DataFolder();
+  std::optional<ug::LevelResumeOffer> offer = ug::FindLevelResume(data, engine::AppBuildVersion());
+  ug::GameEngine* ge = ug::GameEngine::Instance();
+  if (offer && offer->levelOver && ge && ge->Player()) {
+    engine::LogInfo("Resume: the lost level had ended and its result was saved; nothing to go back to");
+    ug::DeclineLevelResume(*offer, *ge->Player(), ge->Data(), data);
+    offer.reset();
+  }
+  if (!offer || !ge || !ge->Player()) {
+    return screen.Run();
+  }
+  bool chosen = false;
+  ug::GameSplashScreenController::BeforeMenu = [&](engine::GameObject* popups, std::function<void()> toMenu) {
+    const ug::LevelReplay& r = offer->state.header.replay;
+    int pack = 0, level = 0;
+    ug::ParseLevelName(r.level, pack, level);
+    const ug::GDLevelItem* item = ge->Data() ? ge->Data()->GetLevelById(pack, level) : nullptr;
+    const std::string title = item ? ug::MenuUI::Tr(item->TitleSKey) : r.level;
+    ug::MMPResumeOffer::Create(
+        popups, title, offer->state.last.wave, offer->state.last.playtime, [&chosen] { chosen = true; },
+        [&, toMenu] {
+          ug::DeclineLevelResume(*offer, *ge->Player(), ge->Data(), data);
+          toMenu();
+        });
+    return true;
+  };
+  int code = screen.Run([&chosen] { return !chosen; });
+  ug::GameSplashScreenController::BeforeMenu = nullptr;
+  if (!chosen) {
+    return code;
+  }
+  std::string error;
+  screen.SetSuspended(true);
+  const auto started = std::chrono::steady_clock::now();
+  const bool resumed = session.Resume(*offer, &error);
+  if (resumed) {
+    session.Run(ug::LevelReplaySession::CatchUpFrames(*offer));
+  }
+  screen.SetSuspended(false);
+  if (!resumed) {
+    engine::LogError("Resume: " + error + "; the lost level is left");
+    ug::DeclineLevelResume(*offer, *ge->Player(), ge->Data(), data);
+    ge->LoadMainMenu();
+  } else {
+    engine::LogInfo("Resume: level " + offer->state.header.replay.level + " taken up at frame " +
+                    std::to_string(session.Frames()) + " in " +
+                    std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()) +
+                    " s");
+    // The player gets their bearings before play goes on.
+    session.Driver().Execute(ug::LevelCommand::At(0, ug::LevelCommandType::Pause, {}, 0, true));
+  }
+  return screen.Run();
 }
 
 }  // namespace
@@ -357,6 +416,7 @@ int main(int argc, char** argv) {
     }
     if (plan.replay) {
       session.Driver().Play(plan.replay->commands);
+      session.PlayFrameSeconds(plan.replay->frameSeconds);
     }
     session.Driver().SetRecording(!options.record.empty());
     framesBeforeLevel = loop.framesRun();
@@ -388,7 +448,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const int code = screen.Run();
+  // A game started on its splash first offers to go back into a level it lost.
+  const bool offerResume = !levelRun && scene == ug::GameBoot::SplashScene;
+  const int code = offerResume ? RunWithResumeOffer(screen, session) : screen.Run();
   PrintSummary("window", scene, loop, world);
   if (levelRun && !options.record.empty()) {
     std::string error;

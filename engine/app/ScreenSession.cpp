@@ -72,8 +72,15 @@ bool ScreenSession::Open(FrameLoop& loop, const LaunchOptions& options, std::str
   window_->AddEventListener([this](const SDL_Event& e) { input_->HandleEvent(e); });
   window_->onFocusChanged = [&world](bool focus) { world.SendApplicationFocus(focus); };
   window_->onPauseChanged = [&world](bool paused) { world.SendApplicationPause(paused); };
-  loop.AddInputHook([this] { renderer_->ProcessInput(*input_); });
+  loop.AddInputHook([this] {
+    if (!suspended_) {
+      renderer_->ProcessInput(*input_);
+    }
+  });
   loop.AddRenderHook([this] {
+    if (suspended_) {
+      return;
+    }
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
     input_->SetScreenSize(w, h);
     renderer_->Render(w, h);

@@ -55,6 +55,9 @@ class ScreenSession {
   int64_t frameLimit() const { return frameLimit_; }
   bool screenshotSaved() const { return screenshotSaved_; }
   ScreenRenderer* renderer() { return renderer_.get(); }
+  // While suspended, frames the loop runs outside Run (a headless stretch, such as a
+  // level played again to where it stopped) neither read the screen's input nor draw.
+  void SetSuspended(bool on) { suspended_ = on; }
 
  private:
   FrameLoop* loop_ = nullptr;
@@ -67,6 +70,7 @@ class ScreenSession {
   int64_t frameLimit_ = -1;
   bool screenshotSaved_ = false;
   bool screenshotFailed_ = false;
+  bool suspended_ = false;
 };
 
 }  // namespace engine

@@ -47,6 +47,8 @@ class FrameClock {
   // Sum of the real frame times given to BeginFrame: wall time in a window, and a
   // reproducible value in constant-step headless runs.
   double realtimeSinceStartup() const { return realtime_; }
+  // The real seconds this frame was begun with, unrounded (a recording keeps them).
+  double frameSeconds() const { return unscaledDeltaTime_; }
   float timeScale() const { return timeScale_; }
   float maximumDeltaTime() const { return static_cast<float>(maximumDeltaTime_); }
   int64_t frameCount() const { return frameCount_; }

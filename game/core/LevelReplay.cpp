@@ -1,7 +1,9 @@
 #include "game/core/LevelReplay.h"
 
 #include <array>
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 #include <string_view>
 
@@ -172,6 +174,23 @@ std::string FormatLevelCommand(const LevelCommand& c) {
   return s;
 }
 
+std::string FormatFrameSeconds(int64_t first, const double* seconds, size_t count) {
+  bool any = false;
+  for (size_t i = 0; i < count; ++i) {
+    any = any || seconds[i] != LevelReplay::DefaultFrameSeconds;
+  }
+  if (!any) {
+    return std::string();
+  }
+  std::string s = "times " + std::to_string(first);
+  char buffer[32];
+  for (size_t i = 0; i < count; ++i) {
+    std::snprintf(buffer, sizeof buffer, " %.17g", seconds[i]);
+    s += buffer;
+  }
+  return s;
+}
+
 std::string LevelReplay::StartSaveDigest() const {
   const auto digest = engine::Sha256(startSave);
   return engine::ToHex(digest);
@@ -192,6 +211,14 @@ std::string LevelReplay::ToText() const {
   }
   for (const LevelCommand& c : commands) {
     s += FormatLevelCommand(c) + "\n";
+  }
+  constexpr size_t PerLine = 30;
+  for (size_t at = 0; at < frameSeconds.size(); at += PerLine) {
+    const std::string line = FormatFrameSeconds(static_cast<int64_t>(at), frameSeconds.data() + at,
+                                                std::min(PerLine, frameSeconds.size() - at));
+    if (!line.empty()) {
+      s += line + "\n";
+    }
   }
   return s;
 }
@@ -247,6 +274,23 @@ std::optional<LevelReplay> LevelReplay::FromText(const std::string& text, std::s
         return std::nullopt;
       }
       replay.startSave = std::move(*bytes);
+      continue;
+    }
+    if (w[0] == "times") {
+      int64_t first = -1;
+      if (w.size() < 3 || !ParseNumber(w[1], first) || first < static_cast<int64_t>(replay.frameSeconds.size())) {
+        Fail(error, lineNo, "times wants a frame after those already timed and its seconds");
+        return std::nullopt;
+      }
+      replay.frameSeconds.resize(static_cast<size_t>(first), DefaultFrameSeconds);
+      for (size_t i = 2; i < w.size(); ++i) {
+        double seconds = 0;
+        if (!ParseNumber(w[i], seconds) || !(seconds >= 0)) {
+          Fail(error, lineNo, "bad frame seconds '" + std::string(w[i]) + "'");
+          return std::nullopt;
+        }
+        replay.frameSeconds.push_back(seconds);
+      }
       continue;
     }
     if (w[0] == "level" || w[0] == "seed" || w[0] == "bot") {

@@ -20,6 +20,8 @@
 //   800 pause on               (or off)
 //   900 dismiss
 //   950 press end.continue     a button of the level's screens by name (HUD_Buttons.h)
+//   times 960 0.0166 0.0171 ...  the real seconds of frames 960, 961, ... of a run in a
+//                              window (frames not listed took 1/60 s, as headless)
 // Frames count from the first frame of the level scene (0) and never go down.
 #include <cstdint>
 #include <filesystem>
@@ -69,6 +71,9 @@ struct LevelCommand {
 };
 
 const char* LevelCommandName(LevelCommandType type);
+// "times 960 0.016 ..." for the frame seconds from `first` on (shortest exact text);
+// empty when all are DefaultFrameSeconds.
+std::string FormatFrameSeconds(int64_t first, const double* seconds, size_t count);
 // "120 build 0.3 1000101"
 std::string FormatLevelCommand(const LevelCommand& c);
 
@@ -80,6 +85,13 @@ struct LevelReplay {
   std::string bot;    // the scripted player that made it, empty for a person
   std::vector<LevelCommand> commands;
   std::vector<uint8_t> startSave;  // the save file's bytes when the level opened
+  // Seconds of each frame from 0 (a run in a window); later frames take DefaultFrameSeconds.
+  std::vector<double> frameSeconds;
+  static constexpr double DefaultFrameSeconds = 1.0 / 60.0;
+  double FrameSeconds(int64_t frame) const {
+    return frame >= 0 && static_cast<size_t>(frame) < frameSeconds.size() ? frameSeconds[static_cast<size_t>(frame)]
+                                                                          : DefaultFrameSeconds;
+  }
 
   // Lower-case hex SHA-256 of startSave.
   std::string StartSaveDigest() const;

@@ -58,6 +58,7 @@ class LevelReplayDriver {
   int PlaybackRefusals() const { return playbackRefusals_; }
   const std::string& FirstRefusal() const { return firstRefusal_; }
   void SetRecording(bool on) { recording_ = on; }
+  bool Recording() const { return recording_; }
   const std::vector<LevelCommand>& Recorded() const { return recorded_; }
   // Told of every command that ran (at its frame), recorded or not: the resume file.
   void SetCommandListener(std::function<void(const LevelCommand&)> listener) { listener_ = std::move(listener); }

@@ -108,6 +108,9 @@ LevelReplaySession::LevelReplaySession(engine::FrameLoop& loop)
       if (resume_) {
         resume_->BeginFrame(driver_->Frame());
       }
+      if (driver_->Recording() && driver_->Frame() == static_cast<int64_t>(frameSeconds_.size())) {
+        frameSeconds_.push_back(loop_.world().clock().frameSeconds());
+      }
       driver_->OnFrame();
     }
   });
@@ -177,6 +180,7 @@ bool LevelReplaySession::Resume(const LevelResumeOffer& offer, std::string* erro
   } else {
     driver_->Play(r.commands);
   }
+  PlayFrameSeconds(r.frameSeconds);
   return true;
 }
 
@@ -235,6 +239,8 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   // The new level's driver starts counting at the scene's first frame.
   driver_ = std::make_unique<LevelReplayDriver>();
   AttachDriver();
+  frameSeconds_.clear();
+  playSeconds_.clear();
   bot_.reset();
   frames_ = 0;
   trunkLossByWave_.clear();
@@ -289,7 +295,8 @@ void LevelReplaySession::NoteLevelEnd() {
 void LevelReplaySession::Run(int64_t frameCap) {
   NoteLevelEnd();
   while (frames_ < frameCap && !Ended()) {
-    loop_.RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);
+    loop_.RunFrame(frames_ < static_cast<int64_t>(playSeconds_.size()) ? playSeconds_[static_cast<size_t>(frames_)]
+                                                                        : engine::FrameLoop::DefaultHeadlessFrameSeconds);
     ++frames_;
     NoteTrunkLoss();
     NoteLevelEnd();
@@ -345,6 +352,13 @@ LevelReplay LevelReplaySession::Recording() const {
   r.bot = bot_ ? bot_->Name() : "";
   r.commands = driver_->Recorded();
   r.startSave = startSave_;
+  // Frames of a run in a window took their own time; a headless run's all took 1/60 s.
+  for (const double s : frameSeconds_) {
+    if (s != LevelReplay::DefaultFrameSeconds) {
+      r.frameSeconds = frameSeconds_;
+      break;
+    }
+  }
   return r;
 }
 

@@ -55,8 +55,10 @@ class LevelReplaySession {
   static int64_t CatchUpFrames(const LevelResumeOffer& offer);
   LevelReplayDriver& Driver() { return *driver_; }
 
-  // Runs frames until the run has ended or `frameCap` frames of it have run.
+  // Runs frames until the run has ended or `frameCap` frames of it have run, each of
+  // the seconds played back (a recording of a run in a window), else 1/60 s.
   void Run(int64_t frameCap);
+  void PlayFrameSeconds(std::vector<double> seconds) { playSeconds_ = std::move(seconds); }
   // Frames run since Open.
   int64_t Frames() const { return frames_; }
   // The run is over: the level was left by a button (end screen, pause menu), or it
@@ -92,6 +94,9 @@ class LevelReplaySession {
   std::string level_, seed_;
   std::vector<uint8_t> startSave_;  // the save as the level opened, for the recording
   int64_t frames_ = 0;
+  std::vector<double> playSeconds_;
+  // Each frame's real seconds since Open, by driver frame (for the recording).
+  std::vector<double> frameSeconds_;
   std::map<int, float> trunkLossByWave_;
   float lastTrunkHP_ = -1;  // < 0: not yet seen
   void NoteTrunkLoss();

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/platform/AppVersion.h"
+#include "engine/scene/World.h"
 #include "game/data/GDManager.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerList.h"
@@ -100,10 +101,13 @@ void LevelResumeRecorder::Start(int64_t driverFrame) {
   bool ok = false;
   skipCommands_ = 0;
   skipProgressUpTo_ = -1;
+  pendingSeconds_.clear();
+  timedUpTo_ = 0;
   if (continuing_) {
     ok = writer_.Continue(file_, continuing_->validBytes, &error);
     skipCommands_ = continuing_->header.replay.commands.size();
     skipProgressUpTo_ = continuing_->last.frame;
+    timedUpTo_ = static_cast<int64_t>(continuing_->header.replay.frameSeconds.size());
   } else {
     ok = writer_.Start(file_, pendingHeader_, &error);
   }
@@ -145,9 +149,18 @@ void LevelResumeRecorder::BeginFrame(int64_t driverFrame) {
     return;
   }
   frame_ = LevelFrame(driverFrame);
+  // This frame's seconds go into the file before any record of this frame.
+  if (frame_ >= timedUpTo_) {
+    const engine::World* world = engine::World::Current();
+    pendingSeconds_.push_back(world ? world->clock().frameSeconds() : LevelReplay::DefaultFrameSeconds);
+    if (pendingSeconds_.size() >= static_cast<size_t>(ProgressFrames)) {
+      FlushFrameSeconds();
+    }
+  }
   if (frame_ - lastProgress_ >= ProgressFrames) {
     lastProgress_ = frame_;
     if (frame_ > skipProgressUpTo_) {
+      FlushFrameSeconds();
       LevelResumeProgress p;
       p.frame = frame_;
       p.wave = runner->lemList ? runner->lemList->GetWaveStarted() : 0;
@@ -161,6 +174,15 @@ void LevelResumeRecorder::BeginFrame(int64_t driverFrame) {
     writer_.Sync();
   }
   MaybeKill("frame:" + std::to_string(frame_));
+}
+
+void LevelResumeRecorder::FlushFrameSeconds() {
+  if (pendingSeconds_.empty()) {
+    return;
+  }
+  writer_.AppendFrameSeconds(timedUpTo_, pendingSeconds_);
+  timedUpTo_ += static_cast<int64_t>(pendingSeconds_.size());
+  pendingSeconds_.clear();
 }
 
 void LevelResumeRecorder::CommandRan(const LevelCommand& command) {
@@ -180,6 +202,7 @@ void LevelResumeRecorder::CommandRan(const LevelCommand& command) {
     --skipCommands_;
     return;
   }
+  FlushFrameSeconds();
   writer_.AppendCommand(c);
   if (c.type == LevelCommandType::Pause && c.on) {
     // A paused game is the one a phone is most likely to lose.

@@ -66,6 +66,7 @@ class LevelResumeRecorder {
   void Start(int64_t driverFrame);
   void Stop(const char* why);
   void MaybeKill(const std::string& point) const;
+  void FlushFrameSeconds();
 
   std::filesystem::path file_;
   LevelResumeWriter writer_;
@@ -76,6 +77,8 @@ class LevelResumeRecorder {
   std::optional<LevelResumeState> continuing_;
   size_t skipCommands_ = 0;
   int64_t skipProgressUpTo_ = -1;
+  int64_t timedUpTo_ = 0;                // frames before this one have their seconds in the file
+  std::vector<double> pendingSeconds_;   // from frame timedUpTo_ on
   const void* runner_ = nullptr;  // the level runner the file is for
   int64_t startFrame_ = 0;        // driver frame of the level scene's first frame
   int64_t lastProgress_ = 0;

@@ -245,6 +245,11 @@ bool LevelResumeWriter::AppendProgress(const LevelResumeProgress& p) {
   return Append(buffer);
 }
 
+bool LevelResumeWriter::AppendFrameSeconds(int64_t first, const std::vector<double>& seconds) {
+  const std::string line = FormatFrameSeconds(first, seconds.data(), seconds.size());
+  return line.empty() || Append(line);
+}
+
 bool LevelResumeWriter::AppendSaved(const LevelResumeSaved& saved) {
   return Append("saved " + saved.digest + (saved.levelEnd ? " end" : ""));
 }
@@ -319,6 +324,8 @@ std::optional<LevelResumeState> ParseLevelResumeLog(const std::string& bytes, st
     const std::vector<std::string_view> w = Split(payload);
     if (!w.empty() && w[0] == "cmd") {
       replayText.append(payload.substr(4)).push_back('\n');
+    } else if (!w.empty() && w[0] == "times") {
+      replayText.append(payload).push_back('\n');
     } else if (!w.empty() && w[0] == "at") {
       LevelResumeProgress p;
       if (!ParseProgress(w, p)) {

@@ -10,6 +10,7 @@
 //   header  version V / disk-digest H / first-start T, then a replay head (level, seed,
 //           bot, starting save; LevelReplay's text form without commands). Always first.
 //   cmd F ...           a command at the level's frame F (LevelReplay's command syntax)
+//   times F S...        the real seconds of frames F, F+1, ... (a run in a window)
 //   at F WAVE TIME WALL the level reached frame F, showing wave WAVE after TIME seconds
 //                       of play, at engine second WALL
 //   saved H [end]       the save is being written with digest H (end: the level's end)
@@ -71,6 +72,8 @@ class LevelResumeWriter {
   bool AppendCommand(const LevelCommand& command);
   bool AppendProgress(const LevelResumeProgress& progress);
   bool AppendSaved(const LevelResumeSaved& saved);
+  // Nothing is written when every one is LevelReplay::DefaultFrameSeconds.
+  bool AppendFrameSeconds(int64_t first, const std::vector<double>& seconds);
   // Asks the disk to keep what was written so far (a power cut loses nothing before it).
   void Sync();
   // Closes and deletes the file.

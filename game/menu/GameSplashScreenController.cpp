@@ -43,6 +43,7 @@ GameSplashScreenController* GameSplashScreenController::Build(engine::Scene&) {
   auto* controller = canvas->AddComponent<GameSplashScreenController>();
   controller->title = title;
   controller->titleGroup = group;
+  controller->popupCanvas = popups;
   controller->LanguagePanel = MMPLanguagePane::Create(popups);
   controller->LanguagePanel->gameObject().SetActive(false);
   return controller;
@@ -65,7 +66,7 @@ void GameSplashScreenController::SplashAnimationCompleted() {
   if (!ge || !ge->IsInitialised()) return;
   const LocalisationManager* loc = ge->Localisation();
   if (loc && loc->IsReady()) {
-    ge->LoadMainMenu();
+    GoOnToMenu();
     return;
   }
   waitingForLanguage = true;
@@ -85,7 +86,18 @@ void GameSplashScreenController::LanguageChanged() { StartRoutine(LoadMenuAfterT
 engine::Routine GameSplashScreenController::LoadMenuAfterTwoFrames() {
   co_await engine::EndOfFrame{};
   co_await engine::EndOfFrame{};
-  if (GameEngine* ge = GameEngine::Instance()) ge->LoadMainMenu();
+  GoOnToMenu();
+}
+
+void GameSplashScreenController::GoOnToMenu() {
+  const auto toMenu = [] {
+    if (GameEngine* ge = GameEngine::Instance()) ge->LoadMainMenu();
+  };
+  if (auto ask = std::move(BeforeMenu)) {
+    BeforeMenu = nullptr;
+    if (ask(popupCanvas, toMenu)) return;
+  }
+  toMenu();
 }
 
 }  // namespace ug

@@ -3,6 +3,7 @@
 // the very first start (no language chosen yet) the language pane opens first and the
 // menu follows two frames after the choice.
 #include <cstdint>
+#include <functional>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
@@ -34,6 +35,12 @@ class GameSplashScreenController : public engine::Component {
   // Adds the splash's screen and controller to the scene being built.
   static GameSplashScreenController* Build(engine::Scene& scene);
 
+  // Asked once, when the splash would open the main menu: something to show first (the
+  // offer to go back into a lost level) over `popups`. It returns true when it shows
+  // something, and then calls `toMenu` for the menu when it is done, if ever.
+  static inline std::function<bool(engine::GameObject* popups, std::function<void()> toMenu)> BeforeMenu;
+  engine::GameObject* popupCanvas = nullptr;
+
   void SplashAnimationCompleted();
   void LanguageChanged();
   void SetSplashSpeedMul(float speed) { speedMul = speed; }
@@ -41,6 +48,7 @@ class GameSplashScreenController : public engine::Component {
 
  private:
   engine::Routine LoadMenuAfterTwoFrames();
+  void GoOnToMenu();
   bool subscribed_ = false;
 };
 

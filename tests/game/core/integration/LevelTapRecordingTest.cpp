@@ -1,0 +1,140 @@
+// A person's run: taps on the tower menu, the dialogue and the next-wave button, on
+// frames of uneven length as a window gives them, are recorded like a bot's commands,
+// and the recording (through its text) replays to the same outcome and state digest.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/scene/World.h"
+#include "game/combat/TowerPlacement.h"
+#include "game/core/GameBoot.h"
+#include "game/core/GameEngine.h"
+#include "game/core/LevelReplaySession.h"
+#include "game/hud/HUD_Buttons.h"
+#include "game/hud/HUD_Dialog.h"
+#include "game/hud/HUD_Tower.h"
+#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEManager.h"
+#include "tests/support/TempDir.h"
+
+using namespace ug;
+
+namespace {
+
+const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
+constexpr int64_t kFrameCap = int64_t{20} * 60 * 60;
+
+struct Played {
+  std::string json;
+  uint64_t hash = 0;
+  LevelReplay recording;
+};
+
+TowerPlacement* FirstShownSpot(const LevelReplayDriver& d) {
+  for (int g = 0; g < d.GroupCount(); ++g) {
+    for (int i = 0; i < d.SpotCount(g); ++i) {
+      if (d.CanExecute(LevelCommand::At(0, LevelCommandType::Build, {g, i}, 1000101))) {
+        return d.Spot({g, i});
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Plays 1000:1 by taps (replay empty) or from a recording.
+Played Play(const LevelReplay* replay) {
+  ugtest::TempDir data;
+  BootOptions options;
+  options.dataDir = data.Path();
+  options.packageDir = kPackage;
+  DesktopPlatform platform(options);
+  engine::World world;
+  world.MakeCurrent();
+  GameBoot::Prepare(world, options);
+  engine::FrameLoop loop(world);
+  GameBoot::AttachToLoop(loop, platform);
+  std::string error;
+  Played out;
+  EXPECT_TRUE(GameBoot::Start(loop, &error)) << error;
+  {
+    LevelReplaySession session(loop);
+    EXPECT_TRUE(session.Open("1000:1", "3", &error)) << error;
+    LevelReplayDriver& d = session.Driver();
+    d.SetRecording(true);
+    if (replay) {
+      d.Play(replay->commands);
+      session.PlayFrameSeconds(replay->frameSeconds);
+    } else {
+      // Uneven frames, 0.9 to 1.1 of 1/60 s.
+      std::vector<double> seconds(kFrameCap);
+      for (size_t i = 0; i < seconds.size(); ++i) {
+        seconds[i] = (0.9 + 0.2 * static_cast<double>(i * 7919 % 100) / 100.0) / 60.0;
+      }
+      session.PlayFrameSeconds(seconds);
+    }
+    bool built = false, sent = false;
+    while (!session.Ended() && session.Frames() < kFrameCap) {
+      session.Run(session.Frames() + 1);
+      LEManager* runner = session.Runner();
+      if (replay || !runner || session.Frames() % 10 != 0) {
+        continue;
+      }
+      // What a person's fingers do, through the screens' own handlers.
+      if (d.DialogueWaiting()) {
+        HUD_Dialog* box = HUD_Dialog::Of(*runner);
+        HUD_Buttons::TapCommand(HUD_Buttons::Command::Dismiss, [box] {
+          if (box) box->Dismiss();
+        });
+      } else if (TowerPlacement* spot = built ? nullptr : FirstShownSpot(d);
+                 spot) {
+        HUD_Tower* menu = d.Hud()->hudTower;
+        menu->ShowTowerMenu(spot);
+        menu->OnClick_Build(TowerMenuButtonBit::Peashooter);
+        menu->OnClick_Build(TowerMenuButtonBit::Peashooter);
+        built = true;
+      } else if (built && !sent && d.NextWaveOffered()) {
+        HUD_Buttons::TapCommand(HUD_Buttons::Command::NextWave, [runner] { runner->OnNextWaveButton(); });
+        sent = true;
+      }
+    }
+    if (replay) {
+      EXPECT_EQ(d.PlaybackRefusals(), 0) << d.FirstRefusal();
+    }
+    out.json = session.ResultJson();
+    out.hash = session.EndStateHash();
+    out.recording = session.Recording();
+  }
+  GameEngine::DestroyInstanceForTests();
+  return out;
+}
+
+TEST(LevelTapRecording, TapsOnScreenAreRecordedAndTheirRunReplaysToTheSameState) {
+  if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) {
+    GTEST_SKIP() << "package not built";
+  }
+  const Played live = Play(nullptr);
+  int builds = 0, dismissals = 0, waves = 0;
+  for (const LevelCommand& c : live.recording.commands) {
+    builds += c.type == LevelCommandType::Build;
+    dismissals += c.type == LevelCommandType::Dismiss;
+    waves += c.type == LevelCommandType::NextWave;
+  }
+  EXPECT_EQ(builds, 1) << live.recording.ToText();
+  EXPECT_GT(dismissals, 0);
+  EXPECT_EQ(waves, 1);
+  ASSERT_FALSE(live.recording.frameSeconds.empty());
+  EXPECT_NE(live.hash, 0u);
+
+  std::string error;
+  const std::optional<LevelReplay> file = LevelReplay::FromText(live.recording.ToText(), &error);
+  ASSERT_TRUE(file) << error;
+  EXPECT_EQ(file->frameSeconds, live.recording.frameSeconds);
+  const Played again = Play(&*file);
+  EXPECT_EQ(again.json, live.json);
+  EXPECT_EQ(again.hash, live.hash);
+  EXPECT_EQ(again.recording.commands, live.recording.commands);
+}
+
+}  // namespace

@@ -231,6 +231,7 @@ bool LevelResumeWriter::Append(const std::string& payload) {
     Close();
     return false;
   }
+  unsynced_ = true;
   return true;
 }
 
@@ -255,8 +256,9 @@ bool LevelResumeWriter::AppendSaved(const LevelResumeSaved& saved) {
 }
 
 void LevelResumeWriter::Sync() {
-  if (fd_ >= 0) {
+  if (fd_ >= 0 && unsynced_) {
     ::fdatasync(fd_);
+    unsynced_ = false;
   }
 }
 

@@ -74,7 +74,8 @@ class LevelResumeWriter {
   bool AppendSaved(const LevelResumeSaved& saved);
   // Nothing is written when every one is LevelReplay::DefaultFrameSeconds.
   bool AppendFrameSeconds(int64_t first, const std::vector<double>& seconds);
-  // Asks the disk to keep what was written so far (a power cut loses nothing before it).
+  // Asks the disk to keep what was written so far (a power cut loses nothing before
+  // it); nothing to do when nothing was appended since.
   void Sync();
   // Closes and deletes the file.
   void Remove();
@@ -85,6 +86,7 @@ class LevelResumeWriter {
  private:
   bool Append(const std::string& payload);
   int fd_ = -1;
+  bool unsynced_ = false;  // appended since the last Sync
   std::filesystem::path file_;
 };
 

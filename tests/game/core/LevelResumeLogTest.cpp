@@ -9,6 +9,7 @@
 #include "engine/io/Files.h"
 #include "game/core/LevelResume.h"
 #include "game/core/LevelResumeLog.h"
+#include "game/player/PDManager.h"
 #include "tests/support/TempDir.h"
 
 using namespace ug;
@@ -214,6 +215,31 @@ TEST(LevelResumeLog, OnlyAFileOfThisBuildAndThisSaveIsOffered) {
   std::ofstream(file) << "ulasgrove-resume 1\n" << std::string(64, 'x');
   EXPECT_FALSE(FindLevelResume(dir.Path(), version));
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// "No" is a quit from the pause menu where the level stopped: the progress as the level
+// started (with its energy spent), the start's energy back only inside the free window.
+TEST(LevelResumeLog, DecliningIsAQuitThatGivesTheStartsEnergyBackOnlyInTheFreeWindow) {
+  for (const int64_t stoppedAfter : {5, 20}) {
+    ugtest::TempDir dir;
+    PDManager pd(PDCatalogue{}, dir.Path());
+    pd.CreateNew(1000);
+    pd.GetData().SetMenuVisible(MenuVisibilityType::Energy, true);
+    pd.GetData().Energy.Energy = 60;  // the level's start has been paid
+    LevelResumeOffer offer;
+    offer.state.header.replay.level = "1000:1";
+    offer.state.header.replay.startSave = pd.SaveBytes();
+    offer.state.header.firstStart = 1000;
+    offer.state.last.wallTime = 1000 + stoppedAfter;
+    pd.GetData().Energy.Energy = 100;  // what the disk held before the level
+    std::ofstream(LevelResumeRecorder::FileIn(dir.Path())) << "x";
+    DeclineLevelResume(offer, pd, nullptr, dir.Path());
+    EXPECT_FLOAT_EQ(pd.GetData().Energy.Energy, stoppedAfter < 15 ? 70.0f : 60.0f) << stoppedAfter;
+    EXPECT_FALSE(std::filesystem::exists(LevelResumeRecorder::FileIn(dir.Path())));
+    PDManager reread(PDCatalogue{}, dir.Path());
+    ASSERT_TRUE(reread.Load());
+    EXPECT_FLOAT_EQ(reread.GetData().Energy.Energy, pd.GetData().Energy.Energy);
+  }
 }
 
 }  // namespace

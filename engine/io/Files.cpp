@@ -107,6 +107,7 @@ fs::path BackupPathFor(const fs::path& path) {
 }
 
 void SetWritesDurable(bool durable) { g_durable = durable; }
+bool WritesDurable() { return g_durable; }
 
 bool WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, const AtomicWriteOptions& options) {
   static std::atomic<unsigned> serial{0};

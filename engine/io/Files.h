@@ -38,6 +38,7 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
 // the fsyncs (for a throwaway data folder, such as a bot run's, that no crash can cost
 // anything). True (durable) by default.
 void SetWritesDurable(bool durable);
+bool WritesDurable();
 
 // Removes the temporary files that writes killed half way left in `folder`:
 // "<name>.tmp<pid>_<n>" and "<name>.bak.tmp<pid>" whose process is gone. Only regular

@@ -184,7 +184,8 @@ bool LevelResumeWriter::Start(const std::filesystem::path& file, const LevelResu
   if (fd < 0) {
     return Fail(error, "cannot create " + temp.string() + ": " + std::strerror(errno));
   }
-  const bool written = WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
+  const bool durable = engine::WritesDurable();
+  const bool written = WriteAll(fd, bytes) && (!durable || ::fdatasync(fd) == 0);
   ::close(fd);
   std::error_code ec;
   if (!written) {
@@ -197,8 +198,8 @@ bool LevelResumeWriter::Start(const std::filesystem::path& file, const LevelResu
     return Fail(error, "cannot rename " + temp.string() + ": " + ec.message());
   }
   // The rename itself reaches the disk with the folder.
-  if (const int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
-      dir >= 0) {
+  const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+  if (const int dir = durable ? ::open(folder.c_str(), O_RDONLY | O_CLOEXEC) : -1; dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
@@ -256,7 +257,8 @@ bool LevelResumeWriter::AppendSaved(const LevelResumeSaved& saved) {
 }
 
 void LevelResumeWriter::Sync() {
-  if (fd_ >= 0 && unsynced_) {
+  // A throwaway data folder (a bot's run) is not worth the disk's time.
+  if (fd_ >= 0 && unsynced_ && engine::WritesDurable()) {
     ::fdatasync(fd_);
     unsynced_ = false;
   }

@@ -4,6 +4,7 @@
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/avatar/CameraEventNotifier.h"
 #include "game/avatar/CameraShake.h"
 #include "game/avatar/CylinderCameraController.h"
 #include "game/avatar/CylinderCameraFocus.h"
@@ -99,6 +100,12 @@ void BuildLevelRig(LELevelSceneParts& parts) {
   auto* focus = parts.root->AddComponent<CylinderCameraFocus>();
   if (parts.runner) {
     parts.runner->AttachCameraFocus(focus);
+    // After a cutscene the camera glides back from where its virtual camera left the
+    // view; a new level starts with none.
+    CameraEventNotifier::Forget();
+    parts.runner->lastVirtualCameraPosition = [](engine::Vector3& position) {
+      return CameraEventNotifier::LastActivePosition(position);
+    };
   }
 
   // Taps on the trunk: an upright cylinder of the trunk's size on a tap layer.

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/FrameClock.h"
+#include "game/avatar/CameraEventNotifier.h"
 #include "game/avatar/CameraShake.h"
 #include "game/avatar/InputDispatcher2.h"
 #include "game/nav/LevelSceneData.h"
@@ -222,6 +223,24 @@ void CylinderCameraController::InternalMoveDelta() {
 
 void CylinderCameraController::LateUpdate() {
   StepAfterUpdate(engine::Time::unscaledDeltaTime(), engine::Time::unscaledTime());
+  FollowVirtualCamera();
+}
+
+void CylinderCameraController::FollowVirtualCamera() {
+  const CameraEventNotifier* vcam = CameraEventNotifier::Live();
+  if (!vcam || !theVCamera) {
+    if (showingVCam) {
+      showingVCam = false;
+      InternalMoveDelta();
+      SetZoomAndFOV(zoomLevel);
+    }
+    return;
+  }
+  showingVCam = true;
+  theVCamera->transform().SetPositionAndRotation(vcam->transform().position(), vcam->transform().rotation());
+  if (theCamera && vcam->FieldOfView > 0.0f) {
+    theCamera->SetFieldOfView(vcam->FieldOfView);
+  }
 }
 
 void CylinderCameraController::StepAfterUpdate(float dt, double now) {

@@ -58,6 +58,10 @@ class CylinderCameraController : public engine::Component {
   // One frame of inertia, spring-back and zoom return (`dt` unscaled seconds, `now`
   // the unscaled clock); LateUpdate calls it.
   void StepAfterUpdate(float dt, double now);
+  // While a cutscene's virtual camera is live the rig takes its pose (and field of
+  // view); when it goes the rig is placed on the trunk again. LateUpdate calls it.
+  void FollowVirtualCamera();
+  bool IsShowingVirtualCamera() const { return showingVCam; }
   void InternalMoveDelta();
   // Where the camera was last placed: angle 0..360 and height, rubber band included.
   engine::Vector2 ShownLocation() const { return shownLocation; }
@@ -104,6 +108,7 @@ class CylinderCameraController : public engine::Component {
   void CentreLine(float t, engine::Vector3& pos, engine::Vector3& up, engine::Vector3& fwd) const;
   engine::Vector2 shownLocation{0.0f};
   bool started_ = false;
+  bool showingVCam = false;
 };
 
 }  // namespace ug

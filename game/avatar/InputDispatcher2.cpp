@@ -173,7 +173,9 @@ void InputDispatcher2::ProcessTouch(InputTouchInfo& t, double now) {
         t.hasBeenProcessed = true;
         LEManagerHUD* h = HUD();
         LESpotHooks* spot = type == EntityType::TowerPlacement ? SpotOf(go) : nullptr;
-        if (h) {
+        // Once the level has ended the tower menu is gone for good: a tap on a spot
+        // behind the end screen must not bring it (and its buttons) back.
+        if (h && h->towerCanvasVisible) {
           if (spot) {
             h->ShowTowerUI(spot);
           } else {

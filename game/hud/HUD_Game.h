@@ -5,12 +5,15 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/level/LEStoryHooks.h"
 
 namespace ug {
 
 class LEManager;
 
-class HUD_Game : public engine::Component {
+// The top bar (trunk, mana, wave count and score) can be hidden by the level's script
+// (an interface unlock) while the story introduces the level; the pause button stays.
+class HUD_Game : public engine::Component, public LETopBarHooks {
  public:
   static constexpr const char* ClassName = "HUD_Game";
 
@@ -26,6 +29,8 @@ class HUD_Game : public engine::Component {
 
   bool IsVisible() const { return isVisible; }
   void SetVisible(bool visible) { isVisible = visible; }
+  void SetTopBarVisible(bool visible) override { topBarShown = visible; }
+  bool TopBarShown() const { return isVisible && topBarShown; }
 
   // One frame of the bar against the runner's values (Update calls it).
   void ManualUpdate(const LEManager& runner, float unscaledDeltaTime);
@@ -33,6 +38,7 @@ class HUD_Game : public engine::Component {
 
   // ---- shown state ----
   bool isVisible = false;
+  bool topBarShown = true;
   float currentScore = 0;
   float currentMana = 0;
   float currentTrunkHP = 0;

@@ -93,9 +93,11 @@ HUD_GameView* HUD_GameView::Build(GameObject& parent, HUD_Game* game, LEManager*
   view->waveLabel = Stat(bar, "Wave", 290, icons->sprites[IconSprites::Wave]);
   GameObject* score = Rect("Score", bar);
   score->GetComponent<engine::RectTransform>()->Place({1, 0.5f}, {110, 56}, {-92, 0}, {1, 0.5f});
-  // The pause button at the bar's right end.
-  view->pauseButton = Rect("Pause", bar);
-  view->pauseButton->GetComponent<engine::RectTransform>()->Place({1, 0.5f}, {64, 60}, {-14, 0}, {1, 0.5f});
+  // The pause button at the bar's right end; it is not part of the bar, so it stays
+  // while the bar is hidden.
+  view->pauseButton = Rect("Pause", root);
+  view->pauseButton->GetComponent<engine::RectTransform>()->Place({1, 1}, {64, 60}, {-14, -BarHeight * 0.5f},
+                                                                  {1, 0.5f});
   view->pauseButton->AddComponent<engine::Image>()->color = SpeedColour;
   view->pauseButton->AddComponent<engine::Button>()->onClick += [view] {
     if (view->runner_ && view->runner_->lemHUD) {
@@ -144,8 +146,9 @@ void HUD_GameView::LateUpdate() {
 
 void HUD_GameView::Sync() {
   const bool visible = game_ && game_->IsVisible();
-  Show(bar, visible);
+  Show(bar, visible && game_->TopBarShown());
   if (!visible) {
+    Show(pauseButton, false);
     Show(nextWaveButton, false);
     Show(speedUpButton, false);
     Show(speedNormButton, false);

@@ -23,6 +23,44 @@ constexpr float BelowGameBar = 96;
 
 }  // namespace
 
+float HUD_WaveProgressDrag::CanvasY(float windowY) const {
+  const engine::Canvas* c = canvas ? canvas->GetComponent<engine::Canvas>() : nullptr;
+  const float scale = c ? c->scaleFactor() : 1.0f;
+  return scale > 0 ? windowY / scale : windowY;
+}
+
+void HUD_WaveProgressDrag::OnBeginDrag(engine::PointerEventData& e) {
+  if (!group) {
+    return;
+  }
+  dragging_ = true;
+  // The drag counts from where the finger went down, not from where it passed the
+  // drag threshold.
+  group->OnBeginDrag(CanvasY(e.pressPosition.y));
+  group->OnDrag(CanvasY(e.position.y));
+}
+
+void HUD_WaveProgressDrag::OnDrag(engine::PointerEventData& e) {
+  if (group && dragging_) {
+    group->OnDrag(CanvasY(e.position.y));
+  }
+}
+
+void HUD_WaveProgressDrag::OnEndDrag(engine::PointerEventData& e) {
+  if (group && dragging_) {
+    group->OnEndDrag(CanvasY(e.position.y));
+  }
+  dragging_ = false;
+}
+
+void HUD_WaveProgressDrag::OnDisable() {
+  if (group && dragging_) {
+    group->OnCancelDrag();
+  }
+  dragging_ = false;
+  engine::UIBehaviour::OnDisable();
+}
+
 void HUD_WaveProgressView::Bind(HUD_WaveProgressGroup2* group) {
   group_ = group;
   Sync();
@@ -32,9 +70,14 @@ void HUD_WaveProgressView::Build() {
   canvas = Node("WaveProgressCanvas", &gameObject());
   canvas->GetComponent<engine::RectTransform>()->Stretch();
   canvas->AddComponent<engine::Canvas>()->sortingOrder = 5;
+  // The panel takes touches (its drag), so the camera does not move under it.
+  canvas->AddComponent<engine::GraphicRaycaster>();
   engine::GameObject* p = Node("Panel", canvas);
   panel = p->GetComponent<engine::RectTransform>();
   p->AddComponent<engine::Image>()->color = engine::Color(0.05f, 0.08f, 0.06f, 0.45f);
+  drag = p->AddComponent<HUD_WaveProgressDrag>();
+  drag->group = group_;
+  drag->canvas = canvas;
   for (int i = 0; i < HUD_WaveProgressGroup2::PathCount; ++i) {
     engine::GameObject* bar = Node("Brush", p);
     bars.push_back(bar->AddComponent<engine::Image>());

@@ -11,7 +11,9 @@
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/avatar/CameraEventNotifier.h"
 #include "game/fx/ScenicBehaviour.h"
 #include "game/level/CutsceneController.h"
 
@@ -27,7 +29,19 @@ struct CutsceneDesc {
   std::vector<CutsceneController::DialogInfo> dialog;
   float charRevealSpeed = 2.5f;
   float endPause = 1.5f;
+  // The cutscene's virtual camera, when it has one.
+  bool hasCamera = false;
+  engine::Vector3 cameraPosition{0.0f}, cameraLookAt{0.0f};
+  float cameraFieldOfView = 0.0f;
 };
+
+bool ReadVector(const json& j, engine::Vector3& out) {
+  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
+    return false;
+  }
+  out = engine::Vector3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+  return true;
+}
 
 bool ReadDescs(const std::string& text, std::vector<CutsceneDesc>& out, std::string& error) {
   std::string why;
@@ -58,6 +72,17 @@ bool ReadDescs(const std::string& text, std::vector<CutsceneDesc>& out, std::str
     }
     d.charRevealSpeed = c.value("CharRevealSpeed", d.charRevealSpeed);
     d.endPause = c.value("EndofSentencePause", d.endPause);
+    if (c.contains("Camera")) {
+      const json& cam = c["Camera"];
+      if (!cam.is_object() || !cam.contains("Position") || !cam.contains("LookAt") ||
+          !ReadVector(cam["Position"], d.cameraPosition) || !ReadVector(cam["LookAt"], d.cameraLookAt)) {
+        error = "cutscene " + d.name + ": its Camera needs a Position and a LookAt of three numbers";
+        return false;
+      }
+      const json fov = cam.value("FieldOfView", json(0.0));
+      d.cameraFieldOfView = fov.is_number() ? fov.get<float>() : 0.0f;
+      d.hasCamera = true;
+    }
     for (const json& line : c.value("Dialog", json::array())) {
       CutsceneController::DialogInfo info;
       info.TxtKey = line.value("TxtKey", std::string());
@@ -78,6 +103,16 @@ void BuildCutscene(const CutsceneDesc& d) {
   auto* anim = root->AddComponent<engine::Animator>();
   anim->SetController(d.controller);
   anim->AddEventHandler("ShowDialog", [bar](const engine::AnimationEvent& e) { bar->ShowDialog(e.intParameter); });
+  if (d.hasCamera) {
+    engine::GameObject* cam = engine::GameObject::Create("VirtualCamera", &root->transform());
+    cam->transform().SetPosition(d.cameraPosition);
+    if (engine::Vec3::SqrMagnitude(d.cameraLookAt - d.cameraPosition) > 0.0f) {
+      cam->transform().LookAt(d.cameraLookAt, engine::Vec3::Up);
+    }
+    auto* notifier = cam->AddComponent<CameraEventNotifier>();
+    notifier->FieldOfView = d.cameraFieldOfView;
+    anim->AddEventHandler("ActivateEvent", [notifier](const engine::AnimationEvent&) { notifier->ActivateEvent(); });
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // panel's three heights.
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UISystem.h"
 #include "game/hud/HUD_WaveProgressView.h"
 #include "game/level/LE_WaveAnnouncer.h"
 #include "game/level/LE_WaveStandard.h"
@@ -188,6 +190,51 @@ TEST_F(WaveProgressTest, DraggingSnapsToTheThreeHeightsAndTheSmallestShowsDotsOn
   ASSERT_NE(dot, nullptr);
   EXPECT_FLOAT_EQ(dot->GetIconSize(), HUD_WaveProgressIcon::IconSizeS);
   EXPECT_EQ(dot->GetSpriteShown(), HUD_WaveProgressIcon::DotSprite);
+}
+
+TEST_F(WaveProgressTest, APointerDragOnTheDrawnPanelResizesIt) {
+  engine::UISystem::Reset();
+  engine::UISystem::SetScreenSize(540, 960);
+  auto* view = waves->gameObject().AddComponent<ug::HUD_WaveProgressView>();
+  runner->RegisterPathIndex(0);
+  Announce({{0, {KindA}}});
+  view->Bind(waves);
+  ASSERT_TRUE(view->canvas->activeSelf());
+  ASSERT_FLOAT_EQ(waves->GetHeight(), 140);
+  engine::Input in;
+  in.SetScreenSize(540, 960);
+  // Down inside the panel (top left, below the game bar), then 80 px down the screen.
+  const engine::Vector2 at(200, 960 - 96 - 40);
+  auto frame = [&] {
+    engine::UISystem::ProcessInput(in);
+    in.BeginFrame();
+    Tick(1);
+    view->Sync();
+  };
+  in.PointerDown(1, at);
+  frame();
+  EXPECT_TRUE(engine::UISystem::IsPointerOverUI(0));  // the camera leaves it alone
+  for (int dy = 20; dy <= 80; dy += 20) {
+    in.PointerMove(1, at - engine::Vector2(0, static_cast<float>(dy)));
+    frame();
+  }
+  in.PointerUp(1, at - engine::Vector2(0, 80));
+  frame();
+  Tick(30);
+  EXPECT_FLOAT_EQ(waves->GetHeight(), 210);
+  // Dragging up from there shrinks it to the single line.
+  const engine::Vector2 on(200, 960 - 96 - 100);
+  in.PointerDown(2, on);
+  frame();
+  in.PointerMove(2, on + engine::Vector2(0, 70));
+  frame();
+  in.PointerMove(2, on + engine::Vector2(0, 140));
+  frame();
+  in.PointerUp(2, on + engine::Vector2(0, 140));
+  frame();
+  Tick(30);
+  EXPECT_FLOAT_EQ(waves->GetHeight(), 70);
+  engine::UISystem::Reset();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/GDLantern.h"
+#include "game/hud/HUD_GameView.h"
 #include "game/hud/HUD_Tower.h"
 #include "game/level/LE_ItemUnlock.h"
 #include "game/player/PDManager.h"
@@ -130,6 +131,21 @@ TEST_F(ItemUnlockTest, InLevelEffectsApplyAtOnce) {
   EXPECT_FALSE(game->nextButtonPanelActive);
   Frames(2);  // a build on a group that does not exist does nothing
   EXPECT_EQ(CountOf("PreRun:9"), 1);
+}
+
+TEST_F(ItemUnlockTest, TopBarUnlockHidesAndShowsTheDrawnBarWhileThePauseButtonStays) {
+  using T = ItemUnlockType;
+  Build({Start(2), Unlock(2, 3, T::UITopBar, 0, 0), Step(3, 4, 30), Unlock(4, 5, T::UITopBar, 0, 1),
+         Step(5, 0, -1)});
+  HUD_GameView* view = HUD_GameView::Build(runner->gameObject(), game, runner);
+  Frames(3);
+  EXPECT_FALSE(game->TopBarShown());
+  EXPECT_FALSE(view->bar->activeInHierarchy());
+  EXPECT_TRUE(view->pauseButton->activeInHierarchy());
+  Frames(40);
+  EXPECT_TRUE(game->TopBarShown());
+  EXPECT_TRUE(view->bar->activeInHierarchy());
+  EXPECT_TRUE(view->pauseButton->activeInHierarchy());
 }
 
 TEST_F(ItemUnlockTest, LanternBelowItsUpgradeMinIsLockedAndALaterUnlockOnlyRaisesItsLevel) {

@@ -1,14 +1,18 @@
 #include "game/avatar/AvatarLevelRig.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/avatar/CameraEventNotifier.h"
+#include "game/avatar/CameraGoalWatch.h"
 #include "game/avatar/CameraShake.h"
 #include "game/avatar/CylinderCameraController.h"
 #include "game/avatar/CylinderCameraFocus.h"
+#include "game/avatar/CylinderCameraFraming.h"
 #include "game/avatar/InputDispatcher2.h"
+#include "game/hud/HUD_GoalMarkerView.h"
 #include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
 #include "game/level/LESpecificData.h"
@@ -88,7 +92,7 @@ void BuildLevelRig(LELevelSceneParts& parts) {
   if (!camera) {
     camera = main->AddComponent<engine::SceneCamera>();
   }
-  camera->SetFieldOfView(DefaultFieldOfView);
+  camera->SetFieldOfView(scene ? scene->Camera.FieldOfView : DefaultFieldOfView);
   camera->camera.nearClipPlane = 0.1f;
   camera->camera.farClipPlane = 400.0f;
   camera->camera.backgroundColor = engine::Color(0.55f, 0.76f, 0.88f, 1.0f);
@@ -106,6 +110,25 @@ void BuildLevelRig(LELevelSceneParts& parts) {
     parts.runner->lastVirtualCameraPosition = [](engine::Vector3& position) {
       return CameraEventNotifier::LastActivePosition(position);
     };
+  }
+
+  // Each placement group, when the script reveals it, brings the camera to its spots.
+  focus->SetCylinderCamera(ccc);
+  for (engine::GameObject* group : data->TheTowerGroup) {
+    if (group) {
+      auto* framer = group->AddComponent<CameraFrameOnReveal>();
+      framer->cam = ccc;
+      framer->focus = focus;
+    }
+  }
+  // Creatures near the goal out of sight: a marker at the screen's edge, and the
+  // camera brought to a trunk hit from out of sight.
+  auto* watch = parts.root->AddComponent<CameraGoalWatch>();
+  watch->cam = ccc;
+  watch->focus = focus;
+  watch->runner = parts.runner;
+  if (engine::RenderDevice::Current()) {
+    HUD_GoalMarkerView::Build(*parts.root, watch);
   }
 
   // Taps on the trunk: an upright cylinder of the trunk's size on a tap layer.

@@ -86,6 +86,9 @@ void CylinderCameraController::ApplySceneSettings(const LevelSceneCamera& s) {
   VerticalLimitMax = s.VerticalLimitMax;
   CameraDistance = s.CameraDistance;
   CamDistTopOffset = s.CamDistTopOffset;
+  LookAtScale = s.LookAtScale;
+  LookAtTFOffset = s.LookAtTFOffset;
+  CamBaseLocation = engine::Vector2(engine::Mathf::Repeat(s.StartAngle, 360.0f), s.StartHeight);
 }
 
 float CylinderCameraController::DistanceAtY(float y) const {
@@ -103,6 +106,7 @@ void CylinderCameraController::MoveDelta(const engine::Vector2& offset) {
 
 void CylinderCameraController::MoveDeltaCommit(const engine::Vector2& inertia) {
   moveState = MoveState::Completed;
+  userDragging = false;
   float x = CamBaseLocation.x + camLocationDelta.x;
   if (CanRotate360) {
     x = Repeat(x, 360.0f);

@@ -48,6 +48,13 @@ class CylinderCameraController : public engine::Component {
   // The drag released, with the finger's motion in its last frame.
   void MoveDeltaCommit(const engine::Vector2& inertia);
   void ZoomFOV(float z);
+  // A finger coming down on the view stops a flick's glide, as on any scrolled view:
+  // what it touches stays where it was seen.
+  void StopInertia() { camInertia = engine::Vector2(0.0f); }
+  // The player's finger is dragging the view (until its release is committed): the
+  // camera's own glides give way.
+  void BeginUserDrag() { userDragging = true; }
+  bool IsUserDragging() const { return userDragging; }
   // Places the camera now (after level events change the settings).
   void RequestInternalUpdate() { InternalMoveDelta(); }
   float DistanceAtY(float y) const;
@@ -109,6 +116,7 @@ class CylinderCameraController : public engine::Component {
   engine::Vector2 shownLocation{0.0f};
   bool started_ = false;
   bool showingVCam = false;
+  bool userDragging = false;
 };
 
 }  // namespace ug

@@ -50,9 +50,19 @@ void CylinderCameraFocus::SetFocusPoint(const engine::Vector3& wPos, bool inReve
     return;
   }
   const engine::Vector2 current = cCam->CamBaseLocation;
-  engine::Vector2 facing = LocationFacing(wPos);
-  srcCamTF = inReverse ? facing : current;
-  tgtCamTF = inReverse ? current : facing;
+  const engine::Vector2 facing = LocationFacing(wPos);
+  StartGlide(inReverse ? facing : current, inReverse ? current : facing, inReverse);
+}
+
+void CylinderCameraFocus::GlideTo(const engine::Vector2& location) {
+  if (cCam) {
+    StartGlide(cCam->CamBaseLocation, location, false);
+  }
+}
+
+void CylinderCameraFocus::StartGlide(const engine::Vector2& from, const engine::Vector2& to, bool jump) {
+  srcCamTF = from;
+  tgtCamTF = to;
   if (cCam->CanRotate360) {
     // The short way round.
     while (tgtCamTF.x - srcCamTF.x > 180.0f) {
@@ -62,7 +72,7 @@ void CylinderCameraFocus::SetFocusPoint(const engine::Vector3& wPos, bool inReve
       tgtCamTF.x += 360.0f;
     }
   }
-  if (inReverse) {
+  if (jump) {
     cCam->CamBaseLocation = srcCamTF;
     cCam->RequestInternalUpdate();
   }
@@ -75,7 +85,15 @@ void CylinderCameraFocus::Update() {
 }
 
 void CylinderCameraFocus::Step(float dt) {
-  if (!isTracking || !cCam || dt == 0.0f) {
+  if (!isTracking || !cCam) {
+    return;
+  }
+  // The player's drag takes the camera over.
+  if (cCam->IsUserDragging()) {
+    isTracking = false;
+    return;
+  }
+  if (dt == 0.0f) {
     return;
   }
   trackingTime = std::min(trackingTime + dt * TrackingSpeed, 1.0f);

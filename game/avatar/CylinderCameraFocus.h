@@ -21,6 +21,8 @@ class CylinderCameraFocus : public engine::Component, public LECameraFocusHooks 
   void SetCylinderCamera(engine::GameObject* camera) override;
   void SetCylinderCamera(CylinderCameraController* ccc) { cCam = ccc; }
   void SetFocusPoint(const engine::Vector3& wPos, bool inReverse) override;
+  // Glides from the present location to `location` (angle, height).
+  void GlideTo(const engine::Vector2& location);
   bool IsTracking() const { return isTracking; }
   // The location (angle, height) that faces `wPos`.
   engine::Vector2 LocationFacing(const engine::Vector3& wPos) const;
@@ -33,6 +35,9 @@ class CylinderCameraFocus : public engine::Component, public LECameraFocusHooks 
   float trackingTime = 0.0f;
   engine::Vector2 srcCamTF{0.0f};
   engine::Vector2 tgtCamTF{0.0f};
+
+ private:
+  void StartGlide(const engine::Vector2& from, const engine::Vector2& to, bool jump);
 };
 
 }  // namespace ug

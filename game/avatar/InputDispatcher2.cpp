@@ -151,6 +151,9 @@ void InputDispatcher2::ProcessTouch(InputTouchInfo& t, double now) {
       if (t.hitEntityType == EntityType::Nothing || t.hitEntityType == EntityType::Trunk ||
           t.hitEntityType == EntityType::TowerPlacement) {
         t.SetMode(InputTouchMode::Ready);
+        if (cameraController) {
+          cameraController->StopInertia();
+        }
       }
       break;
     }
@@ -159,6 +162,9 @@ void InputDispatcher2::ProcessTouch(InputTouchInfo& t, double now) {
           !t.IsSingleTapPositionWithinThreshold(firstTapDeltaPosThreshold)) {
         t.SetMode(InputTouchMode::Dragged);
         t.hasBeenDragged = true;
+        if (cameraController) {
+          cameraController->BeginUserDrag();
+        }
         if (std::find(touchDraggedList.begin(), touchDraggedList.end(), t.fingerId) ==
             touchDraggedList.end()) {
           touchDraggedList.push_back(t.fingerId);

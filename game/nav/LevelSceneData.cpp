@@ -303,7 +303,12 @@ std::string WriteLevelSceneData(const LevelSceneData& d) {
                     {"VerticalLimitMin", Short(c.VerticalLimitMin)},
                     {"VerticalLimitMax", Short(c.VerticalLimitMax)},
                     {"CameraDistance", Short(c.CameraDistance)},
-                    {"CamDistTopOffset", Short(c.CamDistTopOffset)}};
+                    {"CamDistTopOffset", Short(c.CamDistTopOffset)},
+                    {"FieldOfView", Short(c.FieldOfView)},
+                    {"LookAtScale", Short(c.LookAtScale)},
+                    {"LookAtTFOffset", Short(c.LookAtTFOffset)},
+                    {"StartAngle", Short(c.StartAngle)},
+                    {"StartHeight", Short(c.StartHeight)}};
   return root.dump(1) + "\n";
 }
 
@@ -404,6 +409,12 @@ bool ParseLevelSceneData(std::string_view text, LevelSceneData& out, std::string
          r.Float(*c, "VerticalLimitMax", cam.VerticalLimitMax, "Camera") &&
          r.Float(*c, "CameraDistance", cam.CameraDistance, "Camera") &&
          r.Float(*c, "CamDistTopOffset", cam.CamDistTopOffset, "Camera");
+    // The view fields came later: a file baked before them keeps the defaults.
+    for (auto [key, field] : {std::pair{"FieldOfView", &cam.FieldOfView}, std::pair{"LookAtScale", &cam.LookAtScale},
+                              std::pair{"LookAtTFOffset", &cam.LookAtTFOffset},
+                              std::pair{"StartAngle", &cam.StartAngle}, std::pair{"StartHeight", &cam.StartHeight}}) {
+      if (ok && c->contains(key)) ok = r.Float(*c, key, *field, "Camera");
+    }
   }
   if (!ok) {
     error = r.error.empty() ? "unreadable" : r.error;

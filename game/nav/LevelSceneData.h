@@ -49,6 +49,14 @@ struct LevelSceneCamera {
   float VerticalLimitMax = 0.9f;
   float CameraDistance = 5.0f;
   float CamDistTopOffset = 0.0f;
+  // The view: vertical field of view (degrees), where on the centre line it looks
+  // (as the camera controller's LookAtScale and LookAtTFOffset), and the opening
+  // location (angle in degrees round the trunk, height 0..1) before any event moves it.
+  float FieldOfView = 50.0f;
+  float LookAtScale = 1.0f;
+  float LookAtTFOffset = 0.0f;
+  float StartAngle = 0.0f;
+  float StartHeight = 0.5f;
 };
 
 struct LevelSceneData {

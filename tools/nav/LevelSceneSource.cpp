@@ -301,6 +301,14 @@ bool ReadLevelSceneSource(const std::filesystem::path& file, const std::string& 
       cr.Float("VerticalLimitMax", cam.VerticalLimitMax);
       cr.Float("CameraDistance", cam.CameraDistance);
       cr.Float("CamDistTopOffset", cam.CamDistTopOffset);
+      cr.Float("FieldOfView", cam.FieldOfView);
+      cr.Float("LookAtScale", cam.LookAtScale);
+      cr.Float("LookAtTFOffset", cam.LookAtTFOffset);
+      cr.Float("StartAngle", cam.StartAngle);
+      cr.Float("StartHeight", cam.StartHeight);
+      if (cam.FieldOfView < 10.0f || cam.FieldOfView > 120.0f)
+        cr.Problem("\"FieldOfView\" must be 10 to 120 degrees");
+      if (cam.StartHeight < 0.0f || cam.StartHeight > 1.0f) cr.Problem("\"StartHeight\" must be 0 to 1");
       if (cam.VerticalLimitMin > cam.VerticalLimitMax)
         cr.Problem("\"VerticalLimitMin\" is above \"VerticalLimitMax\"");
       if (!cam.CanRotate360 && cam.RotationLimitMin > cam.RotationLimitMax)

@@ -218,6 +218,27 @@ TEST_F(CameraTest, FocusGlidesTheShortWayToFaceAPoint) {
   EXPECT_NEAR(c.CamBaseLocation.y, 0.5f, 1e-3f);
 }
 
+TEST_F(CameraTest, APlayersDragTakesOverFromAGlide) {
+  CylinderCameraController& c = Rig();
+  auto* focus = parts.root->GetComponent<ug::CylinderCameraFocus>();
+  focus->SetCylinderCamera(parts.data->TheCylinderCamera);
+  c.CamBaseLocation = Vector2(0, 0.5f);
+  focus->GlideTo(Vector2(60, 0.5f));
+  focus->Step(Dt);
+  ASSERT_TRUE(focus->IsTracking());
+  const float reached = c.CamBaseLocation.x;
+  c.BeginUserDrag();
+  c.MoveDelta(Vector2(50, 0));
+  focus->Step(Dt);
+  EXPECT_FALSE(focus->IsTracking());
+  EXPECT_FLOAT_EQ(c.CamBaseLocation.x, reached);  // the glide no longer moves it
+  c.MoveDeltaCommit(Vector2(0, 0));
+  // After the release the camera's glides work again.
+  focus->GlideTo(Vector2(120, 0.5f));
+  for (int i = 0; i < 61 && focus->IsTracking(); ++i) focus->Step(Dt);
+  EXPECT_NEAR(c.CamBaseLocation.x, 120.0f, 1e-3f);
+}
+
 TEST(CameraShake, ShocksLastTheirDurationTheSwayIsOffUnlessAskedForAndTheZoomOffsetStays) {
   engine::World world;
   world.MakeCurrent();

@@ -1,0 +1,84 @@
+#include "game/avatar/CameraGoalWatch.h"
+
+#include <cmath>
+
+#include "game/avatar/CylinderCameraController.h"
+#include "game/avatar/CylinderCameraFocus.h"
+#include "game/avatar/CylinderCameraFraming.h"
+#include "game/creatures/CreatureBase.h"
+#include "game/level/LEManager.h"
+#include "game/level/LEManagerPool.h"
+
+namespace ug {
+
+namespace {
+
+// The angle (degrees, 0 facing +z, growing toward +x) of a point round the trunk.
+float AngleOf(const engine::Vector3& p) {
+  return engine::Mathf::Repeat(std::atan2(p.x, p.z) * engine::Mathf::Rad2Deg, 360.0f);
+}
+
+}  // namespace
+
+void CameraGoalWatch::LateUpdate() {
+  Step();
+}
+
+void CameraGoalWatch::Step() {
+  LEManager* r = runner ? runner : LEManager::Instance();
+  const std::vector<engine::Vector3> unseenBefore = unseen_;
+  unseen_.clear();
+  side_ = 0;
+  if (!r || !cam || r->levelCompleted || cam->IsShowingVirtualCamera()) {
+    lastTrunkHP_ = -1.0f;
+    return;
+  }
+  if (LEManagerPool* pool = LEManager::Pool()) {
+    float nearest = 1e9f;
+    for (const CreatureBase* c : pool->GetActiveCreatures()) {
+      if (!c || !c->IsAlive() || c->GetTFOnPath() < NearGoal) {
+        continue;
+      }
+      const engine::Vector3 p = c->GetPosition();
+      const engine::Vector3 out(p.x, 0.0f, p.z);
+      const FramingPoint point{p, engine::Vec3::SqrMagnitude(out) > 0.0f ? out : engine::Vec3::Forward};
+      if (CylinderCameraFraming::Sees(*cam, point)) {
+        continue;
+      }
+      unseen_.push_back(p);
+      const float turn = engine::Mathf::DeltaAngle(cam->ShownLocation().x, AngleOf(p));
+      if (std::fabs(turn) < nearest) {
+        nearest = std::fabs(turn);
+        // A larger angle lies to the left on the screen (columns grow toward +x).
+        side_ = turn > 0.0f ? -1 : 1;
+      }
+    }
+  }
+  // A hit on the trunk while a creature near the goal was out of sight: show where.
+  const float hp = r->TrunkHP();
+  if (lastTrunkHP_ >= 0.0f && hp < lastTrunkHP_ && !unseenBefore.empty() && focus &&
+      !cam->IsUserDragging()) {
+    focus->SetFocusPoint(unseenBefore.front(), false);
+    ++nudges_;
+  }
+  lastTrunkHP_ = hp;
+}
+
+bool CameraGoalWatch::LookAtUnseen() {
+  if (unseen_.empty() || !focus || !cam) {
+    return false;
+  }
+  const engine::Vector3* best = nullptr;
+  float nearest = 1e9f;
+  for (const engine::Vector3& p : unseen_) {
+    const float turn = std::fabs(engine::Mathf::DeltaAngle(cam->ShownLocation().x, AngleOf(p)));
+    if (turn < nearest) {
+      nearest = turn;
+      best = &p;
+    }
+  }
+  focus->SetFocusPoint(*best, false);
+  return true;
+}
+
+}  // namespace ug

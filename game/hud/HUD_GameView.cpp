@@ -88,11 +88,13 @@ HUD_GameView* HUD_GameView::Build(GameObject& parent, HUD_Game* game, LEManager*
   bar->GetComponent<engine::RectTransform>()->offsetMin = {0, -BarHeight};
   bar->GetComponent<engine::RectTransform>()->offsetMax = {0, 0};
   bar->AddComponent<engine::Image>()->color = BarColour;
-  view->trunkLabel = Stat(bar, "Trunk", 18, icons->sprites[IconSprites::Heart]);
-  view->manaLabel = Stat(bar, "Mana", 150, icons->sprites[IconSprites::Mana]);
-  view->waveLabel = Stat(bar, "Wave", 290, icons->sprites[IconSprites::Wave]);
+  // Three stats and the score share the bar left of the pause button: the wave's figure
+  // ("10/12" at most) ends before a five-digit score begins.
+  view->trunkLabel = Stat(bar, "Trunk", 14, icons->sprites[IconSprites::Heart]);
+  view->manaLabel = Stat(bar, "Mana", 122, icons->sprites[IconSprites::Mana]);
+  view->waveLabel = Stat(bar, "Wave", 230, icons->sprites[IconSprites::Wave]);
   GameObject* score = Rect("Score", bar);
-  score->GetComponent<engine::RectTransform>()->Place({1, 0.5f}, {110, 56}, {-92, 0}, {1, 0.5f});
+  score->GetComponent<engine::RectTransform>()->Place({1, 0.5f}, {100, 56}, {-84, 0}, {1, 0.5f});
   // The pause button at the bar's right end; it is not part of the bar, so it stays
   // while the bar is hidden.
   view->pauseButton = Rect("Pause", root);

@@ -50,7 +50,7 @@ float Cover(float d) {
 }  // namespace
 
 std::shared_ptr<engine::SpriteAsset> IconSprites::Build() {
-  auto tex = std::make_shared<engine::Texture2D>(kCell * 7, kCell, Color(0.0f));
+  auto tex = std::make_shared<engine::Texture2D>(kCell * 8, kCell, Color(0.0f));
   // Gold: a coin with a rim and a shine.
   Paint(*tex, 0, [](Vector2 p) {
     float d = Circle(p, 0.86f);
@@ -123,6 +123,12 @@ std::shared_ptr<engine::SpriteAsset> IconSprites::Build() {
     c.a = Cover(std::min(pole, flag));
     return c;
   });
+  // Dot: a white disc with a slightly darker rim, tinted by whoever shows it.
+  Paint(*tex, 7, [](Vector2 p) {
+    Color c = Circle(p, 0.62f) < 0 ? Color(1, 1, 1, 1) : Color(0.72f, 0.72f, 0.72f, 1);
+    c.a = Cover(Circle(p, 0.82f));
+    return c;
+  });
   tex->MarkChanged();
   auto asset = std::make_shared<engine::SpriteAsset>();
   asset->sprites.resize(32);
@@ -136,6 +142,7 @@ std::shared_ptr<engine::SpriteAsset> IconSprites::Build() {
   asset->sprites[Heart] = cell(4);
   asset->sprites[Mana] = cell(5);
   asset->sprites[Wave] = cell(6);
+  asset->sprites[Dot] = cell(7);
   return asset;
 }
 

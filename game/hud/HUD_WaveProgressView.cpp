@@ -5,6 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "game/fx/IconSprites.h"
 #include "game/hud/HUD_WaveProgressGroup2.h"
 
 namespace ug {
@@ -82,9 +84,14 @@ void HUD_WaveProgressView::Build() {
     engine::GameObject* bar = Node("Brush", p);
     bars.push_back(bar->AddComponent<engine::Image>());
   }
+  // Creature markers are round dots in their state's colour, not bare squares.
+  const auto dot = IconSprites::Build()->sprites[IconSprites::Dot];
   for (size_t i = 0; i < group_->GetIcons().size(); ++i) {
     engine::GameObject* icon = Node("Icon", p);
-    icons.push_back(icon->AddComponent<engine::Image>());
+    auto* image = icon->AddComponent<engine::Image>();
+    image->sprite = dot;
+    image->raycastTarget = false;
+    icons.push_back(image);
     icon->SetActive(false);
   }
 }

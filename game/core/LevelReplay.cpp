@@ -282,6 +282,10 @@ std::optional<LevelReplay> LevelReplay::FromText(const std::string& text, std::s
         Fail(error, lineNo, "times wants a frame after those already timed and its seconds");
         return std::nullopt;
       }
+      if (first + static_cast<int64_t>(w.size() - 2) > MaxTimedFrames) {
+        Fail(error, lineNo, "times goes past frame " + std::to_string(MaxTimedFrames));
+        return std::nullopt;
+      }
       replay.frameSeconds.resize(static_cast<size_t>(first), DefaultFrameSeconds);
       for (size_t i = 2; i < w.size(); ++i) {
         double seconds = 0;

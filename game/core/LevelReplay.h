@@ -88,6 +88,9 @@ struct LevelReplay {
   // Seconds of each frame from 0 (a run in a window); later frames take DefaultFrameSeconds.
   std::vector<double> frameSeconds;
   static constexpr double DefaultFrameSeconds = 1.0 / 60.0;
+  // Frames a recording times at most (four hours at 60 frames a second): a file that
+  // times later frames is refused rather than allowed to ask for any amount of memory.
+  static constexpr int64_t MaxTimedFrames = 4 * 3600 * 60;
   double FrameSeconds(int64_t frame) const {
     return frame >= 0 && static_cast<size_t>(frame) < frameSeconds.size() ? frameSeconds[static_cast<size_t>(frame)]
                                                                           : DefaultFrameSeconds;

@@ -108,7 +108,8 @@ LevelReplaySession::LevelReplaySession(engine::FrameLoop& loop)
       if (resume_) {
         resume_->BeginFrame(driver_->Frame());
       }
-      if (driver_->Recording() && driver_->Frame() == static_cast<int64_t>(frameSeconds_.size())) {
+      if (driver_->Recording() && driver_->Frame() == static_cast<int64_t>(frameSeconds_.size()) &&
+          driver_->Frame() < LevelReplay::MaxTimedFrames) {
         frameSeconds_.push_back(loop_.world().clock().frameSeconds());
       }
       driver_->OnFrame();

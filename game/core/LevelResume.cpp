@@ -150,7 +150,7 @@ void LevelResumeRecorder::BeginFrame(int64_t driverFrame) {
   }
   frame_ = LevelFrame(driverFrame);
   // This frame's seconds go into the file before any record of this frame.
-  if (frame_ >= timedUpTo_) {
+  if (frame_ >= timedUpTo_ && frame_ < LevelReplay::MaxTimedFrames) {
     const engine::World* world = engine::World::Current();
     pendingSeconds_.push_back(world ? world->clock().frameSeconds() : LevelReplay::DefaultFrameSeconds);
     if (pendingSeconds_.size() >= static_cast<size_t>(ProgressFrames)) {

@@ -86,6 +86,9 @@ TEST(LevelReplay, DamagedFilesAreRefusedWithTheLineAtFault) {
       {head + "5 nextwave now\n", "line 3: unexpected 'now'"},
       {head + "9 nextwave\n5 nextwave\n", "line 4: frame 5 comes before"},
       {head + "seed\n", "line 3: seed wants one value"},
+      // A frame count far past any run must not turn into an allocation of its size.
+      {head + "times 199999999999986 0.02\n", "line 3: times goes past frame 864000"},
+      {head + "times 863999 0.02 0.02\n", "line 3: times goes past frame 864000"},
   };
   for (const auto& c : cases) {
     std::string error;

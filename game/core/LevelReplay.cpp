@@ -9,6 +9,7 @@
 
 #include "engine/codec/Base64.h"
 #include "engine/codec/Digest.h"
+#include "engine/core/FloatChars.h"
 #include "engine/io/Files.h"
 #include "game/hud/HUD_Buttons.h"
 
@@ -65,7 +66,7 @@ bool ParseNumber(std::string_view text, T& out) {
     return false;
   }
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  auto [ptr, ec] = engine::FromChars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
 }
 

@@ -95,8 +95,8 @@ def main():
         print(f'size differs: {a[0]}x{a[1]} and {b[0]}x{b[1]}')
         return 1
     failed = False
-    for spec in args[2:]:
-        name, box = spec.split(':')
+    for region in args[2:]:
+        name, box = region.split(':')
         x0, y0, w, h = (int(v) // block for v in box.split(','))
         total, far, count = 0, 0, 0
         for y in range(y0, y0 + h):

@@ -1,4 +1,4 @@
-# ug_module(<target> DIRS <dir>... DEPS <dep>...)
+# ug_module(<target> DIRS <dir>... DEPS <dep>... [TEST_DEPS <lib>...])
 #
 # Makes one library from every .cpp in the given folders (an INTERFACE library
 # while a folder is still empty), and one test program per folder group:
@@ -6,9 +6,10 @@
 #   tests/<dir>/integration/*.cpp -> test_<target>_integration   (label integration)
 #   tests/<dir>/render/*.cpp      -> test_<target>_render        (label render)
 #   tests/<dir>/conformance/*.cpp -> test_<target>_conformance   (label conformance)
+# TEST_DEPS are linked into the module's test programs too (ug_testsupport_game).
 # Folders are globbed so parallel work on separate subsystems never edits this file.
 function(ug_module target)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS M_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
@@ -47,7 +48,7 @@ function(ug_module target)
         set(exe test_${target}_${kind})
       endif()
       add_executable(${exe} ${tests})
-      target_link_libraries(${exe} PRIVATE ${target} ug_testsupport GTest::gmock)
+      target_link_libraries(${exe} PRIVATE ${target} ug_testsupport ${M_TEST_DEPS} GTest::gmock)
       target_compile_definitions(${exe} PRIVATE UG_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                 UG_BINARY_DIR="${PROJECT_BINARY_DIR}")
       if(exe STREQUAL "test_game_play_render")
@@ -68,3 +69,10 @@ file(GLOB UG_TESTSUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/s
 add_library(ug_testsupport STATIC ${UG_TESTSUPPORT_SOURCES})
 target_link_libraries(ug_testsupport PUBLIC engine_core GTest::gmock GTest::gtest)
 target_include_directories(ug_testsupport INTERFACE ${PROJECT_SOURCE_DIR})
+
+# The game's test support (tests/support/game): the packaged level session fixture and
+# the record builders. Programs of the level's modules name it in TEST_DEPS.
+file(GLOB UG_TESTSUPPORT_GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/game/*.cpp)
+add_library(ug_testsupport_game STATIC ${UG_TESTSUPPORT_GAME_SOURCES})
+target_link_libraries(ug_testsupport_game PUBLIC ug_testsupport game_play)
+target_compile_definitions(ug_testsupport_game PRIVATE UG_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -2,97 +2,41 @@
 // level's pool onto level 1000:1's creature path; they walk it and damage the trunk.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
-#include "engine/io/Paths.h"
 #include "engine/scene/World.h"
-#include "game/core/LevelComposition.h"
 #include "game/creatures/CreatureBase.h"
 #include "game/data/GDLoader.h"
 #include "game/data/GDManager.h"
-#include "game/level/LEEngineHost.h"
-#include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerPool.h"
 #include "game/level/LE_WaveBase.h"
 #include "game/level/LE_WaveStandard.h"
 #include "game/player/PDManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/game/LevelSession.h"
+#include "tests/support/game/Records.h"
 
 using namespace ug;
 
 namespace {
 
-const std::filesystem::path PackageDir = std::filesystem::path(UG_BINARY_DIR) / "package";
-
 class CreatureWalkIntegration : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(PackageDir / "assets" / "creature.bin")) {
-      GTEST_SKIP() << "no package at " << PackageDir << " (build the package_assets target)";
-    }
-    engine::SetPackageFolder(PackageDir);
-    world.MakeCurrent();
-    gd = GDManager::Create();
-    ASSERT_TRUE(gd && gd->Load());
-    pd = std::make_unique<PDManager>(PDCatalogue::FromGDManager(), dir.Path());
-    ASSERT_TRUE(pd->LoadOrCreate(LevelPackIds::Story));
-    host.gd = gd.get();
-    host.pd = pd.get();
-    LEEngineHost::SetCurrent(&host);
-    LELevelScene::RegisterLevelScenes(world, *gd, MakeLevelSession(host));
-  }
-  void TearDown() override {
-    LEEngineHost::SetCurrent(nullptr);
-    engine::SetPackageFolder({});
+    if (!level.Ready()) GTEST_SKIP() << level.Missing();
   }
 
   // Level 1000:1's scene running a start record and one standard wave of `ids`.
   LEManager& Open(const std::vector<int32_t>& ids, const std::string& seed) {
-    const GDLevelPack& story = gd->GetStoryLevelPack();
-    pd->GetData().SetActiveLevel(story, story.levelList.front());
-    EXPECT_TRUE(world.LoadScene(story.levelList.front().SceneName));
-    world.EndFrame();
-    LEManager* r = LEManager::Instance();
-    EXPECT_NE(r, nullptr);
-    GDLEItem start;
-    start.Id = 1;
-    start.NextId = 2;
-    start.GType = GDLEType::LEVEL_Start;
-    start.DurationToNextId = -1;
-    start.SetB(LEVEL_Start::B_HasAvatar, false);
-    start.SetF(LEVEL_Start::F_HP, 10);
-    start.SetF(LEVEL_Start::F_MaxHP, 10);
-    start.SetF(LEVEL_Start::F_Mana, 40);
-    start.SetF(LEVEL_Start::F_ManaRegen, 1);
-    start.SetS(LEVEL_Start::S_RandomSeed, seed);
-    GDLEItem wave;
-    wave.Id = 2;
-    wave.NextId = -1;
-    wave.GType = GDLEType::WAVE_Standard;
-    wave.DurationToNextId = -1;
-    wave.SetIArray(ids);
-    wave.SetF(WAVE_Standard::F_StartTime, 1);
-    wave.SetF(WAVE_Standard::F_UnitInterval, 1);
-    wave.SetF(WAVE_Standard::F_TimeToNextWave, -1);
-    wave.SetF(WAVE_Standard::F_BonusPoints, 0);
-    wave.SetF(WAVE_Standard::F_PathId, 0);
-    wave.SetF(WAVE_Standard::F_UnitIntervalVar, 0);
-    GDLEPack pack;
-    pack.eventList = {start, wave};
-    r->scriptOverride = std::move(pack);
-    return *r;
+    return level.OpenStory(0, {ugtest::LevelStart().Next(2).Health(10).Mana(40).ManaRegen(1).Seed(seed),
+                               ugtest::StandardWave(2, ids).Next(-1)});
   }
 
-  ugtest::TempDir dir;
-  engine::World world;
-  engine::FrameLoop loop{world};
-  LELocalHost host;
-  std::unique_ptr<GDManager> gd;
-  std::unique_ptr<PDManager> pd;
+  ugtest::LevelSession level;
+  engine::FrameLoop& loop = level.loop;
+  std::unique_ptr<GDManager>& gd = level.gd;
 };
 
 TEST_F(CreatureWalkIntegration, AWaveOfCreaturesWalksThePathAndDamagesTheTrunk) {

@@ -13,10 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/input/Input.h"
-#include "engine/io/Paths.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -26,21 +23,18 @@
 #include "game/avatar/CylinderCameraFocus.h"
 #include "game/avatar/CylinderCameraFraming.h"
 #include "game/avatar/InputDispatcher2.h"
-#include "game/core/LevelComposition.h"
 #include "game/creatures/CreatureBase.h"
 #include "game/data/GDAssetCatalogue.h"
-#include "game/data/GDLoader.h"
 #include "game/data/GDManager.h"
 #include "game/hud/HUD_Dialog.h"
 #include "game/hud/LEManagerHUD.h"
-#include "game/level/LEEngineHost.h"
-#include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 #include "game/level/LE_Level_HoldBack.h"
 #include "game/player/PDManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/game/LevelSession.h"
+#include "tests/support/game/Records.h"
 
 using namespace ug;
 using engine::Vector2;
@@ -48,71 +42,16 @@ using engine::Vector3;
 
 namespace {
 
-const std::filesystem::path PackageDir = std::filesystem::path(UG_BINARY_DIR) / "package";
-
-GDLEItem Rec(int32_t id, int32_t next, GDLEType type) {
-  GDLEItem r;
-  r.Id = id;
-  r.NextId = next;
-  r.GType = type;
-  return r;
-}
-
 class LevelCameraIntegration : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(PackageDir / "assets" / "tower.bin")) {
-      GTEST_SKIP() << "no package at " << PackageDir << " (build the package_assets target)";
-    }
-    engine::SetPackageFolder(PackageDir);
-    world.MakeCurrent();
-    physics.MakeCurrent();
-    physics.AttachTo(loop);
-    gd = GDManager::Create();
-    ASSERT_TRUE(gd && gd->Load());
-    ASSERT_TRUE(GDLoader::LoadGameData(engine::PackageUrl("GDAPrefab.bin"), prefabs));
-    prefabs.UpdateInternalData();
-    host.prefabs = &prefabs;
-    pd = std::make_unique<PDManager>(PDCatalogue::FromGDManager(), dir.Path());
-    ASSERT_TRUE(pd->LoadOrCreate(LevelPackIds::Story));
-    host.gd = gd.get();
-    host.pd = pd.get();
-    LEEngineHost::SetCurrent(&host);
-    LELevelScene::RegisterLevelScenes(world, *gd, MakeLevelSession(host));
-  }
-  void TearDown() override {
-    LEEngineHost::SetCurrent(nullptr);
-    engine::SetPackageFolder({});
+    if (!level.Ready()) GTEST_SKIP() << level.Missing();
   }
 
   // The story level `index`'s scene with a short script: the first placement group
   // grows in (no avatar, so no spot is hers), then a long hold.
   LEManager& Open(size_t index) {
-    const GDLevelPack& story = gd->GetStoryLevelPack();
-    const GDLevelItem& level = story.levelList.at(index);
-    pd->GetData().SetActiveLevel(story, level);
-    EXPECT_TRUE(world.LoadScene(level.SceneName));
-    world.EndFrame();
-    LEManager* r = LEManager::Instance();
-    EXPECT_NE(r, nullptr);
-    GDLEItem start = Rec(1, 2, GDLEType::LEVEL_Start);
-    start.SetB(LEVEL_Start::B_HasAvatar, false);
-    start.SetF(LEVEL_Start::F_HP, 10);
-    start.SetF(LEVEL_Start::F_MaxHP, 10);
-    start.SetF(LEVEL_Start::F_Mana, 100);
-    start.SetF(LEVEL_Start::F_ManaRegen, 1);
-    start.SetS(LEVEL_Start::S_RandomSeed, "1");
-    GDLEItem grow = Rec(2, 3, GDLEType::LEVEL_TowerPlacement);
-    grow.SetB(LEVEL_TowerPlacement::B_Enable, true);
-    grow.SetI(LEVEL_TowerPlacement::I_TPGId, 0);
-    grow.SetF(LEVEL_TowerPlacement::F_Duration, 1);
-    grow.SetF(LEVEL_TowerPlacement::F_Delay, 0.2f);
-    GDLEItem hold = Rec(3, 0, GDLEType::LEVEL_HoldBack);
-    hold.SetI(LEVEL_HoldBack::I_HoldType, static_cast<int>(LE_Level_HoldBack::HoldTypeEnum::Time));
-    hold.SetF(LEVEL_HoldBack::F_TypeValue, 1000);
-    GDLEPack pack;
-    pack.eventList = {start, grow, hold};
-    r->scriptOverride = std::move(pack);
+    LEManager* r = &level.OpenStory(index, ugtest::FirstGroupThenHold(false));
     loop.RunFrames(1);
     cam = r->LevelSpecificData->TheCylinderCamera->GetComponent<CylinderCameraController>();
     input = r->GetComponent<InputDispatcher2>();
@@ -169,14 +108,10 @@ class LevelCameraIntegration : public ::testing::Test {
     Frame();
   }
 
-  ugtest::TempDir dir;
-  engine::World world;
-  engine::FrameLoop loop{world};
-  engine::PhysicsWorld physics;
-  LELocalHost host;
-  GDAssetPrefab prefabs;
-  std::unique_ptr<GDManager> gd;
-  std::unique_ptr<PDManager> pd;
+  ugtest::LevelSession level;
+  engine::World& world = level.world;
+  engine::FrameLoop& loop = level.loop;
+  std::unique_ptr<GDManager>& gd = level.gd;
   engine::Input touches;
   CylinderCameraController* cam = nullptr;
   InputDispatcher2* input = nullptr;
@@ -280,11 +215,7 @@ TEST_F(LevelCameraIntegration, AfterACutsceneTheCameraGlidesBackFromItsVirtualCa
 
 TEST_F(LevelCameraIntegration, ACreatureNearTheGoalOutOfSightIsMarkedAndItsBiteBringsTheCameraThere) {
   // Level 1000:1 with its own script and nobody building.
-  const GDLevelPack& story = gd->GetStoryLevelPack();
-  pd->GetData().SetActiveLevel(story, story.levelList.front());
-  ASSERT_TRUE(world.LoadScene(story.levelList.front().SceneName));
-  world.EndFrame();
-  LEManager& r = *LEManager::Instance();
+  LEManager& r = level.OpenStory(0);
   auto* watch = r.GetComponent<CameraGoalWatch>();
   ASSERT_NE(watch, nullptr);
   cam = r.LevelSpecificData->TheCylinderCamera->GetComponent<CylinderCameraController>();

@@ -3,15 +3,12 @@
 // progress display follows them, and the trunk falls.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
-#include "engine/io/Paths.h"
 #include "engine/scene/World.h"
-#include "game/core/LevelComposition.h"
 #include "game/creatures/CreatureBase.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDLoader.h"
@@ -19,43 +16,22 @@
 #include "game/hud/HUD_Dialog.h"
 #include "game/hud/HUD_WaveProgressGroup2.h"
 #include "game/hud/LEManagerHUD.h"
-#include "game/level/LEEngineHost.h"
-#include "game/level/LELevelScene.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerPool.h"
 #include "game/level/LE_WaveBase.h"
 #include "game/player/PDManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/game/LevelSession.h"
 
 using namespace ug;
 
 namespace {
 
-const std::filesystem::path PackageDir = std::filesystem::path(UG_BINARY_DIR) / "package";
 constexpr float FrameSeconds = 1.0f / 60.0f;
 
 class WaveRunIntegration : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(PackageDir / "assets" / "creature.bin"))
-      GTEST_SKIP() << "no package at " << PackageDir << " (build the package_assets target)";
-    engine::SetPackageFolder(PackageDir);
-    world.MakeCurrent();
-    gd = GDManager::Create();
-    ASSERT_TRUE(gd && gd->Load());
-    ASSERT_TRUE(GDLoader::LoadGameData(engine::PackageUrl("GDAPrefab.bin"), prefabs));
-    prefabs.UpdateInternalData();
-    pd = std::make_unique<PDManager>(PDCatalogue::FromGDManager(), dir.Path());
-    ASSERT_TRUE(pd->LoadOrCreate(LevelPackIds::Story));
-    host.gd = gd.get();
-    host.pd = pd.get();
-    host.prefabs = &prefabs;
-    LEEngineHost::SetCurrent(&host);
-    LELevelScene::RegisterLevelScenes(world, *gd, MakeLevelSession(host));
-  }
-  void TearDown() override {
-    LEEngineHost::SetCurrent(nullptr);
-    engine::SetPackageFolder({});
+    if (!level.Ready()) GTEST_SKIP() << level.Missing();
   }
 
   // The player who only dismisses the talking heads and presses the next-wave button.
@@ -65,24 +41,12 @@ class WaveRunIntegration : public ::testing::Test {
     if (r.hackyWaveAnnouncer) r.OnNextWaveButton();
   }
 
-  ugtest::TempDir dir;
-  engine::World world;
-  engine::FrameLoop loop{world};
-  LELocalHost host;
-  GDAssetPrefab prefabs;
-  std::unique_ptr<GDManager> gd;
-  std::unique_ptr<PDManager> pd;
+  ugtest::LevelSession level;
+  engine::FrameLoop& loop = level.loop;
 };
 
 TEST_F(WaveRunIntegration, Level1000_1ReleasesItsWavesOnTimeAndIsLostWithoutTowers) {
-  const GDLevelPack& story = gd->GetStoryLevelPack();
-  const GDLevelItem& level = story.levelList.front();
-  pd->GetData().SetActiveLevel(story, level);
-  ASSERT_TRUE(world.LoadScene(level.SceneName));
-  world.EndFrame();
-  LEManager* runner = LEManager::Instance();
-  ASSERT_NE(runner, nullptr);
-  LEManager& r = *runner;
+  LEManager& r = level.OpenStory(0);
   Frame(r);
 
   // Pools sized at load: beetles and ants, twice the most any wave has out at once

@@ -13,8 +13,8 @@
 //
 //   bench_levels [--level PACK:LEVEL|crowd50|busy] [--bot NAME] [--frames N] [--sites]
 //
-// --sites also prints, per level, the call chains that allocated during play, most
-// frequent first (slower: every allocation is traced).
+// --sites also prints, per level, the call chains that allocated during play and in
+// the end frame, most frequent first (slower: every allocation is traced).
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <time.h>
@@ -237,12 +237,14 @@ class BusyBot : public ug::LevelBot {
 };
 
 // Call chains of allocations during play, gathered without allocating: a fixed table
-// keyed by the return addresses above the allocator.
-constexpr int SiteDepth = 7;
+// keyed by the return addresses above the allocator. Each frame's counts are kept apart
+// until the frame is over, then added to play or to the level's end frame.
+constexpr int SiteDepth = 14;
 struct AllocSite {
   void* pcs[SiteDepth]{};
   int depth = 0;
-  long long count = 0;
+  long long play = 0, end = 0, frame = 0;
+  bool used = false;
 };
 
 class AllocSites {
@@ -255,19 +257,39 @@ class AllocSites {
     for (Site& s : sites_) {
       s = Site{};
     }
+    touched_ = 0;
     overflow_ = 0;
     bench::SetAllocationHook(&Hook);
   }
   static void Stop() { bench::SetAllocationHook(nullptr); }
-  // The most frequent chains, innermost game or engine function first.
+  // Moves the frame's counts to play, or to the end frame when the level ended in it.
+  static void EndFrame(bool levelEnded) {
+    for (int i = 0; i < touched_; ++i) {
+      Site& s = sites_[touchedIndex_[i]];
+      (levelEnded ? s.end : s.play) += s.frame;
+      s.frame = 0;
+    }
+    touched_ = 0;
+  }
+  // The most frequent chains of play, then of the end frame, innermost game or engine
+  // function first.
   static void Print(int top) {
+    PrintPart(top, "play", &Site::play);
+    PrintPart(top, "end ", &Site::end);
+    if (overflow_) {
+      std::printf("           %8lld x (chains beyond the table)\n", overflow_);
+    }
+  }
+
+ private:
+  static void PrintPart(int top, const char* part, long long Site::*count) {
     std::vector<const Site*> used;
     for (const Site& s : sites_) {
-      if (s.count) {
+      if (s.*count) {
         used.push_back(&s);
       }
     }
-    std::sort(used.begin(), used.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
+    std::sort(used.begin(), used.end(), [count](const Site* a, const Site* b) { return a->*count > b->*count; });
     for (int i = 0; i < top && i < static_cast<int>(used.size()); ++i) {
       std::string chain;
       char** names = backtrace_symbols(const_cast<void* const*>(used[i]->pcs), used[i]->depth);
@@ -281,23 +303,19 @@ class AllocSites {
         chain += chain.empty() ? name : " < " + name;
       }
       std::free(names);
-      std::printf("           %8lld x %s\n", used[i]->count, chain.c_str());
-    }
-    if (overflow_) {
-      std::printf("           %8lld x (chains beyond the table)\n", overflow_);
+      std::printf("      %s %8lld x %s\n", part, used[i]->*count, chain.c_str());
     }
   }
-
- private:
   static void Hook(std::size_t) {
     if (inHook_) {
       return;
     }
     inHook_ = true;
-    void* frames[Depth + 3];
-    const int n = backtrace(frames, Depth + 3);
-    // Skip this hook and the counter's own frames.
-    const int skip = n > 3 ? 3 : 0;
+    void* frames[Depth + 1];
+    const int n = backtrace(frames, Depth + 1);
+    // Skip this hook only: the counter's own frames may be inlined into operator new,
+    // so they are dropped by name when printed.
+    const int skip = n > 1 ? 1 : 0;
     Site probe;
     probe.depth = std::min(Depth, n - skip);
     uint64_t h = 1469598103934665603ull;
@@ -306,19 +324,21 @@ class AllocSites {
       h = (h ^ reinterpret_cast<uintptr_t>(probe.pcs[k])) * 1099511628211ull;
     }
     for (int i = 0; i < Slots; ++i) {
-      Site& s = sites_[(h + static_cast<uint64_t>(i)) % Slots];
-      if (s.count == 0) {
+      const int index = static_cast<int>((h + static_cast<uint64_t>(i)) % Slots);
+      Site& s = sites_[index];
+      if (!s.used) {
         s = probe;
-        s.count = 1;
-        break;
+        s.used = true;
+      } else if (s.depth != probe.depth || !std::equal(s.pcs, s.pcs + s.depth, probe.pcs)) {
+        if (i == Slots - 1) {
+          ++overflow_;
+        }
+        continue;
       }
-      if (s.depth == probe.depth && std::equal(s.pcs, s.pcs + s.depth, probe.pcs)) {
-        ++s.count;
-        break;
+      if (s.frame++ == 0) {
+        touchedIndex_[touched_++] = index;
       }
-      if (i == Slots - 1) {
-        ++overflow_;
-      }
+      break;
     }
     inHook_ = false;
   }
@@ -341,10 +361,14 @@ class AllocSites {
   }
 
   static AllocSite sites_[Slots];
+  static int touchedIndex_[Slots];
+  static int touched_;
   static long long overflow_;
   static thread_local bool inHook_;
 };
 AllocSite AllocSites::sites_[AllocSites::Slots];
+int AllocSites::touchedIndex_[AllocSites::Slots];
+int AllocSites::touched_ = 0;
 long long AllocSites::overflow_ = 0;
 thread_local bool AllocSites::inHook_ = false;
 
@@ -422,6 +446,9 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
   while (session.Frames() < frameCap && !session.Ended() && !session.LevelEnded()) {
     beforeFrame = bench::AllocationCount();
     session.Run(session.Frames() + 1);
+    if (sites) {
+      AllocSites::EndFrame(session.LevelEnded());
+    }
     const ug::LEManager* runner = session.Runner();
     const int n = runner ? std::min(ActiveCreatures(*runner), MaxCounted) : 0;
     row.peakCreatures = std::max(row.peakCreatures, n);
@@ -561,7 +588,7 @@ int main(int argc, char** argv) {
       slowestLevel = level;
     }
     if (sites) {
-      AllocSites::Print(6);
+      AllocSites::Print(8);
     }
   }
   auto playMade = [&](Made made, const char* level, int64_t cap) {
@@ -569,7 +596,7 @@ int main(int argc, char** argv) {
     if (PlayLevel(session, loop, level, "idle", cap, made, sites, row)) {
       PrintRow(row);
       if (sites) {
-        AllocSites::Print(6);
+        AllocSites::Print(8);
       }
     }
     return row;

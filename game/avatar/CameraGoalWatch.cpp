@@ -20,13 +20,19 @@ float AngleOf(const engine::Vector3& p) {
 
 }  // namespace
 
+void CameraGoalWatch::Awake() {
+  unseen_.reserve(LEManagerPool::CreatureCapacity);
+}
+
 void CameraGoalWatch::LateUpdate() {
   Step();
 }
 
 void CameraGoalWatch::Step() {
   LEManager* r = runner ? runner : LEManager::Instance();
-  const std::vector<engine::Vector3> unseenBefore = unseen_;
+  // Only the first one unseen last frame matters below: kept by value, no copy of the list.
+  const bool hadUnseen = !unseen_.empty();
+  const engine::Vector3 firstUnseenBefore = hadUnseen ? unseen_.front() : engine::Vector3{};
   unseen_.clear();
   side_ = 0;
   if (!r || !cam || r->levelCompleted || cam->IsShowingVirtualCamera()) {
@@ -56,9 +62,9 @@ void CameraGoalWatch::Step() {
   }
   // A hit on the trunk while a creature near the goal was out of sight: show where.
   const float hp = r->TrunkHP();
-  if (lastTrunkHP_ >= 0.0f && hp < lastTrunkHP_ && !unseenBefore.empty() && focus &&
+  if (lastTrunkHP_ >= 0.0f && hp < lastTrunkHP_ && hadUnseen && focus &&
       !cam->IsUserDragging()) {
-    focus->SetFocusPoint(unseenBefore.front(), false);
+    focus->SetFocusPoint(firstUnseenBefore, false);
     ++nudges_;
   }
   lastTrunkHP_ = hp;

@@ -22,6 +22,8 @@ class CameraGoalWatch : public engine::Component {
   // Path progress from which a creature counts as near the goal.
   static constexpr float NearGoal = 0.8f;
 
+  // Makes room for as many unseen creatures as the pool holds: no allocation in play.
+  void Awake() override;
   void LateUpdate() override;
   // One frame against the runner's creatures and trunk (LateUpdate calls it).
   void Step();

@@ -86,6 +86,10 @@ engine::Vector2 CylinderCameraFraming::BestLocation(CylinderCameraController& ca
 
 namespace ug {
 
+void CameraFrameOnReveal::Awake() {
+  spots_.reserve(static_cast<size_t>(gameObject().childCount()));
+}
+
 void CameraFrameOnReveal::OnDisable() {
   hiddenOnce_ = true;
 }
@@ -100,7 +104,8 @@ bool CameraFrameOnReveal::Frame() {
   if (!cam || !focus || cam->IsUserDragging()) {
     return false;
   }
-  std::vector<FramingPoint> spots;
+  std::vector<FramingPoint>& spots = spots_;
+  spots.clear();
   for (int i = 0; i < gameObject().childCount(); ++i) {
     engine::GameObject* child = gameObject().GetChild(i);
     const LESpotHooks* spot = child && child->activeSelf() ? child->GetComponent<LESpotHooks>() : nullptr;

@@ -50,6 +50,8 @@ class CameraFrameOnReveal : public engine::Component {
  public:
   static constexpr const char* ClassName = "CameraFrameOnReveal";
 
+  // Makes room for the group's spots, so framing in play allocates nothing.
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   // Glides to frame the group's active spots now; false when it stays.
@@ -60,6 +62,7 @@ class CameraFrameOnReveal : public engine::Component {
 
  private:
   bool hiddenOnce_ = false;
+  std::vector<FramingPoint> spots_;  // the active spots, gathered on each reveal
 };
 
 }  // namespace ug

@@ -10,6 +10,7 @@
 namespace ug {
 
 void PlayerAvatarRange::Awake() {
+  towerPlacementList.reserve(SpotRoom);
   if (!sCollider) {
     sCollider = GetComponent<engine::SphereCollider>();
   }

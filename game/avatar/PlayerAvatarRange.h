@@ -22,6 +22,8 @@ class PlayerAvatarRange : public engine::Component, public engine::PhysicsListen
   static constexpr const char* ClassName = "PlayerAvatarRange";
 
   float BaseRangeMultiplier = 1.2f;
+  // Room made at set-up for the spots in range, so listing one in play allocates nothing.
+  static constexpr size_t SpotRoom = 64;
 
   void Awake() override;
   void OnTriggerEnter(engine::Collider& other) override;

@@ -107,9 +107,9 @@ void BuildLevelRig(LELevelSceneParts& parts) {
     // After a cutscene the camera glides back from where its virtual camera left the
     // view; a new level starts with none.
     CameraEventNotifier::Forget();
-    parts.runner->lastVirtualCameraPosition = [](engine::Vector3& position) {
+    parts.runner->Cutscene().SetLastVirtualCameraPosition([](engine::Vector3& position) {
       return CameraEventNotifier::LastActivePosition(position);
-    };
+    });
   }
 
   // Each placement group, when the script reveals it, brings the camera to its spots.

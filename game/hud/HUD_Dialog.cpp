@@ -59,7 +59,7 @@ void HUD_Dialog::RemoveFinishedTalkingListener(HUD_DialogListener* listener) {
 
 void HUD_Dialog::InitDialog(LE_Dialog_TalkingHead* dTHead) {
   LEManager* runner = Runner();
-  audioVO = runner ? &runner->AudioVO : &ownVoice_;
+  audioVO = runner ? &runner->Audio().Voice() : &ownVoice_;
   if (runner) {
     const GDAssetAudio* audio = runner->Host().GetAudioCatalogue();
     if (const std::string* path = audio ? audio->GetAsset("novo") : nullptr) {

@@ -14,7 +14,7 @@ namespace ug {
 void CutsceneController::InitByLECutscene(LEManager* runner) {
   dialogSIndex = -1;
   dialogEIndex = -1;
-  audioVO = runner ? &runner->AudioVO : &ownVoice_;
+  audioVO = runner ? &runner->Audio().Voice() : &ownVoice_;
   const LocalisationManager* loc = LocalisationManager::instance;
   for (DialogInfo& d : DialogList) {
     d.text = LocalisationManager::Text(d.TxtKey);

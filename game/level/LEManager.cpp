@@ -28,10 +28,6 @@ LEManager* LEManager::instance_ = nullptr;
 LEManager::LEManager() {
   lemList = std::make_unique<LEManagerList>(this);
   lemScore = std::make_unique<LEManagerScore>(this);
-  AudioHeartBeat.loop = true;
-  AudioHeartBeat.clip.key = "HeartBeat";
-  AudioAmbient.loop = true;
-  AudioMusic.loop = true;
 }
 
 LEManager::~LEManager() {
@@ -105,15 +101,7 @@ void LEManager::Awake() {
     if (LEManagerPool* pool = GetComponentInChildren<LEManagerPool>(true)) pool->AttachTo(this);
   }
   if (!LevelSpecificData) LevelSpecificData = GetComponentInChildren<LESpecificData>(true);
-  // Ambience, music, heartbeat and voice keep playing while the game is paused.
-  for (LEAudioChannel* source : {&AudioAmbient, &AudioMusic, &AudioHeartBeat, &AudioVO})
-    source->ignoreListenerPause = true;
-  if (!AudioMusic.output) {
-    AudioAmbient.AttachOutput(gameObject(), "AudioAmbient", "Ambient");
-    AudioMusic.AttachOutput(gameObject(), "AudioMusic", "MusicMix");
-    AudioHeartBeat.AttachOutput(gameObject(), "AudioHeartBeat", "SFXMix");
-    AudioVO.AttachOutput(gameObject(), "AudioVO", "VO");
-  }
+  audio_.AttachOutputs(gameObject());
   cbForPhysicsOverlap.fill(nullptr);
 }
 
@@ -133,9 +121,7 @@ void LEManager::InitialiseAfterStart() {
     engine::LogError("LEManager: the level scene was assembled without a session; no events or prefabs");
 
   activePathCount = 0;
-  directoryPrefixVO = "Audio/" + host.GetLanguageDirectoryPrefix() + "/";
-  directoryPrefixMusic = "Audio/";
-  musicClipList.clear();
+  audio_.Init(host.GetLanguageDirectoryPrefix());
 
   if (PDManager* pd = host.GetPDManager()) {
     levelStatusInfo = &pd->GetData().GetActiveLevel();
@@ -214,14 +200,7 @@ void LEManager::Update() {
       levelPlaytime += dt;
     }
   }
-  if (fadeModeAmbient != AudioFadeMode::Nothing)
-    StepFade(AudioAmbient, fadeModeAmbient, fadeTimerAmbient, nextAmbientClipIdx);
-  if (fadeModeMusic != AudioFadeMode::Nothing)
-    StepFade(AudioMusic, fadeModeMusic, fadeTimerMusic, nextMusicClipIdx);
-  const float unscaled = engine::Time::unscaledDeltaTime();
-  if (enableHeartbeat) StepHeartbeat(unscaled);
-  for (LEAudioChannel* source : {&AudioAmbient, &AudioMusic, &AudioHeartBeat, &AudioVO})
-    source->Advance(unscaled);
+  audio_.Step(engine::Time::fixedDeltaTime(), engine::Time::unscaledDeltaTime());
 }
 
 // ---------------------------------------------------------------- end of the level

@@ -4,9 +4,9 @@
 // lost, writes the result to player data and opens the end screen. It keeps the
 // level's shared state, part of it in parts of their own: the economy (trunk health,
 // mana, score: Economy()), the three random generators (Random()), the tower rules
-// and commands (TowerRules()); and still in itself the ambience/music/heartbeat/voice
-// audio, creature path colours, the next-wave panel with pause and speed, cutscene
-// hiding and the system objects.
+// and commands (TowerRules()), the level audio (Audio()) and the cutscene state
+// (Cutscene()); and still in itself the creature path colours, the next-wave panel
+// with pause and speed and the system objects.
 //
 // The level's objects find it above them in the scene (spots, the avatar, the HUD
 // and its screens), or are given it by what makes them (the pool's creatures and
@@ -24,9 +24,10 @@
 #include "engine/core/Maths.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Component.h"
-#include "game/level/LEAudioChannel.h"
+#include "game/level/LECutsceneState.h"
 #include "game/level/LEEconomy.h"
 #include "game/level/LEHooks.h"
+#include "game/level/LELevelAudio.h"
 #include "game/level/LEManagerList.h"
 #include "game/level/LELevelRandom.h"
 #include "game/level/LEManagerScore.h"
@@ -52,8 +53,6 @@ struct PDLevelItem;
 namespace Vantor {
 struct VNTLinearSplineW;
 }
-
-enum class AudioFadeMode : int32_t { Nothing = 0, FadeDown = 1, FadeUp = 2, FadeDownThenUp = 3 };
 
 class LEManager : public engine::Component {
  public:
@@ -136,7 +135,9 @@ class LEManager : public engine::Component {
   void AddMana(float delta);
   void TrunkTakeDamage(float damage);
   void ShakeCamera(float damage);
-  void StartHeartbeat(float duration, float volScale, float pitch);
+  void StartHeartbeat(float duration, float volScale, float pitch) {
+    audio_.StartHeartbeat(duration, volScale, pitch);
+  }
   void UpdateTrunkVisual();
   float GetTrunkHP01() const { return economy_.TrunkHP01(); }
   bool IsManaRegenActive() const { return economy_.IsManaRegenActive(); }
@@ -182,7 +183,7 @@ class LEManager : public engine::Component {
   void MarkAvatarAsMoved() { movedAvatarToPosition = true; }
   bool OnPathInitMoveAvatarToPosition(LESpotHooks* tp);
   bool MoveCameraToPosition(const Vantor::VNTLinearSplineW& spline);
-  bool IsInCutscene() const { return isInCutscene; }
+  bool IsInCutscene() const { return cutscene_.IsInCutscene(); }
 
   // ---- creature path colours ----
   int PathIdToPathIndex(int32_t pathId) const;
@@ -210,27 +211,30 @@ class LEManager : public engine::Component {
   bool IsWaveAnnounceUp() const { return waveAnnounceIsUp; }
   bool IsSpedUp() const { return gameIsSpedUp; }
 
-  // ---- audio ----
+  // ---- audio (the level audio part by the names the events use) ----
   void LoadAudio(const std::string& key);
-  void PlayTrack(int trackId, int clipIdx);
-  void StopTrack(int trackId);
-  bool IsTrackPlaying(int trackId) const;
+  void PlayTrack(int trackId, int clipIdx) { audio_.PlayTrack(trackId, clipIdx); }
+  void StopTrack(int trackId) { audio_.StopTrack(trackId); }
+  bool IsTrackPlaying(int trackId) const { return audio_.IsTrackPlaying(trackId); }
   void PlayVO(const LEAudioClip& clip, bool isPausedVO);
   void StopVO(bool isPausedVO);
-  bool IsVOPlaying() const { return AudioVO.IsPlaying(); }
-  LEAudioChannel* Track(int trackId);
+  bool IsVOPlaying() const { return audio_.IsVOPlaying(); }
+  LEAudioChannel* Track(int trackId) { return audio_.Track(trackId); }
+  LELevelAudio& Audio() { return audio_; }
+  const LELevelAudio& Audio() const { return audio_; }
 
-  // ---- cutscenes ----
-  void HideForCutscene();
-  void ShowForCutscene();
+  // ---- cutscenes (the cutscene state part by the names the events use) ----
+  void HideForCutscene() { cutscene_.Hide(CutsceneHidden()); }
+  void ShowForCutscene() { cutscene_.Show(CutsceneHidden()); }
   void NotifyScenicAnimCompleted();
-  void NotifyCutsceneFadeOut();
-  void NotifyCutsceneAnimCompleted();
-  void AnimateVCamBackToCCCam();
+  void NotifyCutsceneFadeOut() { cutscene_.FadeOut(*lemList); }
+  void NotifyCutsceneAnimCompleted() { cutscene_.AnimCompleted(*lemList, cylinderCameraFocus); }
+  void AnimateVCamBackToCCCam() { cutscene_.GlideCameraBack(cylinderCameraFocus); }
+  LECutsceneState& Cutscene() { return cutscene_; }
+  const LECutsceneState& Cutscene() const { return cutscene_; }
 
   // ---- scene-set values ----
   LESpecificData* LevelSpecificData = nullptr;
-  LEAudioChannel AudioAmbient, AudioMusic, AudioHeartBeat, AudioVO;
   engine::GameObject* SystemPrefabParent = nullptr;
   engine::GameObject* ForceShaderReload = nullptr;
   std::vector<engine::Color> CreaturePathColorList;
@@ -250,18 +254,9 @@ class LEManager : public engine::Component {
   bool levelCompleted = false;
   float levelPlaytime = 0;
   LEAnnouncerHooks* hackyWaveAnnouncer = nullptr;
-  std::string directoryPrefixVO;
-  std::string directoryPrefixMusic;
-  std::vector<LEAudioClip> musicClipList;
   int activePathCount = 0;
   std::array<int32_t, MaxPathCount> orderedPathIndex{};
   LECameraFocusHooks* cylinderCameraFocus = nullptr;
-  AudioFadeMode fadeModeAmbient = AudioFadeMode::Nothing;
-  AudioFadeMode fadeModeMusic = AudioFadeMode::Nothing;
-  float fadeTimerAmbient = 0, fadeTimerMusic = 0;
-  int nextAmbientClipIdx = 0, nextMusicClipIdx = 0;
-  bool enableHeartbeat = false;
-  float fadeTimerHeartbeat = 0, fadeDurationHeartbeat = 0, volumeScaleHeartbeat = 1;
   bool movedAvatarToPosition = false, movedCameraToPosition = false;
   engine::GameObject* theAvatar = nullptr;
   engine::GameObject* avatarDestinationIndicator = nullptr;
@@ -273,7 +268,6 @@ class LEManager : public engine::Component {
   LEPoolService* lemPool = nullptr;
   LEManagerHUD* lemHUD = nullptr;
   std::unique_ptr<LEManagerScore> lemScore;
-  bool isInCutscene = false;
   std::array<LECreatureHooks*, CBForPhysicsMaxSize> cbForPhysicsOverlap{};
   PlayerAvatarController* avatarTyped = nullptr;
   LEAvatarService* avatarService = nullptr;
@@ -282,16 +276,13 @@ class LEManager : public engine::Component {
   int64_t completedFrame = -1;
   // Called once when the level ends (the headless runner prints its result).
   std::function<void(bool hasWon)> onLevelCompleted;
-  // The position of the virtual camera that was last active, when one was (set by
-  // the camera rig); the cylinder camera animates back to it after a cutscene.
-  std::function<bool(engine::Vector3& position)> lastVirtualCameraPosition;
   // The power of the last camera shake from a trunk hit (0 before any).
   float lastShakePower = 0;
 
  private:
-  void StepFade(LEAudioChannel& source, AudioFadeMode& mode, float& timer, int nextClip);
-  void StepHeartbeat(float unscaledDt);
   void LevelEnded(bool hasWon);
+  // What an external cutscene hides: the pools' objects, the system objects, the HUD.
+  LECutsceneState::Objects CutsceneHidden() const;
   // The tower rules' availability from the player's towers, the avatar and lanterns.
   void InitTowerRules();
   engine::Routine ForceShaderReloadRoutine();
@@ -304,6 +295,8 @@ class LEManager : public engine::Component {
   bool isPaused = false, dialogIsUp = false, waveAnnounceIsUp = false, gameIsSpedUp = false;
   LEEconomy economy_;
   LELevelRandom random_;
+  LELevelAudio audio_;
+  LECutsceneState cutscene_;
   std::unique_ptr<LevelStatusInfo> ownStatus_;  // used when there is no player data
   bool initialised_ = false;
   bool destinationOn_ = false;

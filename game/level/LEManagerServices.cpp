@@ -102,33 +102,6 @@ void LEManager::ShakeCamera(float damage) {
     LevelSpecificData->TheCameraShaker->ApplyShake(power);
 }
 
-void LEManager::StartHeartbeat(float duration, float volScale, float pitch) {
-  fadeDurationHeartbeat = duration;
-  volumeScaleHeartbeat = volScale;
-  AudioHeartBeat.pitch = pitch;
-  if (enableHeartbeat) return;
-  fadeTimerHeartbeat = 0;
-  AudioHeartBeat.volume = 0;
-  AudioHeartBeat.Play();
-  enableHeartbeat = true;
-}
-
-void LEManager::StepHeartbeat(float unscaledDt) {
-  fadeTimerHeartbeat += unscaledDt;
-  const float t = fadeTimerHeartbeat;
-  if (t < 1) {
-    AudioHeartBeat.volume = std::clamp(2 * t, 0.0f, 1.0f) * volumeScaleHeartbeat;
-  } else if (t > fadeDurationHeartbeat) {
-    const float v = std::clamp(1 - (t - fadeDurationHeartbeat) / 4, 0.0f, 1.0f) * volumeScaleHeartbeat;
-    AudioHeartBeat.volume = v;
-    if (v <= 0) {
-      AudioHeartBeat.Stop();
-      enableHeartbeat = false;
-      fadeDurationHeartbeat = 0;
-    }
-  }
-}
-
 void LEManager::OnCurse() {
   if (lemPool) lemPool->ForEachActiveCreature([](LECreatureHooks& c) { c.SetCurse(10); });
 }
@@ -403,138 +376,30 @@ void LEManager::OnTalkingHeadWithPause(bool b) {
 // ---------------------------------------------------------------- audio
 
 void LEManager::LoadAudio(const std::string& key) {
-  const GDAssetAudio* catalogue = Host().GetAudioCatalogue();
-  const std::string* path = catalogue ? catalogue->GetAsset(key) : nullptr;
-  if (!path) {
-    engine::LogWarning("LEManager: audio key not in the catalogue: " + key);
-    return;
-  }
-  musicClipList.push_back(LEAudioClip{key, *path, 0});
-}
-
-LEAudioChannel* LEManager::Track(int trackId) {
-  if (trackId == 0) return &AudioAmbient;
-  if (trackId == 1) return &AudioMusic;
-  return nullptr;
-}
-
-void LEManager::PlayTrack(int trackId, int clipIdx) {
-  LEAudioChannel* source = Track(trackId);
-  if (!source) return;
-  AudioFadeMode& mode = trackId == 0 ? fadeModeAmbient : fadeModeMusic;
-  float& timer = trackId == 0 ? fadeTimerAmbient : fadeTimerMusic;
-  if (source->IsPlaying()) {
-    mode = AudioFadeMode::FadeDownThenUp;
-    timer = -1;
-  } else {
-    mode = AudioFadeMode::FadeUp;
-    timer = 0;
-  }
-  (trackId == 0 ? nextAmbientClipIdx : nextMusicClipIdx) = clipIdx;
-}
-
-void LEManager::StopTrack(int trackId) {
-  LEAudioChannel* source = Track(trackId);
-  if (!source) return;
-  AudioFadeMode& mode = trackId == 0 ? fadeModeAmbient : fadeModeMusic;
-  float& timer = trackId == 0 ? fadeTimerAmbient : fadeTimerMusic;
-  if (source->IsPlaying()) {
-    mode = AudioFadeMode::FadeDown;
-    timer = -1;
-  } else {
-    mode = AudioFadeMode::Nothing;
-  }
-}
-
-bool LEManager::IsTrackPlaying(int trackId) const {
-  if (trackId == 0) return AudioAmbient.IsPlaying();
-  if (trackId == 1) return AudioMusic.IsPlaying();
-  return false;
-}
-
-void LEManager::StepFade(LEAudioChannel& source, AudioFadeMode& mode, float& timer, int nextClip) {
-  const float before = timer;
-  timer += engine::Time::fixedDeltaTime();
-  source.volume = std::clamp(timer * timer, 0.0f, 1.0f);
-  const bool crossedZero = before < 0 && timer >= 0;
-  switch (mode) {
-    case AudioFadeMode::FadeDown:
-      if (crossedZero) {
-        source.Stop();
-        mode = AudioFadeMode::Nothing;
-      }
-      break;
-    case AudioFadeMode::FadeDownThenUp:
-      if (crossedZero) {
-        source.Stop();
-        timer = 0;
-        mode = AudioFadeMode::FadeUp;
-      }
-      break;
-    case AudioFadeMode::FadeUp:
-      if (!source.IsPlaying() && nextClip >= 0 && nextClip < static_cast<int>(musicClipList.size()))
-        source.PlayClip(musicClipList[static_cast<size_t>(nextClip)]);
-      if (timer >= 1) mode = AudioFadeMode::Nothing;
-      break;
-    case AudioFadeMode::Nothing:
-      break;
-  }
+  audio_.LoadClip(Host().GetAudioCatalogue(), key);
 }
 
 void LEManager::PlayVO(const LEAudioClip& clip, bool isPausedVO) {
-  AudioVO.ignoreListenerPause = isPausedVO || AudioVO.ignoreListenerPause;
-  AudioVO.PlayClip(clip);
+  audio_.PlayVO(clip, isPausedVO);
   Host().EnableVoiceOverSnapshoot();
 }
 
 void LEManager::StopVO(bool isPausedVO) {
   (void)isPausedVO;
-  if (AudioVO.IsPlaying()) AudioVO.Stop();
+  audio_.StopVO();
   Host().DisableVoiceOverSnapshoot();
 }
 
 // ---------------------------------------------------------------- cutscenes
 
-void LEManager::HideForCutscene() {
-  isInCutscene = true;
-  if (lemPool) {
-    if (engine::GameObject* o = lemPool->BulletPoolObject()) o->SetActive(false);
-    if (engine::GameObject* o = lemPool->PoolObject()) o->SetActive(false);
-  }
-  if (SystemPrefabParent) SystemPrefabParent->SetActive(false);
-  if (lemHUD) lemHUD->gameObject().SetActive(false);
-}
-
-void LEManager::ShowForCutscene() {
-  if (lemPool) {
-    if (engine::GameObject* o = lemPool->BulletPoolObject()) o->SetActive(true);
-    if (engine::GameObject* o = lemPool->PoolObject()) o->SetActive(true);
-  }
-  if (SystemPrefabParent) SystemPrefabParent->SetActive(true);
-  if (lemHUD) lemHUD->gameObject().SetActive(true);
-  isInCutscene = false;
+LECutsceneState::Objects LEManager::CutsceneHidden() const {
+  return {lemPool ? lemPool->BulletPoolObject() : nullptr, lemPool ? lemPool->PoolObject() : nullptr,
+          SystemPrefabParent, lemHUD ? &lemHUD->gameObject() : nullptr};
 }
 
 void LEManager::NotifyScenicAnimCompleted() {
   if (LevelSpecificData && LevelSpecificData->TheCutscene) LevelSpecificData->TheCutscene->SetActive(false);
   NotifyCutsceneAnimCompleted();
-}
-
-void LEManager::NotifyCutsceneAnimCompleted() {
-  if (LE* cutscene = lemList->GetActiveLECutscene()) cutscene->SetStatus(LEStatus::Finished);
-  lemList->SetActiveLECutscene(nullptr);
-  AnimateVCamBackToCCCam();
-}
-
-void LEManager::NotifyCutsceneFadeOut() {
-  lemList->FadeOutLECutscene();
-}
-
-void LEManager::AnimateVCamBackToCCCam() {
-  engine::LogDebug("============> LEManager.AnimateVCamBackToCCCam() : 111111 .<==== ");
-  engine::Vector3 pos;
-  if (lastVirtualCameraPosition && lastVirtualCameraPosition(pos) && cylinderCameraFocus)
-    cylinderCameraFocus->SetFocusPoint(pos, true);
 }
 
 }  // namespace ug

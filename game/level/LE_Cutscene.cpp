@@ -114,7 +114,7 @@ void LE_Cutscene::PreRun() {
     engine::LogDebug(" >>>>>>>>>>>>>  Scene count = " + std::to_string(engine::SceneManager::sceneCount()));
     engine::GameObject* cutscene = runner.LevelSpecificData ? runner.LevelSpecificData->TheCutscene : nullptr;
     if (cutscene && cutscene->GetComponent<engine::Animator>()) {
-      runner.isInCutscene = true;
+      runner.Cutscene().SetInCutscene(true);
       engine::LogDebug("LE_Cutscene_Start requested Idx={0} Found " +
                        std::to_string(theData->GetI(CUTSCENE::I_CutsceneAnimId)));
       cutscene->SetActive(true);
@@ -170,7 +170,7 @@ void LE_Cutscene::PostRun() {
   if (ICutsceneListener::Current() == &hooks_) {
     ICutsceneListener::SetCurrent(nullptr);
   }
-  runner.isInCutscene = false;
+  runner.Cutscene().SetInCutscene(false);
   if (runner.lemList && runner.lemList->GetActiveLECutscene() == this) {
     runner.lemList->SetActiveLECutscene(nullptr);
   }

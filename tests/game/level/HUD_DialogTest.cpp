@@ -179,11 +179,11 @@ TEST_F(DialogTest, SentenceWithAVoiceWaitsForTheVoiceOrForATap) {
   ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::SentenceRevealed), 0);
   Frames(200);
   EXPECT_EQ(Box().dialogState, HUD_Dialog::DialogState::SentenceRevealed);
-  EXPECT_TRUE(runner->AudioVO.IsPlaying());
+  EXPECT_TRUE(runner->Audio().Voice().IsPlaying());
   EXPECT_TRUE(Box().IsWaitingForPlayer());
   EXPECT_TRUE(Box().Dismiss());  // stops the voice; the pause follows
   Frames(1);
-  EXPECT_FALSE(runner->AudioVO.IsPlaying());
+  EXPECT_FALSE(runner->Audio().Voice().IsPlaying());
   EXPECT_EQ(Box().dialogState, HUD_Dialog::DialogState::SentenceRevealedPause);
 }
 
@@ -211,7 +211,7 @@ TEST_F(DialogTest, ASentenceWithARealVoiceWaitsExactlyTheClipsLengthAndEndsOnIts
   // Three characters show at once; the box then waits for the voice, 150 frames in all.
   const int untilPause = FramesUntil(HUD_Dialog::DialogState::SentenceRevealedPause);
   EXPECT_NEAR(untilPause, 150, 1);
-  EXPECT_FALSE(runner->AudioVO.IsPlaying());
+  EXPECT_FALSE(runner->Audio().Voice().IsPlaying());
   // No tap: the pause runs out and the bar leaves by itself.
   ASSERT_GT(FramesUntil(HUD_Dialog::DialogState::DialogDone, 200), 0);
   Frames(30);

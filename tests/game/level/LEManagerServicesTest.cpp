@@ -118,45 +118,46 @@ TEST_F(ServicesTest, TwoHitsTwoSecondsApartGiveOneEightSecondHeartbeat) {
   LEManager& r = Running(100, 100);
   r.TrunkTakeDamage(1);
   Frames(30);
-  EXPECT_NEAR(r.AudioHeartBeat.volume, 1.0f, 1e-4f);
+  EXPECT_NEAR(r.Audio().Heartbeat().volume, 1.0f, 1e-4f);
   Frames(90);
   r.TrunkTakeDamage(1);
   Frames(354);  // 7.9 s after the first hit
-  EXPECT_TRUE(r.AudioHeartBeat.IsPlaying());
+  EXPECT_TRUE(r.Audio().Heartbeat().IsPlaying());
   Frames(12);
-  EXPECT_FALSE(r.AudioHeartBeat.IsPlaying());
-  EXPECT_FALSE(r.enableHeartbeat);
-  EXPECT_EQ(r.AudioHeartBeat.PlayCount(), 1);
+  EXPECT_FALSE(r.Audio().Heartbeat().IsPlaying());
+  EXPECT_FALSE(r.Audio().IsHeartbeatOn());
+  EXPECT_EQ(r.Audio().Heartbeat().PlayCount(), 1);
 }
 
 TEST_F(ServicesTest, PlayTrackFadesInFromSilenceOrOutThenIn) {
   LEManager& r = Running();
-  r.musicClipList = {LEAudioClip{"Calm", "Audio/Calm", 0}, LEAudioClip{"Battle", "Audio/Battle", 0}};
+  r.Audio().AddClip(LEAudioClip{"Calm", "Audio/Calm", 0});
+  r.Audio().AddClip(LEAudioClip{"Battle", "Audio/Battle", 0});
   r.PlayTrack(1, 0);
   Frames(1);
-  EXPECT_TRUE(r.AudioMusic.IsPlaying());
-  EXPECT_EQ(r.AudioMusic.clip.key, "Calm");
-  EXPECT_LT(r.AudioMusic.volume, 0.01f);
+  EXPECT_TRUE(r.Audio().Music().IsPlaying());
+  EXPECT_EQ(r.Audio().Music().clip.key, "Calm");
+  EXPECT_LT(r.Audio().Music().volume, 0.01f);
   Frames(50);  // the fade adds the fixed step each frame: about 50 frames
-  EXPECT_EQ(r.fadeModeMusic, AudioFadeMode::Nothing);
-  EXPECT_FLOAT_EQ(r.AudioMusic.volume, 1);
+  EXPECT_EQ(r.Audio().FadeMode(1), AudioFadeMode::Nothing);
+  EXPECT_FLOAT_EQ(r.Audio().Music().volume, 1);
 
   r.PlayTrack(1, 1);
   Frames(25);
-  EXPECT_EQ(r.AudioMusic.clip.key, "Calm");
-  EXPECT_NEAR(r.AudioMusic.volume, 0.25f, 1e-3f);
+  EXPECT_EQ(r.Audio().Music().clip.key, "Calm");
+  EXPECT_NEAR(r.Audio().Music().volume, 0.25f, 1e-3f);
   Frames(27);
-  EXPECT_EQ(r.AudioMusic.clip.key, "Battle");
-  EXPECT_TRUE(r.AudioMusic.IsPlaying());
+  EXPECT_EQ(r.Audio().Music().clip.key, "Battle");
+  EXPECT_TRUE(r.Audio().Music().IsPlaying());
   Frames(51);
-  EXPECT_EQ(r.fadeModeMusic, AudioFadeMode::Nothing);
-  EXPECT_EQ(r.AudioMusic.PlayCount(), 2);
+  EXPECT_EQ(r.Audio().FadeMode(1), AudioFadeMode::Nothing);
+  EXPECT_EQ(r.Audio().Music().PlayCount(), 2);
 
   r.StopTrack(1);
   Frames(52);
-  EXPECT_FALSE(r.AudioMusic.IsPlaying());
+  EXPECT_FALSE(r.Audio().Music().IsPlaying());
   r.PlayTrack(7, 0);  // not a track
-  EXPECT_EQ(r.fadeModeMusic, AudioFadeMode::Nothing);
+  EXPECT_EQ(r.Audio().FadeMode(1), AudioFadeMode::Nothing);
 }
 
 TEST_F(ServicesTest, AudioInitSkipsKeysTheCatalogueLacks) {
@@ -178,8 +179,8 @@ TEST_F(ServicesTest, AudioInitSkipsKeysTheCatalogueLacks) {
   engine::LogCapture log;
   Build({Start(2), init, track, Step(4, 0, -1)});
   Frames(3);
-  ASSERT_EQ(runner->musicClipList.size(), 2u);
-  EXPECT_EQ(runner->AudioAmbient.clip.key, "Battle");
+  ASSERT_EQ(runner->Audio().Clips().size(), 2u);
+  EXPECT_EQ(runner->Audio().Ambient().clip.key, "Battle");
   EXPECT_TRUE(log.Has("LEManager: audio key not in the catalogue: Missing"));
 }
 

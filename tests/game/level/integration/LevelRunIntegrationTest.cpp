@@ -52,15 +52,15 @@ TEST_F(LevelRunIntegration, StartHoldBackAndAudioEventsChainAndWinAndTheSaveKeep
   loop.RunFrames(1);
   ASSERT_NE(r.LevelSpecificData, nullptr);
   EXPECT_GT(r.LevelSpecificData->TheCylinderGrid->NodeCount(), 0);
-  EXPECT_EQ(r.musicClipList.size(), 2u);
+  EXPECT_EQ(r.Audio().Clips().size(), 2u);
   loop.RunFrames(60);
-  EXPECT_EQ(r.AudioMusic.clip.key, "MusicBattle");
+  EXPECT_EQ(r.Audio().Music().clip.key, "MusicBattle");
   EXPECT_FALSE(r.levelCompleted);
   loop.RunFrames(130);
   ASSERT_TRUE(r.levelCompleted);
   EXPECT_TRUE(LEManager::HUD()->endScreenIsWin);
   loop.RunFrames(60);
-  EXPECT_FALSE(r.AudioMusic.IsPlaying());  // fades go on after the end
+  EXPECT_FALSE(r.Audio().Music().IsPlaying());  // fades go on after the end
 
   const PDLevelItem* saved = SavedRecord();
   ASSERT_NE(saved, nullptr);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::SetLogConsoleEnabled(false);

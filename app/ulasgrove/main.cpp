@@ -20,7 +20,7 @@
 #include "engine/platform/AppVersion.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
-#include "game/core/GameBoot.h"
+#include "game/menu/GameBoot.h"
 #include "game/core/GameEngine.h"
 #include "game/core/LevelBot.h"
 #include "game/core/LevelReplay.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/FrameClock.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "game/level/LEEngineHost.h"
 
 namespace ug {

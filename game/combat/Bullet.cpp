@@ -12,9 +12,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
 #include "game/combat/CombatCreature.h"
-#include "game/core/GameEngine.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDCreature.h"
+#include "game/level/LEEngineHost.h"
 
 namespace ug {
 
@@ -204,8 +204,8 @@ Bullet::Bullet(const Bullet& other)
 void Bullet::Init() {
   static bool tuningLoaded = false;
   if (!tuningLoaded) {
-    if (GameEngine* ge = GameEngine::Instance()) {
-      LoadChainTuning(ge->GDAAnimCurveData().GetAsset("ChainTower"));
+    if (const GDAssetAnimCurveData* curves = LEEngineHost::Current().GetAnimCurveCatalogue()) {
+      LoadChainTuning(curves->GetAsset("ChainTower"));
       tuningLoaded = true;
     }
   }

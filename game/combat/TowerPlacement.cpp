@@ -10,10 +10,10 @@
 #include "game/audio/AudioKeys.h"
 #include "game/combat/TowerBase.h"
 #include "game/combat/TowerContainer.h"
-#include "game/core/GameEngine.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDTower.h"
 #include "game/data/GDTypes.h"
+#include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
@@ -102,8 +102,8 @@ void TowerPlacement::Awake() {
     visual = holder && holder->childCount() > 0 ? holder->GetChild(0) : holder;
   }
   if (!curvesFromEngine) {
-    if (GameEngine* ge = GameEngine::Instance()) {
-      LoadCurves(ge->GDAAnimCurveData());
+    if (const GDAssetAnimCurveData* curves = LEEngineHost::Current().GetAnimCurveCatalogue()) {
+      LoadCurves(*curves);
       curvesFromEngine = true;
     }
   }

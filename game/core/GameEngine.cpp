@@ -9,7 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/FrameClock.h"
 #include "game/avatar/InputDispatcher2.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "game/core/LevelComposition.h"
 #include "game/level/LELevelSession.h"
 #include "game/data/GDCompressStringData.h"

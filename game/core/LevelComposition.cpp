@@ -5,7 +5,7 @@
 #include "game/combat/CombatPrefabs.h"
 #include "game/creatures/CreaturePrefabs.h"
 #include "game/level/LEFactory.h"
-#include "game/level/LEGameEngineHost.h"
+#include "game/core/LEGameEngineHost.h"
 #include "game/level/LELevelArt.h"
 #include "game/level/LELevelSession.h"
 #include "game/level/LEPoolPrefabs.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "game/localisation/LocalisationManager.h"
 
 namespace ug {

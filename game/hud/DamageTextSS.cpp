@@ -5,8 +5,8 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
-#include "game/core/GameEngine.h"
 #include "game/data/GDAssetCatalogue.h"
+#include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerPool.h"
 
@@ -88,8 +88,8 @@ void DamageTextSS::LoadCurves(const GDAssetAnimCurveData& curves) {
 
 void DamageTextSS::Init(engine::GameObject* cam) {
   if (!curvesLoaded) {
-    if (GameEngine* ge = GameEngine::Instance()) {
-      LoadCurves(ge->GDAAnimCurveData());
+    if (const GDAssetAnimCurveData* curves = LEEngineHost::Current().GetAnimCurveCatalogue()) {
+      LoadCurves(*curves);
     }
   }
   scale = 0;

@@ -8,8 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
-#include "game/core/GameEngine.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
 #include "game/hud/HUD_EndScreen.h"
@@ -38,22 +37,6 @@ std::string Text(const std::string& key) {
 std::string NameOf(int32_t id) {
   const LocalisationManager* loc = LocalisationManager::instance;
   return loc ? loc->GetText(id) : "nil-" + std::to_string(id);
-}
-
-// The video through the engine (audio mix, two frames' wait), or straight to the ad
-// service when there is no engine (tests).
-void WatchVideo(std::function<void(bool)> done) {
-  if (GameEngine* ge = GameEngine::Instance()) {
-    ge->WatchAd(std::move(done));
-  } else {
-    AdManager::ShowRewardVideo(std::move(done));
-  }
-}
-
-void RestoreGameMix() {
-  if (GameEngine* ge = GameEngine::Instance()) {
-    ge->EnableNormalGameSnapShoot();
-  }
 }
 
 }  // namespace
@@ -243,8 +226,10 @@ void HUD_EndScreenReward::OnAdButton() {
   startAdReward = true;
   adPending = true;
   std::weak_ptr<bool> alive = alive_;
-  WatchVideo([this, alive](bool success) {
-    RestoreGameMix();
+  // The video through the engine's host (audio mix, two frames' wait); the host in force
+  // when it ends puts the mix back.
+  HostOf(Runner()).WatchRewardVideo([this, alive](bool success) {
+    LEEngineHost::Current().EnableNormalGameSnapshoot();
     if (auto a = alive.lock(); a && *a) {
       adPending = false;
       OnAdFinished(success);

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
-#include "game/core/GameEngine.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/hud/HUD_Links.h"
 #include "game/hud/LEManagerHUD.h"
@@ -67,8 +66,8 @@ void HUD_EnergyTopup::Refresh() {
 
 void HUD_EnergyTopup::Init() {
   if (!curvesFromEngine) {
-    if (GameEngine* ge = GameEngine::Instance()) {
-      LoadCurves(ge->GDAAnimCurveData());
+    if (const GDAssetAnimCurveData* curves = LEEngineHost::Current().GetAnimCurveCatalogue()) {
+      LoadCurves(*curves);
       curvesFromEngine = true;
     }
   }

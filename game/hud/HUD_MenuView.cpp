@@ -9,11 +9,11 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/core/GameEngine.h"
 #include "game/hud/HUD_Buttons.h"
 #include "game/hud/HUD_Menu.h"
 #include "game/hud/HUD_ViewParts.h"
 #include "game/hud/LEManagerHUD.h"
+#include "game/level/LEEngineHost.h"
 #include "game/localisation/LocalisationManager.h"
 #include "game/ui/LabelTextInitialiser.h"
 
@@ -142,8 +142,7 @@ void HUD_MenuView::Sync() {
   const bool tampered = hud_ && hud_->tamperMarkerShown;
   Show(&tamperMarker->gameObject(), tampered);
   if (tampered) {
-    const GameEngine* ge = GameEngine::Instance();
-    const std::optional<engine::Color> colour = ge ? ge->CheckAndApplyHeeecked() : std::nullopt;
+    const std::optional<engine::Color> colour = LEEngineHost::Current().TamperColour();
     tamperMarker->color = colour.value_or(Color(1, 0, 0, 1));
   }
 

@@ -10,7 +10,7 @@
 #include "game/combat/TowerBase.h"
 #include "game/combat/TowerPlacement.h"
 #include "game/combat/WeaponSystem.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
 #include "game/data/GDTypes.h"

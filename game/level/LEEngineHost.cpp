@@ -2,9 +2,10 @@
 
 #include "engine/time/FrameClock.h"
 #include "game/core/GameEngine.h"
-#include "game/level/LEGameEngineHost.h"
+#include "game/core/LEGameEngineHost.h"
 #include "game/data/GDManager.h"
 #include "game/player/PDManager.h"
+#include "game/services/AdManager.h"
 #include "game/services/GameEngineAnalytic.h"
 
 namespace ug {
@@ -30,6 +31,8 @@ LEEngineHost& LEEngineHost::Current() {
 }
 
 void LEEngineHost::SetCurrent(LEEngineHost* host) { currentHost = host; }
+
+void LEEngineHost::WatchRewardVideo(std::function<void(bool)> done) { AdManager::ShowRewardVideo(std::move(done)); }
 
 GDManager* LELocalHost::GetGDManager() { return gd ? gd : GDManager::instance; }
 

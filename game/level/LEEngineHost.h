@@ -4,8 +4,12 @@
 // GameEngine provides one; LELocalHost is a complete local one that drives the
 // engine clock directly (headless runs and tests).
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Maths.h"
 
 namespace ug {
 
@@ -17,6 +21,7 @@ struct GDAssetPrefab;
 struct GDAssetAudio;
 struct GDAssetSprite;
 struct GDAssetVideo;
+struct GDAssetAnimCurveData;
 
 class LEEngineHost {
  public:
@@ -30,6 +35,8 @@ class LEEngineHost {
   // Pictures and explainer videos of the info popups; null when there are none.
   virtual const GDAssetSprite* GetSpriteCatalogue() { return nullptr; }
   virtual const GDAssetVideo* GetVideoCatalogue() { return nullptr; }
+  // The tuning curves (tower growth, chain bullets, floating texts); null when there are none.
+  virtual const GDAssetAnimCurveData* GetAnimCurveCatalogue() { return nullptr; }
   virtual GameSettings* GetSettings() = 0;            // may be null
   // Folder name of the current language's voice clips ("EN").
   virtual std::string GetLanguageDirectoryPrefix() = 0;
@@ -46,6 +53,13 @@ class LEEngineHost {
   virtual void LoadMainMenu() = 0;
   virtual void LoadNextLevel() = 0;
   virtual void Vibrate() = 0;
+  // The mix back to normal play after a reward video.
+  virtual void EnableNormalGameSnapshoot() {}
+  // Shows a reward video and says whether it was watched to the end (default: straight
+  // to the ad service).
+  virtual void WatchRewardVideo(std::function<void(bool)> done);
+  // The tamper marker's colour when the data or the save was altered, else nothing.
+  virtual std::optional<engine::Color> TamperColour() { return std::nullopt; }
 
   // Analytics progression events.
   virtual void AnalyticsLevelStart(int32_t packId, int32_t levelId) = 0;
@@ -69,6 +83,7 @@ class LELocalHost : public LEEngineHost {
   const GDAssetAudio* audio = nullptr;
   const GDAssetSprite* sprites = nullptr;
   const GDAssetVideo* videos = nullptr;
+  const GDAssetAnimCurveData* animCurves = nullptr;
   GameSettings* settings = nullptr;
   std::string languageDirPrefix = "EN";
 
@@ -85,6 +100,7 @@ class LELocalHost : public LEEngineHost {
   const GDAssetAudio* GetAudioCatalogue() override { return audio; }
   const GDAssetSprite* GetSpriteCatalogue() override { return sprites; }
   const GDAssetVideo* GetVideoCatalogue() override { return videos; }
+  const GDAssetAnimCurveData* GetAnimCurveCatalogue() override { return animCurves; }
   GameSettings* GetSettings() override { return settings; }
   std::string GetLanguageDirectoryPrefix() override { return languageDirPrefix; }
   void LevelIsReady() override;

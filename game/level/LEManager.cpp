@@ -8,13 +8,12 @@
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "game/data/GDManager.h"
 #include "game/hud/HUD_Game.h"
 #include "game/hud/HUD_WaveProgressGroup2.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
-#include "game/level/LEGameEngineHost.h"
 #include "game/level/LELevelSession.h"
 #include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
@@ -75,7 +74,7 @@ LEEngineHost& LEManager::Host() const {
 namespace {
 // What a runner without a session builds from: nothing.
 const LELevelSession& NoSession() {
-  static LEGameEngineHost none;
+  static LELocalHost none;
   static const LELevelSession empty(none);
   return empty;
 }

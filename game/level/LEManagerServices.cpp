@@ -10,7 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/FrameClock.h"
 #include "game/combat/WeaponSystem.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDCreature.h"
 #include "game/hud/HUD_Game.h"

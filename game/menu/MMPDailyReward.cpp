@@ -13,7 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/GameEngine.h"
-#include "game/core/TimeConstant.h"
+#include "game/player/TimeConstant.h"
 #include "game/data/GDDailyRewardPack.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTypes.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/GameEngine.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "game/localisation/LocalisationManager.h"
 #include "game/menu/MenuUI.h"
 #include "game/services/GameEngineAnalytic.h"

@@ -18,7 +18,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/GameEngine.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "game/data/GDLevelPack.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTypes.h"

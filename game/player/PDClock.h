@@ -3,7 +3,7 @@
 // from the engine's wall clock.
 #include <cstdint>
 
-#include "game/core/TimeConstant.h"
+#include "game/player/TimeConstant.h"
 
 namespace ug {
 

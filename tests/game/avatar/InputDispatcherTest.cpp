@@ -14,7 +14,7 @@
 #include "engine/time/FrameClock.h"
 #include "game/avatar/CylinderCameraController.h"
 #include "game/avatar/InputDispatcher2.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "tests/support/TempDir.h"

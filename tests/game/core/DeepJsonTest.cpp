@@ -14,7 +14,7 @@
 #include "engine/io/Files.h"
 #include "engine/platform/Notifications.h"
 #include "engine/platform/RemoteSettings.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "game/localisation/GDString.h"
 #include "game/localisation/LanguageFiles.h"
 #include "tests/support/TempDir.h"

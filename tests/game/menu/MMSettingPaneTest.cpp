@@ -9,7 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "game/menu/MMSettingPane.h"
 #include "game/menu/MenuUI.h"
 #include "tests/support/TempDir.h"

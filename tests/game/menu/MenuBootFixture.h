@@ -9,7 +9,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
-#include "game/core/GameBoot.h"
+#include "game/menu/GameBoot.h"
 #include "game/core/GameEngine.h"
 #include "game/menu/GameSplashScreenController.h"
 #include "game/menu/MMPBoxes.h"

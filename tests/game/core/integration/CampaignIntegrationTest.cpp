@@ -13,7 +13,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/io/Paths.h"
 #include "engine/scene/World.h"
-#include "game/core/GameBoot.h"
+#include "game/menu/GameBoot.h"
 #include "game/core/GameEngine.h"
 #include "game/core/LevelBot.h"
 #include "game/core/LevelReplaySession.h"

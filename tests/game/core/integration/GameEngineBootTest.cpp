@@ -3,9 +3,9 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
-#include "game/core/GameBoot.h"
+#include "game/menu/GameBoot.h"
 #include "game/core/GameEngine.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "game/player/PDManager.h"
 #include "tests/support/TempDir.h"
 

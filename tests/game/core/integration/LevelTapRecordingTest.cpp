@@ -9,7 +9,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "game/combat/TowerPlacement.h"
-#include "game/core/GameBoot.h"
+#include "game/menu/GameBoot.h"
 #include "game/core/GameEngine.h"
 #include "game/core/LevelReplaySession.h"
 #include "game/hud/HUD_Buttons.h"

@@ -14,7 +14,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
-#include "game/core/TimeConstant.h"
+#include "game/player/TimeConstant.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/GDCompressStringData.h"
 #include "game/data/GDManager.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
-#include "game/core/TimeConstant.h"
+#include "game/player/TimeConstant.h"
 #include "game/menu/MMCreditsPane.h"
 #include "game/menu/MMEmakiPane.h"
 #include "game/menu/MMLanternPane.h"

@@ -1,4 +1,4 @@
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "game/level/LEGameEngineHost.h"
+#include "game/core/LEGameEngineHost.h"
 
 #include "engine/platform/Device.h"
 #include "game/core/GameEngine.h"
@@ -22,6 +22,9 @@ const GDAssetPrefab* LEGameEngineHost::GetPrefabCatalogue() { return GE() ? &GE(
 const GDAssetAudio* LEGameEngineHost::GetAudioCatalogue() { return GE() ? &GE()->GDAAudio() : nullptr; }
 const GDAssetSprite* LEGameEngineHost::GetSpriteCatalogue() { return GE() ? &GE()->GDASprite() : nullptr; }
 const GDAssetVideo* LEGameEngineHost::GetVideoCatalogue() { return GE() ? &GE()->GDAVideo() : nullptr; }
+const GDAssetAnimCurveData* LEGameEngineHost::GetAnimCurveCatalogue() {
+  return GE() ? &GE()->GDAAnimCurveData() : nullptr;
+}
 GameSettings* LEGameEngineHost::GetSettings() { return GE() ? GE()->Settings() : nullptr; }
 
 std::string LEGameEngineHost::GetLanguageDirectoryPrefix() {
@@ -57,6 +60,20 @@ void LEGameEngineHost::LoadNextLevel() {
   if (GE()) GE()->LoadNextLevel();
 }
 void LEGameEngineHost::Vibrate() { engine::Vibrate(); }
+void LEGameEngineHost::EnableNormalGameSnapshoot() {
+  if (GE()) GE()->EnableNormalGameSnapShoot();
+}
+// Through the engine (audio mix, two frames' wait) when there is one.
+void LEGameEngineHost::WatchRewardVideo(std::function<void(bool)> done) {
+  if (GE()) {
+    GE()->WatchAd(std::move(done));
+  } else {
+    LEEngineHost::WatchRewardVideo(std::move(done));
+  }
+}
+std::optional<engine::Color> LEGameEngineHost::TamperColour() {
+  return GE() ? GE()->CheckAndApplyHeeecked() : std::nullopt;
+}
 
 void LEGameEngineHost::AnalyticsLevelStart(int32_t packId, int32_t levelId) {
   GameEngineAnalytic::LevelStart(packId, levelId);

@@ -1,4 +1,4 @@
-#include "game/core/GameBoot.h"
+#include "game/menu/GameBoot.h"
 
 #include <algorithm>
 #include <cstdlib>

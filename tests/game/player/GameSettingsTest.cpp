@@ -7,7 +7,7 @@
 #include "engine/time/WallClock.h"
 #include "engine/platform/AppVersion.h"
 #include "game/core/GameEngine.h"
-#include "game/core/GameSettings.h"
+#include "game/player/GameSettings.h"
 #include "tests/support/TempDir.h"
 
 namespace ug {

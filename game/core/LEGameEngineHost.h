@@ -14,6 +14,7 @@ class LEGameEngineHost : public LEEngineHost {
   const GDAssetAudio* GetAudioCatalogue() override;
   const GDAssetSprite* GetSpriteCatalogue() override;
   const GDAssetVideo* GetVideoCatalogue() override;
+  const GDAssetAnimCurveData* GetAnimCurveCatalogue() override;
   GameSettings* GetSettings() override;
   std::string GetLanguageDirectoryPrefix() override;
   void LevelIsReady() override;
@@ -26,6 +27,9 @@ class LEGameEngineHost : public LEEngineHost {
   void LoadMainMenu() override;
   void LoadNextLevel() override;
   void Vibrate() override;
+  void EnableNormalGameSnapshoot() override;
+  void WatchRewardVideo(std::function<void(bool)> done) override;
+  std::optional<engine::Color> TamperColour() override;
   void AnalyticsLevelStart(int32_t packId, int32_t levelId) override;
   void AnalyticsLevelEnd(bool won, int32_t packId, int32_t levelId, int32_t totalScore) override;
 };

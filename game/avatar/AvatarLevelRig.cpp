@@ -13,7 +13,7 @@
 #include "game/avatar/CylinderCameraFraming.h"
 #include "game/avatar/InputDispatcher2.h"
 #include "game/hud/HUD_GoalMarkerView.h"
-#include "game/level/LELevelScene.h"
+#include "game/level/LELevelSceneParts.h"
 #include "game/level/LEManager.h"
 #include "game/level/LESpecificData.h"
 

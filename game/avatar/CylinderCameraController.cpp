@@ -91,6 +91,27 @@ void CylinderCameraController::ApplySceneSettings(const LevelSceneCamera& s) {
   CamBaseLocation = engine::Vector2(engine::Mathf::Repeat(s.StartAngle, 360.0f), s.StartHeight);
 }
 
+LEOrbitCameraHooks::Limits CylinderCameraController::GetLimits() const {
+  Limits l;
+  l.distance = CameraDistance;
+  l.rotationMin = RotationLimitMin;
+  l.rotationMax = RotationLimitMax;
+  l.verticalMin = VerticalLimitMin;
+  l.verticalMax = VerticalLimitMax;
+  l.overscrollY = OverscrollThreshold.y;
+  return l;
+}
+
+void CylinderCameraController::SetLimits(const Limits& l) {
+  CameraDistance = l.distance;
+  RotationLimitMin = l.rotationMin;
+  RotationLimitMax = l.rotationMax;
+  VerticalLimitMin = l.verticalMin;
+  VerticalLimitMax = l.verticalMax;
+  OverscrollThreshold.y = l.overscrollY;
+  MoveDelta(engine::Vector2(0, 0));
+}
+
 float CylinderCameraController::DistanceAtY(float y) const {
   return Lerp(CameraDistance, CameraDistance + CamDistTopOffset, y);
 }

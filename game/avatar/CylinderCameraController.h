@@ -14,6 +14,7 @@
 
 #include "engine/core/Maths.h"
 #include "engine/scene/Component.h"
+#include "game/level/LEHooks.h"
 
 namespace engine {
 class GameObject;
@@ -33,7 +34,7 @@ struct LevelSceneCamera;
 
 enum class MoveState : int32_t { None = 0, Moving = 1, Completed = 2 };
 
-class CylinderCameraController : public engine::Component {
+class CylinderCameraController : public engine::Component, public LEOrbitCameraHooks {
  public:
   static constexpr const char* ClassName = "CylinderCameraController";
   static constexpr const char* CamDistToTreeCen = "_CamDistToTreeCen";
@@ -58,6 +59,12 @@ class CylinderCameraController : public engine::Component {
   // Places the camera now (after level events change the settings).
   void RequestInternalUpdate() { InternalMoveDelta(); }
   float DistanceAtY(float y) const;
+
+  // ---- LEOrbitCameraHooks (the camera events) ----
+  Limits GetLimits() const override;
+  // A zero drag re-applies the new limits.
+  void SetLimits(const Limits& limits) override;
+  void SetCanRotate360(bool canRotate) override { CanRotate360 = canRotate; }
   void SetZoomAndFOV(float zLevel);
   // Copies the level scene's camera settings (limits, distances).
   void ApplySceneSettings(const LevelSceneCamera& settings);

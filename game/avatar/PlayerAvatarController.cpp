@@ -18,7 +18,7 @@
 #include "game/avatar/AvatarPrefabs.h"
 #include "game/avatar/PlayerAvatarLantern.h"
 #include "game/avatar/PlayerAvatarRange.h"
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDManager.h"
 #include "game/level/LEEngineHost.h"

@@ -75,6 +75,7 @@ class PlayerAvatarController : public engine::Component,
   LESpotHooks* GetCurrentTowerPlacement() const override { return currentTowerPlacement; }
   // Whether her range sphere lists the spot (asked when a build or upgrade ends).
   bool IsTowerPlacementInList(const LESpotHooks* tp) const override;
+  engine::Event<LESpotHooks*>* ArrivalNotices() override { return &ArriveListeners; }
 
   bool GotoPositionByGridAndPosition(const engine::Vector2& dstGId, const engine::Vector3& dstPos,
                                      const engine::Vector3& dstNorm);

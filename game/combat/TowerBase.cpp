@@ -16,7 +16,7 @@
 #include "game/audio/AudioKeys.h"
 #include "game/audio/GameAudio.h"
 #include "game/combat/TowerContainer.h"
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 #include "game/data/GDTypes.h"
 #include "game/fx/LevelArt.h"
 #include "game/level/LEEngineHost.h"

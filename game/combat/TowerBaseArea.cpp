@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/combat/CombatCreature.h"
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 
 namespace ug {
 

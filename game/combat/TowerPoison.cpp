@@ -1,7 +1,7 @@
 #include "game/combat/TowerPoison.h"
 
 #include "game/combat/CombatCreature.h"
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 
 namespace ug {
 

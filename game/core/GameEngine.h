@@ -13,7 +13,7 @@
 #include "engine/core/Maths.h"
 #include "engine/platform/AppVersion.h"
 #include "engine/scene/Component.h"
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 #include "game/core/GameTime.h"
 #include "game/core/MenuNavigationStack.h"
 #include "game/data/GDAssetCatalogue.h"

@@ -6,9 +6,9 @@
 #include "game/creatures/CreaturePrefabs.h"
 #include "game/level/LEFactory.h"
 #include "game/core/LEGameEngineHost.h"
-#include "game/level/LELevelArt.h"
+#include "game/core/LELevelArt.h"
 #include "game/level/LELevelSession.h"
-#include "game/level/LEPoolPrefabs.h"
+#include "game/core/LEPoolPrefabs.h"
 
 namespace ug {
 

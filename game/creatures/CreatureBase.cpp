@@ -13,7 +13,7 @@
 #include "engine/time/FrameClock.h"
 #include "game/audio/AudioKeys.h"
 #include "game/audio/GameAudio.h"
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 #include "game/creatures/CreatureAnim.h"
 #include "game/creatures/CreatureWaveLink.h"
 #include "game/level/LE_WaveBase.h"

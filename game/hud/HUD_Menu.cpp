@@ -5,7 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 #include "game/data/GDManager.h"
 #include "game/hud/HUD_Links.h"
 #include "game/hud/LEManagerHUD.h"

@@ -9,7 +9,7 @@
 #include "engine/time/FrameClock.h"
 #include "game/combat/TowerBase.h"
 #include "game/combat/TowerPlacement.h"
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 #include "game/player/GameSettings.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/core/Maths.h"
 #include "engine/core/OrderedMap.h"
 #include "game/data/GDTypes.h"
@@ -92,6 +93,9 @@ class LEPoolService {
   virtual bool HasFreeTower(const std::string& prefabKey) const = 0;
   virtual void ForEachActiveTower(const std::function<void(LETowerHooks&)>& visit) = 0;
   virtual void ForEachActiveCreature(const std::function<void(LECreatureHooks&)>& visit) = 0;
+  // A floating mana or damage figure at a point of the level (nothing when none is free).
+  virtual void AddManaTextSS(const engine::Vector3& pos, const engine::Vector3& norm, float mana) = 0;
+  virtual void AddDamageTextSS(const engine::Vector3& pos, const engine::Vector3& norm, float damage) = 0;
   // The pool's own object and the bullets' parent (hidden during cutscenes); may be null.
   virtual engine::GameObject* PoolObject() = 0;
   virtual engine::GameObject* BulletPoolObject() = 0;
@@ -112,6 +116,9 @@ class LEAvatarService {
   // Whether the avatar's range holds the spot (asked when a build or upgrade ends).
   // By default the spot's own flag, which the range keeps up to date.
   virtual bool IsTowerPlacementInList(const LESpotHooks* tp) const { return tp && tp->HasPowerUp(); }
+  // Told of each arrival at a spot; null when the avatar sends no such notice (the
+  // move-here challenge then watches her destination marker).
+  virtual engine::Event<LESpotHooks*>* ArrivalNotices() { return nullptr; }
 };
 
 // The camera focus on the runner's object (CylinderCameraFocus implements it).
@@ -120,6 +127,25 @@ class LECameraFocusHooks {
   virtual ~LECameraFocusHooks() = default;
   virtual void SetCylinderCamera(engine::GameObject* camera) = 0;
   virtual void SetFocusPoint(const engine::Vector3& pos, bool animate) = 0;
+};
+
+// The orbiting level camera as the camera events change it (CylinderCameraController
+// implements it).
+class LEOrbitCameraHooks {
+ public:
+  // What the player's drags are kept within.
+  struct Limits {
+    float distance = 0;
+    float rotationMin = 0, rotationMax = 0;
+    float verticalMin = 0, verticalMax = 0;
+    // How far a vertical drag may pull past the limits.
+    float overscrollY = 0;
+  };
+  virtual ~LEOrbitCameraHooks() = default;
+  virtual Limits GetLimits() const = 0;
+  // Stores the limits and keeps the camera within them.
+  virtual void SetLimits(const Limits& limits) = 0;
+  virtual void SetCanRotate360(bool canRotate) = 0;
 };
 
 // The shaker of the level's camera (CameraShake implements it).

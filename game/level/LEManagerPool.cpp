@@ -352,6 +352,12 @@ void LEManagerPool::AddManaTextSS(const engine::Vector3& pos, const engine::Vect
   }
 }
 
+void LEManagerPool::AddDamageTextSS(const engine::Vector3& pos, const engine::Vector3& norm, float damage) {
+  if (DamageTextSS* text = TakeFreeText()) {
+    text->Set(pos, norm, damage, ColorDmgText, true);
+  }
+}
+
 void LEManagerPool::ReturnDamageTextSS(DamageTextSS* dtss) {
   if (!dtss || !RemoveFrom(activeDamageText, dtss)) {
     return;

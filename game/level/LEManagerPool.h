@@ -59,7 +59,6 @@ class LEManagerPool : public engine::Component, public LEPoolService {
   // ---- floating texts (nothing shown when none is free) ----
   void AddDamageTextSS(CreatureBase* cb, float damage);
   void AddManaTextSS(CreatureBase* cb, float mana);
-  void AddManaTextSS(const engine::Vector3& pos, const engine::Vector3& norm, float mana);
   void ReturnDamageTextSS(DamageTextSS* dtss);
 
   // ---- lists ----
@@ -86,6 +85,8 @@ class LEManagerPool : public engine::Component, public LEPoolService {
   bool HasFreeTower(const std::string& prefabKey) const override;
   void ForEachActiveTower(const std::function<void(LETowerHooks&)>& visit) override;
   void ForEachActiveCreature(const std::function<void(LECreatureHooks&)>& visit) override;
+  void AddManaTextSS(const engine::Vector3& pos, const engine::Vector3& norm, float mana) override;
+  void AddDamageTextSS(const engine::Vector3& pos, const engine::Vector3& norm, float damage) override;
   engine::GameObject* PoolObject() override;
   engine::GameObject* BulletPoolObject() override { return BulletPool; }
 

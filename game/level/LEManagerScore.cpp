@@ -1,6 +1,6 @@
 #include "game/level/LEManagerScore.h"
 
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 #include "game/data/GDCreature.h"
 #include "game/data/GDTypes.h"
 #include "game/level/LEHooks.h"

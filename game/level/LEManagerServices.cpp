@@ -9,7 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/FrameClock.h"
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 #include "game/player/GameSettings.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDCreature.h"

@@ -4,8 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "game/combat/TowerPlacement.h"
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
 #include "game/level/LEEngineHost.h"
@@ -105,16 +104,8 @@ void LE_ItemUnlock::BuildTower() {
                      std::to_string(GetItemId()) + " to build");
     return;
   }
-  if (TowerPlacement* tp = TowerPlacement::From(spot)) {
-    tp->BuildFromPool(*wd);
-    return;
-  }
-  LETowerHooks* tower = runner.lemPool ? runner.lemPool->GetFreeTower(wd->PrefabKey) : nullptr;
-  if (!tower) {
-    engine::LogError("Unlock " + std::to_string(Id()) + ": no free tower of " + wd->PrefabKey);
-    return;
-  }
-  spot->BuildTower(tower, *wd);
+  // The spot takes a tower of the record from the level's pool (it logs when it cannot).
+  spot->BuildFromPool(*wd);
 }
 
 void LE_ItemUnlock::LevelCompleted(bool hasWon) {

@@ -5,7 +5,7 @@
 #include "engine/core/Maths.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
-#include "game/avatar/CylinderCameraController.h"
+#include "game/level/LEHooks.h"
 #include "game/level/LEManager.h"
 #include "game/level/LESpecificData.h"
 
@@ -17,17 +17,17 @@ void LE_Level_CylinderCamera::PostLoad() {
   hasVerticalLimit = theData->GetB(LEVEL_CylinderCamera::B_LimitVertical);
   const LESpecificData* data = HasRunner() ? Runner().LevelSpecificData : nullptr;
   cylinderCam = data && data->TheCylinderCamera
-                    ? data->TheCylinderCamera->GetComponentInChildren<CylinderCameraController>(true)
+                    ? data->TheCylinderCamera->GetComponentInChildren<LEOrbitCameraHooks>(true)
                     : nullptr;
-  camOverScrollY = cylinderCam ? cylinderCam->OverscrollThreshold.y : 0.0f;
-  const float current = cylinderCam ? cylinderCam->CameraDistance : 0.0f;
+  camOverScrollY = cylinderCam ? cylinderCam->GetLimits().overscrollY : 0.0f;
+  const float current = cylinderCam ? cylinderCam->GetLimits().distance : 0.0f;
   const float distance = theData->GetF(LEVEL_CylinderCamera::F_Distance);
   distanceTgt = theData->GetB(LEVEL_CylinderCamera::B_IsDistanceOffset) ? current + distance : distance;
 }
 
 void LE_Level_CylinderCamera::PreRun() {
   if (cylinderCam) {
-    cylinderCam->CanRotate360 = is360;
+    cylinderCam->SetCanRotate360(is360);
   }
 }
 
@@ -36,39 +36,27 @@ void LE_Level_CylinderCamera::Running() {
   const float duration = theData->GetF(LEVEL_CylinderCamera::F_Duration);
   // A duration of 0 or less reaches the targets at once.
   const float k = duration > 0 ? std::clamp(timer / duration, 0.0f, 1.0f) : 1.0f;
-  if (CylinderCameraController* c = cylinderCam) {
-    bool changed = false;
-    const float dist = engine::Mathf::Lerp(c->CameraDistance, distanceTgt, k);
-    if (dist != c->CameraDistance) {
-      c->CameraDistance = dist;
-      changed = true;
-    }
+  if (cylinderCam) {
+    const LEOrbitCameraHooks::Limits was = cylinderCam->GetLimits();
+    LEOrbitCameraHooks::Limits l = was;
+    l.distance = engine::Mathf::Lerp(was.distance, distanceTgt, k);
+    bool changed = l.distance != was.distance;
     if (!is360) {
-      const float lo =
-          engine::Mathf::Lerp(c->RotationLimitMin, theData->GetF(LEVEL_CylinderCamera::F_StartAngle), k);
-      const float hi =
-          engine::Mathf::Lerp(c->RotationLimitMax, theData->GetF(LEVEL_CylinderCamera::F_EndAngle), k);
-      if (lo != c->RotationLimitMin || hi != c->RotationLimitMax) {
-        c->RotationLimitMin = lo;
-        c->RotationLimitMax = hi;
-        changed = true;
-      }
+      l.rotationMin = engine::Mathf::Lerp(was.rotationMin, theData->GetF(LEVEL_CylinderCamera::F_StartAngle), k);
+      l.rotationMax = engine::Mathf::Lerp(was.rotationMax, theData->GetF(LEVEL_CylinderCamera::F_EndAngle), k);
+      changed = changed || l.rotationMin != was.rotationMin || l.rotationMax != was.rotationMax;
     }
     if (hasVerticalLimit) {
-      const float lo =
-          engine::Mathf::Lerp(c->VerticalLimitMin, theData->GetF(LEVEL_CylinderCamera::F_VerticalMin), k);
-      const float hi =
-          engine::Mathf::Lerp(c->VerticalLimitMax, theData->GetF(LEVEL_CylinderCamera::F_VerticalMax), k);
-      if (lo != c->VerticalLimitMin || hi != c->VerticalLimitMax) {
-        c->VerticalLimitMin = lo;
-        c->VerticalLimitMax = hi;
-        c->OverscrollThreshold.y = std::clamp((hi - lo) * 0.5f, 0.0f, std::max(camOverScrollY, 0.0f));
+      l.verticalMin = engine::Mathf::Lerp(was.verticalMin, theData->GetF(LEVEL_CylinderCamera::F_VerticalMin), k);
+      l.verticalMax = engine::Mathf::Lerp(was.verticalMax, theData->GetF(LEVEL_CylinderCamera::F_VerticalMax), k);
+      if (l.verticalMin != was.verticalMin || l.verticalMax != was.verticalMax) {
+        l.overscrollY = std::clamp((l.verticalMax - l.verticalMin) * 0.5f, 0.0f, std::max(camOverScrollY, 0.0f));
         changed = true;
       }
     }
-    // A zero drag makes the camera re-apply its limits.
+    // Unchanged limits leave the camera alone.
     if (changed) {
-      c->MoveDelta(engine::Vector2(0, 0));
+      cylinderCam->SetLimits(l);
     }
   }
   if (timer >= 1) {

@@ -7,7 +7,7 @@
 
 namespace ug {
 
-class CylinderCameraController;
+class LEOrbitCameraHooks;
 
 class LE_Level_CylinderCamera : public LE {
  public:
@@ -21,7 +21,7 @@ class LE_Level_CylinderCamera : public LE {
   bool hasVerticalLimit = false;
   float camOverScrollY = 0;
   float distanceTgt = 0;
-  CylinderCameraController* cylinderCam = nullptr;  // null when the level has no orbiting camera
+  LEOrbitCameraHooks* cylinderCam = nullptr;  // null when the level has no orbiting camera
 };
 
 }  // namespace ug

@@ -1,11 +1,9 @@
 #include "game/level/LE_Level_TowerPlacementMoveHere.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/avatar/PlayerAvatarController.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEHooks.h"
 #include "game/level/LEManager.h"
-#include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 #include "game/level/LEStoryHooks.h"
 #include "game/player/PDManager.h"
@@ -98,9 +96,10 @@ void LE_Level_TowerPlacementMoveHere::TakeSpot(LESpotHooks* spot) {
     marker->transform().SetUp(spot->GetSpotUp());
     marker->SetActive(true);
   }
-  listeningTo_ = dynamic_cast<PlayerAvatarController*>(Runner().avatarService);
+  LEAvatarService* avatar = Runner().avatarService;
+  listeningTo_ = avatar ? avatar->ArrivalNotices() : nullptr;
   if (listeningTo_) {
-    arriveHandle_ = listeningTo_->ArriveListeners.Add([this](LESpotHooks* tp) { OnAvatarArrived(tp); });
+    arriveHandle_ = listeningTo_->Add([this](LESpotHooks* tp) { OnAvatarArrived(tp); });
   }
 }
 
@@ -112,7 +111,7 @@ void LE_Level_TowerPlacementMoveHere::Release() {
     targetTP->MarkAsMoveHere(false);
   }
   if (listeningTo_) {
-    listeningTo_->ArriveListeners.Remove(arriveHandle_);
+    listeningTo_->Remove(arriveHandle_);
   }
   listeningTo_ = nullptr;
   arriveHandle_ = 0;
@@ -149,7 +148,7 @@ void LE_Level_TowerPlacementMoveHere::OnAvatarArrived(LESpotHooks* tp) {
   arrivedOntime = true;
   LEManager& runner = Runner();
   runner.AddMana(10);
-  if (LEManagerPool* pool = runner.lemPoolTyped) {
+  if (LEPoolService* pool = runner.lemPool) {
     pool->AddManaTextSS(tp->GetSpotPosition(), tp->GetSpotUp(), 10);
   }
   SetStatus(LEStatus::Finished);

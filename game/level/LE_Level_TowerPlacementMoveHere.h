@@ -16,7 +16,6 @@ class GameObject;
 namespace ug {
 
 class LESpotHooks;
-class PlayerAvatarController;
 
 class LE_Level_TowerPlacementMoveHere : public LE {
  public:
@@ -41,7 +40,8 @@ class LE_Level_TowerPlacementMoveHere : public LE {
   void TakeSpot(LESpotHooks* spot);
   void Release();
   std::vector<LESpotHooks*> GroupSpots() const;
-  PlayerAvatarController* listeningTo_ = nullptr;
+  // The avatar's arrival notices while the spot is marked, or null.
+  engine::Event<LESpotHooks*>* listeningTo_ = nullptr;
   engine::EventHandle arriveHandle_ = 0;
 };
 

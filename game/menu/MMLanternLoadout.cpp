@@ -1,6 +1,6 @@
 #include "game/menu/MMLanternLoadout.h"
 
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 #include "game/menu/MMLanternArt.h"
 #include "game/player/PDManager.h"
 

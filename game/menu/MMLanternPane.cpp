@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
-#include "game/combat/WeaponSystemString.h"
+#include "game/level/WeaponSystemString.h"
 #include "game/core/GameEngine.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTypes.h"

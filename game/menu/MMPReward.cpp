@@ -9,7 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/combat/WeaponSystemString.h"
+#include "game/level/WeaponSystemString.h"
 #include "game/core/GameEngine.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTypes.h"

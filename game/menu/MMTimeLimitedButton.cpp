@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 #include "game/core/GameEngine.h"
 #include "game/data/GDManager.h"
 #include "game/menu/MainMenu2.h"

@@ -22,7 +22,7 @@
 #include "game/data/GDLevelPack.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTypes.h"
-#include "game/level/LELevelScene.h"
+#include "game/core/LELevelScene.h"
 #include "game/localisation/LocalisationManager.h"
 #include "game/menu/MMBackgroundSceneLoader.h"
 #include "game/menu/MMBars.h"

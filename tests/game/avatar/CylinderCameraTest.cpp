@@ -17,7 +17,7 @@
 #include "game/avatar/CylinderCameraController.h"
 #include "game/avatar/CylinderCameraFocus.h"
 #include "game/avatar/InputDispatcher2.h"
-#include "game/level/LELevelScene.h"
+#include "game/core/LELevelScene.h"
 #include "game/level/LEManager.h"
 #include "game/level/LESpecificData.h"
 

@@ -8,7 +8,7 @@
 #include "game/avatar/AvatarPrefabs.h"
 #include "game/avatar/PlayerAvatarController.h"
 #include "game/data/GDAnimCurve.h"
-#include "game/level/LELevelScene.h"
+#include "game/core/LELevelScene.h"
 #include "game/level/LESpecificData.h"
 #include "tests/game/hud/TowerActionFixture.h"
 

@@ -15,7 +15,7 @@
 #include "game/combat/TowerPeashooter.h"
 #include "game/combat/TowerPoison.h"
 #include "game/combat/TowerSlow.h"
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 #include "tests/game/combat/CombatFixture.h"
 
 namespace ugtest {

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "game/combat/WeaponSystem.h"
-#include "game/combat/WeaponSystemString.h"
+#include "game/level/WeaponSystem.h"
+#include "game/level/WeaponSystemString.h"
 
 using namespace ug;
 

@@ -10,7 +10,7 @@
 #include "game/core/LevelComposition.h"
 #include "game/data/GDLEItem.h"
 #include "game/level/LEEngineHost.h"
-#include "game/level/LELevelScene.h"
+#include "game/core/LELevelScene.h"
 #include "game/level/LELevelSession.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerPool.h"

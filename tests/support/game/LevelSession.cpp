@@ -5,7 +5,7 @@
 #include "engine/io/Paths.h"
 #include "game/core/LevelComposition.h"
 #include "game/data/GDLoader.h"
-#include "game/level/LELevelScene.h"
+#include "game/core/LELevelScene.h"
 #include "game/level/LEManager.h"
 
 namespace ugtest {

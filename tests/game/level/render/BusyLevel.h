@@ -15,7 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/fx/GroveArt.h"
 #include "game/fx/LevelArt.h"
-#include "game/level/LELevelScene.h"
+#include "game/core/LELevelScene.h"
 #include "game/level/LESpecificData.h"
 
 namespace ugtest {

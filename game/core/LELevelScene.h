@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/level/LELevelSceneParts.h"
 #include "game/nav/LevelSceneData.h"
 
 namespace engine {
@@ -18,20 +19,7 @@ class World;
 namespace ug {
 
 class GDManager;
-class HUD_Game;
-class LEManager;
-class LEManagerHUD;
 class LELevelSession;
-class LESpecificData;
-
-struct LELevelSceneParts {
-  engine::GameObject* root = nullptr;  // carries the LEManager
-  LEManager* runner = nullptr;
-  LEManagerHUD* hud = nullptr;
-  HUD_Game* game = nullptr;
-  LESpecificData* data = nullptr;
-  engine::GameObject* systemParent = nullptr;
-};
 
 class LELevelScene {
  public:

@@ -1,9 +1,9 @@
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "game/combat/WeaponSystemString.h"
+#include "game/level/WeaponSystemString.h"
 
 namespace ug {
 

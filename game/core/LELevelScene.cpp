@@ -1,4 +1,4 @@
-#include "game/level/LELevelScene.h"
+#include "game/core/LELevelScene.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "game/level/LELevelArt.h"
+#include "game/core/LELevelArt.h"
 
 #include <algorithm>
 #include <optional>
@@ -25,7 +25,7 @@
 #include "game/hud/HUD_GameView.h"
 #include "game/hud/HUD_MenuView.h"
 #include "game/hud/HUD_TowerView.h"
-#include "game/level/LELevelScene.h"
+#include "game/core/LELevelScene.h"
 #include "game/level/LEManager.h"
 #include "game/level/LESpecificData.h"
 

@@ -1,9 +1,9 @@
-#include "game/combat/WeaponSystemString.h"
+#include "game/level/WeaponSystemString.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/combat/WeaponSystem.h"
+#include "game/level/WeaponSystem.h"
 #include "game/data/GDLanternUpgrade.h"
 
 namespace ug {

@@ -1,4 +1,4 @@
-#include "game/level/LECutsceneScenes.h"
+#include "game/core/LECutsceneScenes.h"
 
 #include <memory>
 

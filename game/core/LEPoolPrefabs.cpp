@@ -1,6 +1,6 @@
 // The pool family: the floating text prefab, and the pool and wave progress display
 // that every level scene carries.
-#include "game/level/LEPoolPrefabs.h"
+#include "game/core/LEPoolPrefabs.h"
 
 #include "engine/scene/GameObject.h"
 #include "game/hud/DamageTextSS.h"
@@ -9,7 +9,7 @@
 #include "game/hud/HUD_WaveProgressGroup2.h"
 #include "game/hud/HUD_WaveProgressView.h"
 #include "game/hud/LEManagerHUD.h"
-#include "game/level/LELevelScene.h"
+#include "game/core/LELevelScene.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerPool.h"
 #include "game/level/LEPrefabs.h"

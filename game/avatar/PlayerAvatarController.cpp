@@ -40,7 +40,7 @@ LEManager* PlayerAvatarController::Runner() const {
 
 LEEngineHost& PlayerAvatarController::Host() const {
   const LEManager* runner = Runner();
-  return runner ? runner->Host() : LEEngineHost::Current();
+  return runner ? runner->Host() : LEEngineHost::Detached();
 }
 
 PlayerAvatarController::PlayerAvatarController() {

@@ -114,6 +114,10 @@ const WeaponSystem& TowerBase::Weapons() const {
 
 void TowerBase::InitByLEManager(LEManager* lem) {
   theManager = lem;
+  // The lanterns in force are the ones of the runner's engine core.
+  if (lem && !wSystem) {
+    wSystem = lem->Host().GetWeaponSystem();
+  }
   // The level's main camera (none when the level names none): the badge faces it and
   // the boost counter turns to it. Never kept from an earlier level.
   if (lem) {
@@ -149,9 +153,6 @@ void TowerBase::Awake() {
     if (!towerRigidbody) {
       towerRigidbody = Container->GetComponent<engine::Rigidbody>();
     }
-  }
-  if (!wSystem) {
-    wSystem = LEEngineHost::Current().GetWeaponSystem();
   }
   towerLevel = 0;
 }

@@ -7,6 +7,7 @@
 #include "game/combat/Bullet.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/level/LEEngineHost.h"
+#include "game/level/LEManager.h"
 #include "game/level/LEPrefabs.h"
 
 namespace ug {
@@ -14,8 +15,8 @@ namespace ug {
 namespace {
 
 // The first projectile template of the catalogue, else the peashooter's own.
-std::string DisplayProjectileKey(const LEPrefabs& prefabs) {
-  if (const GDAssetPrefab* cat = LEEngineHost::Current().GetPrefabCatalogue()) {
+std::string DisplayProjectileKey(LEEngineHost& host, const LEPrefabs& prefabs) {
+  if (const GDAssetPrefab* cat = host.GetPrefabCatalogue()) {
     for (const AssetData_Prefab& e : cat->AssetList) {
       if (e.tag == GDATag::Projectile && prefabs.Has(e.key)) {
         return e.key;
@@ -40,7 +41,10 @@ void TowerPeashooter::Awake() {
   if (bulletList[0] || !bulletPrefabs) {
     return;
   }
-  const std::string key = DisplayProjectileKey(*bulletPrefabs);
+  // The catalogue of the level it is built in (the pool above it is under the runner).
+  const LEManager* runner = GetComponentInParent<LEManager>(true);
+  const std::string key =
+      DisplayProjectileKey(runner ? runner->Host() : LEEngineHost::Detached(), *bulletPrefabs);
   for (int i = 0; i < DisplayCount; ++i) {
     engine::GameObject* go = bulletPrefabs->Create(key, RotatorGO);
     Bullet* b = go ? go->GetComponent<Bullet>() : nullptr;

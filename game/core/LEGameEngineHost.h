@@ -1,6 +1,6 @@
 #pragma once
 // The level runner's engine core when the game runs: forwards to GameEngine and the
-// managers it owns. LEEngineHost::Current() uses it whenever GameEngine exists.
+// managers it owns. The game's level session is made over it (MakeGameLevelSession).
 #include "game/level/LEEngineHost.h"
 
 namespace ug {

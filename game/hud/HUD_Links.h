@@ -26,7 +26,7 @@ inline LEManagerHUD* HudOf(const engine::Component& screen) {
 }
 
 inline LEEngineHost& HostOf(const LEManager* runner) {
-  return runner ? runner->Host() : LEEngineHost::Current();
+  return runner ? runner->Host() : LEEngineHost::Detached();
 }
 
 }  // namespace ug::HUD_Links

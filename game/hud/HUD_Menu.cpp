@@ -19,7 +19,7 @@ namespace ug {
 namespace {
 
 LEEngineHost& HostOf(const LEManager* runner) {
-  return runner ? runner->Host() : LEEngineHost::Current();
+  return runner ? runner->Host() : LEEngineHost::Detached();
 }
 
 }  // namespace

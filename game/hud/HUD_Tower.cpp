@@ -34,7 +34,7 @@ void InitButton(HUD_TowerButton& b, int32_t bit, int32_t weaponCode) {
 }
 
 LEEngineHost& HostOf(const LEManager* runner) {
-  return runner ? runner->Host() : LEEngineHost::Current();
+  return runner ? runner->Host() : LEEngineHost::Detached();
 }
 
 }  // namespace

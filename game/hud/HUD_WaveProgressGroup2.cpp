@@ -37,6 +37,8 @@ LEManager* HUD_WaveProgressGroup2::Runner() const {
   return runner ? runner : HUD_Links::RunnerOf(*this);
 }
 
+LEEngineHost& HUD_WaveProgressGroup2::Host() const { return HUD_Links::HostOf(Runner()); }
+
 void HUD_WaveProgressGroup2::Init(int preloadCount) {
   for (int i = 0; i < PathCount; ++i) {
     PathList[static_cast<size_t>(i)].Init(this, i);

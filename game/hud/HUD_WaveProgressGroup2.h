@@ -20,6 +20,7 @@ namespace ug {
 class CreatureBase;
 class LE_WaveBase;
 class LE_WaveAnnouncer;
+class LEEngineHost;
 class LEManager;
 
 class HUD_WaveProgressGroup2 : public engine::Component {
@@ -84,6 +85,8 @@ class HUD_WaveProgressGroup2 : public engine::Component {
 
   // The runner used for path colours and the next-wave panel (the level above it when null).
   LEManager* runner = nullptr;
+  // The engine core of that runner (creature records for the icons).
+  LEEngineHost& Host() const;
   int PreloadCount = 40;
   engine::EaseType parentEaseType = engine::EaseType::EaseOutBack;
 

@@ -10,8 +10,8 @@ namespace ug {
 
 namespace {
 
-std::string CreatureSprite(int32_t creatureId) {
-  GDManager* gd = LEEngineHost::Current().GetGDManager();
+std::string CreatureSprite(LEEngineHost& host, int32_t creatureId) {
+  GDManager* gd = host.GetGDManager();
   const GDCreatureItem* item = gd ? gd->GetCreatureById(creatureId) : nullptr;
   return item ? std::string(item->SpriteKey) : std::string();
 }
@@ -57,7 +57,7 @@ bool HUD_WaveProgressPath2::AddUniqueCreature(int32_t creatureId) {
     return false;
   }
   uniqueCreatureIdList.push_back(creatureId);
-  icon->InitUnique(creatureId, CreatureSprite(creatureId), pathColor, displayScale);
+  icon->InitUnique(creatureId, CreatureSprite(wpGroup->Host(), creatureId), pathColor, displayScale);
   uniqueWCIList.push_back(icon);
   return true;
 }

@@ -39,7 +39,7 @@ void LevelIds(const LevelStatusInfo* lsi, int& pack, int& level) {
 }
 
 LEEngineHost& HostOf(const LEManager* runner) {
-  return runner ? runner->Host() : LEEngineHost::Current();
+  return runner ? runner->Host() : LEEngineHost::Detached();
 }
 
 }  // namespace

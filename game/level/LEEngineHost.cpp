@@ -1,8 +1,6 @@
 #include "game/level/LEEngineHost.h"
 
 #include "engine/time/FrameClock.h"
-#include "game/core/GameEngine.h"
-#include "game/core/LEGameEngineHost.h"
 #include "game/data/GDManager.h"
 #include "game/player/PDManager.h"
 #include "game/services/AdManager.h"
@@ -10,27 +8,10 @@
 
 namespace ug {
 
-namespace {
-
-LEEngineHost* currentHost = nullptr;
-
-LELocalHost& DefaultHost() {
+LEEngineHost& LEEngineHost::Detached() {
   static LELocalHost host;
   return host;
 }
-
-}  // namespace
-
-LEEngineHost& LEEngineHost::Current() {
-  if (currentHost) return *currentHost;
-  if (GameEngine::Instance()) {
-    static LEGameEngineHost engineHost;
-    return engineHost;
-  }
-  return DefaultHost();
-}
-
-void LEEngineHost::SetCurrent(LEEngineHost* host) { currentHost = host; }
 
 void LEEngineHost::WatchRewardVideo(std::function<void(bool)> done) { AdManager::ShowRewardVideo(std::move(done)); }
 

@@ -65,11 +65,10 @@ class LEEngineHost {
   virtual void AnalyticsLevelStart(int32_t packId, int32_t levelId) = 0;
   virtual void AnalyticsLevelEnd(bool won, int32_t packId, int32_t levelId, int32_t totalScore) = 0;
 
-  // The host in force: the one set, else GameEngine's when it exists, else a
-  // process-wide LELocalHost over the managers' instances.
-  static LEEngineHost& Current();
-  // Null restores the default.
-  static void SetCurrent(LEEngineHost* host);
+  // What a part of the level that is not under a runner talks to (a part made alone,
+  // by a tool or a test): a local host over the managers' instances. Every part of an
+  // assembled level reaches the host its runner was given instead.
+  static LEEngineHost& Detached();
 };
 
 // A local host: managers given explicitly (or their instances), speed through the

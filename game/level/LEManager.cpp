@@ -68,7 +68,8 @@ engine::GameObject* LEManager::TowerRangeGhost() {
 }
 
 LEEngineHost& LEManager::Host() const {
-  return host_ ? *host_ : LEEngineHost::Current();
+  if (host_) return *host_;
+  return session_ ? session_->Host() : LEEngineHost::Detached();
 }
 
 namespace {

@@ -92,7 +92,7 @@ class LEManager : public engine::Component {
   void AttachCameraFocus(LECameraFocusHooks* focus) { cylinderCameraFocus = focus; }
   // The level's HUD, which learns its runner here.
   void AttachHUD(LEManagerHUD* hud);
-  // The engine core this runner talks to (default: LEEngineHost::Current()).
+  // The engine core this runner talks to (default: its session's host).
   void SetHost(LEEngineHost* host) { host_ = host; }
   LEEngineHost& Host() const;
   // The session the level scene was assembled with: its prefab builders and event

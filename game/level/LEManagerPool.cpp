@@ -89,7 +89,8 @@ engine::GameObject* LEManagerPool::PoolObject() {
 }
 
 LEEngineHost& LEManagerPool::Host() const {
-  return theManager ? theManager->Host() : LEEngineHost::Current();
+  if (host_) return *host_;
+  return theManager ? theManager->Host() : LEEngineHost::Detached();
 }
 
 const LEPrefabs& LEManagerPool::Prefabs() const {

@@ -101,6 +101,8 @@ class LEManagerPool : public engine::Component, public LEPoolService {
   // (none without either).
   void SetPrefabs(const LEPrefabs* prefabs) { prefabs_ = prefabs; }
   const LEPrefabs& Prefabs() const;
+  // The engine core it asks for the catalogue: the one given, else the runner's.
+  void SetHost(LEEngineHost* host) { host_ = host; }
 
  private:
   DamageTextSS* TakeFreeText();
@@ -108,6 +110,7 @@ class LEManagerPool : public engine::Component, public LEPoolService {
 
   LEManager* theManager = nullptr;
   const LEPrefabs* prefabs_ = nullptr;
+  LEEngineHost* host_ = nullptr;
   std::vector<TowerBase*> activeTowers;
   engine::OrderedMap<std::string, std::vector<TowerBase*>> allTowers;
   std::vector<CreatureBase*> activeCreatures;

@@ -33,7 +33,7 @@ int32_t LE_WaveBase::GetPathId() const {
 }
 
 const GDCreatureItem* LE_WaveBase::CreatureData(int32_t creatureId) const {
-  GDManager* gd = (HasRunner() ? Runner().Host() : LEEngineHost::Current()).GetGDManager();
+  GDManager* gd = (HasRunner() ? Runner().Host() : LEEngineHost::Detached()).GetGDManager();
   const GDCreatureItem* item = gd ? gd->GetCreatureById(creatureId) : nullptr;
   if (!item) {
     engine::LogError("Wave: no creature data for id " + std::to_string(creatureId));

@@ -181,11 +181,7 @@ TEST_F(InputDispatcherTest, DragsAreNotScaledByTheQualitySetting) {
   ugtest::TempDir dir;
   ug::GameSettings settings(dir.Path(), "1.0.0");
   ASSERT_EQ(settings.BatteryNQualityResFactor(), 2);  // the default quality draws at half size
-  ug::LELocalHost host;
-  host.settings = &settings;
-  ug::LEEngineHost::SetCurrent(&host);
   dispatcher->SetCameraController(cam, camera);
-  ug::LEEngineHost::SetCurrent(nullptr);
   const Vector2 at = ScreenOf(Vector3(0, 2, 5));
   input.PointerDown(1, at);
   Frame();

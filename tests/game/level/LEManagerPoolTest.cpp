@@ -41,7 +41,6 @@ class PoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world.MakeCurrent();
-    LEEngineHost::SetCurrent(&host);
     prefabs.Register("PoolCreatureA", MakeBuilder<CreatureBase>());
     prefabs.Register("PoolCreatureB", MakeBuilder<CreatureBase>());
     prefabs.Register("PoolPlainObject", [](engine::GameObject* parent) {
@@ -60,8 +59,8 @@ class PoolTest : public ::testing::Test {
     host.prefabs = &catalogue;
     pool = world.CreateGameObject("Pool")->AddComponent<LEManagerPool>();
     pool->SetPrefabs(&prefabs);
+    pool->SetHost(&host);
   }
-  void TearDown() override { LEEngineHost::SetCurrent(nullptr); }
 
   engine::World world;
   LELocalHost host;

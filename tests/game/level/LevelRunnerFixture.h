@@ -85,12 +85,10 @@ class LevelRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world.MakeCurrent();
-    ug::LEEngineHost::SetCurrent(&host);
     TestEvent::Log().clear();
     ug::RegisterLevelEvents(session.Events());
     session.Events().Register<TestEvent>(TestType);
   }
-  void TearDown() override { ug::LEEngineHost::SetCurrent(nullptr); }
   // Test events also stand in for standard waves.
   void UseTestWaves() { session.Events().Register<TestEvent>(ug::GDLEType::WAVE_Standard); }
 

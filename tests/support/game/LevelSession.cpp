@@ -59,7 +59,6 @@ LevelSession::LevelSession(LevelSessionOptions options) {
   }
   host.gd = gd.get();
   host.pd = pd.get();
-  ug::LEEngineHost::SetCurrent(&host);
   session = ug::MakeLevelSession(host);
   ug::LELevelScene::RegisterLevelScenes(world, *gd, session);
   ready_ = true;
@@ -67,7 +66,6 @@ LevelSession::LevelSession(LevelSessionOptions options) {
 
 LevelSession::~LevelSession() {
   // The world (declared last) goes first, before the managers its scenes talk to.
-  ug::LEEngineHost::SetCurrent(nullptr);
   engine::SetPackageFolder({});
 }
 

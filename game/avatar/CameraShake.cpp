@@ -8,15 +8,12 @@
 #include "engine/time/FrameClock.h"
 #include "game/player/GameSettings.h"
 #include "game/level/LEEngineHost.h"
-#include "game/level/LEManager.h"
 
 namespace ug {
 
 void CameraShake::Awake() {
   // The settings of the level it shakes (the rig is built under the runner).
-  const LEManager* runner = GetComponentInParent<LEManager>(true);
-  LEEngineHost& host = runner ? runner->Host() : LEEngineHost::Detached();
-  if (GameSettings* settings = host.GetSettings()) {
+  if (GameSettings* settings = LEEngineHost::Above(*this).GetSettings()) {
     ApplyShock = settings->CameraMotion();
   }
 }

@@ -204,7 +204,7 @@ Bullet::Bullet(const Bullet& other)
 void Bullet::Init() {
   static bool tuningLoaded = false;
   if (!tuningLoaded) {
-    if (const GDAssetAnimCurveData* curves = LEEngineHost::Current().GetAnimCurveCatalogue()) {
+    if (const GDAssetAnimCurveData* curves = LEEngineHost::Above(*this).GetAnimCurveCatalogue()) {
       LoadChainTuning(curves->GetAsset("ChainTower"));
       tuningLoaded = true;
     }

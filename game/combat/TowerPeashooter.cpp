@@ -7,7 +7,6 @@
 #include "game/combat/Bullet.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/level/LEEngineHost.h"
-#include "game/level/LEManager.h"
 #include "game/level/LEPrefabs.h"
 
 namespace ug {
@@ -42,9 +41,7 @@ void TowerPeashooter::Awake() {
     return;
   }
   // The catalogue of the level it is built in (the pool above it is under the runner).
-  const LEManager* runner = GetComponentInParent<LEManager>(true);
-  const std::string key =
-      DisplayProjectileKey(runner ? runner->Host() : LEEngineHost::Detached(), *bulletPrefabs);
+  const std::string key = DisplayProjectileKey(LEEngineHost::Above(*this), *bulletPrefabs);
   for (int i = 0; i < DisplayCount; ++i) {
     engine::GameObject* go = bulletPrefabs->Create(key, RotatorGO);
     Bullet* b = go ? go->GetComponent<Bullet>() : nullptr;

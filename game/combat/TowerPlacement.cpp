@@ -102,7 +102,7 @@ void TowerPlacement::Awake() {
     visual = holder && holder->childCount() > 0 ? holder->GetChild(0) : holder;
   }
   if (!curvesFromEngine) {
-    if (const GDAssetAnimCurveData* curves = LEEngineHost::Current().GetAnimCurveCatalogue()) {
+    if (const GDAssetAnimCurveData* curves = LEEngineHost::Above(*this).GetAnimCurveCatalogue()) {
       LoadCurves(*curves);
       curvesFromEngine = true;
     }

@@ -88,7 +88,7 @@ void DamageTextSS::LoadCurves(const GDAssetAnimCurveData& curves) {
 
 void DamageTextSS::Init(engine::GameObject* cam) {
   if (!curvesLoaded) {
-    if (const GDAssetAnimCurveData* curves = LEEngineHost::Current().GetAnimCurveCatalogue()) {
+    if (const GDAssetAnimCurveData* curves = LEEngineHost::Above(*this).GetAnimCurveCatalogue()) {
       LoadCurves(*curves);
     }
   }

@@ -226,10 +226,11 @@ void HUD_EndScreenReward::OnAdButton() {
   startAdReward = true;
   adPending = true;
   std::weak_ptr<bool> alive = alive_;
-  // The video through the engine's host (audio mix, two frames' wait); the host in force
-  // when it ends puts the mix back.
-  HostOf(Runner()).WatchRewardVideo([this, alive](bool success) {
-    LEEngineHost::Current().EnableNormalGameSnapshoot();
+  // The video through the level's engine host (audio mix, two frames' wait), which puts
+  // the mix back when it ends (the host outlives the level's screens).
+  LEEngineHost* host = &HostOf(Runner());
+  host->WatchRewardVideo([this, alive, host](bool success) {
+    host->EnableNormalGameSnapshoot();
     if (auto a = alive.lock(); a && *a) {
       adPending = false;
       OnAdFinished(success);

@@ -66,7 +66,7 @@ void HUD_EnergyTopup::Refresh() {
 
 void HUD_EnergyTopup::Init() {
   if (!curvesFromEngine) {
-    if (const GDAssetAnimCurveData* curves = LEEngineHost::Current().GetAnimCurveCatalogue()) {
+    if (const GDAssetAnimCurveData* curves = HostOf(Runner()).GetAnimCurveCatalogue()) {
       LoadCurves(*curves);
       curvesFromEngine = true;
     }

@@ -12,6 +12,7 @@
 #include "game/hud/HUD_Buttons.h"
 #include "game/hud/HUD_Menu.h"
 #include "game/hud/HUD_ViewParts.h"
+#include "game/hud/HUD_Links.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/localisation/LocalisationManager.h"
@@ -142,7 +143,7 @@ void HUD_MenuView::Sync() {
   const bool tampered = hud_ && hud_->tamperMarkerShown;
   Show(&tamperMarker->gameObject(), tampered);
   if (tampered) {
-    const std::optional<engine::Color> colour = LEEngineHost::Current().TamperColour();
+    const std::optional<engine::Color> colour = HUD_Links::HostOf(hud_ ? hud_->Runner() : HUD_Links::RunnerOf(*this)).TamperColour();
     tamperMarker->color = colour.value_or(Color(1, 0, 0, 1));
   }
 

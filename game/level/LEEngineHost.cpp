@@ -1,7 +1,9 @@
 #include "game/level/LEEngineHost.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
 #include "game/data/GDManager.h"
+#include "game/level/LEManager.h"
 #include "game/player/PDManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/GameEngineAnalytic.h"
@@ -11,6 +13,11 @@ namespace ug {
 LEEngineHost& LEEngineHost::Detached() {
   static LELocalHost host;
   return host;
+}
+
+LEEngineHost& LEEngineHost::Above(const engine::Component& part) {
+  const LEManager* runner = part.gameObject().GetComponentInParent<LEManager>(true);
+  return runner ? runner->Host() : Detached();
 }
 
 void LEEngineHost::WatchRewardVideo(std::function<void(bool)> done) { AdManager::ShowRewardVideo(std::move(done)); }

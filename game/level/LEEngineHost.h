@@ -11,6 +11,10 @@
 
 #include "engine/core/Maths.h"
 
+namespace engine {
+class Component;
+}
+
 namespace ug {
 
 class GDManager;
@@ -69,6 +73,8 @@ class LEEngineHost {
   // by a tool or a test): a local host over the managers' instances. Every part of an
   // assembled level reaches the host its runner was given instead.
   static LEEngineHost& Detached();
+  // The host of the runner above `part` in its scene, else Detached().
+  static LEEngineHost& Above(const engine::Component& part);
 };
 
 // A local host: managers given explicitly (or their instances), speed through the

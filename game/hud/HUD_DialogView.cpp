@@ -25,6 +25,9 @@ using engine::Color;
 using engine::Vector2;
 
 constexpr float BarWidth = 500, BarHeight = 150, BarRest = 24, FaceSize = 150;
+// Room made at set-up in the texts the view copies each frame, so a line or a picture
+// path up to this long shows in play without allocating (a longer one still shows).
+constexpr size_t TextRoom = 512;
 const Color BarColour(0.08f, 0.12f, 0.10f, 0.88f);
 const Color TextColour(0.96f, 0.94f, 0.86f, 1);
 const Color NameColour(1.0f, 0.84f, 0.40f, 1);
@@ -42,6 +45,7 @@ engine::Label* AddLabel(engine::GameObject* parent, const char* name, float size
   engine::GameObject* go = Node(name, parent);
   go->GetComponent<engine::RectTransform>()->Stretch(24, 16, 24, 16);
   auto* label = go->AddComponent<engine::Label>();
+  label->text.reserve(TextRoom);
   label->fontSize = size;
   label->color = TextColour;
   return label;
@@ -143,6 +147,7 @@ void HUD_DialogView::Build() {
   engine::GameObject* title = Node("Text1", panel);
   title->GetComponent<engine::RectTransform>()->Place({0.5f, 1}, {420, 60}, {0, -20}, {0.5f, 1});
   popupText1 = title->AddComponent<engine::Label>();
+  popupText1->text.reserve(TextRoom);
   popupText1->fontSize = 38;
   popupText1->alignH = engine::TextAlignH::Center;
   popupText1->color = TextColour;
@@ -154,6 +159,7 @@ void HUD_DialogView::Build() {
   engine::GameObject* body = Node("Text2", panel);
   body->GetComponent<engine::RectTransform>()->Place({0.5f, 1}, {420, 160}, {0, -285}, {0.5f, 1});
   popupText2 = body->AddComponent<engine::Label>();
+  popupText2->text.reserve(TextRoom);
   popupText2->fontSize = 28;
   popupText2->color = TextColour;
   popupClose = Node("Close", panel);
@@ -169,11 +175,17 @@ void HUD_DialogView::Build() {
   ok->alignH = engine::TextAlignH::Center;
   ok->alignV = engine::TextAlignV::Middle;
   ok->color = Color(0.15f, 0.08f, 0.02f, 1);
+  // The speakers' tabs get their text initialisers now; a new speaker only changes the key.
+  Localise(thName, "");
+  Localise(voName, "");
+  shownSpeaker_.reserve(TextRoom);
+  shownPicture_.reserve(TextRoom);
 }
 
-std::string HUD_DialogView::FaceKey(int face) const {
+const std::string& HUD_DialogView::FaceKey(int face) const {
+  static const std::string none;
   if (!box_ || face < 0 || static_cast<size_t>(face) >= box_->TalkingHeadImages.size()) {
-    return {};
+    return none;
   }
   const std::string& key = box_->TalkingHeadImages[static_cast<size_t>(face)];
   const GDAssetSprite* sprites = runner_ ? runner_->Host().GetSpriteCatalogue() : nullptr;
@@ -240,7 +252,8 @@ void HUD_DialogView::Sync() {
     popupText1->text = popup_->GUIText1.text;
     popupText2->text = popup_->GUIText2.text;
     popupPicture->gameObject().SetActive(popup_->GUIImageActive || popup_->GUIVideoImageActive);
-    const std::string picture = popup_->shownSprite.value_or("");
+    static const std::string noPicture;
+    const std::string& picture = popup_->shownSprite ? *popup_->shownSprite : noPicture;
     if (picture != shownPicture_) {
       shownPicture_ = picture;
       ShowPicture(popupPicture, picture, FaceColours[1]);

@@ -56,7 +56,7 @@ class HUD_DialogView : public engine::Component {
  private:
   void Build();
   // The face picture key of face index i (through the sprite catalogue when there is one).
-  std::string FaceKey(int face) const;
+  const std::string& FaceKey(int face) const;
   LEManager* runner_ = nullptr;  // the level the view was made for
   HUD_Dialog* box_ = nullptr;
   HUD_DialogInfo* popup_ = nullptr;

@@ -20,6 +20,10 @@ namespace ug {
 namespace fs = std::filesystem;
 
 std::string TrimText(std::string_view s) {
+  return std::string(TrimTextView(s));
+}
+
+std::string_view TrimTextView(std::string_view s) {
   auto leading = [](std::string_view t) -> size_t {
     if (t.empty()) return 0;
     unsigned char c = static_cast<unsigned char>(t[0]);
@@ -43,7 +47,7 @@ std::string TrimText(std::string_view s) {
   };
   for (size_t k; (k = leading(s)) != 0;) s.remove_prefix(k);
   for (size_t k; (k = trailing(s)) != 0;) s.remove_suffix(k);
-  return std::string(s);
+  return s;
 }
 
 bool LoadLanguageFile(const std::string& file, GDStringPack& out) {

@@ -15,6 +15,8 @@ namespace ug {
 
 // Trims surrounding white space, including the no-break and ideographic spaces.
 std::string TrimText(std::string_view s);
+// The same without a copy: the trimmed part of `s`.
+std::string_view TrimTextView(std::string_view s);
 
 // Reads a language file from the package's asset folder; false (logged) when unreadable.
 bool LoadLanguageFile(const std::string& file, GDStringPack& out);

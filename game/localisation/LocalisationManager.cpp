@@ -187,6 +187,12 @@ std::string LocalisationManager::Text(const std::string& key) {
   return instance ? instance->GetText(key) : "nil-" + key;
 }
 
+const std::string* LocalisationManager::FindText(const std::string& key) {
+  if (!instance) return nullptr;
+  auto it = instance->strData.find(key);
+  return it != instance->strData.end() ? &it->second : nullptr;
+}
+
 FontAsset LocalisationManager::GetENFontAsset() { return enFontAsset_; }
 
 int32_t LocalisationManager::AddLanguageChanged(LanguageChangedHandler handler) {

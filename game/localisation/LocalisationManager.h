@@ -103,6 +103,9 @@ class LocalisationManager {
 
   // The instance's text, or "nil-" + key when there is no manager.
   static std::string Text(const std::string& key);
+  // The current language's text of `key` in place, or null when it has none (Text then
+  // gives the "nil-" form).
+  static const std::string* FindText(const std::string& key);
   static FontAsset GetENFontAsset();
   static const FontAsset& CurrentFont() { return fontAsset_; }
   static const FontAsset& ComFontAsset() { return comFontAsset_; }

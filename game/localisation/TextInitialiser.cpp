@@ -14,12 +14,27 @@ TextInitialiser::~TextInitialiser() { LocalisationManager::RemoveLanguageChanged
 
 void TextInitialiser::Start() { Apply(LocalisationManager::CurrentFont()); }
 
+void TextInitialiser::SetKey(std::string_view text) {
+  const std::string_view trimmed = TrimTextView(text);
+  if (!trimmed.empty() && trimmed[0] == '~') {
+    key.assign(trimmed);
+  } else {
+    key.clear();
+  }
+  Start();
+}
+
 void TextInitialiser::ReInitliaseText() { Apply(LocalisationManager::CurrentFont()); }
 
 void TextInitialiser::Apply(const FontAsset& font) {
   if (key.empty()) return;
   label_.SetLabelFont(font);
-  label_.SetLabelText(LocalisationManager::Text(key));
+  // The text in place when the language has it: no copy on the way to the label.
+  if (const std::string* text = LocalisationManager::FindText(key)) {
+    label_.SetLabelText(*text);
+  } else {
+    label_.SetLabelText(LocalisationManager::Text(key));
+  }
 }
 
 }  // namespace ug

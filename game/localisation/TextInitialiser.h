@@ -3,6 +3,7 @@
 // translation in the current language's font and follows every language change.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/localisation/LocalisationManager.h"
 
@@ -28,6 +29,9 @@ class TextInitialiser {
 
   // Shows the translation in the current font.
   void Start();
+  // Takes a new key from `text` as the constructor does (trimmed, starting with "~";
+  // anything else leaves no key) and shows it, keeping the language subscription.
+  void SetKey(std::string_view text);
   void ReInitliaseText();
   const std::string& Key() const { return key; }
 

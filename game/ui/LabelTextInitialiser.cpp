@@ -10,6 +10,12 @@ LabelTextInitialiser::LabelTextInitialiser(const LabelTextInitialiser& other) : 
 LabelTextInitialiser::~LabelTextInitialiser() = default;
 
 void LabelTextInitialiser::Bind(engine::Label& l) {
+  // Bound again to the same label: the new key on the same initialiser (no new
+  // language subscription).
+  if (initialiser_ && label == &l) {
+    initialiser_->SetKey(l.text);
+    return;
+  }
   label = &l;
   initialiser_ = std::make_unique<TextInitialiser>(*this);
   initialiser_->Start();
@@ -23,12 +29,12 @@ const std::string& LabelTextInitialiser::Key() const {
 std::string LabelTextInitialiser::GetLabelText() const { return label ? label->text : std::string(); }
 
 void LabelTextInitialiser::SetLabelText(const std::string& text) {
-  if (label) label->SetText(text);
+  if (label) label->text = text;
 }
 
 LabelTextInitialiser* Localise(engine::Label* label, const std::string& key) {
   if (!label) return nullptr;
-  label->SetText(key);
+  label->text = key;
   auto* t = label->gameObject().GetComponent<LabelTextInitialiser>();
   if (!t) t = label->gameObject().AddComponent<LabelTextInitialiser>();
   t->Bind(*label);

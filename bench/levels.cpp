@@ -588,7 +588,7 @@ int main(int argc, char** argv) {
       slowestLevel = level;
     }
     if (sites) {
-      AllocSites::Print(8);
+      AllocSites::Print(12);
     }
   }
   auto playMade = [&](Made made, const char* level, int64_t cap) {
@@ -596,7 +596,7 @@ int main(int argc, char** argv) {
     if (PlayLevel(session, loop, level, "idle", cap, made, sites, row)) {
       PrintRow(row);
       if (sites) {
-        AllocSites::Print(8);
+        AllocSites::Print(12);
       }
     }
     return row;

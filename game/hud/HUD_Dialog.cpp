@@ -36,8 +36,31 @@ HUD_Dialog* HUD_Dialog::Ensure(LEManager& runner) {
     box = go->AddComponent<HUD_Dialog>();
   }
   box->runner_ = &runner;
+  box->ResolveNoVoice(runner);
   HUD_DialogView::Ensure(runner)->Bind(box, nullptr);
   return box;
+}
+
+void HUD_Dialog::ResolveNoVoice(LEManager& runner) {
+  const GDAssetAudio* audio = runner.Host().GetAudioCatalogue();
+  if (const std::string* path = audio ? audio->GetAsset("novo") : nullptr) {
+    noVOClip.path = *path;
+  }
+}
+
+void HUD_Dialog::MakeRoomFor(const LE_Dialog_TalkingHead& dTHead) {
+  LEManager* runner = Runner();
+  LEAudioChannel& voice = runner ? runner->Audio().Voice() : ownVoice_;
+  voice.MakeRoomFor(noVOClip);
+  for (const LE_Dialog_TalkingHead::SentenceInfo& s : dTHead.sentenceData) {
+    THText.text.reserve(s.txtStr.size());
+    VOText.text.reserve(s.txtStr.size());
+    if (s.aClip) {
+      voice.MakeRoomFor(*s.aClip);
+    }
+  }
+  listeners_.reserve(listeners_.capacity() + 1);
+  telling_.reserve(listeners_.capacity());
 }
 
 LEManager* HUD_Dialog::Runner() const {
@@ -61,10 +84,7 @@ void HUD_Dialog::InitDialog(LE_Dialog_TalkingHead* dTHead) {
   LEManager* runner = Runner();
   audioVO = runner ? &runner->Audio().Voice() : &ownVoice_;
   if (runner) {
-    const GDAssetAudio* audio = runner->Host().GetAudioCatalogue();
-    if (const std::string* path = audio ? audio->GetAsset("novo") : nullptr) {
-      noVOClip.path = *path;
-    }
+    ResolveNoVoice(*runner);
   }
   dialogState = DialogState::DialogInit;
   leTalkingHead = dTHead;
@@ -307,8 +327,10 @@ void HUD_Dialog::Finish() {
   if (runner) {
     runner->Host().DisableVoiceOverSnapshoot();
   }
-  const std::vector<HUD_DialogListener*> told = listeners_;
-  for (HUD_DialogListener* l : told) {
+  // Told from a copy (a listener leaves the list as it is told), kept in a member so
+  // telling allocates nothing.
+  telling_.assign(listeners_.begin(), listeners_.end());
+  for (HUD_DialogListener* l : telling_) {
     l->FinishedTalking();
   }
   if (isTH && runner) {

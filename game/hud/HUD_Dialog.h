@@ -50,6 +50,10 @@ class HUD_Dialog : public engine::Component {
   static HUD_Dialog* Of(const LEManager& runner);
 
   void InitDialog(LE_Dialog_TalkingHead* dTHead);
+  // Room for a dialogue of the level (asked at load by each dialogue event): its
+  // sentences in the shown texts, its voices on the voice source, one more listener.
+  // Playing the dialogue then allocates nothing.
+  void MakeRoomFor(const LE_Dialog_TalkingHead& dTHead);
   void SkipOrDismiss();
   void AddFinishedTalkingListener(HUD_DialogListener* listener);
   void RemoveFinishedTalkingListener(HUD_DialogListener* listener);
@@ -113,8 +117,11 @@ class HUD_Dialog : public engine::Component {
   void StartPause();
   void Finish();
   LEManager* Runner() const;
+  // The catalogue's path of the silent placeholder voice.
+  void ResolveNoVoice(LEManager& runner);
 
   std::vector<HUD_DialogListener*> listeners_;
+  std::vector<HUD_DialogListener*> telling_;  // the listeners Finish is telling
   LEManager* runner_ = nullptr;
   LEAudioChannel ownVoice_;  // used when there is no runner
   // Boxes alive in the process: Of() skips its search of the level's objects while

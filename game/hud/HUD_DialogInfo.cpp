@@ -1,5 +1,7 @@
 #include "game/hud/HUD_DialogInfo.h"
 
+#include <optional>
+
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
 #include "game/hud/HUD_DialogView.h"
@@ -44,32 +46,47 @@ void HUD_DialogInfo::InitDialog(LE_Dialog_Info* dInfo) {
   leDialogInfo = dInfo;
   isVideo = dInfo && dInfo->IsInfoType(LE_Dialog_Info::InfoType::VideoExplainer);
   if (isVideo) {
-    videoClip = dInfo->GetVideoClip();
+    videoClip = dInfo->GetVideoClip() ? &*dInfo->GetVideoClip() : nullptr;
     videoPlaybackSpeed = VideoStillSpeed;
     videoTime = 0;
     videoPlaying = true;
     GUIImageActive = false;
     GUIVideoImageActive = true;
-    shownSprite.reset();
+    shownSprite = nullptr;
   } else {
-    videoClip.reset();
+    videoClip = nullptr;
     videoPlaying = false;
     GUIImageActive = true;
     GUIVideoImageActive = false;
-    shownSprite = dInfo ? dInfo->GetSprite() : std::nullopt;
+    shownSprite = dInfo && dInfo->GetSprite() ? &*dInfo->GetSprite() : nullptr;
   }
+  // Copied into the label's own text, which keeps the room MakeRoomFor made.
   auto fill = [](HUD_DialogLabel& label, const std::optional<std::string>& text) {
     label.active = text.has_value();
-    label.text = text.value_or("");
+    if (text) {
+      label.text = *text;
+    } else {
+      label.text.clear();
+    }
     label.firstVisibleCharacter = 0;
     label.maxVisibleCharacters = -1;
   };
-  fill(GUIText1, dInfo ? dInfo->GetText1() : std::nullopt);
-  fill(GUIText2, dInfo ? dInfo->GetText2() : std::nullopt);
+  static const std::optional<std::string> none;
+  fill(GUIText1, dInfo ? dInfo->GetText1() : none);
+  fill(GUIText2, dInfo ? dInfo->GetText2() : none);
   GUISkipButton.active = false;
   GUISkipButton.interactable = false;
   isVisible = true;
   PanelRT.Show();
+}
+
+void HUD_DialogInfo::MakeRoomFor(const LE_Dialog_Info& dInfo) {
+  if (const std::optional<std::string>& text = dInfo.GetText1()) {
+    GUIText1.text.reserve(text->size());
+  }
+  if (const std::optional<std::string>& text = dInfo.GetText2()) {
+    GUIText2.text.reserve(text->size());
+  }
 }
 
 void HUD_DialogInfo::Hide() {

@@ -6,7 +6,6 @@
 //
 // Scripted players and tests: IsWaitingForDismiss() is true once the close button can
 // be pressed, and Dismiss() presses it.
-#include <optional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -27,6 +26,9 @@ class HUD_DialogInfo : public engine::Component {
   static HUD_DialogInfo* Of(const LEManager& runner);
 
   void InitDialog(LE_Dialog_Info* dInfo);
+  // Room for an info event's texts (asked at load by each one), so showing it copies
+  // them without allocating.
+  void MakeRoomFor(const LE_Dialog_Info& dInfo);
   void Hide();
 
   bool IsVisible() const { return isVisible; }
@@ -41,12 +43,14 @@ class HUD_DialogInfo : public engine::Component {
   HUD_DialogPanel PanelRT;
   HUD_DialogLabel GUIText1, GUIText2;
   HUD_DialogButton GUISkipButton;
-  // The picture and the video surface: what they show and whether they are on.
+  // The picture and the video surface: what they show and whether they are on. The
+  // picture's and the video's paths are the info event's own (it lives as long as the
+  // level); null: none.
   bool GUIImageActive = false, GUIVideoImageActive = false;
-  std::optional<std::string> shownSprite;
+  const std::string* shownSprite = nullptr;
 
   // ---- the video player ----
-  std::optional<std::string> videoClip;
+  const std::string* videoClip = nullptr;
   bool videoPlaying = false;
   float videoPlaybackSpeed = 1;
   float videoTime = 0;  // seconds played

@@ -16,16 +16,31 @@ void CutsceneController::InitByLECutscene(LEManager* runner) {
   dialogEIndex = -1;
   audioVO = runner ? &runner->Audio().Voice() : &ownVoice_;
   const LocalisationManager* loc = LocalisationManager::instance;
+  if (!loc || loc->TextIndex() != preparedText_ || loc->VoiceIndex() != preparedVoice_) {
+    PrepareTexts(audioVO);
+  }
+  isVisible = false;
+}
+
+void CutsceneController::PrepareTexts(LEAudioChannel* voice) {
+  const LocalisationManager* loc = LocalisationManager::instance;
+  size_t longest = 0;
   for (DialogInfo& d : DialogList) {
     d.text = LocalisationManager::Text(d.TxtKey);
     d.charCount = static_cast<int>(engine::RichText::Parse(d.text, engine::Color(1, 1, 1, 1), 24).size());
+    longest = std::max(longest, d.text.size());
     d.clip.reset();
     if (const VOClip* clip = loc && !d.VOKey.empty() ? loc->GetVO(d.VOKey) : nullptr) {
       d.clip = LEAudioClip{clip->ResourceName, clip->path, 0};
       d.clip->length = LEAudioChannel::ClipLength(*d.clip);
+      if (voice) {
+        voice->MakeRoomFor(*d.clip);
+      }
     }
   }
-  isVisible = false;
+  UIText1.text.reserve(longest);
+  preparedText_ = loc ? loc->TextIndex() : -2;
+  preparedVoice_ = loc ? loc->VoiceIndex() : -2;
 }
 
 void CutsceneController::ShowDialog(int numberOfDialog) {

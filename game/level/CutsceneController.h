@@ -26,14 +26,19 @@ class CutsceneController : public engine::Component {
   struct DialogInfo {
     std::string TxtKey;
     std::string VOKey;
-    std::string text;                 // localised at InitByLECutscene
+    std::string text;                 // localised by PrepareTexts
     std::optional<LEAudioClip> clip;  // none without a voice language or clip
     int charCount = 0;                // characters and sprites of the text, as the reveal counts them
   };
 
-  // Texts and voices looked up, indices reset, the bar off; voices play on the
-  // runner's voice source (or the controller's own without a runner).
+  // Texts and voices looked up (unless PrepareTexts did it in this language), indices
+  // reset, the bar off; voices play on the runner's voice source (or the controller's
+  // own without a runner).
   void InitByLECutscene(LEManager* runner = nullptr);
+  // Localises the texts, counts their characters and looks up the voices, making room
+  // for them in the shown text and on `voice`: done at level load, so showing the
+  // cutscene allocates nothing.
+  void PrepareTexts(LEAudioChannel* voice = nullptr);
   // The next `numberOfDialog` lines (from an animation event).
   void ShowDialog(int numberOfDialog);
   // Shows line dIdx; false when it is past the list.
@@ -65,6 +70,8 @@ class CutsceneController : public engine::Component {
 
  private:
   LEAudioChannel ownVoice_;
+  // The languages PrepareTexts read the texts and voices in (-2: not yet).
+  int32_t preparedText_ = -2, preparedVoice_ = -2;
 };
 
 // The first story cutscene: one termite that walks on cue.

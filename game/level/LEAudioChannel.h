@@ -33,6 +33,12 @@ class LEAudioChannel {
   void AttachOutput(engine::GameObject& owner, const std::string& name, const std::string& mixerGroup);
 
   void Play();
+  // Room for `c`'s key and path, so playing it later copies them without allocating
+  // (asked at level load for the clips the level will play).
+  void MakeRoomFor(const LEAudioClip& c) {
+    clip.key.reserve(c.key.size());
+    clip.path.reserve(c.path.size());
+  }
   void PlayClip(const LEAudioClip& c) {
     clip = c;
     Play();

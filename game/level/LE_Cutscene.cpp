@@ -1,6 +1,7 @@
 #include "game/level/LE_Cutscene.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@ LE_Cutscene::LE_Cutscene(const GDLEItem& data) : LE(data) {
 }
 
 LE_Cutscene::~LE_Cutscene() {
+  *alive_ = false;
   if (ICutsceneListener::Current() == &hooks_) {
     ICutsceneListener::SetCurrent(nullptr);
   }
@@ -43,6 +45,13 @@ void LE_Cutscene::AnimationHooks::NotifyCutsceneAnimCompleted() {
 
 void LE_Cutscene::PostLoad() {
   if (!isExternalScene) {
+    // The level's own cutscene: its bars read their texts and voices now, not as it plays.
+    if (HasRunner()) {
+      LEManager& runner = Runner();
+      if (engine::GameObject* cutscene = runner.LevelSpecificData ? runner.LevelSpecificData->TheCutscene : nullptr) {
+        PrepareBars({cutscene});
+      }
+    }
     return;
   }
   levelScene = engine::SceneManager::GetActiveScene();
@@ -64,6 +73,30 @@ void LE_Cutscene::PostLoad() {
   load_ = engine::SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Additive);
   if (!load_) {
     engine::LogError("Cutscene " + std::to_string(Id()) + ": no scene named \"" + name + "\"");
+    return;
+  }
+  load_->OnCompleted([this, alive = alive_](engine::AsyncOperation& op) {
+    engine::Scene* scene = *alive ? engine::SceneManager::GetSceneByName(op.sceneName()) : nullptr;
+    if (scene) {
+      PrepareBars(scene->GetRootObjects());
+      preparedScene_ = scene;
+    }
+  });
+}
+
+void LE_Cutscene::PrepareBars(const std::vector<engine::GameObject*>& roots) {
+  if (!HasRunner()) {
+    return;
+  }
+  LEManager& runner = Runner();
+  bars_.clear();
+  for (engine::GameObject* go : roots) {
+    if (go) {
+      go->GetComponentsInChildren<CutsceneController>(bars_, true);
+    }
+  }
+  for (CutsceneController* bar : bars_) {
+    bar->PrepareTexts(&runner.Audio().Voice());
   }
 }
 
@@ -75,6 +108,13 @@ void LE_Cutscene::SetAnimId(engine::GameObject& go) {
 
 // The cutscene's dialogue bars take their texts and the runner's voice.
 void LE_Cutscene::InitDialogBars(engine::GameObject& go, LEManager& runner) {
+  const bool own = !isExternalScene && runner.LevelSpecificData && &go == runner.LevelSpecificData->TheCutscene;
+  if (own && !bars_.empty()) {
+    for (CutsceneController* bar : bars_) {
+      bar->InitByLECutscene(&runner);
+    }
+    return;
+  }
   std::vector<CutsceneController*> bars;
   go.GetComponentsInChildren<CutsceneController>(bars, true);
   for (CutsceneController* bar : bars) {
@@ -101,22 +141,34 @@ void LE_Cutscene::PreRun() {
     cutsceneScene = engine::SceneManager::sceneCount() > 1 ? engine::SceneManager::GetSceneAt(1) : nullptr;
     cutsceneGO.clear();
     if (cutsceneScene) {
+      // The bars found at load when this is the scene they were found in.
+      const bool prepared = cutsceneScene == preparedScene_;
       for (engine::GameObject* go : cutsceneScene->GetRootObjects()) {
         cutsceneGO.push_back(go);
         go->SetActive(true);
         SetAnimId(*go);
-        InitDialogBars(*go, runner);
+        if (!prepared) {
+          InitDialogBars(*go, runner);
+        }
+      }
+      if (prepared) {
+        for (CutsceneController* bar : bars_) {
+          bar->InitByLECutscene(&runner);
+        }
       }
     } else {
       engine::LogError("Cutscene " + std::to_string(Id()) + ": its scene is not loaded");
     }
   } else {
-    engine::LogDebug(" >>>>>>>>>>>>>  Scene count = " + std::to_string(engine::SceneManager::sceneCount()));
+    char line[64];
+    std::snprintf(line, sizeof line, " >>>>>>>>>>>>>  Scene count = %d", engine::SceneManager::sceneCount());
+    engine::LogDebug(line);
     engine::GameObject* cutscene = runner.LevelSpecificData ? runner.LevelSpecificData->TheCutscene : nullptr;
     if (cutscene && cutscene->GetComponent<engine::Animator>()) {
       runner.Cutscene().SetInCutscene(true);
-      engine::LogDebug("LE_Cutscene_Start requested Idx={0} Found " +
-                       std::to_string(theData->GetI(CUTSCENE::I_CutsceneAnimId)));
+      std::snprintf(line, sizeof line, "LE_Cutscene_Start requested Idx={0} Found %d",
+                    static_cast<int>(theData->GetI(CUTSCENE::I_CutsceneAnimId)));
+      engine::LogDebug(line);
       cutscene->SetActive(true);
       SetAnimId(*cutscene);
       InitDialogBars(*cutscene, runner);

@@ -4,6 +4,7 @@
 // animation's "AnimId" picks the cutscene; its state hooks end it or start its fade
 // out (through the runner's Notify* calls). A separate scene fades in from black over
 // one second of game time and the level is hidden until the cutscene ends.
+#include <memory>
 #include <vector>
 
 #include "game/fx/ScenicBehaviour.h"
@@ -18,6 +19,7 @@ class AsyncOperation;
 
 namespace ug {
 
+class CutsceneController;
 class LEManagerHUD;
 
 class LE_Cutscene : public LE, public LECutsceneHooks {
@@ -63,7 +65,16 @@ class LE_Cutscene : public LE, public LECutsceneHooks {
 
   void SetAnimId(engine::GameObject& go);
   void InitDialogBars(engine::GameObject& go, LEManager& runner);
+  // Finds the dialogue bars under `roots` into bars_ and has them read their texts and
+  // voices (at load, so the cutscene allocates nothing when it plays).
+  void PrepareBars(const std::vector<engine::GameObject*>& roots);
   AnimationHooks hooks_{*this};
+  // The dialogue bars of the cutscene, found and prepared at load: under the level's own
+  // cutscene, or in the separate scene once it is in (preparedScene_).
+  std::vector<CutsceneController*> bars_;
+  engine::Scene* preparedScene_ = nullptr;
+  // False once this event is gone (the separate scene's load may finish after it).
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   engine::AsyncOperation* load_ = nullptr;
 };
 

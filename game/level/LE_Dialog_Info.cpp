@@ -43,6 +43,9 @@ void LE_Dialog_Info::PostLoad() {
     }
   }
   popup_ = HUD_DialogInfo::Ensure(Runner());
+  if (popup_) {
+    popup_->MakeRoomFor(*this);
+  }
 }
 
 void LE_Dialog_Info::PreRun() {

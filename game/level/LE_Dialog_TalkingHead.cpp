@@ -48,6 +48,7 @@ void LE_Dialog_TalkingHead::PostLoad() {
   }
   if (HasRunner()) {
     box_ = HUD_Dialog::Ensure(Runner());
+    box_->MakeRoomFor(*this);
   }
 }
 

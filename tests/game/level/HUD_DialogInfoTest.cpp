@@ -54,7 +54,7 @@ TEST_F(DialogInfoTest, PictureAndTextsShowAndTheGameGoesOnUntilThePlayerClosesIt
   ASSERT_TRUE(p.IsVisible());
   EXPECT_EQ(p.GUIText1.text, "nil-Info_Slow_T");
   EXPECT_FALSE(p.GUIText2.active);  // no key, no text
-  ASSERT_TRUE(p.shownSprite.has_value());
+  ASSERT_NE(p.shownSprite, nullptr);
   EXPECT_EQ(*p.shownSprite, "Sprites/IconSlow1.png");
   EXPECT_FALSE(p.GUIVideoImageActive);
   EXPECT_FALSE(p.Dismiss());  // the panel is still coming in
@@ -76,7 +76,7 @@ TEST_F(DialogInfoTest, ExplainerVideoStaysAlmostStillUntilThePanelIsUpAndHoldsTh
          Step(3, 0, -1)});
   Frames(1);
   HUD_DialogInfo& p = Popup();
-  ASSERT_TRUE(p.videoClip.has_value());
+  ASSERT_NE(p.videoClip, nullptr);
   EXPECT_EQ(*p.videoClip, "Video/Boost.webm");
   EXPECT_FLOAT_EQ(p.videoPlaybackSpeed, HUD_DialogInfo::VideoStillSpeed);
   EXPECT_FALSE(p.GUIImageActive);

@@ -11,7 +11,7 @@
 #include "game/fx/GroveArt.h"
 #include "game/fx/GroveShowcase.h"
 #include "game/fx/IconSprites.h"
-#include "game/localisation/EngineText.h"
+#include "game/ui/EngineText.h"
 #include "game/menu/GameSplashScreenController.h"
 #include "game/menu/MMBackgroundSceneLoader.h"
 #include "game/menu/MainMenu2.h"

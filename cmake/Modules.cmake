@@ -138,5 +138,5 @@ target_include_directories(ug_testsupport INTERFACE ${PROJECT_SOURCE_DIR})
 # the record builders. Programs of the level's modules name it in TEST_DEPS.
 file(GLOB UG_TESTSUPPORT_GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/game/*.cpp)
 add_library(ug_testsupport_game STATIC ${UG_TESTSUPPORT_GAME_SOURCES})
-target_link_libraries(ug_testsupport_game PUBLIC ug_testsupport game_play)
+target_link_libraries(ug_testsupport_game PUBLIC ug_testsupport game_core)
 target_compile_definitions(ug_testsupport_game PRIVATE UG_BINARY_DIR="${PROJECT_BINARY_DIR}")

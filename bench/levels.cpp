@@ -47,7 +47,7 @@
 #include "game/data/GDLEItem.h"
 #include "game/data/GDManager.h"
 #include "game/level/LEManager.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ double CpuSeconds() {
 
 int ActiveCreatures(const ug::LEManager& runner) {
   int n = 0;
-  if (runner.lemPoolTyped) {
-    for (const ug::CreatureBase* c : runner.lemPoolTyped->GetActiveCreatures()) {
+  if (const ug::LEManagerPool* pool = ug::LEManagerPool::Of(&runner)) {
+    for (const ug::CreatureBase* c : pool->GetActiveCreatures()) {
       n += c && c->IsStateActive();
     }
   }

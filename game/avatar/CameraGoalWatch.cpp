@@ -7,7 +7,7 @@
 #include "game/avatar/CylinderCameraFraming.h"
 #include "game/creatures/CreatureBase.h"
 #include "game/level/LEManager.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 
 namespace ug {
 
@@ -39,7 +39,7 @@ void CameraGoalWatch::Step() {
     lastTrunkHP_ = -1.0f;
     return;
   }
-  if (LEManagerPool* pool = LEManager::Pool()) {
+  if (LEManagerPool* pool = LEManagerPool::Of(r)) {
     float nearest = 1e9f;
     for (const CreatureBase* c : pool->GetActiveCreatures()) {
       if (!c || !c->IsAlive() || c->GetTFOnPath() < NearGoal) {

@@ -54,7 +54,6 @@ PlayerAvatarController::PlayerAvatarController() {
 PlayerAvatarController::~PlayerAvatarController() {
   if (LEManager* runner = LEManager::Instance(); runner && runner->avatarService == this) {
     runner->avatarService = nullptr;
-    runner->avatarTyped = nullptr;
   }
 }
 

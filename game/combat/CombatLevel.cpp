@@ -5,7 +5,6 @@
 
 #include "game/combat/CombatCreature.h"
 #include "game/level/LEManager.h"
-#include "game/level/LEManagerPool.h"
 
 namespace ug {
 
@@ -15,12 +14,14 @@ namespace {
 // runner, towers get no bullets and bullets touch nothing.
 class RunnerCombatLevel final : public CombatLevel {
  public:
+  // The runner's pool gives the bullets when it keeps them.
+  static CombatBulletPool* Bullets() { return dynamic_cast<CombatBulletPool*>(LEManager::PoolService()); }
   Bullet* RequestBullet() override {
-    LEManagerPool* pool = LEManager::Pool();
+    CombatBulletPool* pool = Bullets();
     return pool ? pool->RequestBullet() : nullptr;
   }
   void ReturnBullet(Bullet* b) override {
-    if (LEManagerPool* pool = LEManager::Pool()) {
+    if (CombatBulletPool* pool = Bullets()) {
       pool->ReturnBullet(b);
     }
   }

@@ -11,6 +11,15 @@ namespace ug {
 class Bullet;
 class CombatCreature;
 
+// Where towers take their bullets from and give them back (the level's pool).
+class CombatBulletPool {
+ public:
+  virtual ~CombatBulletPool() = default;
+  // A free bullet, or null (the pool logs that it ran out).
+  virtual Bullet* RequestBullet() = 0;
+  virtual void ReturnBullet(Bullet* b) = 0;
+};
+
 class CombatLevel {
  public:
   virtual ~CombatLevel() = default;

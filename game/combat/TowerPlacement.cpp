@@ -15,7 +15,6 @@
 #include "game/data/GDTypes.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
-#include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 #include "game/nav/LevelSceneData.h"
 
@@ -197,8 +196,8 @@ bool TowerPlacement::BuildFromPool(const GDTowerItem& wd) {
     return false;
   }
   LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
-  LEManagerPool* pool = runner ? runner->lemPoolTyped : nullptr;
-  TowerBase* tb = pool ? pool->RequestTowerFromPool(wd.PrefabKey, this) : nullptr;
+  LEPoolService* pool = runner ? runner->lemPool : nullptr;
+  TowerBase* tb = pool ? dynamic_cast<TowerBase*>(pool->GetFreeTower(wd.PrefabKey)) : nullptr;
   if (!tb) {
     engine::LogError("TowerPlacement " + name() + ": no free tower of " + wd.PrefabKey + " to build");
     return false;
@@ -340,8 +339,8 @@ bool TowerPlacement::AvatarRangeCovers() const {
 void TowerPlacement::ReturnTowerToPool() {
   Tower->gameObject().SetActive(false);
   LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
-  if (LEManagerPool* pool = runner ? runner->lemPoolTyped : nullptr) {
-    pool->ReturnTowerToPool(Tower);
+  if (LEPoolService* pool = runner ? runner->lemPool : nullptr) {
+    pool->ReturnTower(Tower);
   }
 }
 

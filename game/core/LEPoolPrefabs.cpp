@@ -11,7 +11,7 @@
 #include "game/hud/LEManagerHUD.h"
 #include "game/core/LELevelScene.h"
 #include "game/level/LEManager.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 #include "game/level/LEPrefabs.h"
 
 namespace ug {

@@ -13,7 +13,7 @@
 #include "game/level/LEHooks.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerList.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 #include "game/splines/VNTLinearSplineW.h"
 
@@ -423,11 +423,12 @@ bool LevelBotBasic::TryUpgradeOrBoost(LevelReplayDriver& driver, bool boost) {
 
 bool LevelBotBasic::CreaturesOnTrunk(LevelReplayDriver& driver) const {
   const LEManager* runner = driver.Runner();
-  if (!runner || !runner->lemPoolTyped) {
+  const LEManagerPool* pool = LEManagerPool::Of(runner);
+  if (!pool) {
     return false;
   }
   // The pool's own list: walking it costs nothing, where a visit would copy it.
-  for (const CreatureBase* c : runner->lemPoolTyped->GetActiveCreatures()) {
+  for (const CreatureBase* c : pool->GetActiveCreatures()) {
     if (c && c->IsStateActive()) {
       return true;
     }

@@ -26,7 +26,7 @@
 #include "game/level/LELevelSession.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerList.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 #include "game/level/LE_ItemUnlock.h"
 #include "game/player/PDManager.h"
@@ -375,7 +375,7 @@ uint64_t LevelReplaySession::StateHash(const LEManager& runner) {
     d.Int(runner.lemList->GetWaveStarted());
     d.Int(runner.lemList->GetWaveDone());
   }
-  if (const LEManagerPool* pool = runner.lemPoolTyped) {
+  if (const LEManagerPool* pool = LEManagerPool::Of(&runner)) {
     for (const CreatureBase* c : pool->GetActiveCreatures()) {
       if (!c) {
         continue;

@@ -36,6 +36,7 @@ constexpr std::array<float, 6> SlowHitPauseExtra{0.0f, 0.2f, 0.3f, 0.32f, 0.34f,
 CreatureBase::CreatureBase(const CreatureBase& other)
     : engine::Component(other),
       CombatCreature(other),
+      LEWaveCreatureHooks(other),
       LosingTimer(other.LosingTimer),
       healthBarRender(other.healthBarRender),
       healthBarObject(other.healthBarObject),

@@ -75,7 +75,7 @@ struct CreatureNDist {
   float sqrDistance = 0.0f;
 };
 
-class CreatureBase : public engine::Component, public CombatCreature {
+class CreatureBase : public engine::Component, public CombatCreature, public LEWaveCreatureHooks {
  public:
   static constexpr float HPSize_Min = 1.5f;
   static constexpr float HPSize_Max = 2.0f;
@@ -90,18 +90,17 @@ class CreatureBase : public engine::Component, public CombatCreature {
   CreatureBase(const CreatureBase& other);
   ~CreatureBase() override = default;
 
-  // ---- waves and the pool ----
+  // ---- waves and the pool (LEWaveCreatureHooks) ----
   // Full set-up of a scripted wave: sideways line drawn from the mechanic numbers,
   // look variant, bar size and hit timings from the record.
-  virtual void InitialiseForWave(const GDCreatureItem& data, LE_WaveBase* wave,
-                                 const Vantor::VNTLinearSplineW* path);
+  void InitialiseForWave(const GDCreatureItem& data, LE_WaveBase* wave,
+                         const Vantor::VNTLinearSplineW* path) override;
   // Random waves: speed scaled and sideways line given by the wave.
-  virtual void InitialiseForWaveRandom(const GDCreatureItem& data, LE_WaveBase* wave,
-                                       const Vantor::VNTLinearSplineW* path, float speedMultiplier,
-                                       float lateralOffset);
+  void InitialiseForWaveRandom(const GDCreatureItem& data, LE_WaveBase* wave, const Vantor::VNTLinearSplineW* path,
+                               float speedMultiplier, float lateralOffset) override;
   // Shows the creature and starts its march.
-  void Go();
-  void SetHUDIcon(HUD_WaveProgressIcon* icon) { hudIcon2 = icon; }
+  void Go() override;
+  void SetHUDIcon(HUD_WaveProgressIcon* icon) override { hudIcon2 = icon; }
   HUD_WaveProgressIcon* GetHUDIcon() const { return hudIcon2; }
   LE_WaveBase* GetWave() const { return theWave; }
   // The level runner the creature plays for: given by the pool that made it (or by

@@ -5,7 +5,6 @@
 #include "game/level/LEManager.h"
 
 #include "game/hud/HUD_WaveProgressIcon.h"
-#include "game/level/LEManagerPool.h"
 #include "game/level/LE_WaveBase.h"
 
 namespace ug {
@@ -61,14 +60,14 @@ void CreatureWaveLink::IconLosing(HUD_WaveProgressIcon* icon) {
 }
 
 void CreatureWaveLink::ManaText(CreatureBase* cb, float mana) {
-  if (LEManagerPool* pool = cb && cb->Runner() ? cb->Runner()->lemPoolTyped : nullptr) {
-    pool->AddManaTextSS(cb, mana);
+  if (LEPoolService* pool = cb && cb->Runner() ? cb->Runner()->lemPool : nullptr) {
+    pool->AddManaTextSS(cb->GetPosition(), cb->Normal(), mana);
   }
 }
 
 void CreatureWaveLink::DamageText(CreatureBase* cb, float amount) {
-  if (LEManagerPool* pool = cb && cb->Runner() ? cb->Runner()->lemPoolTyped : nullptr) {
-    pool->AddDamageTextSS(cb, amount);
+  if (LEPoolService* pool = cb && cb->Runner() ? cb->Runner()->lemPool : nullptr) {
+    pool->AddDamageTextSS(cb->GetPosition(), cb->Normal(), amount);
   }
 }
 

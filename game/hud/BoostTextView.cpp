@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/combat/BoostTextSS.h"
 #include "game/combat/TowerBase.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 
 namespace ug {
 

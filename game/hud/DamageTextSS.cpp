@@ -8,7 +8,7 @@
 #include "game/data/GDAssetCatalogue.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 
 namespace ug {
 
@@ -130,7 +130,7 @@ void DamageTextSS::Step(float unscaledDt) {
   timer += unscaledDt;
   if (timer > GV_DMG_Duration) {
     gameObject().SetActive(false);
-    if (LEManagerPool* owner = pool ? pool : LEManager::Pool()) {
+    if (LEManagerPool* owner = pool ? pool : LEManagerPool::Of(LEManager::Instance())) {
       owner->ReturnDamageTextSS(this);
     }
     return;

@@ -12,8 +12,6 @@
 #include "game/level/LE_WaveAnnouncer.h"
 #include "game/level/LE_WaveBase.h"
 
-#include "game/creatures/CreatureBase.h"
-
 namespace ug {
 
 HUD_WaveProgressGroup2* HUD_WaveProgressGroup2::instance = nullptr;
@@ -103,10 +101,10 @@ void HUD_WaveProgressGroup2::ClearWaveAnnouncer(LE_WaveAnnouncer* lewa) {
   }
 }
 
-HUD_WaveProgressIcon* HUD_WaveProgressGroup2::RegisterCreatureSpawned(int32_t pathId, CreatureBase* cb,
+HUD_WaveProgressIcon* HUD_WaveProgressGroup2::RegisterCreatureSpawned(int32_t pathId, const GDCreatureItem* creature,
                                                                       LE_WaveBase* lew) {
   (void)lew;
-  return instance ? instance->DoRegisterCreatureSpawned(pathId, cb) : nullptr;
+  return instance ? instance->DoRegisterCreatureSpawned(pathId, creature) : nullptr;
 }
 
 void HUD_WaveProgressGroup2::DoRegisterWaveAnnouncer(LE_WaveAnnouncer* lewa) {
@@ -185,7 +183,8 @@ void HUD_WaveProgressGroup2::DoClearWaveAnnouncer(LE_WaveAnnouncer* lewa) {
   displayState = WaveProgressDisplayType::Progress;
 }
 
-HUD_WaveProgressIcon* HUD_WaveProgressGroup2::DoRegisterCreatureSpawned(int32_t pathId, CreatureBase* cb) {
+HUD_WaveProgressIcon* HUD_WaveProgressGroup2::DoRegisterCreatureSpawned(int32_t pathId,
+                                                                        const GDCreatureItem* creature) {
   if (!initialised) {
     return nullptr;
   }
@@ -200,11 +199,9 @@ HUD_WaveProgressIcon* HUD_WaveProgressGroup2::DoRegisterCreatureSpawned(int32_t 
   HUD_WaveProgressPath2& row = PathList[static_cast<size_t>(rowIndex)];
   int32_t creatureId = 0;
   std::string sprite;
-  if (cb) {
-    if (const GDCreatureItem* data = cb->GetCreatureData()) {
-      creatureId = data->Id;
-      sprite = data->SpriteKey;
-    }
+  if (creature) {
+    creatureId = creature->Id;
+    sprite = creature->SpriteKey;
   }
   icon->InitProgress(creatureId, sprite, row.GetPathColor(), displayScale);
   row.AddProgressIcon(icon);

@@ -17,7 +17,7 @@
 
 namespace ug {
 
-class CreatureBase;
+struct GDCreatureItem;
 class LE_WaveBase;
 class LE_WaveAnnouncer;
 class LEEngineHost;
@@ -51,7 +51,9 @@ class HUD_WaveProgressGroup2 : public engine::Component {
   static void RegisterWaveAnnouncer(LE_WaveAnnouncer* lewa);
   static void ClearWaveAnnouncer(LE_WaveAnnouncer* lewa);
   // The released creature's icon on its path's row, or null.
-  static HUD_WaveProgressIcon* RegisterCreatureSpawned(int32_t pathId, CreatureBase* cb, LE_WaveBase* lew);
+  // The icon shows the record's sprite (none for a null record).
+  static HUD_WaveProgressIcon* RegisterCreatureSpawned(int32_t pathId, const GDCreatureItem* creature,
+                                                       LE_WaveBase* lew);
 
   // ---- panel ----
   void SizeChanged(float height);
@@ -93,7 +95,7 @@ class HUD_WaveProgressGroup2 : public engine::Component {
  private:
   void DoRegisterWaveAnnouncer(LE_WaveAnnouncer* lewa);
   void DoClearWaveAnnouncer(LE_WaveAnnouncer* lewa);
-  HUD_WaveProgressIcon* DoRegisterCreatureSpawned(int32_t pathId, CreatureBase* cb);
+  HUD_WaveProgressIcon* DoRegisterCreatureSpawned(int32_t pathId, const GDCreatureItem* creature);
   LEManager* Runner() const;
   void SetTarget(float target);
 

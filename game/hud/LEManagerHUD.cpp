@@ -20,7 +20,7 @@
 #include "game/hud/HUD_Tower.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 #include "game/player/LevelStatusInfo.h"
 #include "game/player/PDManager.h"
 #include "game/services/GameEngineAnalytic.h"

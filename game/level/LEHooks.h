@@ -23,7 +23,13 @@ namespace ug {
 struct GDCreatureItem;
 struct GDTowerItem;
 class CylinderNavGrid;
+class HUD_WaveProgressIcon;
 class LE;
+class LEManager;
+class LE_WaveBase;
+namespace Vantor {
+struct VNTLinearSplineW;
+}
 
 // A creature as the runner sees it (CreatureBase implements it).
 class LECreatureHooks {
@@ -35,6 +41,23 @@ class LECreatureHooks {
   virtual bool IsStateActive() const = 0;
   virtual engine::Vector3 GetPosition() const = 0;
   virtual void SetCurse(float hp) = 0;
+};
+
+// A creature as the wave that releases it sees it (CreatureBase implements it).
+class LEWaveCreatureHooks {
+ public:
+  virtual ~LEWaveCreatureHooks() = default;
+  // Readies it to walk `path` for `wave`; a random wave also scales its speed and
+  // gives its sideways line.
+  virtual void InitialiseForWave(const GDCreatureItem& data, LE_WaveBase* wave,
+                                 const Vantor::VNTLinearSplineW* path) = 0;
+  virtual void InitialiseForWaveRandom(const GDCreatureItem& data, LE_WaveBase* wave,
+                                       const Vantor::VNTLinearSplineW* path, float speedMultiplier,
+                                       float lateralOffset) = 0;
+  // Shows it and starts its march.
+  virtual void Go() = 0;
+  // Its marker on the wave progress display (null clears it).
+  virtual void SetHUDIcon(HUD_WaveProgressIcon* icon) = 0;
 };
 
 // A tower as the runner sees it (TowerBase implements it).
@@ -87,8 +110,17 @@ class LEPoolService {
   virtual void PreloadCreature(const engine::OrderedMap<std::string, int32_t>& counts) = 0;
   virtual void PreloadDamageTextSS(int count) = 0;
   virtual int GetTotalCreaturePool() const = 0;
+  // Binds the pool to its runner, which registers it (LEManager::AttachPool).
+  virtual void AttachTo(LEManager* runner) = 0;
+  // A free creature of the template, listed as active (it stays hidden until its
+  // wave lets it Go), or null when all are out.
+  virtual LEWaveCreatureHooks* RequestCreature(const std::string& prefabKey) = 0;
+  // Back to the pool, hidden.
+  virtual void ReturnCreature(LEWaveCreatureHooks* creature) = 0;
   // A free tower of the template, or null.
   virtual LETowerHooks* GetFreeTower(const std::string& prefabKey) = 0;
+  // Back to the pool, hidden (a sold tower).
+  virtual void ReturnTower(LETowerHooks* tower) = 0;
   // Whether the pool has a free tower of the template (nothing is taken).
   virtual bool HasFreeTower(const std::string& prefabKey) const = 0;
   virtual void ForEachActiveTower(const std::function<void(LETowerHooks&)>& visit) = 0;

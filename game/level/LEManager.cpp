@@ -15,7 +15,6 @@
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LELevelSession.h"
-#include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 #include "game/player/LevelStatusInfo.h"
 #include "game/player/PDManager.h"
@@ -36,9 +35,6 @@ LEManager::~LEManager() {
 LEManagerList* LEManager::List() {
   return instance_ ? instance_->lemList.get() : nullptr;
 }
-LEManagerPool* LEManager::Pool() {
-  return instance_ ? instance_->lemPoolTyped : nullptr;
-}
 LEPoolService* LEManager::PoolService() {
   return instance_ ? instance_->lemPool : nullptr;
 }
@@ -50,9 +46,6 @@ LEManagerScore* LEManager::Score() {
 }
 LevelStatusInfo* LEManager::LevelInfo() {
   return instance_ ? instance_->levelStatusInfo : nullptr;
-}
-PlayerAvatarController* LEManager::Avatar() {
-  return instance_ ? instance_->avatarTyped : nullptr;
 }
 LEAvatarService* LEManager::AvatarService() {
   return instance_ ? instance_->avatarService : nullptr;
@@ -98,7 +91,7 @@ void LEManager::Awake() {
   }
   if (!lemHUD) AttachHUD(GetComponentInChildren<LEManagerHUD>(true));
   if (!lemPool) {
-    if (LEManagerPool* pool = GetComponentInChildren<LEManagerPool>(true)) pool->AttachTo(this);
+    if (LEPoolService* pool = GetComponentInChildren<LEPoolService>(true)) pool->AttachTo(this);
   }
   if (!LevelSpecificData) LevelSpecificData = GetComponentInChildren<LESpecificData>(true);
   audio_.AttachOutputs(gameObject());

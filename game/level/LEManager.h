@@ -42,8 +42,6 @@ namespace ug {
 
 class LESpecificData;
 class LEManagerHUD;
-class LEManagerPool;
-class PlayerAvatarController;
 class LevelStatusInfo;
 class LEEngineHost;
 class LEFactory;
@@ -67,28 +65,18 @@ class LEManager : public engine::Component {
   // ---- static access ----
   static LEManager* Instance() { return instance_; }
   static LEManagerList* List();
-  static LEManagerPool* Pool();
   static LEPoolService* PoolService();
   static LEManagerHUD* HUD();
   static LEManagerScore* Score();
   static LevelStatusInfo* LevelInfo();
-  static PlayerAvatarController* Avatar();
   static LEAvatarService* AvatarService();
   static engine::GameObject* AvatarDestPFX();
   static engine::GameObject* TowerRange();
   static engine::GameObject* TowerRangeGhost();
 
   // ---- registration of companions (called by them, before the first frame) ----
-  template <class P>
-  void AttachPool(P* pool) {
-    lemPoolTyped = pool;
-    lemPool = pool;
-  }
-  template <class A>
-  void AttachAvatar(A* avatar) {
-    avatarTyped = avatar;
-    avatarService = avatar;
-  }
+  void AttachPool(LEPoolService* pool) { lemPool = pool; }
+  void AttachAvatar(LEAvatarService* avatar) { avatarService = avatar; }
   void AttachCameraFocus(LECameraFocusHooks* focus) { cylinderCameraFocus = focus; }
   // The level's HUD, which learns its runner here.
   void AttachHUD(LEManagerHUD* hud);
@@ -264,12 +252,10 @@ class LEManager : public engine::Component {
   engine::GameObject* towerRangeIndicator = nullptr;
   engine::GameObject* towerRangeIndicatorGhost = nullptr;
   std::unique_ptr<LEManagerList> lemList;
-  LEManagerPool* lemPoolTyped = nullptr;
   LEPoolService* lemPool = nullptr;
   LEManagerHUD* lemHUD = nullptr;
   std::unique_ptr<LEManagerScore> lemScore;
   std::array<LECreatureHooks*, CBForPhysicsMaxSize> cbForPhysicsOverlap{};
-  PlayerAvatarController* avatarTyped = nullptr;
   LEAvatarService* avatarService = nullptr;
   // Frames the runner has stepped since set-up, and the frame the level ended on (-1).
   int64_t framesStepped = 0;

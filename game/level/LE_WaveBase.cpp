@@ -10,10 +10,7 @@
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerList.h"
-#include "game/level/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
-
-#include "game/creatures/CreatureBase.h"
 
 namespace ug {
 
@@ -48,8 +45,8 @@ const Vantor::VNTLinearSplineW* LE_WaveBase::PathSpline(int32_t pathId) const {
   return Runner().LevelSpecificData->GetPath(pathId);
 }
 
-LEManagerPool* LE_WaveBase::Pool() const {
-  return HasRunner() ? Runner().lemPoolTyped : nullptr;
+LEPoolService* LE_WaveBase::Pool() const {
+  return HasRunner() ? Runner().lemPool : nullptr;
 }
 
 HUD_WaveProgressGroup2* LE_WaveBase::WaveProgress() const {
@@ -129,11 +126,11 @@ void LE_WaveBase::CheckForNextUnitRelease() {
 
 void LE_WaveBase::ReleaseNextUnit() {
   const GDCreatureItem* data = CreatureData(GetCreatureIdAt(unitReleased));
-  LEManagerPool* pool = Pool();
+  LEPoolService* pool = Pool();
   if (!data || !pool) {
     return;
   }
-  CreatureBase* cb = pool->RequestCreatureFromPool(data->PrefabKey);
+  LEWaveCreatureHooks* cb = pool->RequestCreature(data->PrefabKey);
   if (!cb) {
     return;  // all in use: retried after the next interval
   }
@@ -141,7 +138,7 @@ void LE_WaveBase::ReleaseNextUnit() {
   cb->InitialiseForWave(*data, this, PathSpline(p));
   cb->Go();
   ++unitReleased;
-  cb->SetHUDIcon(HUD_WaveProgressGroup2::RegisterCreatureSpawned(p, cb, this));
+  cb->SetHUDIcon(HUD_WaveProgressGroup2::RegisterCreatureSpawned(p, data, this));
 }
 
 void LE_WaveBase::CheckForNextWaveTrigger() {
@@ -162,7 +159,7 @@ void LE_WaveBase::CheckForWaveCompletion() {
   }
 }
 
-void LE_WaveBase::CreatureWin(CreatureBase* cb) {
+void LE_WaveBase::CreatureWin(LECreatureHooks* cb) {
   ++unitWon;
   if (HasRunner()) {
     Runner().CreatureWin(cb);
@@ -170,7 +167,7 @@ void LE_WaveBase::CreatureWin(CreatureBase* cb) {
   CheckForWaveCompletion();
 }
 
-void LE_WaveBase::CreatureLose(CreatureBase* cb) {
+void LE_WaveBase::CreatureLose(LECreatureHooks* cb) {
   ++unitLost;
   if (HasRunner()) {
     Runner().CreatureLose(cb);
@@ -178,9 +175,9 @@ void LE_WaveBase::CreatureLose(CreatureBase* cb) {
   CheckForWaveCompletion();
 }
 
-void LE_WaveBase::CreatureAnimFinished(CreatureBase* cb) {
-  if (LEManagerPool* pool = Pool()) {
-    pool->ReturnCreatureToPool(cb);
+void LE_WaveBase::CreatureAnimFinished(LEWaveCreatureHooks* cb) {
+  if (LEPoolService* pool = Pool()) {
+    pool->ReturnCreature(cb);
   }
   if (cb) {
     cb->SetHUDIcon(nullptr);

@@ -12,10 +12,8 @@
 
 namespace ug {
 
-class CreatureBase;
 class HUD_WaveProgressIcon;
 class HUD_WaveProgressGroup2;
-class LEManagerPool;
 struct GDCreatureItem;
 namespace Vantor {
 struct VNTLinearSplineW;
@@ -53,11 +51,11 @@ class LE_WaveBase : public LE, public LEWaveHooks {
 
   // ---- creature callbacks ----
   // Reached its goal: the trunk takes the damage.
-  void CreatureWin(CreatureBase* cb);
+  void CreatureWin(LECreatureHooks* cb);
   // Defeated at the end of its losing state: the player scores.
-  void CreatureLose(CreatureBase* cb);
+  void CreatureLose(LECreatureHooks* cb);
   // Its last animation ended: back to the pool, its HUD icon cleared.
-  void CreatureAnimFinished(CreatureBase* cb);
+  void CreatureAnimFinished(LEWaveCreatureHooks* cb);
 
   // ---- state (read by the HUD and tests) ----
   float GetTotalWaveTimer() const { return totalWaveTimer; }
@@ -74,7 +72,7 @@ class LE_WaveBase : public LE, public LEWaveHooks {
 
  protected:
   // The level's pool and wave progress display (null when the level has none).
-  LEManagerPool* Pool() const;
+  LEPoolService* Pool() const;
   HUD_WaveProgressGroup2* WaveProgress() const;
   // True when another standard wave of the script starts this one by its timer
   // (it names this record as NextId and has F_TimeToNextWave > -1).

@@ -7,9 +7,7 @@
 #include "game/data/GDCreature.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerList.h"
-#include "game/level/LEManagerPool.h"
 
-#include "game/creatures/CreatureBase.h"
 
 namespace ug {
 
@@ -71,8 +69,8 @@ void LE_WaveRandom1::ReleaseNextUnit() {
     return;
   }
   const GDCreatureItem* data = CreatureData(Data().GetI(unitReleased % 2));
-  LEManagerPool* pool = Pool();
-  CreatureBase* cb = data && pool ? pool->RequestCreatureFromPool(data->PrefabKey) : nullptr;
+  LEPoolService* pool = Pool();
+  LEWaveCreatureHooks* cb = data && pool ? pool->RequestCreature(data->PrefabKey) : nullptr;
   if (!cb) {
     engine::LogError(" -------------> Wave: Release Unit == But FAILED!!!");
     return;

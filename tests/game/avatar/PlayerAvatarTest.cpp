@@ -52,7 +52,7 @@ class AvatarLevelTest : public ugtest::LevelRunnerTest {
     data->TheCylinderGrid = &grid;
     runner->LevelSpecificData = data;
     Frames(1);
-    ug::PlayerAvatarController* avatar = ug::LEManager::Avatar();
+    auto* avatar = dynamic_cast<ug::PlayerAvatarController*>(ug::LEManager::AvatarService());
     EXPECT_NE(avatar, nullptr);
     avatar->ArriveListeners.Add([this](ug::LESpotHooks* tp) { arrivals.push_back(tp); });
     return *avatar;

@@ -10,7 +10,7 @@
 #include "game/combat/CombatPrefabs.h"
 #include "game/combat/TowerCannon.h"
 #include "game/data/GDAssetCatalogue.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 #include "tests/game/combat/CombatFixture.h"
 #include "tests/game/level/LevelRunnerFixture.h"
 

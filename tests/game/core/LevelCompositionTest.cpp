@@ -13,7 +13,7 @@
 #include "game/core/LELevelScene.h"
 #include "game/level/LELevelSession.h"
 #include "game/level/LEManager.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 
 using namespace ug;
 

@@ -7,7 +7,7 @@
 #include "game/data/GDAssetCatalogue.h"
 #include "game/hud/DamageTextSS.h"
 #include "game/hud/DamageTextView.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 #include "game/level/LEPrefabs.h"
 
 using namespace ug;

@@ -87,9 +87,9 @@ TEST_F(WaveProgressTest, ReleasedCreaturesMoveOnTheirRowAndTheirIconsLeaveAfterL
   runner->RegisterPathIndex(1);
   Announce({{1, {KindA}}});
   ug::HUD_WaveProgressGroup2::ClearWaveAnnouncer(announcer.get());
-  HUD_WaveProgressIcon* onPath = ug::HUD_WaveProgressGroup2::RegisterCreatureSpawned(1, Creature(), nullptr);
+  HUD_WaveProgressIcon* onPath = ug::HUD_WaveProgressGroup2::RegisterCreatureSpawned(1, Creature()->GetCreatureData(), nullptr);
   HUD_WaveProgressIcon* unrevealed =
-      ug::HUD_WaveProgressGroup2::RegisterCreatureSpawned(4, Creature(), nullptr);
+      ug::HUD_WaveProgressGroup2::RegisterCreatureSpawned(4, Creature()->GetCreatureData(), nullptr);
   ASSERT_NE(onPath, nullptr);
   ASSERT_NE(unrevealed, nullptr);
   EXPECT_EQ(waves->GetPath(0).GetActiveIcons().size(), 2u);  // an unrevealed path uses the first row
@@ -116,7 +116,7 @@ TEST_F(WaveProgressTest, ANewAnnouncementKeepsTheIconsOfCreaturesStillWalkingEls
   runner->RegisterPathIndex(1);
   Announce({{0, {KindA}}});
   ug::HUD_WaveProgressGroup2::ClearWaveAnnouncer(announcer.get());
-  HUD_WaveProgressIcon* walking = ug::HUD_WaveProgressGroup2::RegisterCreatureSpawned(0, Creature(), nullptr);
+  HUD_WaveProgressIcon* walking = ug::HUD_WaveProgressGroup2::RegisterCreatureSpawned(0, Creature()->GetCreatureData(), nullptr);
   ASSERT_NE(walking, nullptr);
   Announce({{1, {KindB}}});  // row 0 is not part of this group
   EXPECT_EQ(waves->GetPath(0).GetActiveIcons(), (std::vector<HUD_WaveProgressIcon*>{walking}));
@@ -186,7 +186,7 @@ TEST_F(WaveProgressTest, DraggingSnapsToTheThreeHeightsAndTheSmallestShowsDotsOn
   EXPECT_FLOAT_EQ(waves->GetPath(1).GetRowY(), 1.0f);
   ug::HUD_WaveProgressGroup2::ClearWaveAnnouncer(announcer.get());
   const HUD_WaveProgressIcon* dot =
-      ug::HUD_WaveProgressGroup2::RegisterCreatureSpawned(1, Creature(), nullptr);
+      ug::HUD_WaveProgressGroup2::RegisterCreatureSpawned(1, Creature()->GetCreatureData(), nullptr);
   ASSERT_NE(dot, nullptr);
   EXPECT_FLOAT_EQ(dot->GetIconSize(), HUD_WaveProgressIcon::IconSizeS);
   EXPECT_EQ(dot->GetSpriteShown(), HUD_WaveProgressIcon::DotSprite);

@@ -16,7 +16,7 @@
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDManager.h"
 #include "game/hud/HUD_Tower.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 #include "game/level/LEPrefabs.h"
 #include "game/nav/LevelSceneData.h"
 #include "game/player/PDManager.h"

@@ -14,7 +14,7 @@
 #include "game/data/GDAssetCatalogue.h"
 #include "game/hud/DamageTextSS.h"
 #include "game/level/LEEngineHost.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 #include "game/level/LEPrefabs.h"
 
 using namespace ug;

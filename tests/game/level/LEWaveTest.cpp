@@ -1,6 +1,10 @@
 // Standard and random waves and the wave announcer in a runner with stand-in creatures.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "game/level/LE_WaveAnnouncer.h"
 #include "game/level/LE_WaveRandom1.h"
@@ -230,4 +234,83 @@ TEST_F(WaveTest, AnnouncerWithPauseHoldsTheScriptAtNormalSpeedUntilTheNextWaveBu
   EXPECT_EQ(announcer->GetStatus(), LEStatus::Finished);
   EXPECT_EQ(Wave(10)->GetStatus(), LEStatus::Running);
   EXPECT_EQ(waves->GetDisplayState(), ug::WaveProgressDisplayType::Progress);
+}
+
+namespace {
+
+// A creature known only through the hooks a wave and the runner use.
+struct HookCreature : ug::LECreatureHooks, ug::LEWaveCreatureHooks {
+  const ug::GDCreatureItem* GetCreatureData() const override { return data; }
+  bool IsStateActive() const override { return walking; }
+  engine::Vector3 GetPosition() const override { return {0, 0, 0}; }
+  void SetCurse(float) override {}
+  void InitialiseForWave(const ug::GDCreatureItem& d, ug::LE_WaveBase* w, const ug::Vantor::VNTLinearSplineW*) override {
+    data = &d;
+    wave = w;
+  }
+  void InitialiseForWaveRandom(const ug::GDCreatureItem& d, ug::LE_WaveBase* w, const ug::Vantor::VNTLinearSplineW* p,
+                               float, float) override {
+    InitialiseForWave(d, w, p);
+  }
+  void Go() override { walking = true; }
+  void SetHUDIcon(ug::HUD_WaveProgressIcon* icon) override { iconCleared = icon == nullptr; }
+
+  const ug::GDCreatureItem* data = nullptr;
+  ug::LE_WaveBase* wave = nullptr;
+  bool walking = false, iconCleared = false;
+};
+
+// A pool that is not the game's: it lends hook creatures and notes what comes back.
+class HookPool : public engine::Component, public ug::LEPoolService {
+ public:
+  void PreloadTower(int) override {}
+  void PreloadBullet(int) override {}
+  void PreloadCreature(const engine::OrderedMap<std::string, int32_t>&) override {}
+  void PreloadDamageTextSS(int) override {}
+  int GetTotalCreaturePool() const override { return 0; }
+  void AttachTo(ug::LEManager* runner) override { runner->AttachPool(this); }
+  ug::LEWaveCreatureHooks* RequestCreature(const std::string& key) override {
+    asked.push_back(key);
+    return &lent.emplace_back();
+  }
+  void ReturnCreature(ug::LEWaveCreatureHooks* c) override { returned.push_back(c); }
+  ug::LETowerHooks* GetFreeTower(const std::string&) override { return nullptr; }
+  void ReturnTower(ug::LETowerHooks*) override {}
+  bool HasFreeTower(const std::string&) const override { return false; }
+  void ForEachActiveTower(const std::function<void(ug::LETowerHooks&)>&) override {}
+  void ForEachActiveCreature(const std::function<void(ug::LECreatureHooks&)>& visit) override {
+    for (HookCreature& c : lent) visit(c);
+  }
+  void AddManaTextSS(const engine::Vector3&, const engine::Vector3&, float) override {}
+  void AddDamageTextSS(const engine::Vector3&, const engine::Vector3&, float) override {}
+  engine::GameObject* PoolObject() override { return &gameObject(); }
+  engine::GameObject* BulletPoolObject() override { return nullptr; }
+
+  std::vector<std::string> asked;
+  std::deque<HookCreature> lent;  // kept in place: the wave holds them
+  std::vector<ug::LEWaveCreatureHooks*> returned;
+};
+
+}  // namespace
+
+TEST_F(WaveTest, WaveRunsOnAnyPoolThroughItsHooks) {
+  ug::LEManager& r = Build({Start(10), StandardWave(10, 0, {KindA, KindB}, 0, 0.5f)});
+  HookPool* hooks = world.CreateGameObject("HookPool", &r.gameObject().transform())->AddComponent<HookPool>();
+  hooks->AttachTo(&r);
+  Frames(20, 0.25);
+  ASSERT_EQ(hooks->asked, (std::vector<std::string>{"TestCreatureA", "TestCreatureB"}));
+  HookCreature& a = hooks->lent[0];
+  HookCreature& b = hooks->lent[1];
+  EXPECT_TRUE(a.walking && b.walking);
+  EXPECT_EQ(a.wave, Wave(10));
+  ASSERT_NE(b.data, nullptr);
+  EXPECT_EQ(b.data->Id, KindB);
+  const float trunk = r.TrunkHP();
+  Wave(10)->CreatureWin(&a);
+  Wave(10)->CreatureLose(&b);
+  EXPECT_LT(r.TrunkHP(), trunk);
+  EXPECT_EQ(Wave(10)->GetStatus(), LEStatus::Finished);
+  Wave(10)->CreatureAnimFinished(&a);
+  EXPECT_EQ(hooks->returned, (std::vector<ug::LEWaveCreatureHooks*>{&a}));
+  EXPECT_TRUE(a.iconCleared);
 }

@@ -11,7 +11,7 @@
 #include "game/creatures/CreatureBase.h"
 #include "game/data/GDManager.h"
 #include "game/hud/HUD_WaveProgressGroup2.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 #include "game/level/LEPrefabs.h"
 #include "game/level/LE_WaveBase.h"
 #include "tests/game/level/LevelRunnerFixture.h"

@@ -54,7 +54,7 @@ TEST_F(AvatarCameraIntegration, SheWalksToTheGroupsLastSpotAndATapOpensTheMenuOf
   EXPECT_TRUE(input->enabled());
   EXPECT_NE(data->TheCameraShaker, nullptr);
 
-  PlayerAvatarController* ula = LEManager::Avatar();
+  PlayerAvatarController* ula = dynamic_cast<PlayerAvatarController*>(LEManager::AvatarService());
   ASSERT_NE(ula, nullptr);
   EXPECT_EQ(r.AvatarService(), ula);
   ASSERT_FALSE(data->TheTowerGroup.empty());

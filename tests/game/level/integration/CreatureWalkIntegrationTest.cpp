@@ -11,7 +11,7 @@
 #include "game/data/GDLoader.h"
 #include "game/data/GDManager.h"
 #include "game/level/LEManager.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 #include "game/level/LE_WaveBase.h"
 #include "game/level/LE_WaveStandard.h"
 #include "game/player/PDManager.h"
@@ -50,7 +50,7 @@ TEST_F(CreatureWalkIntegration, AWaveOfCreaturesWalksThePathAndDamagesTheTrunk) 
   }
   LEManager& r = Open(ids, "walk");
   loop.RunFrames(2);
-  LEManagerPool* pool = LEManager::Pool();
+  LEManagerPool* pool = LEManagerPool::Of(LEManager::Instance());
   ASSERT_NE(pool, nullptr);
 
   // Released one a second; the first is on its way and moving up its path.
@@ -79,7 +79,7 @@ TEST_F(CreatureWalkIntegration, PositionsRepeatForTheSameSeed) {
     (void)r;
     loop.RunFrames(60 * 6);
     std::vector<engine::Vector3> out;
-    for (CreatureBase* cb : LEManager::Pool()->GetActiveCreatures()) {
+    for (CreatureBase* cb : LEManagerPool::Of(LEManager::Instance())->GetActiveCreatures()) {
       out.push_back(cb->Position());
     }
     return out;

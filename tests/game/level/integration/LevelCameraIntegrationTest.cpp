@@ -29,7 +29,7 @@
 #include "game/hud/HUD_Dialog.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 #include "game/level/LESpecificData.h"
 #include "game/level/LE_Level_HoldBack.h"
 #include "game/player/PDManager.h"
@@ -229,7 +229,7 @@ TEST_F(LevelCameraIntegration, ACreatureNearTheGoalOutOfSightIsMarkedAndItsBiteB
   const CreatureBase* lead = nullptr;
   for (int i = 0; i < 60 * 120 && !lead; ++i) {
     frame();
-    for (const CreatureBase* c : LEManager::Pool()->GetActiveCreatures())
+    for (const CreatureBase* c : LEManagerPool::Of(LEManager::Instance())->GetActiveCreatures())
       if (c->IsAlive() && c->GetTFOnPath() >= CameraGoalWatch::NearGoal) lead = c;
   }
   ASSERT_NE(lead, nullptr);

@@ -17,7 +17,7 @@
 #include "game/hud/HUD_WaveProgressGroup2.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 #include "game/level/LE_WaveBase.h"
 #include "game/player/PDManager.h"
 #include "tests/support/game/LevelSession.h"
@@ -51,7 +51,7 @@ TEST_F(WaveRunIntegration, Level1000_1ReleasesItsWavesOnTimeAndIsLostWithoutTowe
 
   // Pools sized at load: beetles and ants, twice the most any wave has out at once
   // (13 beetles in the second wave, 13 ants in the third).
-  LEManagerPool* pool = LEManager::Pool();
+  LEManagerPool* pool = LEManagerPool::Of(LEManager::Instance());
   ASSERT_NE(pool, nullptr);
   EXPECT_EQ(pool->GetTotalCreaturePool(), 2 * (13 + 13));
   ASSERT_NE(pool->GetCreaturePool().Find("CreatureBeetle"), nullptr);

@@ -1,4 +1,4 @@
-#include "game/level/LEManagerPool.h"
+#include "game/creatures/LEManagerPool.h"
 
 #include <algorithm>
 
@@ -82,6 +82,10 @@ void LEManagerPool::AttachTo(LEManager* manager) {
   if (manager) {
     manager->AttachPool(this);
   }
+}
+
+LEManagerPool* LEManagerPool::Of(const LEManager* runner) {
+  return runner ? dynamic_cast<LEManagerPool*>(runner->lemPool) : nullptr;
 }
 
 engine::GameObject* LEManagerPool::PoolObject() {
@@ -215,6 +219,14 @@ void LEManagerPool::ReturnCreatureToPool(CreatureBase* cb) {
   cb->gameObject().SetActive(false);
 }
 
+LEWaveCreatureHooks* LEManagerPool::RequestCreature(const std::string& prefabKey) {
+  return RequestCreatureFromPool(prefabKey);
+}
+
+void LEManagerPool::ReturnCreature(LEWaveCreatureHooks* creature) {
+  ReturnCreatureToPool(dynamic_cast<CreatureBase*>(creature));
+}
+
 void LEManagerPool::RemoveCreatureFromTowerTargetList(CreatureBase* cb) {
   for (TowerBase* tb : activeTowers) {
     tb->CreatureKilled(cb);
@@ -277,6 +289,10 @@ void LEManagerPool::ReturnTowerToPool(TowerBase* tb) {
 
 LETowerHooks* LEManagerPool::GetFreeTower(const std::string& prefabKey) {
   return RequestTowerFromPool(prefabKey, nullptr);
+}
+
+void LEManagerPool::ReturnTower(LETowerHooks* tower) {
+  ReturnTowerToPool(dynamic_cast<TowerBase*>(tower));
 }
 
 bool LEManagerPool::HasFreeTower(const std::string& prefabKey) const {

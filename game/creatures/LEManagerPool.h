@@ -10,6 +10,7 @@
 #include "engine/core/Maths.h"
 #include "engine/core/OrderedMap.h"
 #include "engine/scene/Component.h"
+#include "game/combat/CombatLevel.h"
 #include "game/level/LEHooks.h"
 
 namespace engine {
@@ -27,7 +28,9 @@ class LEManager;
 class LEEngineHost;
 class LEPrefabs;
 
-class LEManagerPool : public engine::Component, public LEPoolService {
+// The runner knows it only as its LEPoolService; towers and bullets take their
+// bullets from it as a CombatBulletPool.
+class LEManagerPool : public engine::Component, public LEPoolService, public CombatBulletPool {
  public:
   static constexpr size_t TowerCapacity = 50;
   static constexpr size_t CreatureCapacity = 50;
@@ -39,7 +42,10 @@ class LEManagerPool : public engine::Component, public LEPoolService {
   // Registers the pool with the runner on its object or a parent (when not yet).
   void Awake() override;
   // Binds the pool to a runner and registers with it.
-  void AttachTo(LEManager* manager);
+  void AttachTo(LEManager* manager) override;
+  // The runner's pool when it is one of these (tools, tests and the headless
+  // session read its typed lists), else null.
+  static LEManagerPool* Of(const LEManager* runner);
 
   // ---- creatures ----
   // The first free creature of the key (still inactive until its wave calls Go), or null.
@@ -53,8 +59,8 @@ class LEManagerPool : public engine::Component, public LEPoolService {
 
   // ---- bullets ----
   // The last free bullet, or null with "Out of Bullet in Pool - need to preload more".
-  Bullet* RequestBullet();
-  void ReturnBullet(Bullet* b);
+  Bullet* RequestBullet() override;
+  void ReturnBullet(Bullet* b) override;
 
   // ---- floating texts (nothing shown when none is free) ----
   void AddDamageTextSS(CreatureBase* cb, float damage);
@@ -81,7 +87,10 @@ class LEManagerPool : public engine::Component, public LEPoolService {
   void PreloadCreature(const engine::OrderedMap<std::string, int32_t>& counts) override;
   void PreloadDamageTextSS(int count) override;
   int GetTotalCreaturePool() const override { return totalPreloadedCreatures; }
+  LEWaveCreatureHooks* RequestCreature(const std::string& prefabKey) override;
+  void ReturnCreature(LEWaveCreatureHooks* creature) override;
   LETowerHooks* GetFreeTower(const std::string& prefabKey) override;
+  void ReturnTower(LETowerHooks* tower) override;
   bool HasFreeTower(const std::string& prefabKey) const override;
   void ForEachActiveTower(const std::function<void(LETowerHooks&)>& visit) override;
   void ForEachActiveCreature(const std::function<void(LECreatureHooks&)>& visit) override;

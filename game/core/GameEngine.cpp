@@ -71,14 +71,20 @@ void GameEngineInitialiser::OnApplicationFocus(bool hasFocus) {
   }
 }
 
-void GameEngineInitialiser::OnApplicationPause(bool paused) { AdManager::OnApplicationPause(paused); }
+void GameEngineInitialiser::OnApplicationPause(bool paused) {
+  if (GameEngine* ge = GameEngine::Instance()) ge->Ads().OnApplicationPause(paused);
+}
 
 namespace {
 
 engine::Routine WatchAdRoutine(std::function<void(bool)> callback) {
   co_await engine::NextFrame{};
   co_await engine::NextFrame{};
-  AdManager::ShowRewardVideo(std::move(callback));
+  if (GameEngine* ge = GameEngine::Instance()) {
+    ge->Ads().ShowRewardVideo(std::move(callback));
+  } else {
+    callback(false);
+  }
 }
 
 }  // namespace
@@ -121,6 +127,7 @@ GameEngine::GameEngine(engine::GameObject* root) {
   gameSpeedScale = 1.0f;
   hasBeenInitialised = false;
   engineGO = root;
+  theAds = std::make_unique<AdManager>(engine::Platform().ads);
   _instance = this;
   if (Host().screenMode) AppStartResolution = Host().screenMode();
   appliedResolution = AppStartResolution;
@@ -218,7 +225,9 @@ bool GameEngine::AfterInitialise() {
   theMenuStack = std::make_unique<MenuNavigationStack>();
 
   // 9. Player data: load, recover or start new.
-  thePDManager = std::make_unique<PDManager>(PDCatalogue::FromGDManager(), engine::DataFolder());
+  PDCatalogue catalogue = PDCatalogue::FromGDManager();
+  catalogue.canShowRewardAds = [ads = theAds.get()] { return ads->CanShowRewardVideo(); };
+  thePDManager = std::make_unique<PDManager>(std::move(catalogue), engine::DataFolder());
   const bool hadSave = thePDManager->HasSave();
   thePDManager->LoadOrCreate(StoryPackId);
   engine::LogInfo(hadSave ? "GameEngine: save loaded" : "GameEngine: new save created");
@@ -351,7 +360,7 @@ void GameEngine::WatchAd(std::function<void(bool)> callback) {
     theInitialiser->WatchAd(std::move(callback));
   } else {
     BlendMix("MSAdsOn", 0);
-    AdManager::ShowRewardVideo(std::move(callback));
+    theAds->ShowRewardVideo(std::move(callback));
   }
 }
 
@@ -410,7 +419,7 @@ void GameEngine::InitialiseAdManager() {
   if (!theSettings) return;
   const int32_t answer = theSettings->TargetAdIndex();
   if (answer < 0) return;  // the targeted-adverts question has not been answered
-  AdManager::StartSDK(answer == 1, engine::Platform().device.uniqueId);
+  theAds->StartSDK(answer == 1, engine::Platform().device.uniqueId);
 }
 
 std::optional<engine::Color> GameEngine::CheckAndApplyHeeecked() const {

@@ -24,6 +24,7 @@ class GameObject;
 
 namespace ug {
 
+class AdManager;
 class GDManager;
 class PDManager;
 class GameSettings;
@@ -169,6 +170,8 @@ class GameEngine {
 
   // Properties.
   WeaponSystem& Weapons() { return *theWeaponSystem; }
+  // The rewarded videos, over the ad service installed when the engine was made.
+  AdManager& Ads() { return *theAds; }
   InputDispatcher2* Input() const { return theInput; }
   GameSettings* Settings() const { return theSettings.get(); }
   MenuNavigationStack& MenuStack() { return *theMenuStack; }
@@ -219,6 +222,7 @@ class GameEngine {
   std::unique_ptr<LocalisationManager> theLocalisation;
   std::unique_ptr<MenuNavigationStack> theMenuStack;
   std::unique_ptr<WeaponSystem> theWeaponSystem;
+  std::unique_ptr<AdManager> theAds;
   std::shared_ptr<LELevelSession> theLevelSession;
   InputDispatcher2* theInput = nullptr;  // a component of engineGO
   GDAssetPrefab theGDAPrefab;

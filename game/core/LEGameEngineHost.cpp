@@ -2,6 +2,7 @@
 
 #include "engine/platform/Device.h"
 #include "game/core/GameEngine.h"
+#include "game/services/AdManager.h"
 #include "game/localisation/LocalisationManager.h"
 #include "game/services/GameEngineAnalytic.h"
 
@@ -60,6 +61,7 @@ void LEGameEngineHost::LoadNextLevel() {
   if (GE()) GE()->LoadNextLevel();
 }
 void LEGameEngineHost::Vibrate() { engine::Vibrate(); }
+AdManager* LEGameEngineHost::GetAds() { return GE() ? &GE()->Ads() : nullptr; }
 void LEGameEngineHost::EnableNormalGameSnapshoot() {
   if (GE()) GE()->EnableNormalGameSnapShoot();
 }

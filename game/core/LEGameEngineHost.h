@@ -16,6 +16,7 @@ class LEGameEngineHost : public LEEngineHost {
   const GDAssetVideo* GetVideoCatalogue() override;
   const GDAssetAnimCurveData* GetAnimCurveCatalogue() override;
   GameSettings* GetSettings() override;
+  AdManager* GetAds() override;
   std::string GetLanguageDirectoryPrefix() override;
   void LevelIsReady() override;
   void PauseGame(bool isPause, bool isTalkHeadUp) override;

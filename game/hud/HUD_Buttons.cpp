@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "engine/platform/AdService.h"
-#include "engine/platform/Platform.h"
 #include "game/hud/HUD_EndScreen.h"
 #include "game/hud/HUD_EndScreenReward.h"
 #include "game/hud/HUD_EnergyTopup.h"
 #include "game/hud/HUD_Game.h"
+#include "game/hud/HUD_Links.h"
 #include "game/hud/HUD_Menu.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
+#include "game/services/AdManager.h"
 
 namespace ug {
 
@@ -26,8 +27,10 @@ HUD_Buttons::CommandRouter& CurrentCommandRouter() {
   return router;
 }
 
-engine::LocalAdService* LocalAds() {
-  return dynamic_cast<engine::LocalAdService*>(engine::Platform().ads);
+// The level's simulated ad service (its video can be closed early), if that is the one.
+engine::LocalAdService* LocalAds(const LEManagerHUD& hud) {
+  AdManager* ads = HUD_Links::HostOf(hud.Runner()).GetAds();
+  return ads ? dynamic_cast<engine::LocalAdService*>(ads->Service()) : nullptr;
 }
 
 bool TopupOpen(const LEManagerHUD& hud) {
@@ -144,7 +147,7 @@ bool LEManagerHUD::ButtonShown(const std::string& name) const {
     return TopupWaiting(*this);
   }
   if (name == "ad.close") {
-    const engine::LocalAdService* ads = LocalAds();
+    const engine::LocalAdService* ads = LocalAds(*this);
     return ads && ads->Playing();
   }
   return false;
@@ -185,7 +188,7 @@ bool LEManagerHUD::PressButton(const std::string& name) {
     if (name == "topup.cancel") return hudEnergyTopup->OnCancel(), true;
   }
   if (name == "ad.close") {
-    engine::LocalAdService* ads = LocalAds();
+    engine::LocalAdService* ads = LocalAds(*this);
     return ads && ads->CloseEarly();
   }
   return false;

@@ -206,7 +206,8 @@ void HUD_EndScreenReward::ShowRewardGoldAndPaper() {
   finalRewardedPaper = scaledTotalPaper;
   ShowAmounts(scaledTotalGold, scaledTotalPaper);
   goldAndPaperShown = true;
-  hasAdReward = AdManager::CanShowRewardVideo();
+  AdManager* ads = HostOf(runner).GetAds();
+  hasAdReward = ads && ads->CanShowRewardVideo();
   if (hasAdReward) {
     GDManager* gd = HostOf(runner).GetGDManager();
     rewardMultiplier = gd ? gd->GetRandomChancePack().GetMultiplyForStar(stars) : 1.0f;

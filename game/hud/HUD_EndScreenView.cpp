@@ -4,7 +4,6 @@
 
 #include "engine/core/Format.h"
 #include "engine/platform/AdService.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -15,9 +14,11 @@
 #include "game/hud/HUD_EndScreen.h"
 #include "game/hud/HUD_EndScreenReward.h"
 #include "game/hud/HUD_EnergyTopup.h"
+#include "game/hud/HUD_Links.h"
 #include "game/hud/HUD_ViewParts.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/localisation/LocalisationManager.h"
+#include "game/services/AdManager.h"
 #include "game/ui/LabelTextInitialiser.h"
 
 namespace ug {
@@ -186,7 +187,9 @@ void HUD_EndScreenView::LateUpdate() {
 void HUD_EndScreenView::Sync() {
   const HUD_EndScreen* end = hud_ ? hud_->hudEnd : nullptr;
   const HUD_EnergyTopup* topup = hud_ ? hud_->hudEnergyTopup : nullptr;
-  const engine::LocalAdService* ads = dynamic_cast<const engine::LocalAdService*>(engine::Platform().ads);
+  const AdManager* adManager = HUD_Links::HostOf(hud_ ? hud_->Runner() : nullptr).GetAds();
+  const engine::LocalAdService* ads =
+      adManager ? dynamic_cast<const engine::LocalAdService*>(adManager->Service()) : nullptr;
   const bool endUp = end && end->IsVisible();
   const bool topupUp = topup && topup->IsOpen();
   const bool videoUp = endUp && ads && ads->Playing();

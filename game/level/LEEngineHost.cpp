@@ -20,7 +20,13 @@ LEEngineHost& LEEngineHost::Above(const engine::Component& part) {
   return runner ? runner->Host() : Detached();
 }
 
-void LEEngineHost::WatchRewardVideo(std::function<void(bool)> done) { AdManager::ShowRewardVideo(std::move(done)); }
+void LEEngineHost::WatchRewardVideo(std::function<void(bool)> done) {
+  if (AdManager* ads = GetAds()) {
+    ads->ShowRewardVideo(std::move(done));
+  } else {
+    done(false);
+  }
+}
 
 GDManager* LELocalHost::GetGDManager() { return gd ? gd : GDManager::instance; }
 

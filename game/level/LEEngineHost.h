@@ -17,6 +17,7 @@ class Component;
 
 namespace ug {
 
+class AdManager;
 class GDManager;
 class PDManager;
 class WeaponSystem;
@@ -59,8 +60,10 @@ class LEEngineHost {
   virtual void Vibrate() = 0;
   // The mix back to normal play after a reward video.
   virtual void EnableNormalGameSnapshoot() {}
+  // The rewarded videos; null when there are none.
+  virtual AdManager* GetAds() { return nullptr; }
   // Shows a reward video and says whether it was watched to the end (default: straight
-  // to the ad service).
+  // to GetAds(), or not watched without one).
   virtual void WatchRewardVideo(std::function<void(bool)> done);
   // The tamper marker's colour when the data or the save was altered, else nothing.
   virtual std::optional<engine::Color> TamperColour() { return std::nullopt; }
@@ -90,6 +93,7 @@ class LELocalHost : public LEEngineHost {
   const GDAssetVideo* videos = nullptr;
   const GDAssetAnimCurveData* animCurves = nullptr;
   GameSettings* settings = nullptr;
+  AdManager* ads = nullptr;
   std::string languageDirPrefix = "EN";
 
   float gameSpeedScale = 1.0f;
@@ -107,6 +111,7 @@ class LELocalHost : public LEEngineHost {
   const GDAssetVideo* GetVideoCatalogue() override { return videos; }
   const GDAssetAnimCurveData* GetAnimCurveCatalogue() override { return animCurves; }
   GameSettings* GetSettings() override { return settings; }
+  AdManager* GetAds() override { return ads; }
   std::string GetLanguageDirectoryPrefix() override { return languageDirPrefix; }
   void LevelIsReady() override;
   void PauseGame(bool isPause, bool isTalkHeadUp) override;

@@ -85,7 +85,6 @@ DesktopPlatform::~DesktopPlatform() {
   p.notifications = nullptr;
   p.ads = nullptr;
   p.analytics = nullptr;
-  AdManager::ResetForTests();
 }
 
 void GameBoot::Prepare(engine::World& world, const BootOptions& options) {

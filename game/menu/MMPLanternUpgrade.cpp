@@ -53,7 +53,10 @@ engine::Button* PlacedButton(GameObject* parent, const char* name, Vector2 ancho
   return b;
 }
 
-bool CanShowVideo() { return AdManager::CanShowRewardVideo(); }
+bool CanShowVideo() {
+  GameEngine* ge = GameEngine::Instance();
+  return ge && ge->Ads().CanShowRewardVideo();
+}
 
 }  // namespace
 

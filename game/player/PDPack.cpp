@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "game/data/GDManager.h"
-#include "game/services/AdManager.h"
 
 namespace ug {
 
@@ -17,7 +16,6 @@ PDCatalogue PDCatalogue::FromGDManager() {
   c.lanternItem = [](int32_t id) -> const GDLanternItem* {
     return GDManager::instance ? GDManager::instance->GetLanternItemById(id) : nullptr;
   };
-  c.canShowRewardAds = [] { return AdManager::CanShowRewardVideo(); };
   return c;
 }
 

@@ -1,65 +1,63 @@
 #include "game/services/AdManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/AdService.h"
 
 namespace ug {
 
 std::string AdManager::appKey;
-bool AdManager::started = false;
-AdManager::Callback AdManager::rewardVideoCallback;
+
+AdManager::AdManager(engine::IAdService* service) : service_(service) {}
 
 void AdManager::StartSDK(bool userConsent, const std::string& /*userId: not passed on*/) {
-  if (started) return;
-  engine::IAdService* ads = engine::Platform().ads;
-  if (!ads) {
+  if (state_->started) return;
+  if (!service_) {
     engine::LogWarning("ADS: no ad service installed");
     return;
   }
-  ads->SetConsent(userConsent);
-  ads->Init(appKey);
-  ads->TrackNetwork();
-  ads->SubscribeRewarded([] { Complete(true); });
-  ads->SubscribeShowFailed([] { Complete(false); });
-  started = true;
+  service_->SetConsent(userConsent);
+  service_->Init(appKey);
+  service_->TrackNetwork();
+  std::weak_ptr<State> state = state_;
+  service_->SubscribeRewarded([state] {
+    if (auto s = state.lock()) s->Complete(true);
+  });
+  service_->SubscribeShowFailed([state] {
+    if (auto s = state.lock()) s->Complete(false);
+  });
+  state_->started = true;
 }
 
-bool AdManager::CanShowRewardVideo() {
-  engine::IAdService* ads = engine::Platform().ads;
-  return started && ads && ads->IsRewardedVideoReady();
+bool AdManager::CanShowRewardVideo() const {
+  return state_->started && service_ && service_->IsRewardedVideoReady();
 }
 
 void AdManager::ShowRewardVideo(Callback callback) {
   // A previous pending callback is dropped: only the latest caller hears the outcome.
-  rewardVideoCallback = std::move(callback);
+  state_->pending = std::move(callback);
   if (!CanShowRewardVideo()) {
     engine::LogInfo("ADS: Cant show reward video");
     // Answer at once so callers restore their audio mix and screens instead of waiting
     // for an outcome that never comes.
-    Complete(false);
+    state_->Complete(false);
     return;
   }
   engine::LogInfo("ADS: Showing reward video");
-  engine::Platform().ads->ShowRewardedVideo();
+  service_->ShowRewardedVideo();
 }
 
 void AdManager::UserConsent(bool consent) {
-  if (engine::IAdService* ads = engine::Platform().ads) ads->SetConsent(consent);
+  if (service_) service_->SetConsent(consent);
 }
 
 void AdManager::OnApplicationPause(bool paused) {
-  if (engine::IAdService* ads = engine::Platform().ads; ads && started) ads->OnApplicationPause(paused);
+  if (service_ && state_->started) service_->OnApplicationPause(paused);
 }
 
-void AdManager::Complete(bool rewarded) {
-  Callback cb = std::move(rewardVideoCallback);
-  rewardVideoCallback = nullptr;
+void AdManager::State::Complete(bool rewarded) {
+  Callback cb = std::move(pending);
+  pending = nullptr;
   if (cb) cb(rewarded);
-}
-
-void AdManager::ResetForTests() {
-  started = false;
-  rewardVideoCallback = nullptr;
 }
 
 }  // namespace ug

@@ -1,8 +1,14 @@
 #pragma once
 // Wraps the rewarded-video service: started once the player has answered the
-// targeted-adverts question; hands each video's outcome to a one-shot callback.
+// targeted-adverts question; hands each video's outcome to a one-shot callback. The
+// game's engine object owns one over the installed service; a test makes its own.
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace engine {
+class IAdService;
+}
 
 namespace ug {
 
@@ -12,21 +18,30 @@ class AdManager {
 
   // The ad network's application key: a deployment setting, installed at start-up.
   static std::string appKey;
-  static bool started;
-  static Callback rewardVideoCallback;
   static constexpr bool editorAPIState = true;
 
-  static void StartSDK(bool userConsent, const std::string& userId);
-  static bool CanShowRewardVideo();
-  static void ShowRewardVideo(Callback callback);
-  static void UserConsent(bool consent);
-  static void OnApplicationPause(bool paused);
+  // Over `service` (not owned; null: no service, nothing ever shows).
+  explicit AdManager(engine::IAdService* service);
+  AdManager(const AdManager&) = delete;
+  AdManager& operator=(const AdManager&) = delete;
 
-  // Forgets the started state and pending callback (a new service was installed; tests).
-  static void ResetForTests();
+  void StartSDK(bool userConsent, const std::string& userId);
+  bool Started() const { return state_->started; }
+  engine::IAdService* Service() const { return service_; }
+  bool CanShowRewardVideo() const;
+  void ShowRewardVideo(Callback callback);
+  void UserConsent(bool consent);
+  void OnApplicationPause(bool paused);
 
  private:
-  static void Complete(bool rewarded);
+  // Shared with the service's handlers, which outlive a manager that goes first.
+  struct State {
+    bool started = false;
+    Callback pending;
+    void Complete(bool rewarded);
+  };
+  engine::IAdService* service_;
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace ug

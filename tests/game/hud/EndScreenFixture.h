@@ -1,12 +1,11 @@
 #pragma once
 // What the end-of-level screens reach for, for a test's level runner: a story pack of
 // two levels (8 energy each) with the first one active and unlocked in a fresh save on
-// disk, a chance table whose every video offers x2.5, and the local ad service
-// installed (not started).
+// disk, a chance table whose every video offers x2.5, and the rewarded videos over a
+// local ad service, given to the host (not started).
 #include <memory>
 
 #include "engine/platform/AdService.h"
-#include "engine/platform/Platform.h"
 #include "game/data/GDManager.h"
 #include "game/level/LEEngineHost.h"
 #include "game/player/PDManager.h"
@@ -35,12 +34,10 @@ struct EndScreenWorld {
     host.pd = pd.get();
     for (const ug::GDLevelItem& level : gd->storyPack.levelList) pd->GetData().UnlockLevelItem(level);
     pd->GetData().SetActiveLevel(gd->storyPack, gd->storyPack.levelList[0]);
-    engine::Platform().ads = &ads;
-    ug::AdManager::ResetForTests();
+    host.ads = &adManager;
   }
   void TearDown(ug::LELocalHost& host) {
-    ug::AdManager::ResetForTests();
-    engine::Platform().ads = nullptr;
+    host.ads = nullptr;
     host.pd = nullptr;
     host.gd = nullptr;
   }
@@ -55,6 +52,7 @@ struct EndScreenWorld {
   std::unique_ptr<ug::GDManager> gd;
   std::unique_ptr<ug::PDManager> pd;
   engine::LocalAdService ads;
+  ug::AdManager adManager{&ads};
 };
 
 }  // namespace ugtest

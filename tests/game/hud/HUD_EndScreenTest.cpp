@@ -124,7 +124,7 @@ class EndScreenTest : public StoryTest {
   }
   void StartAds(engine::LocalAdOptions options) {
     ads.Options() = options;
-    AdManager::StartSDK(false, "");
+    level.adManager.StartSDK(false, "");
   }
 
   EndScreenWorld level;

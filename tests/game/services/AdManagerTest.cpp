@@ -12,44 +12,37 @@ namespace {
 struct AdFixture : ::testing::Test {
   engine::LocalAdService service{{.videoReady = true, .failOnShow = false, .videoSeconds = 0}};
   engine::RecordingAnalytics analytics;
-  void SetUp() override {
-    AdManager::ResetForTests();
-    engine::Platform().ads = &service;
-    engine::Platform().analytics = &analytics;
-  }
-  void TearDown() override {
-    AdManager::ResetForTests();
-    engine::Platform().ads = nullptr;
-    engine::Platform().analytics = nullptr;
-  }
+  AdManager ads{&service};
+  void SetUp() override { engine::Platform().analytics = &analytics; }
+  void TearDown() override { engine::Platform().analytics = nullptr; }
 };
 
 }  // namespace
 
 TEST_F(AdFixture, NothingShowsBeforeStartAndStartHappensOnce) {
-  EXPECT_FALSE(AdManager::CanShowRewardVideo());
+  EXPECT_FALSE(ads.CanShowRewardVideo());
   AdManager::appKey = "abcd1234";
-  AdManager::StartSDK(true, "user");
-  AdManager::StartSDK(false, "user");  // ignored
+  ads.StartSDK(true, "user");
+  ads.StartSDK(false, "user");  // ignored
   EXPECT_TRUE(service.Consent());
   EXPECT_EQ(service.AppKey(), "abcd1234");
-  EXPECT_TRUE(AdManager::CanShowRewardVideo());
+  EXPECT_TRUE(ads.CanShowRewardVideo());
 }
 
 TEST_F(AdFixture, OutcomesReachOnlyTheLatestCallbackOnce) {
-  AdManager::StartSDK(true, "");
+  ads.StartSDK(true, "");
   service.Options().videoSeconds = 3;
   std::vector<std::pair<int, bool>> calls;
-  AdManager::ShowRewardVideo([&](bool ok) { calls.push_back({1, ok}); });
+  ads.ShowRewardVideo([&](bool ok) { calls.push_back({1, ok}); });
   // A second request while the first video plays replaces the pending callback; the
   // simulated service is busy, so it answers false at once.
-  AdManager::ShowRewardVideo([&](bool ok) { calls.push_back({2, ok}); });
+  ads.ShowRewardVideo([&](bool ok) { calls.push_back({2, ok}); });
   service.Update(5);  // the first video finishes: no callback is pending any more
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], std::make_pair(2, false));
 
   calls.clear();
-  AdManager::ShowRewardVideo([&](bool ok) { calls.push_back({3, ok}); });
+  ads.ShowRewardVideo([&](bool ok) { calls.push_back({3, ok}); });
   service.Update(5);
   EXPECT_EQ(calls, (std::vector<std::pair<int, bool>>{{3, true}}));
 }
@@ -57,12 +50,12 @@ TEST_F(AdFixture, OutcomesReachOnlyTheLatestCallbackOnce) {
 TEST_F(AdFixture, NoVideoReadyAnswersFalseExactlyOnce) {
   engine::LogCapture log;
   int falses = 0;
-  AdManager::ShowRewardVideo([&](bool ok) { falses += ok ? 100 : 1; });  // not started
+  ads.ShowRewardVideo([&](bool ok) { falses += ok ? 100 : 1; });  // not started
   EXPECT_EQ(falses, 1);
   EXPECT_TRUE(log.Has("ADS: Cant show reward video"));
-  AdManager::StartSDK(true, "");
+  ads.StartSDK(true, "");
   service.Options().failOnShow = true;
-  AdManager::ShowRewardVideo([&](bool ok) { falses += ok ? 100 : 1; });
+  ads.ShowRewardVideo([&](bool ok) { falses += ok ? 100 : 1; });
   EXPECT_EQ(falses, 2);
   EXPECT_TRUE(log.Has("ADS: Showing reward video"));
 }
@@ -83,4 +76,16 @@ TEST_F(AdFixture, AnalyticsCatalogueNames) {
             R"({"event":"resource","flow":"Sink","currency":"Ads","amount":2.0,"itemType":"LanternUnlock","itemId":"17"})");
   EXPECT_EQ(analytics.lines[5],
             R"({"event":"ad","action":"Show","type":"RewardedVideo","network":"localnet2","placement":"LanternUnlock"})");
+}
+
+TEST_F(AdFixture, AManagerGoneBeforeItsServiceHearsNothing) {
+  bool called = false;
+  {
+    AdManager early{&service};
+    early.StartSDK(true, "");
+    service.Options().videoSeconds = 3;
+    early.ShowRewardVideo([&](bool) { called = true; });
+  }
+  service.Update(5);  // the video ends after its manager: the outcome goes nowhere
+  EXPECT_FALSE(called);
 }

@@ -222,7 +222,7 @@ TEST_F(HUDScreensRender, LossWithEnergyShowsTheMenuAndThePricedRetry) {
 
 TEST_F(HUDScreensRender, RewardPaneOffersTheVideoAndDrawsItWhilePlaying) {
   ads.Options().videoSeconds = 5;
-  AdManager::StartSDK(false, "");
+  level.adManager.StartSDK(false, "");
   Play(true, 2, 10);
   Seconds(8);
   Tap(EndButton("end.continue"));

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "bench/support/AllocCounter.h"
+#include "bench/support/HeadlessGame.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -528,23 +529,10 @@ int main(int argc, char** argv) {
 
   // The data folder is thrown away at the end, as a bot run's is.
   engine::SetWritesDurable(false);
-  char dataTemplate[] = "/tmp/bench-levels-XXXXXX";
-  if (!mkdtemp(dataTemplate)) {
-    return 3;
-  }
-  ug::BootOptions boot;
-  boot.dataDir = dataTemplate;
-  boot.packageDir = UG_PACKAGE_DIR;
-  boot.headless = true;
-  ug::DesktopPlatform platform(boot);
-  engine::World world;
-  world.MakeCurrent();
-  ug::GameBoot::Prepare(world, boot);
-  engine::FrameLoop loop(world);
-  engine::FrameLoop::SetCurrent(&loop);
-  ug::GameBoot::AttachToLoop(loop, platform);
+  bench::HeadlessGame game("levels");
+  engine::FrameLoop& loop = game.loop;
   std::string error;
-  if (!ug::GameBoot::Start(loop, &error)) {
+  if (!game.Start(&error)) {
     std::fprintf(stderr, "bench_levels: cannot start: %s\n", error.c_str());
     return 3;
   }
@@ -616,8 +604,5 @@ int main(int argc, char** argv) {
     std::printf("aim: slowest level's whole run %s %.0f sim s per wall s, aim 2500\n", slowestLevel.c_str(),
                 slowestWhole);
   }
-  engine::FrameLoop::SetCurrent(nullptr);
-  std::error_code ec;
-  std::filesystem::remove_all(dataTemplate, ec);
   return 0;
 }

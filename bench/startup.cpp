@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/HeadlessGame.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -43,25 +44,12 @@ double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 // One cold start in this (forked) process; false when the level cannot be played.
 bool StartOnce(const std::string& level, Times& out) {
   const Clock::time_point t0 = Clock::now();
-  char dataTemplate[] = "/tmp/bench-startup-XXXXXX";
-  if (!mkdtemp(dataTemplate)) {
-    return false;
-  }
   bool ok = false;
   {
-    ug::BootOptions boot;
-    boot.dataDir = dataTemplate;
-    boot.packageDir = UG_PACKAGE_DIR;
-    boot.headless = true;
-    ug::DesktopPlatform platform(boot);
-    engine::World world;
-    world.MakeCurrent();
-    ug::GameBoot::Prepare(world, boot);
-    engine::FrameLoop loop(world);
-    engine::FrameLoop::SetCurrent(&loop);
-    ug::GameBoot::AttachToLoop(loop, platform);
+    bench::HeadlessGame game("startup");
+    engine::FrameLoop& loop = game.loop;
     std::string error;
-    if (ug::GameBoot::Start(loop, &error)) {
+    if (game.Start(&error)) {
       ug::GameEngine* ge = ug::GameEngine::Instance();
       if (ge && ge->Settings() && ge->Localisation()) {
         ug::UseLevelRunLanguage(*ge->Settings(), *ge->Localisation(), "English");
@@ -80,10 +68,7 @@ bool StartOnce(const std::string& level, Times& out) {
     if (!ok) {
       std::fprintf(stderr, "bench_startup: %s: %s\n", level.c_str(), error.c_str());
     }
-    engine::FrameLoop::SetCurrent(nullptr);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dataTemplate, ec);
   return ok;
 }
 

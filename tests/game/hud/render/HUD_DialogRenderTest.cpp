@@ -4,24 +4,18 @@
 // picture. Faces and pictures must be portraits, not flat squares.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
 
-#include "engine/render/GlesRenderDevice.h"
-#include "engine/render/OffscreenSurface.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UISystem.h"
 #include "game/fx/PortraitArt.h"
 #include "game/hud/HUD_Dialog.h"
 #include "game/hud/HUD_DialogInfo.h"
 #include "game/hud/HUD_DialogView.h"
 #include "tests/game/level/LEStoryFixture.h"
+#include "tests/support/game/UICanvas.h"
 
 using namespace engine;
 using namespace ug;
@@ -43,12 +37,7 @@ GDLEItem Talk(int32_t id, int32_t next, bool talkingHead, int face) {
 class DialogRender : public StoryTest {
  protected:
   void SetUp() override {
-    surface = OffscreenSurface::Create(W, H);
-    if (!surface) GTEST_SKIP() << "no GL ES context";
-    if (!FontLibrary::Instance().Primary()) GTEST_SKIP() << "no fonts";
-    device = std::make_unique<GlesRenderDevice>();
-    ASSERT_TRUE(device->ok());
-    RenderDevice::SetCurrent(device.get());
+    if (!canvas.Ready()) GTEST_SKIP() << canvas.Missing();
     auto loaded = PortraitArt::Load(std::filesystem::path(UG_SOURCE_DIR) / "content/art/portraits.json");
     ASSERT_TRUE(loaded);
     portraits = std::make_unique<PortraitArt>(std::move(*loaded));
@@ -58,37 +47,13 @@ class DialogRender : public StoryTest {
   void TearDown() override {
     StoryTest::TearDown();
     PortraitArt::Use(nullptr);
-    RenderDevice::SetCurrent(nullptr);
-  }
-  std::vector<uint8_t> Draw(const char* shot) {
-    UISystem::SetScreenSize(W, H);
-    RenderPipeline::Render(*device, W, H, [](RenderDevice& d) { UISystem::Draw(d); });
-    std::vector<uint8_t> rgba;
-    EXPECT_TRUE(device->ReadPixels(W, H, rgba));
-    ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots" / (std::string(shot) + ".png"), W, H,
-                            rgba);
-    return rgba;
-  }
-  // The pixel at canvas point p (540 x 960 units, y up from the bottom).
-  Color At(const std::vector<uint8_t>& rgba, Vector2 p) const {
-    const int x = std::clamp(int(p.x * W / 540), 0, W - 1), y = std::clamp(int(p.y * H / 960), 0, H - 1);
-    const size_t i = (size_t(y) * W + size_t(x)) * 4;
-    return Color(rgba[i], rgba[i + 1], rgba[i + 2], 255) / 255.0f;
-  }
-  // Pixels of a canvas rectangle passing `test`.
-  template <class Test>
-  int Count(const std::vector<uint8_t>& rgba, Vector2 from, Vector2 to, Test test) const {
-    int n = 0;
-    for (float y = from.y; y < to.y; y += 2)
-      for (float x = from.x; x < to.x; x += 2) n += test(At(rgba, {x, y}));
-    return n;
   }
   // Distinct colours (in steps of 1/16) in a canvas rectangle.
   int Colours(const std::vector<uint8_t>& rgba, Vector2 from, Vector2 to) const {
     std::set<int> seen;
     for (float y = from.y; y < to.y; y += 2)
       for (float x = from.x; x < to.x; x += 2) {
-        const Color c = At(rgba, {x, y});
+        const Color c = canvas.At(rgba, {x, y});
         seen.insert(int(c.r * 15.9f) * 256 + int(c.g * 15.9f) * 16 + int(c.b * 15.9f));
       }
     return static_cast<int>(seen.size());
@@ -103,8 +68,7 @@ class DialogRender : public StoryTest {
     ASSERT_EQ(box.dialogState, HUD_Dialog::DialogState::SentenceRevealedPause);
   }
 
-  std::unique_ptr<OffscreenSurface> surface;
-  std::unique_ptr<GlesRenderDevice> device;
+  UICanvas canvas{W, H};
   std::unique_ptr<PortraitArt> portraits;
 };
 
@@ -119,15 +83,15 @@ TEST_F(DialogRender, TalkingHeadShowsBarTextNameAndPaintedFace) {
   Build({Start(2), Talk(2, 0, true, 0)});
   UntilShown();
   HUD_DialogView* view = HUD_DialogView::Ensure(*runner);
-  auto rgba = Draw("dialog_talking_head");
-  const Color bar = At(rgba, {500, 60});
+  auto rgba = canvas.Draw("dialog_talking_head");
+  const Color bar = canvas.At(rgba, {500, 60});
   EXPECT_LT(bar.r + bar.g + bar.b, 0.8f) << "the dark bar";
-  EXPECT_GT(Count(rgba, {40, 60}, {400, 160}, Light), 15) << "the line's text on the bar";
-  EXPECT_GT(Count(rgba, THNameFrom, THNameTo, Golden), 10) << "the speaker's name on its tab";
+  EXPECT_GT(canvas.Count(rgba, {40, 60}, {400, 160}, Light), 15) << "the line's text on the bar";
+  EXPECT_GT(canvas.Count(rgba, THNameFrom, THNameTo, Golden), 10) << "the speaker's name on its tab";
   EXPECT_EQ(view->thName->plainText(), "nil-~SpeakerUla");
   // A portrait, not a flat square: many colours, and Ula's skin in the middle.
   EXPECT_GT(Colours(rgba, FaceFrom, FaceTo), 25);
-  const Color face = At(rgba, {95, 232});
+  const Color face = canvas.At(rgba, {95, 232});
   EXPECT_GT(face.r, 0.85f);
   EXPECT_GT(face.g, 0.7f);
   EXPECT_LT(face.b, 0.8f);
@@ -137,8 +101,8 @@ TEST_F(DialogRender, TalkingHeadShowsBarTextNameAndPaintedFace) {
 TEST_F(DialogRender, VoiceOverNamesItsSpeakerWithoutAFace) {
   Build({Start(2), Talk(2, 0, false, 1)});
   UntilShown();
-  auto rgba = Draw("dialog_voice_over");
-  EXPECT_GT(Count(rgba, VONameFrom, VONameTo, Golden), 10) << "the speaker's name on the voice-over bar";
+  auto rgba = canvas.Draw("dialog_voice_over");
+  EXPECT_GT(canvas.Count(rgba, VONameFrom, VONameTo, Golden), 10) << "the speaker's name on the voice-over bar";
   EXPECT_EQ(HUD_DialogView::Ensure(*runner)->voName->plainText(), "nil-~SpeakerOldTree");
   EXPECT_LT(Colours(rgba, {24, 226}, FaceTo), 4) << "a voice-over shows no face";
 }
@@ -153,7 +117,7 @@ TEST_F(DialogRender, InfoPopupShowsAPaintedPicture) {
   // No picture key: the popup shows the default leaf, painted.
   ASSERT_NE(view->popupPicture->sprite, nullptr);
   EXPECT_EQ(view->popupPicture->sprite->name, "default");
-  auto rgba = Draw("dialog_info_picture");
+  auto rgba = canvas.Draw("dialog_info_picture");
   // The picture area: 240 x 180 under the title, in the 460 x 560 panel in the middle.
   EXPECT_GT(Colours(rgba, {160, 560}, {380, 690}), 12);
 }

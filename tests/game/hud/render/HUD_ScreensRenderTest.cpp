@@ -6,23 +6,15 @@
 // the button says.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "engine/io/Paths.h"
 #include "engine/platform/AdService.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/GlesRenderDevice.h"
-#include "engine/render/OffscreenSurface.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UISystem.h"
 #include "game/data/GDManager.h"
 #include "game/fx/IconSprites.h"
 #include "game/hud/HUD_EndScreen.h"
@@ -38,6 +30,7 @@
 #include "game/services/AdManager.h"
 #include "tests/game/hud/EndScreenFixture.h"
 #include "tests/game/level/LevelRunnerFixture.h"
+#include "tests/support/game/UICanvas.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
@@ -64,12 +57,7 @@ class HUDScreensRender : public LevelRunnerTest {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(PackageDir / "assets" / "lang_en.bin")) GTEST_SKIP() << "no package";
-    surface = OffscreenSurface::Create(W, H);
-    if (!surface) GTEST_SKIP() << "no GL ES context";
-    if (!FontLibrary::Instance().Primary()) GTEST_SKIP() << "no fonts";
-    device = std::make_unique<GlesRenderDevice>();
-    ASSERT_TRUE(device->ok());
-    RenderDevice::SetCurrent(device.get());
+    if (!canvas.Ready()) GTEST_SKIP() << canvas.Missing();
     SetPackageFolder(PackageDir);
     SpriteAsset::SetDefault(IconSprites::Build());
     LevelRunnerTest::SetUp();
@@ -82,7 +70,6 @@ class HUDScreensRender : public LevelRunnerTest {
     LevelRunnerTest::TearDown();
     localisation.reset();
     SetPackageFolder({});
-    RenderDevice::SetCurrent(nullptr);
   }
 
   // A level of 10 trunk health with the HUD's views, played until its end: won after
@@ -107,30 +94,9 @@ class HUDScreensRender : public LevelRunnerTest {
       ads.Update(1.0f / 60.0f);
     }
   }
-  std::vector<uint8_t> Draw(const char* shot) {
-    UISystem::SetScreenSize(W, H);
-    RenderPipeline::Render(*device, W, H, [](RenderDevice& d) { UISystem::Draw(d); });
-    std::vector<uint8_t> rgba;
-    EXPECT_TRUE(device->ReadPixels(W, H, rgba));
-    ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots" / (std::string(shot) + ".png"), W, H,
-                            rgba);
-    return rgba;
-  }
-  // The pixel at canvas point p (540 x 960 units, y up from the bottom).
-  Color At(const std::vector<uint8_t>& rgba, Vector2 p) const {
-    const int x = std::clamp(int(p.x * W / 540), 0, W - 1), y = std::clamp(int(p.y * H / 960), 0, H - 1);
-    const size_t i = (size_t(y) * W + size_t(x)) * 4;
-    return Color(rgba[i], rgba[i + 1], rgba[i + 2], 255) / 255.0f;
-  }
   // Light text pixels in a canvas rectangle.
   int TextPixels(const std::vector<uint8_t>& rgba, Vector2 from, Vector2 to) const {
-    int n = 0;
-    for (float y = from.y; y < to.y; y += 2)
-      for (float x = from.x; x < to.x; x += 2) {
-        const Color c = At(rgba, {x, y});
-        n += c.r > 0.8f && c.g > 0.8f && c.b > 0.7f;
-      }
-    return n;
+    return canvas.Count(rgba, from, to, [](Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.7f; });
   }
   static bool Golden(Color c) { return c.r > 0.85f && c.g > 0.65f && c.b < 0.4f; }
   static bool Green(Color c) { return c.g > c.r + 0.2f && c.g > c.b + 0.2f; }
@@ -149,8 +115,7 @@ class HUDScreensRender : public LevelRunnerTest {
     return b ? b->object : nullptr;
   }
 
-  std::unique_ptr<OffscreenSurface> surface;
-  std::unique_ptr<GlesRenderDevice> device;
+  UICanvas canvas{W, H};
   std::unique_ptr<LocalisationManager> localisation;
   EndScreenWorld level;
   std::unique_ptr<PDManager>& pd = level.pd;
@@ -164,19 +129,19 @@ TEST_F(HUDScreensRender, WinShowsEarnedStarsTheScoreLinesTheRankAndTheRewardsBut
   Play(true, 2);  // 8 of 10: two stars
   ASSERT_TRUE(runner->levelCompleted);
   Seconds(1.5f);
-  auto stars = Draw("EndWinStars");
+  auto stars = canvas.Draw("EndWinStars");
   EXPECT_FALSE(endView->scoreGroup->activeSelf()) << "scores before the stars are done";
   Seconds(7);
-  auto done = Draw("EndWinDone");
+  auto done = canvas.Draw("EndWinDone");
   const HUD_EndScreen& end = *hud->hudEnd;
   ASSERT_EQ(end.resultState, HUD_EndScreen::ShowResultState::Done);
   // The panel's title, and the star row 160 units under the panel's top (the panel is
   // 700 high, centred): two golden stars and a grey one.
   EXPECT_EQ(endView->title->text, "Level complete!");
   EXPECT_GT(TextPixels(done, {100, 770}, {440, 830}), 30);
-  EXPECT_TRUE(Golden(At(done, {150, 670})));
-  EXPECT_TRUE(Golden(At(done, {270, 670})));
-  EXPECT_FALSE(Golden(At(done, {390, 670})));
+  EXPECT_TRUE(Golden(canvas.At(done, {150, 670})));
+  EXPECT_TRUE(Golden(canvas.At(done, {270, 670})));
+  EXPECT_FALSE(Golden(canvas.At(done, {390, 670})));
   // The score lines with the end screen's figures, and the rank under them.
   EXPECT_EQ(endView->scoreValues[3]->text, end.TotalScore);
   EXPECT_EQ(endView->scoreNames[1]->text, "Tree <size=-10>(8/10 HP)</size>");
@@ -184,16 +149,16 @@ TEST_F(HUDScreensRender, WinShowsEarnedStarsTheScoreLinesTheRankAndTheRewardsBut
   EXPECT_EQ(endView->rank->text, RankLetters(end.rankIdx));
   EXPECT_TRUE(endView->rankGroup->activeSelf());
   // The rewards button at the panel's foot.
-  EXPECT_TRUE(Green(At(done, {270, 170})));
-  EXPECT_FALSE(Green(At(stars, {270, 170}))) << "the button before the steps are done";
+  EXPECT_TRUE(Green(canvas.At(done, {270, 170})));
+  EXPECT_FALSE(Green(canvas.At(stars, {270, 170}))) << "the button before the steps are done";
   Tap(EndButton("end.continue"));
   Frames(1);
-  auto rewards = Draw("EndRewardsEmpty");
+  auto rewards = canvas.Draw("EndRewardsEmpty");
   EXPECT_FALSE(endView->resultPanel->activeSelf());
   EXPECT_TRUE(endView->rewardPanel->activeSelf());
   // Nothing to pay: the title and the three ways on.
   EXPECT_EQ(endView->earnedTitle->text, "Level complete!");
-  EXPECT_TRUE(Green(At(rewards, {270, 310})));  // next level
+  EXPECT_TRUE(Green(canvas.At(rewards, {270, 310})));  // next level
   Tap(EndButton("reward.menu"));
   EXPECT_EQ(host.sceneRequests, std::vector<std::string>{"LoadMainMenu"});
 }
@@ -203,9 +168,9 @@ TEST_F(HUDScreensRender, LossWithEnergyShowsTheMenuAndThePricedRetry) {
   pd->GetData().Energy.Energy = 30;
   Play(false);
   Seconds(8);
-  auto lost = Draw("EndLoss");
+  auto lost = canvas.Draw("EndLoss");
   EXPECT_EQ(endView->title->text, "The trunk has fallen");
-  EXPECT_FALSE(Golden(At(lost, {150, 670})));
+  EXPECT_FALSE(Golden(canvas.At(lost, {150, 670})));
   EXPECT_FALSE(endView->rankGroup->activeSelf());
   EXPECT_TRUE(endView->energyBar->gameObject().activeInHierarchy());
   EXPECT_EQ(endView->energyBar->text, "<sprite=4> 30");
@@ -213,7 +178,7 @@ TEST_F(HUDScreensRender, LossWithEnergyShowsTheMenuAndThePricedRetry) {
   ASSERT_NE(retry, nullptr);
   EXPECT_EQ(retry->label->text, "Retry 4<sprite=4>");
   // Menu at the left of the foot, the retry in green at the right.
-  EXPECT_TRUE(Green(At(lost, {380, 170})));
+  EXPECT_TRUE(Green(canvas.At(lost, {380, 170})));
   EXPECT_TRUE(EndButton("end.menu")->activeInHierarchy());
   Tap(EndButton("end.retry"));
   EXPECT_EQ(host.sceneRequests, std::vector<std::string>{"RestartLevel"});
@@ -227,26 +192,26 @@ TEST_F(HUDScreensRender, RewardPaneOffersTheVideoAndDrawsItWhilePlaying) {
   Seconds(8);
   Tap(EndButton("end.continue"));
   Frames(1);
-  auto offer = Draw("EndRewardOffer");
+  auto offer = canvas.Draw("EndRewardOffer");
   EXPECT_EQ(endView->gold->text, "14<sprite=2>");
   EXPECT_TRUE(endView->multiplier->gameObject().activeInHierarchy());
   EXPECT_EQ(endView->multiplier->text, "x2.5");
   EXPECT_GT(TextPixels(offer, {150, 650}, {400, 730}), 20) << "gold figure missing";
   // The video button, orange, above the ways on.
-  const Color ad = At(offer, {110, 420});
+  const Color ad = canvas.At(offer, {110, 420});
   EXPECT_GT(ad.r, 0.8f);
   EXPECT_LT(ad.b, 0.3f);
   Tap(EndButton("reward.ad"));
   Seconds(1.5f);
-  auto playing = Draw("EndRewardVideo");
+  auto playing = canvas.Draw("EndRewardVideo");
   EXPECT_TRUE(endView->videoOverlay->activeSelf());
   EXPECT_EQ(endView->videoText->text, "Video playing… 4 s");
-  EXPECT_LT(At(playing, {270, 700}).r, 0.1f);
+  EXPECT_LT(canvas.At(playing, {270, 700}).r, 0.1f);
   EXPECT_FALSE(EndButton("reward.menu")->activeInHierarchy());
   // Closing it early pays nothing and gives the screen back.
   Tap(EndButton("ad.close"));
   Seconds(1.2f);
-  Draw("EndRewardAfterVideo");
+  canvas.Draw("EndRewardAfterVideo");
   EXPECT_FALSE(endView->videoOverlay->activeSelf());
   EXPECT_EQ(endView->gold->text, "14<sprite=2>");
   EXPECT_TRUE(EndButton("reward.menu")->activeInHierarchy());
@@ -265,20 +230,20 @@ TEST_F(HUDScreensRender, PauseButtonOpensTheMenuWhoseRestartPaneShowsThePriceAnd
   hud->SetFade(0);
   runner->LevelStatus()->firstGameTime -= 100;
   Seconds(0.5f);
-  auto playing = Draw("PauseButton");
+  auto playing = canvas.Draw("PauseButton");
   ASSERT_TRUE(gameView->pauseButton->activeInHierarchy());
   EXPECT_GT(TextPixels(playing, {470, 900}, {530, 950}), 4) << "pause sign missing";
   Tap(gameView->pauseButton);
   EXPECT_TRUE(runner->IsPaused());
   Seconds(0.3f);
-  auto menu = Draw("PauseMain");
+  auto menu = canvas.Draw("PauseMain");
   EXPECT_TRUE(menuView->mainPane->activeSelf());
   // Resume in green on top of restart and quit; the dimmed level around the pane.
-  EXPECT_TRUE(Green(At(menu, {270, 458})));
+  EXPECT_TRUE(Green(canvas.At(menu, {270, 458})));
   EXPECT_TRUE(MenuButton("menu.restart")->activeInHierarchy());
   Tap(MenuButton("menu.restart"));
   Seconds(0.3f);
-  auto restart = Draw("PauseRestart");
+  auto restart = canvas.Draw("PauseRestart");
   EXPECT_TRUE(menuView->restartPane->activeSelf());
   EXPECT_TRUE(menuView->energyGroup->activeSelf());
   EXPECT_EQ(menuView->energyAvail->text, "You have 2<sprite=4>");
@@ -286,17 +251,17 @@ TEST_F(HUDScreensRender, PauseButtonOpensTheMenuWhoseRestartPaneShowsThePriceAnd
   // Too little energy: the top-up opens over the menu, and too little gold shakes.
   Tap(MenuButton("menu.restart.ok"));
   Seconds(0.3f);
-  auto topup = Draw("PauseTopup");
+  auto topup = canvas.Draw("PauseTopup");
   ASSERT_TRUE(endView->topupPanel->activeSelf());
   EXPECT_EQ(endView->topupText->text, "Refill to full now for 49<sprite=2>");
   EXPECT_FALSE(menuView->Find("menu.restart.ok")->object->activeInHierarchy());
-  EXPECT_TRUE(Green(At(topup, {170, 320})));
+  EXPECT_TRUE(Green(canvas.At(topup, {170, 320})));
   Tap(EndButton("topup.ok"));
   EXPECT_TRUE(hud->hudEnergyTopup->goldShaking);
   EXPECT_EQ(pd->GetData().Gold.Value(), 5);
   Tap(EndButton("topup.cancel"));
   Seconds(0.3f);
-  Draw("PauseAfterTopup");
+  canvas.Draw("PauseAfterTopup");
   EXPECT_FALSE(endView->topupPanel->activeSelf());
   Tap(MenuButton("menu.restart.cancel"));
   Seconds(0.3f);
@@ -313,19 +278,19 @@ TEST_F(HUDScreensRender, FaderCoversTheScreenAndTheTamperMarkerSitsInTheCorner) 
   Frames(2);  // the level's set-up leaves the fader opaque
   hud->tamperMarkerShown = true;
   Frames(1);
-  auto black = Draw("FaderOpaque");
-  EXPECT_LT(At(black, {270, 480}).r + At(black, {270, 480}).g, 0.05f);
-  const Color marker = At(black, {10, 950});
+  auto black = canvas.Draw("FaderOpaque");
+  EXPECT_LT(canvas.At(black, {270, 480}).r + canvas.At(black, {270, 480}).g, 0.05f);
+  const Color marker = canvas.At(black, {10, 950});
   EXPECT_GT(marker.r, 0.8f);
   EXPECT_LT(marker.g, 0.2f);
   hud->SetFade(0.5f);
   Frames(1);
-  auto half = Draw("FaderHalf");
+  auto half = canvas.Draw("FaderHalf");
   // The pause button shows through at half.
-  EXPECT_GT(At(half, {494, 921}).g, At(black, {494, 921}).g + 0.05f);
+  EXPECT_GT(canvas.At(half, {494, 921}).g, canvas.At(black, {494, 921}).g + 0.05f);
   hud->SetFade(0);
   Frames(1);
-  Draw("FaderGone");
+  canvas.Draw("FaderGone");
   EXPECT_FALSE(menuView->faderCanvas->activeSelf());
 }
 

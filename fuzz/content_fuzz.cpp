@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/codec/JsonParse.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "game/data/GDCreature.h"
 #include "game/data/GDLEItem.h"

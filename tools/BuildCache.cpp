@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/codec/Digest.h"
-#include "engine/codec/JsonParse.h"
+#include "engine/core/JsonParse.h"
 #include "engine/io/Files.h"
 
 namespace ug::tools {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/codec/JsonParse.h"
+#include "engine/core/JsonParse.h"
 #include "engine/io/Files.h"
 #include "tools/ContentJson.h"
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/codec/JsonParse.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "game/data/GDHelper.h"

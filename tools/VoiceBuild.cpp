@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/codec/JsonParse.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "game/data/GDLEItem.h"

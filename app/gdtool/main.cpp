@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/gdtool/Roots.h"
-#include "engine/codec/JsonParse.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "game/data/GDCompressStringData.h"

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/codec/Fields.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 

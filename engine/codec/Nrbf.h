@@ -27,9 +27,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/codec/Fields.h"
 #include "engine/codec/NrbfGraph.h"
 #include "engine/codec/NrbfStream.h"
+#include "engine/core/Fields.h"
 
 namespace engine::nrbf {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Component types by name, so scenes and templates can be written as JSON:
 //   ComponentRegistry::Register<Spinner>("Spinner");   // or T::ClassName when declared
-// A type with a Fields visitor (engine/codec/Fields.h) gets its fields read from and
+// A type with a Fields visitor (engine/core/Fields.h) gets its fields read from and
 // written to JSON; any registered type can be added by name.
 #include <functional>
 #include <memory>

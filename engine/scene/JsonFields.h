@@ -1,5 +1,5 @@
 #pragma once
-// Reads and writes a record's Fields (see engine/codec/Fields.h) as a JSON object.
+// Reads and writes a record's Fields (see engine/core/Fields.h) as a JSON object.
 // Field types: arithmetic, bool, enums (as numbers), std::string, glm vectors and
 // quaternions (arrays; quaternions as [x, y, z, w]), nested records, std::optional of a
 // record, std::vector of any of these. Reading is lenient: absent keys keep their
@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/codec/Fields.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Maths.h"
 
 namespace engine {

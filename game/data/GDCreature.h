@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/codec/Fields.h"
+#include "engine/core/Fields.h"
 
 namespace ug {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/codec/Fields.h"
+#include "engine/core/Fields.h"
 #include "game/data/GDTypes.h"
 
 namespace ug {

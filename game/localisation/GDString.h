@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/codec/Fields.h"
+#include "engine/core/Fields.h"
 
 namespace ug {
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/codec/JsonParse.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/codec/JsonFields.h"
-#include "engine/codec/JsonParse.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/time/WallClock.h"

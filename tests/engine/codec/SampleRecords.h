@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/codec/Fields.h"
+#include "engine/core/Fields.h"
 
 namespace sample {
 

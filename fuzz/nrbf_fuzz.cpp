@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/codec/JsonFields.h"
 #include "engine/codec/Nrbf.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "tests/engine/codec/SampleRecords.h"
 

@@ -109,8 +109,7 @@ bool RawList(const json& j, const char* name, std::vector<T>& out, const std::st
   auto it = j.find(name);
   if (it == j.end()) return true;
   std::vector<std::string> errors;
-  engine::detail::FromJsonReader r{errors, name};
-  r.Value(*it, out);
+  engine::FromJson(*it, out, errors, name);
   for (const auto& e : errors) problems.push_back(where + ": " + e);
   return errors.empty();
 }

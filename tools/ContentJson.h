@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/codec/JsonFields.h"
+#include "engine/core/JsonFields.h"
 #include "game/data/GDLEItem.h"
 #include "game/data/GDLevelPack.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "engine/codec/Digest.h"
-#include "engine/codec/JsonFields.h"
+#include "engine/core/JsonFields.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/codec/JsonFields.h"
 #include "engine/codec/Nrbf.h"
+#include "engine/core/JsonFields.h"
 
 namespace ug::tools {
 

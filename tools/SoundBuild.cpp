@@ -5,9 +5,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ProceduralMusic.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
-#include "engine/scene/JsonFields.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "tools/BuildCache.h"
 
@@ -87,9 +87,8 @@ bool BuildSoundClips(const fs::path& dir, const fs::path& assetsDir, const GDAss
     auto def = defs.find(entry.key);
     if (def == defs.end()) continue;  // reported by the check
     const fs::path file = assetsDir / (entry.Value() + ".wav");
-    engine::JsonFieldWriter w;
-    const_cast<engine::ProceduralSound&>(def->second).Fields(w);
-    const std::string fingerprint = BuildCache::Fingerprint(std::string(kSynthVersion) + w.out.dump());
+    const std::string fingerprint =
+        BuildCache::Fingerprint(std::string(kSynthVersion) + engine::ToJson<engine::kComponentJson>(def->second).dump());
     std::error_code ec;
     if (!cache.Fresh(file, fingerprint)) {
       ProblemLog log;

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
-#include "engine/scene/JsonFields.h"
 
 namespace engine {
 
@@ -121,7 +121,7 @@ std::vector<ProceduralMusic> ProceduralMusic::ParseJson(std::string_view text, s
     if (!j.is_object()) continue;
     ProceduralMusic m;
     std::vector<std::string> errors;
-    JsonFieldReader reader(j, &errors);
+    JsonFieldReader<kComponentJson> reader(j, &errors);
     reader("name", m.name);
     reader("sampleRate", m.sampleRate);
     reader("bpm", m.bpm);
@@ -131,7 +131,7 @@ std::vector<ProceduralMusic> ProceduralMusic::ParseJson(std::string_view text, s
     if (j.contains("instruments") && j["instruments"].is_object()) {
       for (const auto& [key, value] : j["instruments"].items()) {
         MusicInstrument inst;
-        JsonFieldReader ir(value, &errors);
+        JsonFieldReader<kComponentJson> ir(value, &errors);
         inst.tone.Fields(ir);
         ir("endRatio", inst.endRatio);
         m.instruments.emplace_back(key, inst);
@@ -140,7 +140,7 @@ std::vector<ProceduralMusic> ProceduralMusic::ParseJson(std::string_view text, s
     if (j.contains("tracks") && j["tracks"].is_array()) {
       for (const nlohmann::json& tj : j["tracks"]) {
         MusicTrack t;
-        JsonFieldReader tr(tj, &errors);
+        JsonFieldReader<kComponentJson> tr(tj, &errors);
         tr("instrument", t.instrument);
         tr("step", t.step);
         tr("gate", t.gate);

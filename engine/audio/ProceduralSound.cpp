@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/scene/JsonFields.h"
 
 namespace engine {
 
@@ -144,7 +144,7 @@ std::vector<ProceduralSound> ProceduralSound::ParseJson(std::string_view text, s
     }
     ProceduralSound s;
     std::vector<std::string> errors;
-    JsonFieldReader reader(j, &errors);
+    JsonFieldReader<kComponentJson> reader(j, &errors);
     s.Fields(reader);
     if (!errors.empty() || s.name.empty()) {
       LogError("Procedural sounds '" + std::string(source) + "': entry '" + s.name + "' is malformed" +

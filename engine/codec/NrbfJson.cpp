@@ -5,8 +5,8 @@
 #include <map>
 #include <optional>
 
-#include "engine/codec/JsonFields.h"
 #include "engine/codec/Nrbf.h"
+#include "engine/core/JsonFields.h"
 
 namespace engine::nrbf {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one declaration of a record's fields, shared by the binary object-graph
-// codec (Nrbf.h), the JSON form (JsonFields.h) and test equality (FieldsEqual.h).
+// codec (engine/codec/Nrbf.h), the JSON codec (JsonFields.h) and test equality
+// (engine/codec/FieldsEqual.h).
 //
 //   struct GDTowerItem {
 //     static constexpr const char* ClassName = "GDTowerItem";

@@ -2,7 +2,7 @@
 // Component types by name, so scenes and templates can be written as JSON:
 //   ComponentRegistry::Register<Spinner>("Spinner");   // or T::ClassName when declared
 // A type with a Fields visitor (engine/core/Fields.h) gets its fields read from and
-// written to JSON; any registered type can be added by name.
+// written to JSON in the component form (engine/core/JsonFields.h); any registered type can be added by name.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFields.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/JsonFields.h"
 
 namespace engine {
 
@@ -69,16 +69,12 @@ void ComponentRegistry::Register(const char* name) {
     }
     return c;
   };
-  if constexpr (requires(T & t, JsonFieldReader & r) { t.Fields(r); }) {
+  if constexpr (HasFields<T>) {
     e.read = [](Component& c, const nlohmann::json& j, std::vector<std::string>* errors) {
-      JsonFieldReader reader(j, errors);
+      JsonFieldReader<kComponentJson> reader(j, errors);
       static_cast<T&>(c).Fields(reader);
     };
-    e.write = [](const Component& c) {
-      JsonFieldWriter writer;
-      const_cast<T&>(static_cast<const T&>(c)).Fields(writer);
-      return writer.out;
-    };
+    e.write = [](const Component& c) { return ToJson<kComponentJson>(static_cast<const T&>(c)); };
   }
   Insert(std::move(e));
 }

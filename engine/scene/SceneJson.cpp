@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 bool ReadVec3(const nlohmann::json& j, Vector3& out) {
-  return JsonFieldReader::FromJson(j, out);
+  return FromJson<kComponentJson>(j, out);
 }
 
 void ApplyCommon(GameObject& object, const nlohmann::json& j) {
@@ -33,7 +33,7 @@ void ApplyCommon(GameObject& object, const nlohmann::json& j) {
     Quaternion q;
     if (ReadVec3(*it, v)) {
       t.SetLocalEulerAngles(v);
-    } else if (JsonFieldReader::FromJson(*it, q) && glm::dot(q, q) > 1e-12f) {
+    } else if (FromJson<kComponentJson>(*it, q) && glm::dot(q, q) > 1e-12f) {
       t.SetLocalRotation(q);
     } else {
       LogWarning("Object '" + object.name() + "': rotation must be [x, y, z] degrees or [x, y, z, w]");
@@ -134,9 +134,9 @@ nlohmann::json SceneJson::Describe(const GameObject& object) {
   if (!object.activeSelf()) {
     j["active"] = false;
   }
-  j["position"] = JsonFieldWriter::ToJson(t.localPosition());
-  j["rotation"] = JsonFieldWriter::ToJson(t.localRotation());
-  j["scale"] = JsonFieldWriter::ToJson(t.localScale());
+  j["position"] = ToJson<kComponentJson>(t.localPosition());
+  j["rotation"] = ToJson<kComponentJson>(t.localRotation());
+  j["scale"] = ToJson<kComponentJson>(t.localScale());
   nlohmann::json components = nlohmann::json::array();
   for (const auto& c : object.components()) {
     const ComponentRegistry::Entry* e = ComponentRegistry::FindFor(*c);

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/codec/JsonFields.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/codec/FieldsEqual.h"
-#include "engine/codec/JsonFields.h"
 #include "engine/codec/Nrbf.h"
+#include "engine/core/JsonFields.h"
 #include "tests/engine/codec/SampleRecords.h"
 
 using namespace engine;

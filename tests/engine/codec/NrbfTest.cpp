@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "engine/codec/FieldsEqual.h"
-#include "engine/codec/JsonFields.h"
 #include "engine/codec/Nrbf.h"
 #include "engine/codec/NrbfStream.h"
+#include "engine/core/JsonFields.h"
 #include "tests/engine/codec/SampleRecords.h"
 
 using namespace engine;

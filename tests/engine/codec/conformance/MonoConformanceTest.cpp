@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "engine/codec/FieldsEqual.h"
-#include "engine/codec/JsonFields.h"
 #include "engine/codec/Nrbf.h"
+#include "engine/core/JsonFields.h"
 #include "engine/io/Files.h"
 #include "tests/engine/codec/SampleRecords.h"
 

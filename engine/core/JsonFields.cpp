@@ -1,4 +1,4 @@
-#include "engine/codec/JsonFields.h"
+#include "engine/core/JsonFields.h"
 
 #include "engine/core/FloatChars.h"
 

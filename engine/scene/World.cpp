@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneJson.h"
 
@@ -753,11 +754,13 @@ bool World::RegisterScene(std::string name, SceneBuilder builder, int buildIndex
 }
 
 bool World::RegisterSceneJson(std::string name, const std::string& jsonText, int buildIndex) {
-  nlohmann::json description = nlohmann::json::parse(jsonText, nullptr, false);
-  if (description.is_discarded()) {
-    LogError("Scene '" + name + "': the description is not valid JSON");
+  std::string why;
+  std::optional<nlohmann::json> parsed = ParseJson(jsonText, &why);
+  if (!parsed) {
+    LogError("Scene '" + name + "': the description is " + why);
     return false;
   }
+  nlohmann::json description = std::move(*parsed);
   return RegisterScene(
       std::move(name), [description](Scene& scene) { SceneJson::Build(scene, description); }, buildIndex);
 }

@@ -2,6 +2,7 @@
 // loading with held activation, and JSON descriptions through the component registry.
 #include <gtest/gtest.h>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneJson.h"
@@ -229,6 +230,12 @@ TEST(SceneJsonTest, MalformedDescriptionsAreReportedNotFatal) {
   LogCapture log;
   EXPECT_FALSE(world.RegisterSceneJson("Broken", "{ not json"));
   EXPECT_TRUE(log.Has("Scene 'Broken': the description is not valid JSON"));
+  // Refused when nested deeper than the other readers of outside JSON allow.
+  const auto nested = [](size_t depth) { return "{\"objects\": " + std::string(depth, '[') + std::string(depth, ']') + "}"; };
+  EXPECT_TRUE(world.RegisterSceneJson("Deep", nested(kJsonMaxDepth / 2)));
+  EXPECT_FALSE(world.RegisterSceneJson("TooDeep", nested(100000)));
+  EXPECT_TRUE(log.Has("Scene 'TooDeep': the description is nested deeper than 200 levels"));
+  EXPECT_FALSE(world.IsRegistered("TooDeep"));
   ASSERT_TRUE(world.RegisterSceneJson("NoList", R"({"things": []})"));
   world.LoadScene("NoList");
   world.EndFrame();

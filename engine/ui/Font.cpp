@@ -118,7 +118,7 @@ float Font::LineHeight(int pixelSize) const {
          static_cast<float>(face_->metrics.unitsPerEm);
 }
 
-FontLibrary& FontLibrary::Instance() {
+FontLibrary& FontLibrary::Current() {
   static FontLibrary lib;
   return lib;
 }

@@ -58,7 +58,7 @@ class Font {
 // Languages are codes ("en", "ja", "ko", "zh-Hans", "zh-Hant").
 class FontLibrary {
  public:
-  static FontLibrary& Instance();
+  static FontLibrary& Current();
 
   void SetLanguageFont(const std::string& language, std::shared_ptr<Font> font);
   void SetActiveLanguage(const std::string& language) { active_ = language; }

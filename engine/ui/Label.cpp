@@ -8,7 +8,7 @@ namespace engine {
 const TextLayout& Label::layout() {
   RectTransform* rt = rectTransform();
   Rect r = rt ? rt->rect() : Rect{0, 0, 100, 30};
-  FontLibrary& fonts = FontLibrary::Instance();
+  FontLibrary& fonts = FontLibrary::Current();
   Key k{text,
         fontSize,
         r.width,

@@ -53,8 +53,8 @@ class EngineFontFollower {
   void Apply(const FontAsset& font) {
     const LocalisationManager* m = LocalisationManager::instance;
     const std::string code = EngineLanguageCode(m ? m->GetDirectoryPrefix() : "");
-    if (auto loaded = LoadPackageFont(font)) engine::FontLibrary::Instance().SetLanguageFont(code, std::move(loaded));
-    engine::FontLibrary::Instance().SetActiveLanguage(code);
+    if (auto loaded = LoadPackageFont(font)) engine::FontLibrary::Current().SetLanguageFont(code, std::move(loaded));
+    engine::FontLibrary::Current().SetActiveLanguage(code);
   }
 
  private:

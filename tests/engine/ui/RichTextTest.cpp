@@ -59,14 +59,14 @@ TEST(RichText, MalformedUtf8BecomesReplacementCharacters) {
 class TextLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!FontLibrary::Instance().Primary()) GTEST_SKIP() << "no fonts installed";
+    if (!FontLibrary::Current().Primary()) GTEST_SKIP() << "no fonts installed";
   }
   TextLayout Lay(const char* text, float width, int limit = -1) {
     TextSettings st;
     st.width = width;
     st.height = 200;
     st.maxVisibleCharacters = limit;
-    return RichText::Layout(RichText::Parse(text, Color(1), 20), st, FontLibrary::Instance(), nullptr);
+    return RichText::Layout(RichText::Parse(text, Color(1), 20), st, FontLibrary::Current(), nullptr);
   }
 };
 
@@ -94,7 +94,7 @@ TEST_F(TextLayoutTest, VisibleLimitHidesLaterCharactersWithoutReflowing) {
 }
 
 TEST_F(TextLayoutTest, CjkFallsBackToAFontThatHasTheCharacters) {
-  FontLibrary& lib = FontLibrary::Instance();
+  FontLibrary& lib = FontLibrary::Current();
   lib.SetActiveLanguage("en");
   Font* f = lib.FontFor(U'\u4E2D');
   ASSERT_NE(f, nullptr);
@@ -120,18 +120,18 @@ TEST(RichText, AnyInputParsesAndLaysOut) {
       ASSERT_GE(c.size, 1.0f) << s;
       ASSERT_LE(c.code, 0x10FFFFu) << s;
     }
-    if (FontLibrary::Instance().Primary() && n % 10 == 0) {
+    if (FontLibrary::Current().Primary() && n % 10 == 0) {
       TextSettings st;
       st.width = static_cast<float>(rng.NextUInt() % 300);
       st.maxVisibleCharacters = static_cast<int>(rng.NextUInt() % 10) - 2;
-      TextLayout l = RichText::Layout(chars, st, FontLibrary::Instance(), SpriteAsset::Default());
+      TextLayout l = RichText::Layout(chars, st, FontLibrary::Current(), SpriteAsset::Default());
       ASSERT_EQ(l.characterCount, static_cast<int>(chars.size()));
     }
   }
 }
 
 TEST(RichText, ActiveLanguageSelectsItsFont) {
-  FontLibrary& lib = FontLibrary::Instance();
+  FontLibrary& lib = FontLibrary::Current();
   if (!lib.Primary()) GTEST_SKIP() << "no fonts";
   lib.SetActiveLanguage("en");
   Font* latin = lib.Primary();

@@ -165,7 +165,7 @@ TEST_F(Widgets, ImageFillDrawsAndHitsOnlyTheFilledPart) {
 }
 
 TEST_F(Widgets, ALabelFollowsAReplacedLanguageFont) {
-  FontLibrary& lib = FontLibrary::Instance();
+  FontLibrary& lib = FontLibrary::Current();
   if (!lib.Primary()) GTEST_SKIP() << "no fonts";
   auto first = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   if (!first) GTEST_SKIP() << "no DejaVu";

@@ -20,7 +20,7 @@ UICanvas::UICanvas(int w, int h) : width(w), height(h) {
     missing_ = "no GL ES context";
     return;
   }
-  if (!engine::FontLibrary::Instance().Primary()) {
+  if (!engine::FontLibrary::Current().Primary()) {
     missing_ = "no fonts";
     return;
   }

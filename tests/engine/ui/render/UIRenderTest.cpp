@@ -53,13 +53,13 @@ class UIRender : public ::testing::Test {
   void SetUp() override {
     surface = OffscreenSurface::Create(W, H);
     if (!surface) GTEST_SKIP() << "no GL ES context";
-    if (!FontLibrary::Instance().Primary()) GTEST_SKIP() << "no fonts";
+    if (!FontLibrary::Current().Primary()) GTEST_SKIP() << "no fonts";
     device = std::make_unique<GlesRenderDevice>();
     ASSERT_TRUE(device->ok());
     RenderDevice::SetCurrent(device.get());
     world.MakeCurrent();
     UISystem::SetScreenSize(W, H);
-    FontLibrary::Instance().SetActiveLanguage("en");
+    FontLibrary::Current().SetActiveLanguage("en");
   }
   void TearDown() override {
     RenderDevice::SetCurrent(nullptr);

@@ -43,7 +43,7 @@ std::string ResultLine(const std::string& language) {
 TEST(LanguageSample, FiveLanguagesAndIconsAreDrawn) {
   auto surface = OffscreenSurface::Create(W, H);
   if (!surface) GTEST_SKIP() << "no GL ES context";
-  if (!FontLibrary::Instance().Primary()) GTEST_SKIP() << "no fonts";
+  if (!FontLibrary::Current().Primary()) GTEST_SKIP() << "no fonts";
   GlesRenderDevice device;
   ASSERT_TRUE(device.ok());
   RenderDevice::SetCurrent(&device);

@@ -40,7 +40,7 @@ class MenuPanesRender : public ::testing::Test {
     if (!ugtest::MenuBoot::PackageBuilt()) GTEST_SKIP() << "package not built";
     surface = engine::OffscreenSurface::Create(W, H);
     if (!surface) GTEST_SKIP() << "no GL ES context";
-    if (!engine::FontLibrary::Instance().Primary()) GTEST_SKIP() << "no fonts";
+    if (!engine::FontLibrary::Current().Primary()) GTEST_SKIP() << "no fonts";
     device = std::make_unique<engine::GlesRenderDevice>();
     ASSERT_TRUE(device->ok());
     engine::RenderDevice::SetCurrent(device.get());

@@ -29,9 +29,9 @@ std::function<void(const char*, float)> GameEngineEffects::SetGlobalFloat;
 
 namespace {
 
-GameEngineHost& HostStorage() {
-  static GameEngineHost host;
-  return host;
+GameEngineBindings& BindingsStorage() {
+  static GameEngineBindings bindings;
+  return bindings;
 }
 
 engine::World* CurrentWorld() { return engine::World::Current(); }
@@ -115,8 +115,8 @@ void GameEngineEffects::Update() {
 
 // ---------------------------------------------------------------- creation
 
-void GameEngine::SetHost(GameEngineHost host) { HostStorage() = std::move(host); }
-GameEngineHost& GameEngine::Host() { return HostStorage(); }
+void GameEngine::SetBindings(GameEngineBindings bindings) { BindingsStorage() = std::move(bindings); }
+GameEngineBindings& GameEngine::Bindings() { return BindingsStorage(); }
 
 GameEngine::GameEngine(engine::GameObject* root) {
   if (_instance) {

@@ -49,7 +49,7 @@ struct ScreenMode {
 };
 
 // Where the engine's start-up finds its files and how it reaches the window and the mixer.
-struct GameEngineHost {
+struct GameEngineBindings {
   std::string appVersion = engine::AppVersion();
   // Current screen mode, and the request of the quality setting (width, height, hz).
   std::function<ScreenMode()> screenMode;
@@ -108,8 +108,8 @@ class GameEngine {
   static bool CreateInstance(engine::GameObject* root);
   // Tears the instance down (tests and a clean process exit only).
   static void DestroyInstanceForTests();
-  static void SetHost(GameEngineHost host);
-  static GameEngineHost& Host();
+  static void SetBindings(GameEngineBindings bindings);
+  static GameEngineBindings& Bindings();
 
   // The start-up sequence; runs at most once. False when static game data could not be
   // read: StartupError() says what, and the game shows it instead of playing.

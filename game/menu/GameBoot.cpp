@@ -63,23 +63,23 @@ DesktopPlatform::DesktopPlatform(const BootOptions& options) {
   audio_->SetMixer(mixer_.get());
   // Effects that name no group of their own play under the effects volume.
   audio_->SetDefaultGroup(mixer_->FindGroup("SFXMix"));
-  GameEngineHost host = GameEngine::Host();
-  host.appVersion = options.appVersion;
-  host.blendMixState = [m = mixer_.get()](const std::string& state, float seconds) {
+  GameEngineBindings bindings = GameEngine::Bindings();
+  bindings.appVersion = options.appVersion;
+  bindings.blendMixState = [m = mixer_.get()](const std::string& state, float seconds) {
     if (const engine::AudioMixerSnapshot* s = m->FindSnapshot(state)) m->TransitionToSnapshot(*s, seconds);
   };
-  host.setMixerParameter = [m = mixer_.get()](const std::string& parameter, float db) { m->SetFloat(parameter, db); };
-  GameEngine::SetHost(host);
+  bindings.setMixerParameter = [m = mixer_.get()](const std::string& parameter, float db) { m->SetFloat(parameter, db); };
+  GameEngine::SetBindings(bindings);
 
   // The ad network key is a deployment setting; the local service accepts any.
   if (const char* key = std::getenv("UG_AD_APP_KEY")) AdManager::appKey = key;
 }
 
 DesktopPlatform::~DesktopPlatform() {
-  GameEngineHost host = GameEngine::Host();
-  host.blendMixState = nullptr;
-  host.setMixerParameter = nullptr;
-  GameEngine::SetHost(host);
+  GameEngineBindings bindings = GameEngine::Bindings();
+  bindings.blendMixState = nullptr;
+  bindings.setMixerParameter = nullptr;
+  GameEngine::SetBindings(bindings);
   engine::PlatformServices& p = engine::Platform();
   p.remoteSettings = nullptr;
   p.notifications = nullptr;

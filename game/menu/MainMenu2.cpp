@@ -832,7 +832,7 @@ void MainMenu2::StartPromptChain() {
 void MainMenu2::Prompt_Version() {
   GameSettings* s = GameSettings::Instance();
   GameEngine* ge = GE();
-  const std::string own = GameEngine::Host().appVersion;
+  const std::string own = GameEngine::Bindings().appVersion;
   const std::string remote = RemoteString(RemoteSettingKeyValue::AndroidVersion, own);
   if (s && ge && s->IsRemoteVersionNewer(remote)) {
     if (remote.find(".R") != std::string::npos) {

@@ -133,7 +133,7 @@ TEST_F(GameSettingsTest, RemoteVersionPlacesAreJudgedOnTheirOwn) {
   EXPECT_TRUE(Make("1.2.3")->IsRemoteVersionNewer("1.2.4"));
   // The engine compares the release number: with the commit's "+g..." on its third place
   // that place would not parse and count as 0.
-  EXPECT_EQ(GameEngineHost{}.appVersion, engine::AppVersion());
+  EXPECT_EQ(GameEngineBindings{}.appVersion, engine::AppVersion());
 }
 
 TEST_F(GameSettingsTest, UpdatePromptOfferedUntilDismissedThreeTimes) {

@@ -33,44 +33,44 @@ struct PointerEventData {
   void Use() { used = true; }
 };
 
-struct IPointerEnterHandler {
-  virtual ~IPointerEnterHandler() = default;
+struct PointerEnterHandler {
+  virtual ~PointerEnterHandler() = default;
   virtual void OnPointerEnter(PointerEventData& e) = 0;
 };
-struct IPointerExitHandler {
-  virtual ~IPointerExitHandler() = default;
+struct PointerExitHandler {
+  virtual ~PointerExitHandler() = default;
   virtual void OnPointerExit(PointerEventData& e) = 0;
 };
-struct IPointerDownHandler {
-  virtual ~IPointerDownHandler() = default;
+struct PointerDownHandler {
+  virtual ~PointerDownHandler() = default;
   virtual void OnPointerDown(PointerEventData& e) = 0;
 };
-struct IPointerUpHandler {
-  virtual ~IPointerUpHandler() = default;
+struct PointerUpHandler {
+  virtual ~PointerUpHandler() = default;
   virtual void OnPointerUp(PointerEventData& e) = 0;
 };
-struct IPointerClickHandler {
-  virtual ~IPointerClickHandler() = default;
+struct PointerClickHandler {
+  virtual ~PointerClickHandler() = default;
   virtual void OnPointerClick(PointerEventData& e) = 0;
 };
-struct IInitializePotentialDragHandler {
-  virtual ~IInitializePotentialDragHandler() = default;
+struct InitializePotentialDragHandler {
+  virtual ~InitializePotentialDragHandler() = default;
   virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
 };
-struct IBeginDragHandler {
-  virtual ~IBeginDragHandler() = default;
+struct BeginDragHandler {
+  virtual ~BeginDragHandler() = default;
   virtual void OnBeginDrag(PointerEventData& e) = 0;
 };
-struct IDragHandler {
-  virtual ~IDragHandler() = default;
+struct DragHandler {
+  virtual ~DragHandler() = default;
   virtual void OnDrag(PointerEventData& e) = 0;
 };
-struct IEndDragHandler {
-  virtual ~IEndDragHandler() = default;
+struct EndDragHandler {
+  virtual ~EndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& e) = 0;
 };
-struct IDropHandler {
-  virtual ~IDropHandler() = default;
+struct DropHandler {
+  virtual ~DropHandler() = default;
   virtual void OnDrop(PointerEventData& e) = 0;
 };
 

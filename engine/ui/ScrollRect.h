@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class Scrollbar : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
+class Scrollbar : public Selectable, public DragHandler, public InitializePotentialDragHandler {
  public:
   enum class Direction { LeftToRight = 0, BottomToTop };
   Scrollbar() = default;
@@ -26,8 +26,8 @@ class Scrollbar : public Selectable, public IDragHandler, public IInitializePote
   float value_ = 0;
 };
 
-class ScrollRect : public UIBehaviour, public IInitializePotentialDragHandler, public IBeginDragHandler,
-                   public IDragHandler, public IEndDragHandler {
+class ScrollRect : public UIBehaviour, public InitializePotentialDragHandler, public BeginDragHandler,
+                   public DragHandler, public EndDragHandler {
  public:
   enum class MovementType { Unrestricted = 0, Elastic, Clamped };
   ScrollRect() = default;

@@ -17,8 +17,8 @@ struct ColorBlock {
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
-class Selectable : public UIBehaviour, public IPointerEnterHandler, public IPointerExitHandler,
-                   public IPointerDownHandler, public IPointerUpHandler {
+class Selectable : public UIBehaviour, public PointerEnterHandler, public PointerExitHandler,
+                   public PointerDownHandler, public PointerUpHandler {
  public:
   enum class Transition { None = 0, ColorTint };
   bool interactable = true;
@@ -50,7 +50,7 @@ class Selectable : public UIBehaviour, public IPointerEnterHandler, public IPoin
   bool hovered_ = false;
 };
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Selectable, public PointerClickHandler {
  public:
   Button() = default;
   Button(const Button& o) : Selectable(o) {}
@@ -75,7 +75,7 @@ class ToggleGroup : public UIBehaviour {
   std::vector<Toggle*> toggles_;
 };
 
-class Toggle : public Selectable, public IPointerClickHandler {
+class Toggle : public Selectable, public PointerClickHandler {
  public:
   Toggle() = default;
   Toggle(const Toggle& o) : Selectable(o), graphic(nullptr), group(nullptr), isOn_(o.isOn_) {}
@@ -97,7 +97,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   bool isOn_ = true;
 };
 
-class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
+class Slider : public Selectable, public DragHandler, public InitializePotentialDragHandler {
  public:
   enum class Direction { LeftToRight = 0, RightToLeft, BottomToTop, TopToBottom };
   Slider() = default;

@@ -181,10 +181,10 @@ void UpdateEnter(PointerEventData& p, GameObject* hit) {
     }
   }
   for (GameObject* a = p.pointerEnter; a && a != common; a = a->parent()) {
-    std::vector<IPointerExitHandler*> hs;
+    std::vector<PointerExitHandler*> hs;
     for (const auto& c : a->components()) {
       if (c->isActiveAndEnabled()) {
-        if (auto* h = dynamic_cast<IPointerExitHandler*>(c.get())) {
+        if (auto* h = dynamic_cast<PointerExitHandler*>(c.get())) {
           hs.push_back(h);
         }
       }
@@ -199,10 +199,10 @@ void UpdateEnter(PointerEventData& p, GameObject* hit) {
   }
   p.pointerEnter = hit;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    std::vector<IPointerEnterHandler*> hs;
+    std::vector<PointerEnterHandler*> hs;
     for (const auto& c : (*it)->components()) {
       if (c->isActiveAndEnabled()) {
-        if (auto* h = dynamic_cast<IPointerEnterHandler*>(c.get())) {
+        if (auto* h = dynamic_cast<PointerEnterHandler*>(c.get())) {
           hs.push_back(h);
         }
       }
@@ -235,57 +235,57 @@ void UISystem::ProcessInput(const Input& input) {
       p.delta = Vector2(0.0f);
       UpdateEnter(p, hit);
       GameObject* press =
-          ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
+          ExecuteHierarchy<PointerDownHandler>(hit, [&](PointerDownHandler& h) { h.OnPointerDown(p); });
       if (!press) {
-        press = GetEventHandler<IPointerClickHandler>(hit);
+        press = GetEventHandler<PointerClickHandler>(hit);
       }
       p.pointerPress = press;
       p.rawPointerPress = hit;
-      p.pointerDrag = GetEventHandler<IDragHandler>(hit);
+      p.pointerDrag = GetEventHandler<DragHandler>(hit);
       if (p.pointerDrag) {
-        ExecuteHierarchy<IInitializePotentialDragHandler>(
-            p.pointerDrag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
+        ExecuteHierarchy<InitializePotentialDragHandler>(
+            p.pointerDrag, [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
       }
     }
 
     if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
       UpdateEnter(p, hit);
       if (p.pointerDrag && !p.dragging && glm::length(t.position - p.pressPosition) >= dragThreshold) {
-        ExecuteHierarchy<IBeginDragHandler>(p.pointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(p); });
+        ExecuteHierarchy<BeginDragHandler>(p.pointerDrag, [&](BeginDragHandler& h) { h.OnBeginDrag(p); });
         p.dragging = true;
         // A press that turned into a drag is not a click; the pressed object is released.
         if (p.pointerPress && p.pointerPress != p.pointerDrag) {
-          ExecuteHierarchy<IPointerUpHandler>(p.pointerPress,
-                                              [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
+          ExecuteHierarchy<PointerUpHandler>(p.pointerPress,
+                                              [&](PointerUpHandler& h) { h.OnPointerUp(p); });
           p.pointerPress = nullptr;
           p.rawPointerPress = nullptr;
         }
         p.eligibleForClick = false;
       }
       if (p.dragging && p.pointerDrag && t.phase == TouchPhase::Moved) {
-        ExecuteHierarchy<IDragHandler>(p.pointerDrag, [&](IDragHandler& h) { h.OnDrag(p); });
+        ExecuteHierarchy<DragHandler>(p.pointerDrag, [&](DragHandler& h) { h.OnDrag(p); });
       }
     }
 
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
       if (p.dragging && p.pointerDrag && p.delta != Vector2(0.0f)) {
-        ExecuteHierarchy<IDragHandler>(p.pointerDrag, [&](IDragHandler& h) { h.OnDrag(p); });
+        ExecuteHierarchy<DragHandler>(p.pointerDrag, [&](DragHandler& h) { h.OnDrag(p); });
       }
       if (p.pointerPress) {
-        ExecuteHierarchy<IPointerUpHandler>(p.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
+        ExecuteHierarchy<PointerUpHandler>(p.pointerPress, [&](PointerUpHandler& h) { h.OnPointerUp(p); });
       }
-      GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(hit);
+      GameObject* clickHandler = GetEventHandler<PointerClickHandler>(hit);
       if (t.phase == TouchPhase::Ended && p.pointerPress && p.pointerPress == clickHandler &&
           p.eligibleForClick) {
         ++p.clickCount;
-        ExecuteHierarchy<IPointerClickHandler>(p.pointerPress,
-                                               [&](IPointerClickHandler& h) { h.OnPointerClick(p); });
+        ExecuteHierarchy<PointerClickHandler>(p.pointerPress,
+                                               [&](PointerClickHandler& h) { h.OnPointerClick(p); });
       }
       if (p.dragging && t.phase == TouchPhase::Ended) {
-        ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(p); });
+        ExecuteHierarchy<DropHandler>(hit, [&](DropHandler& h) { h.OnDrop(p); });
       }
       if (p.dragging && p.pointerDrag) {
-        ExecuteHierarchy<IEndDragHandler>(p.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(p); });
+        ExecuteHierarchy<EndDragHandler>(p.pointerDrag, [&](EndDragHandler& h) { h.OnEndDrag(p); });
       }
       p.dragging = false;
       p.pointerPress = nullptr;

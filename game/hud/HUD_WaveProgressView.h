@@ -22,9 +22,9 @@ class HUD_WaveProgressIcon;
 // The panel's drag handle: pointer heights in canvas units go to the display's drag
 // operations (dragging down enlarges it; the display snaps to its three heights).
 class HUD_WaveProgressDrag : public engine::UIBehaviour,
-                             public engine::IBeginDragHandler,
-                             public engine::IDragHandler,
-                             public engine::IEndDragHandler {
+                             public engine::BeginDragHandler,
+                             public engine::DragHandler,
+                             public engine::EndDragHandler {
  public:
   void OnBeginDrag(engine::PointerEventData& e) override;
   void OnDrag(engine::PointerEventData& e) override;

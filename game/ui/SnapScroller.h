@@ -19,8 +19,8 @@ class ToggleGroup;
 
 namespace ug::VUI {
 
-class SnapScrollerBase : public engine::UIBehaviour, public engine::IBeginDragHandler, public engine::IDragHandler,
-                         public engine::IEndDragHandler {
+class SnapScrollerBase : public engine::UIBehaviour, public engine::BeginDragHandler, public engine::DragHandler,
+                         public engine::EndDragHandler {
  public:
   engine::RectTransform* screensContainer = nullptr;
   int screens = 1;

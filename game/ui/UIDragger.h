@@ -18,8 +18,8 @@ enum class MMDragNDropLocation : int32_t { Slot = 0, Inventory = 1, Ghost = 2 };
 class UIDraggerDropperController;
 class UIDropper;
 
-class UIDragger : public engine::UIBehaviour, public engine::IBeginDragHandler, public engine::IDragHandler,
-                  public engine::IEndDragHandler {
+class UIDragger : public engine::UIBehaviour, public engine::BeginDragHandler, public engine::DragHandler,
+                  public engine::EndDragHandler {
  public:
   UIDragger() = default;
   UIDragger(const UIDragger& o) : engine::UIBehaviour(o), lanData(o.lanData), location(o.location), isLocked(o.isLocked) {}

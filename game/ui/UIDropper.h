@@ -11,8 +11,8 @@ class Image;
 
 namespace ug::VUI {
 
-class UIDropper : public engine::UIBehaviour, public engine::IPointerEnterHandler, public engine::IPointerExitHandler,
-                  public engine::IDropHandler {
+class UIDropper : public engine::UIBehaviour, public engine::PointerEnterHandler, public engine::PointerExitHandler,
+                  public engine::DropHandler {
  public:
   UIDropper() = default;
   UIDropper(const UIDropper& o) : engine::UIBehaviour(o), Location(o.Location), SlotId(o.SlotId) {}

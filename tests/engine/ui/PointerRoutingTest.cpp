@@ -9,9 +9,9 @@ namespace uitest {
 namespace {
 
 // Records every pointer event it receives.
-class Recorder : public UIBehaviour, public IPointerEnterHandler, public IPointerExitHandler,
-                 public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler,
-                 public IBeginDragHandler, public IDragHandler, public IEndDragHandler, public IDropHandler {
+class Recorder : public UIBehaviour, public PointerEnterHandler, public PointerExitHandler,
+                 public PointerDownHandler, public PointerUpHandler, public PointerClickHandler,
+                 public BeginDragHandler, public DragHandler, public EndDragHandler, public DropHandler {
  public:
   explicit Recorder(std::vector<std::string>* log) : log_(log) {}
   void OnPointerEnter(PointerEventData&) override { Add("enter"); }

@@ -7,10 +7,10 @@
 
 namespace engine {
 
-class IAdService {
+class AdService {
  public:
   using Handler = std::function<void()>;
-  virtual ~IAdService() = default;
+  virtual ~AdService() = default;
   virtual void SetConsent(bool consent) = 0;
   virtual void Init(const std::string& appKey) = 0;
   virtual void TrackNetwork() = 0;
@@ -33,7 +33,7 @@ struct LocalAdOptions {
 // A local stand-in for a mediation network: a simulated video that "plays" for a few
 // seconds of real time (the window draws a countdown from `Playing()`/`RemainingSeconds()`),
 // then grants its reward or fails. Headless runs use videoSeconds 0.
-class LocalAdService : public IAdService {
+class LocalAdService : public AdService {
  public:
   explicit LocalAdService(LocalAdOptions options = {}) : options_(options) {}
   void SetConsent(bool consent) override { consent_ = consent; }

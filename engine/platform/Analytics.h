@@ -14,9 +14,9 @@ enum class AdAction { Undefined = 0, Clicked = 1, Show = 2, FailedShow = 3, Rewa
 enum class AdType { Undefined = 0, Video = 1, RewardedVideo = 2, Playable = 3, Interstitial = 4,
                     OfferWall = 5, Banner = 6 };
 
-class IAnalytics {
+class Analytics {
  public:
-  virtual ~IAnalytics() = default;
+  virtual ~Analytics() = default;
   virtual void Initialise() = 0;
   virtual void Progression(ProgressionStatus status, const std::string& part1, const std::string& part2,
                            std::optional<int> score = std::nullopt) = 0;
@@ -27,7 +27,7 @@ class IAnalytics {
 };
 
 // Appends one JSON object per event to a file ("analytics.jsonl" in the data folder).
-class JsonlAnalytics : public IAnalytics {
+class JsonlAnalytics : public Analytics {
  public:
   explicit JsonlAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
   void Initialise() override;
@@ -46,7 +46,7 @@ class JsonlAnalytics : public IAnalytics {
 };
 
 // Keeps every event as its JSON line; for tests.
-class RecordingAnalytics : public IAnalytics {
+class RecordingAnalytics : public Analytics {
  public:
   void Initialise() override { initialised = true; }
   void Progression(ProgressionStatus status, const std::string& part1, const std::string& part2,

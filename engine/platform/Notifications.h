@@ -15,9 +15,9 @@ struct ScheduledNotification {
   bool displayed = false;
 };
 
-class INotifications {
+class Notifications {
  public:
-  virtual ~INotifications() = default;
+  virtual ~Notifications() = default;
   virtual void RegisterChannel(const std::string& id, const std::string& name, int importance,
                                const std::string& description) = 0;
   virtual void Schedule(const std::string& title, const std::string& text, int64_t fireAtEngineSec,
@@ -31,7 +31,7 @@ class INotifications {
 // survives the game being closed; Poll shows the due ones through the desktop's
 // notification command when there is one (run directly, never through a shell), and
 // logs them otherwise.
-class DesktopNotifications : public INotifications {
+class DesktopNotifications : public Notifications {
  public:
   explicit DesktopNotifications(std::filesystem::path dataFolder, bool useDesktopService = true);
   void RegisterChannel(const std::string& id, const std::string& name, int importance,

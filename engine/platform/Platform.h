@@ -10,10 +10,10 @@
 namespace engine {
 
 struct PlatformServices {
-  IRemoteSettings* remoteSettings = nullptr;
-  INotifications* notifications = nullptr;
-  IAdService* ads = nullptr;
-  IAnalytics* analytics = nullptr;
+  RemoteSettings* remoteSettings = nullptr;
+  Notifications* notifications = nullptr;
+  AdService* ads = nullptr;
+  Analytics* analytics = nullptr;
   DeviceInfo device;
 };
 

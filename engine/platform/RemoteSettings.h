@@ -9,10 +9,10 @@
 
 namespace engine {
 
-class IRemoteSettings {
+class RemoteSettings {
  public:
   using CompletionHandler = std::function<void(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse)>;
-  virtual ~IRemoteSettings() = default;
+  virtual ~RemoteSettings() = default;
   virtual std::string GetString(const std::string& key, const std::string& defaultValue) const = 0;
   // Handlers subscribed after completion are not called retroactively.
   virtual void SubscribeCompleted(CompletionHandler handler) = 0;
@@ -24,7 +24,7 @@ class IRemoteSettings {
 // Reads "remote-settings.json" (a flat object of string values) from a folder when it is
 // present, so a designer can change remote tables without a build; otherwise answers the
 // defaults. Completes on the first Update after creation.
-class LocalRemoteSettings : public IRemoteSettings {
+class LocalRemoteSettings : public RemoteSettings {
  public:
   explicit LocalRemoteSettings(std::filesystem::path folder);
   std::string GetString(const std::string& key, const std::string& defaultValue) const override;

@@ -182,7 +182,7 @@ bool GameEngine::AfterInitialise() {
   theInitialiser = engineGO ? engineGO->GetComponent<GameEngineInitialiser>() : nullptr;
 
   // 2. Static game data, reading remote values cached at this moment.
-  engine::IRemoteSettings* remote = engine::Platform().remoteSettings;
+  engine::RemoteSettings* remote = engine::Platform().remoteSettings;
   GDRemoteStringGetter getter = GDDefaultRemoteStrings();
   if (remote) {
     getter = [remote](const std::string& key, const std::string& def) { return remote->GetString(key, def); };
@@ -375,7 +375,7 @@ void GameEngine::RegisterForNotification() {
 void GameEngine::LeaveApplication() {
   if (inMenu && thePDManager) thePDManager->Save();
   if (!theSettings || !theSettings->CanUseNotification() || !thePDManager) return;
-  engine::INotifications* n = engine::Platform().notifications;
+  engine::Notifications* n = engine::Platform().notifications;
   if (!n) return;
   const int64_t now = TimeNowInSec();
   PDPack& pd = thePDManager->GetData();
@@ -432,7 +432,7 @@ std::optional<engine::Color> GameEngine::CheckAndApplyHeeecked() const {
 void GameEngine::HandleRemoteSettingsUpdate(bool wasUpdatedFromServer, bool settingsChanged, int /*response*/) {
   remoteSettingUpdated = wasUpdatedFromServer;
   remoteSettingChanged = settingsChanged;
-  engine::IRemoteSettings* remote = engine::Platform().remoteSettings;
+  engine::RemoteSettings* remote = engine::Platform().remoteSettings;
   const std::string encoded =
       remote ? remote->GetString(RemoteSettingKeyValue::EOLRwdChances, EOLRwdChancesV) : std::string(EOLRwdChancesV);
   std::optional<std::vector<uint8_t>> payload;

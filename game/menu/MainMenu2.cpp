@@ -792,7 +792,7 @@ engine::Routine Delay(float seconds, std::function<void()> then) {
 }
 
 std::string RemoteString(const char* key, const std::string& def) {
-  engine::IRemoteSettings* r = engine::Platform().remoteSettings;
+  engine::RemoteSettings* r = engine::Platform().remoteSettings;
   return r ? r->GetString(key, def) : def;
 }
 

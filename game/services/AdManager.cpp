@@ -7,7 +7,7 @@ namespace ug {
 
 std::string AdManager::appKey;
 
-AdManager::AdManager(engine::IAdService* service) : service_(service) {}
+AdManager::AdManager(engine::AdService* service) : service_(service) {}
 
 void AdManager::StartSDK(bool userConsent, const std::string& /*userId: not passed on*/) {
   if (state_->started) return;

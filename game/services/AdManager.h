@@ -7,7 +7,7 @@
 #include <string>
 
 namespace engine {
-class IAdService;
+class AdService;
 }
 
 namespace ug {
@@ -21,13 +21,13 @@ class AdManager {
   static constexpr bool editorAPIState = true;
 
   // Over `service` (not owned; null: no service, nothing ever shows).
-  explicit AdManager(engine::IAdService* service);
+  explicit AdManager(engine::AdService* service);
   AdManager(const AdManager&) = delete;
   AdManager& operator=(const AdManager&) = delete;
 
   void StartSDK(bool userConsent, const std::string& userId);
   bool Started() const { return state_->started; }
-  engine::IAdService* Service() const { return service_; }
+  engine::AdService* Service() const { return service_; }
   bool CanShowRewardVideo() const;
   void ShowRewardVideo(Callback callback);
   void UserConsent(bool consent);
@@ -40,7 +40,7 @@ class AdManager {
     Callback pending;
     void Complete(bool rewarded);
   };
-  engine::IAdService* service_;
+  engine::AdService* service_;
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

@@ -5,7 +5,7 @@
 namespace ug {
 namespace {
 
-engine::IAnalytics* Service() { return engine::Platform().analytics; }
+engine::Analytics* Service() { return engine::Platform().analytics; }
 
 std::string Pair(const char* name, int a, int b) {
   return std::string(name) + ":" + std::to_string(a) + ":" + std::to_string(b);

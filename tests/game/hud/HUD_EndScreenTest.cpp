@@ -46,7 +46,7 @@ GDLEItem Unlock(int32_t id, int32_t next, ItemUnlockType type, int32_t id1 = 0, 
 }
 
 // Every analytics event as one line of text.
-class RecordingAnalytics : public engine::IAnalytics {
+class RecordingAnalytics : public engine::Analytics {
  public:
   void Initialise() override {}
   void Progression(engine::ProgressionStatus s, const std::string& a, const std::string& b,

@@ -30,7 +30,7 @@ using Item = MMPDailyRewardItem;
 
 namespace {
 
-class DesignLog : public engine::IAnalytics {
+class DesignLog : public engine::Analytics {
  public:
   void Initialise() override {}
   void Progression(engine::ProgressionStatus, const std::string&, const std::string&, std::optional<int>) override {}

@@ -43,7 +43,7 @@ constexpr int32_t Dewlamp = 50000302;   // three videos
 constexpr int32_t Moss = 50010101;      // paper, off the strip's first view
 constexpr int32_t Cinder = 50020102;    // seen by nobody yet
 
-class Events : public engine::IAnalytics {
+class Events : public engine::Analytics {
  public:
   void Initialise() override {}
   void Progression(engine::ProgressionStatus, const std::string&, const std::string&, std::optional<int>) override {}

@@ -3,20 +3,20 @@
 namespace ug {
 
 namespace {
-ICutsceneListener* cutsceneListener = nullptr;
-IRewardDismissListener* rewardListener = nullptr;
+CutsceneListener* cutsceneListener = nullptr;
+RewardDismissListener* rewardListener = nullptr;
 }  // namespace
 
-ICutsceneListener* ICutsceneListener::Current() {
+CutsceneListener* CutsceneListener::Current() {
   return cutsceneListener;
 }
-void ICutsceneListener::SetCurrent(ICutsceneListener* listener) {
+void CutsceneListener::SetCurrent(CutsceneListener* listener) {
   cutsceneListener = listener;
 }
-IRewardDismissListener* IRewardDismissListener::Current() {
+RewardDismissListener* RewardDismissListener::Current() {
   return rewardListener;
 }
-void IRewardDismissListener::SetCurrent(IRewardDismissListener* listener) {
+void RewardDismissListener::SetCurrent(RewardDismissListener* listener) {
   rewardListener = listener;
 }
 

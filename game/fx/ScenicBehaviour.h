@@ -7,23 +7,23 @@
 
 namespace ug {
 
-class ICutsceneListener {
+class CutsceneListener {
  public:
-  virtual ~ICutsceneListener() = default;
+  virtual ~CutsceneListener() = default;
   virtual void NotifyScenicAnimCompleted() = 0;
   virtual void NotifyCutsceneFadeOut() = 0;
   virtual void NotifyCutsceneAnimCompleted() = 0;
   // The listener the hooks call (the running level); null when none.
-  static ICutsceneListener* Current();
-  static void SetCurrent(ICutsceneListener* listener);
+  static CutsceneListener* Current();
+  static void SetCurrent(CutsceneListener* listener);
 };
 
-class IRewardDismissListener {
+class RewardDismissListener {
  public:
-  virtual ~IRewardDismissListener() = default;
+  virtual ~RewardDismissListener() = default;
   virtual void DismissReward() = 0;
-  static IRewardDismissListener* Current();
-  static void SetCurrent(IRewardDismissListener* listener);
+  static RewardDismissListener* Current();
+  static void SetCurrent(RewardDismissListener* listener);
 };
 
 // Leaving its state tells the runner a scenic animation finished.

@@ -22,8 +22,8 @@ LE_Cutscene::LE_Cutscene(const GDLEItem& data) : LE(data) {
 
 LE_Cutscene::~LE_Cutscene() {
   *alive_ = false;
-  if (ICutsceneListener::Current() == &hooks_) {
-    ICutsceneListener::SetCurrent(nullptr);
+  if (CutsceneListener::Current() == &hooks_) {
+    CutsceneListener::SetCurrent(nullptr);
   }
 }
 
@@ -174,7 +174,7 @@ void LE_Cutscene::PreRun() {
       InitDialogBars(*cutscene, runner);
     }
   }
-  ICutsceneListener::SetCurrent(&hooks_);
+  CutsceneListener::SetCurrent(&hooks_);
   if (runner.lemList) {
     LE* previous = runner.lemList->GetActiveLECutscene();
     if (previous && previous != this) {
@@ -219,8 +219,8 @@ void LE_Cutscene::PostRun() {
     return;
   }
   LEManager& runner = Runner();
-  if (ICutsceneListener::Current() == &hooks_) {
-    ICutsceneListener::SetCurrent(nullptr);
+  if (CutsceneListener::Current() == &hooks_) {
+    CutsceneListener::SetCurrent(nullptr);
   }
   runner.Cutscene().SetInCutscene(false);
   if (runner.lemList && runner.lemList->GetActiveLECutscene() == this) {

@@ -52,7 +52,7 @@ class LE_Cutscene : public LE, public LECutsceneHooks {
 
  private:
   // While this cutscene plays, the animation state hooks reach the runner through it.
-  class AnimationHooks : public ICutsceneListener {
+  class AnimationHooks : public CutsceneListener {
    public:
     explicit AnimationHooks(LE_Cutscene& owner) : owner_(owner) {}
     void NotifyScenicAnimCompleted() override;

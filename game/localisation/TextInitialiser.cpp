@@ -4,7 +4,7 @@
 
 namespace ug {
 
-TextInitialiser::TextInitialiser(ILocalisedLabel& label) : label_(label) {
+TextInitialiser::TextInitialiser(LocalisedLabel& label) : label_(label) {
   std::string text = TrimText(label_.GetLabelText());
   if (!text.empty() && text[0] == '~') key = std::move(text);
   token_ = LocalisationManager::AddLanguageChanged([this](const FontAsset& font) { Apply(font); });

@@ -10,9 +10,9 @@
 namespace ug {
 
 // What TextInitialiser needs of a text label.
-class ILocalisedLabel {
+class LocalisedLabel {
  public:
-  virtual ~ILocalisedLabel() = default;
+  virtual ~LocalisedLabel() = default;
   virtual std::string GetLabelText() const = 0;
   virtual void SetLabelText(const std::string& text) = 0;
   virtual void SetLabelFont(const FontAsset& font) = 0;
@@ -22,7 +22,7 @@ class TextInitialiser {
  public:
   // Takes the key from the label's trimmed text when it starts with "~", and subscribes
   // to language changes.
-  explicit TextInitialiser(ILocalisedLabel& label);
+  explicit TextInitialiser(LocalisedLabel& label);
   ~TextInitialiser();
   TextInitialiser(const TextInitialiser&) = delete;
   TextInitialiser& operator=(const TextInitialiser&) = delete;
@@ -38,7 +38,7 @@ class TextInitialiser {
  private:
   void Apply(const FontAsset& font);
 
-  ILocalisedLabel& label_;
+  LocalisedLabel& label_;
   std::string key;
   int32_t token_ = 0;
 };

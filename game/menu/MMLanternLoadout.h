@@ -5,7 +5,7 @@
 // drag-and-drop controller saves right after.
 #include <functional>
 
-#include "game/ui/ILanternLoadout.h"
+#include "game/ui/LanternLoadout.h"
 
 namespace ug {
 
@@ -13,7 +13,7 @@ class PDManager;
 class WeaponSystem;
 struct GDLanternPack;
 
-class MMLanternLoadout : public VUI::ILanternLoadout {
+class MMLanternLoadout : public VUI::LanternLoadout {
  public:
   MMLanternLoadout(PDManager& player, WeaponSystem& weapons, const GDLanternPack& table)
       : player_(player), weapons_(weapons), table_(table) {}

@@ -28,7 +28,7 @@ inline std::shared_ptr<engine::Font> LoadPackageFont(const FontAsset& font) {
 
 // An engine label seen by TextInitialiser. Engine labels draw with the font library's
 // active language, which EngineFontFollower switches, so the font needs no per-label step.
-class EngineLabelTarget : public ILocalisedLabel {
+class EngineLabelTarget : public LocalisedLabel {
  public:
   explicit EngineLabelTarget(engine::Label& label) : label_(label) {}
   std::string GetLabelText() const override { return label_.text; }

@@ -22,9 +22,9 @@ struct LanternSlotInfo {
   int32_t lanternId = -1;  // -1: empty
 };
 
-class ILanternLoadout {
+class LanternLoadout {
  public:
-  virtual ~ILanternLoadout() = default;
+  virtual ~LanternLoadout() = default;
   // The table lantern, or null for an unknown id.
   virtual const GDLanternItem* GetLantern(int32_t id) = 0;
   // Every lantern id of the table, in inventory order.

@@ -14,7 +14,7 @@ class Label;
 
 namespace ug {
 
-class LabelTextInitialiser : public engine::Component, public ILocalisedLabel {
+class LabelTextInitialiser : public engine::Component, public LocalisedLabel {
  public:
   static constexpr const char* ClassName = "LabelTextInitialiser";
   LabelTextInitialiser() = default;

@@ -10,7 +10,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
-#include "game/ui/ILanternLoadout.h"
+#include "game/ui/LanternLoadout.h"
 #include "game/ui/UIDropper.h"
 
 namespace engine {
@@ -37,7 +37,7 @@ class UIDraggerDropperController : public engine::Component {
   std::map<int32_t, UIDragger*> inventoryList;
 
   // The game side; must outlive the controller.
-  ILanternLoadout* loadout = nullptr;
+  LanternLoadout* loadout = nullptr;
   static constexpr float RevealDelayPerItem = 0.15f;
   float ItemWidth = 120.0f;  // inventory strip pitch
   // Told of each inventory item the reveal shows, with its place counted from the first

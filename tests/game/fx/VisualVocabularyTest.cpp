@@ -46,7 +46,7 @@ TEST(VisualVocabulary, NamesResolveToTheEngineIds) {
   EXPECT_EQ(BrushBG::Color_Off, Color(1, 1, 1, 0.5f));
 }
 
-struct Listener : ICutsceneListener, IRewardDismissListener {
+struct Listener : CutsceneListener, RewardDismissListener {
   std::vector<std::string> calls;
   void NotifyScenicAnimCompleted() override { calls.push_back("scenic"); }
   void NotifyCutsceneFadeOut() override { calls.push_back("fade"); }
@@ -56,8 +56,8 @@ struct Listener : ICutsceneListener, IRewardDismissListener {
 
 TEST(VisualVocabulary, StateHooksCallTheRunnerByTag) {
   Listener l;
-  ICutsceneListener::SetCurrent(&l);
-  IRewardDismissListener::SetCurrent(&l);
+  CutsceneListener::SetCurrent(&l);
+  RewardDismissListener::SetCurrent(&l);
   RegisterFxBehaviours();
   auto scenic2 = StateMachineBehaviour::Create("ScenicBehaviour2");
   ASSERT_TRUE(scenic2);
@@ -81,8 +81,8 @@ TEST(VisualVocabulary, StateHooksCallTheRunnerByTag) {
   scenic->OnStateExit(*animator, other, 0);
   reward->OnStateExit(*animator, other, 0);
   EXPECT_EQ(l.calls, (std::vector<std::string>{"fade", "ended", "scenic", "dismiss"}));
-  ICutsceneListener::SetCurrent(nullptr);
-  IRewardDismissListener::SetCurrent(nullptr);
+  CutsceneListener::SetCurrent(nullptr);
+  RewardDismissListener::SetCurrent(nullptr);
   scenic->OnStateExit(*animator, other, 0);  // no listener: nothing happens
 }
 

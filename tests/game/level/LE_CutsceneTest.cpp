@@ -43,10 +43,10 @@ TEST_F(CutsceneTest, LevelCutsceneShowsItsAnimationAndEndsWhenTheAnimationSaysSo
   Frames(100);
   EXPECT_EQ(Event<LE_Cutscene>(2).GetStatus(), LEStatus::Running);
   // Leaving the animation's scenic state reaches the runner through the state hooks.
-  ASSERT_NE(ICutsceneListener::Current(), nullptr);
-  ICutsceneListener::Current()->NotifyScenicAnimCompleted();
+  ASSERT_NE(CutsceneListener::Current(), nullptr);
+  CutsceneListener::Current()->NotifyScenicAnimCompleted();
   Frames(1);
-  EXPECT_EQ(ICutsceneListener::Current(), nullptr);
+  EXPECT_EQ(CutsceneListener::Current(), nullptr);
   EXPECT_FALSE(runner->IsInCutscene());
   EXPECT_FALSE(data->TheCutscene->activeSelf());
   EXPECT_EQ(CountOf("PreRun:3"), 1);
@@ -93,7 +93,7 @@ TEST_F(CutsceneTest, SeparateSceneFadesInOverOneSecondHidesTheLevelAndGivesItBac
   EXPECT_NEAR(hud->GetFade(), 0.5f, 0.03f);
   Frames(35);
   EXPECT_FLOAT_EQ(hud->GetFade(), 0.0f);
-  ICutsceneListener::Current()->NotifyCutsceneFadeOut();  // a state tagged "FadeOut"
+  CutsceneListener::Current()->NotifyCutsceneFadeOut();  // a state tagged "FadeOut"
   Frames(30);
   EXPECT_NEAR(hud->GetFade(), 0.5f, 0.03f);
   runner->NotifyCutsceneAnimCompleted();

@@ -140,7 +140,7 @@ TEST_F(LocalisationTest, SecondManagerIsRefused) {
   EXPECT_EQ(LocalisationManager::instance, &manager);
 }
 
-struct FakeLabel : ILocalisedLabel {
+struct FakeLabel : LocalisedLabel {
   std::string text;
   FontAsset font;
   std::string GetLabelText() const override { return text; }

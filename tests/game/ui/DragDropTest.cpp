@@ -20,7 +20,7 @@ using namespace ug::VUI;
 
 namespace {
 
-class FakeLoadout : public ILanternLoadout {
+class FakeLoadout : public LanternLoadout {
  public:
   FakeLoadout() {
     for (int id : {11, 12, 13}) {

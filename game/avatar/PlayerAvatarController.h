@@ -35,7 +35,7 @@ class LEManager;
 class LEEngineHost;
 
 class PlayerAvatarController : public engine::Component,
-                               public LEAvatarService,
+                               public LEAvatarHooks,
                                public engine::PhysicsListener {
  public:
   static constexpr const char* ClassName = "PlayerAvatarController";
@@ -65,7 +65,7 @@ class PlayerAvatarController : public engine::Component,
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerStay(engine::Collider& other) override;
 
-  // ---- what the runner asks (LEAvatarService) ----
+  // ---- what the runner asks (LEAvatarHooks) ----
   void LevelInitialise(CylinderNavGrid* grid) override;
   void ShowOnScene() override;
   void HideFromScene() override;

@@ -26,7 +26,7 @@ class RunnerCombatLevel final : public CombatLevel {
     }
   }
   void ForEachActiveCreature(const std::function<void(CombatCreature&)>& visit) override {
-    LEPoolService* pool = LEManager::PoolService();
+    LEPoolHooks* pool = LEManager::PoolService();
     if (!pool) {
       return;
     }

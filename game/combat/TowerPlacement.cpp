@@ -196,7 +196,7 @@ bool TowerPlacement::BuildFromPool(const GDTowerItem& wd) {
     return false;
   }
   LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
-  LEPoolService* pool = runner ? runner->lemPool : nullptr;
+  LEPoolHooks* pool = runner ? runner->lemPool : nullptr;
   TowerBase* tb = pool ? dynamic_cast<TowerBase*>(pool->GetFreeTower(wd.PrefabKey)) : nullptr;
   if (!tb) {
     engine::LogError("TowerPlacement " + name() + ": no free tower of " + wd.PrefabKey + " to build");
@@ -332,14 +332,14 @@ void TowerPlacement::ScaleContainer(const GDAnimCurve& xz, const GDAnimCurve& y,
 
 bool TowerPlacement::AvatarRangeCovers() const {
   LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
-  LEAvatarService* avatar = runner ? runner->avatarService : nullptr;
+  LEAvatarHooks* avatar = runner ? runner->avatarService : nullptr;
   return avatar ? avatar->IsTowerPlacementInList(this) : hasLanternPowerUp;
 }
 
 void TowerPlacement::ReturnTowerToPool() {
   Tower->gameObject().SetActive(false);
   LEManager* runner = gameObject().GetComponentInParent<LEManager>(true);
-  if (LEPoolService* pool = runner ? runner->lemPool : nullptr) {
+  if (LEPoolHooks* pool = runner ? runner->lemPool : nullptr) {
     pool->ReturnTower(Tower);
   }
 }

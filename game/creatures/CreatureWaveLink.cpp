@@ -60,13 +60,13 @@ void CreatureWaveLink::IconLosing(HUD_WaveProgressIcon* icon) {
 }
 
 void CreatureWaveLink::ManaText(CreatureBase* cb, float mana) {
-  if (LEPoolService* pool = cb && cb->Runner() ? cb->Runner()->lemPool : nullptr) {
+  if (LEPoolHooks* pool = cb && cb->Runner() ? cb->Runner()->lemPool : nullptr) {
     pool->AddManaTextSS(cb->GetPosition(), cb->Normal(), mana);
   }
 }
 
 void CreatureWaveLink::DamageText(CreatureBase* cb, float amount) {
-  if (LEPoolService* pool = cb && cb->Runner() ? cb->Runner()->lemPool : nullptr) {
+  if (LEPoolHooks* pool = cb && cb->Runner() ? cb->Runner()->lemPool : nullptr) {
     pool->AddDamageTextSS(cb->GetPosition(), cb->Normal(), amount);
   }
 }

@@ -28,9 +28,9 @@ class LEManager;
 class LEEngineHost;
 class LEPrefabs;
 
-// The runner knows it only as its LEPoolService; towers and bullets take their
+// The runner knows it only as its LEPoolHooks; towers and bullets take their
 // bullets from it as a CombatBulletPool.
-class LEManagerPool : public engine::Component, public LEPoolService, public CombatBulletPool {
+class LEManagerPool : public engine::Component, public LEPoolHooks, public CombatBulletPool {
  public:
   static constexpr size_t TowerCapacity = 50;
   static constexpr size_t CreatureCapacity = 50;
@@ -81,7 +81,7 @@ class LEManagerPool : public engine::Component, public LEPoolService, public Com
   // Forget the creature as a target on every active tower.
   void RemoveCreatureFromTowerTargetList(CreatureBase* cb);
 
-  // ---- LEPoolService ----
+  // ---- LEPoolHooks ----
   void PreloadTower(int count) override;
   void PreloadBullet(int count) override;
   void PreloadCreature(const engine::OrderedMap<std::string, int32_t>& counts) override;

@@ -101,9 +101,9 @@ class LESpotHooks {
 };
 
 // The level's object pools (LEManagerPool implements it).
-class LEPoolService {
+class LEPoolHooks {
  public:
-  virtual ~LEPoolService() = default;
+  virtual ~LEPoolHooks() = default;
   virtual void PreloadTower(int count) = 0;
   virtual void PreloadBullet(int count) = 0;
   // Creature template key -> count measured over the standard waves, in first-seen order.
@@ -134,9 +134,9 @@ class LEPoolService {
 };
 
 // The heroine (PlayerAvatarController implements it).
-class LEAvatarService {
+class LEAvatarHooks {
  public:
-  virtual ~LEAvatarService() = default;
+  virtual ~LEAvatarHooks() = default;
   virtual void LevelInitialise(CylinderNavGrid* grid) = 0;
   virtual void ShowOnScene() = 0;
   virtual void HideFromScene() = 0;

@@ -35,7 +35,7 @@ LEManager::~LEManager() {
 LEManagerList* LEManager::List() {
   return instance_ ? instance_->lemList.get() : nullptr;
 }
-LEPoolService* LEManager::PoolService() {
+LEPoolHooks* LEManager::PoolService() {
   return instance_ ? instance_->lemPool : nullptr;
 }
 LEManagerHUD* LEManager::HUD() {
@@ -47,7 +47,7 @@ LEManagerScore* LEManager::Score() {
 LevelStatusInfo* LEManager::LevelInfo() {
   return instance_ ? instance_->levelStatusInfo : nullptr;
 }
-LEAvatarService* LEManager::AvatarService() {
+LEAvatarHooks* LEManager::AvatarService() {
   return instance_ ? instance_->avatarService : nullptr;
 }
 engine::GameObject* LEManager::AvatarDestPFX() {
@@ -91,7 +91,7 @@ void LEManager::Awake() {
   }
   if (!lemHUD) AttachHUD(GetComponentInChildren<LEManagerHUD>(true));
   if (!lemPool) {
-    if (LEPoolService* pool = GetComponentInChildren<LEPoolService>(true)) pool->AttachTo(this);
+    if (LEPoolHooks* pool = GetComponentInChildren<LEPoolHooks>(true)) pool->AttachTo(this);
   }
   if (!LevelSpecificData) LevelSpecificData = GetComponentInChildren<LESpecificData>(true);
   audio_.AttachOutputs(gameObject());

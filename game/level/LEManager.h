@@ -65,18 +65,18 @@ class LEManager : public engine::Component {
   // ---- static access ----
   static LEManager* Instance() { return instance_; }
   static LEManagerList* List();
-  static LEPoolService* PoolService();
+  static LEPoolHooks* PoolService();
   static LEManagerHUD* HUD();
   static LEManagerScore* Score();
   static LevelStatusInfo* LevelInfo();
-  static LEAvatarService* AvatarService();
+  static LEAvatarHooks* AvatarService();
   static engine::GameObject* AvatarDestPFX();
   static engine::GameObject* TowerRange();
   static engine::GameObject* TowerRangeGhost();
 
   // ---- registration of companions (called by them, before the first frame) ----
-  void AttachPool(LEPoolService* pool) { lemPool = pool; }
-  void AttachAvatar(LEAvatarService* avatar) { avatarService = avatar; }
+  void AttachPool(LEPoolHooks* pool) { lemPool = pool; }
+  void AttachAvatar(LEAvatarHooks* avatar) { avatarService = avatar; }
   void AttachCameraFocus(LECameraFocusHooks* focus) { cylinderCameraFocus = focus; }
   // The level's HUD, which learns its runner here.
   void AttachHUD(LEManagerHUD* hud);
@@ -252,11 +252,11 @@ class LEManager : public engine::Component {
   engine::GameObject* towerRangeIndicator = nullptr;
   engine::GameObject* towerRangeIndicatorGhost = nullptr;
   std::unique_ptr<LEManagerList> lemList;
-  LEPoolService* lemPool = nullptr;
+  LEPoolHooks* lemPool = nullptr;
   LEManagerHUD* lemHUD = nullptr;
   std::unique_ptr<LEManagerScore> lemScore;
   std::array<LECreatureHooks*, CBForPhysicsMaxSize> cbForPhysicsOverlap{};
-  LEAvatarService* avatarService = nullptr;
+  LEAvatarHooks* avatarService = nullptr;
   // Frames the runner has stepped since set-up, and the frame the level ended on (-1).
   int64_t framesStepped = 0;
   int64_t completedFrame = -1;

@@ -109,7 +109,7 @@ void LEManagerList::InitialiseLE(GDLEPack newPack) {
     info->totalPoint_CreaturePoint = totalWavePointScore;
   }
 
-  if (LEPoolService* pool = theManager ? theManager->lemPool : nullptr) {
+  if (LEPoolHooks* pool = theManager ? theManager->lemPool : nullptr) {
     const int32_t spots = GetTotalTowerPlacementCount();
     pool->PreloadTower(spots);
     pool->PreloadBullet(spots + 20);

@@ -237,7 +237,7 @@ void LEManager::LoadSystemPrefab() {
     std::vector<engine::Component*> parts;
     theAvatar->GetComponentsInChildren<engine::Component>(parts, true);
     for (engine::Component* c : parts) {
-      if (auto* a = dynamic_cast<LEAvatarService*>(c)) {
+      if (auto* a = dynamic_cast<LEAvatarHooks*>(c)) {
         avatarService = a;
         break;
       }

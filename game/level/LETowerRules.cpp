@@ -294,7 +294,7 @@ TowerActionCheck LETowerRules::CheckBuild(const LESpotHooks* spot, int32_t tower
   if (const TowerActionCheck check = Admit(spot, offer); check != TowerActionCheck::Ok) {
     return check;
   }
-  const LEPoolService* pool = runner_.lemPool;
+  const LEPoolHooks* pool = runner_.lemPool;
   if (!pool || !pool->HasFreeTower(offer.record->PrefabKey)) {
     return TowerActionCheck::NoFreeTower;
   }
@@ -318,7 +318,7 @@ TowerActionCheck LETowerRules::CheckMoveHere(const LESpotHooks* spot) const {
   if (check != TowerActionCheck::Ok) {
     return check;
   }
-  const LEAvatarService* avatar = runner_.avatarService;
+  const LEAvatarHooks* avatar = runner_.avatarService;
   if (!avatar) {
     return TowerActionCheck::NoAvatar;
   }
@@ -382,7 +382,7 @@ bool LETowerRules::MoveAvatarHere(LESpotHooks* spot) {
 }
 
 void LETowerRules::SendAvatarTo(LESpotHooks* spot) {
-  LEAvatarService* avatar = runner_.avatarService;
+  LEAvatarHooks* avatar = runner_.avatarService;
   if (!spot || !avatar) {
     return;
   }

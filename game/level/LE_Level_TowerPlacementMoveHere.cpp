@@ -59,7 +59,7 @@ void LE_Level_TowerPlacementMoveHere::PreRun() {
   if (!HasRunner()) {
     return;
   }
-  LEAvatarService* avatar = Runner().avatarService;
+  LEAvatarHooks* avatar = Runner().avatarService;
   LESpotHooks* avatarSpot = avatar ? avatar->GetCurrentTowerPlacement() : nullptr;
   const std::vector<LESpotHooks*> spots = GroupSpots();
   auto free = [&](LESpotHooks* s) { return s && s->IsEmpty() && s != avatarSpot; };
@@ -96,7 +96,7 @@ void LE_Level_TowerPlacementMoveHere::TakeSpot(LESpotHooks* spot) {
     marker->transform().SetUp(spot->GetSpotUp());
     marker->SetActive(true);
   }
-  LEAvatarService* avatar = Runner().avatarService;
+  LEAvatarHooks* avatar = Runner().avatarService;
   listeningTo_ = avatar ? avatar->ArrivalNotices() : nullptr;
   if (listeningTo_) {
     arriveHandle_ = listeningTo_->Add([this](LESpotHooks* tp) { OnAvatarArrived(tp); });
@@ -128,7 +128,7 @@ void LE_Level_TowerPlacementMoveHere::Running() {
   // Without an arrival notice from the avatar: she has arrived when she was sent to
   // the spot and her destination marker is off.
   if (!listeningTo_ && HasRunner()) {
-    LEAvatarService* avatar = Runner().avatarService;
+    LEAvatarHooks* avatar = Runner().avatarService;
     if (avatar && avatar->GetCurrentTowerPlacement() == targetTP && !Runner().IsDestinationIndicatorOn()) {
       OnAvatarArrived(targetTP);
       return;
@@ -148,7 +148,7 @@ void LE_Level_TowerPlacementMoveHere::OnAvatarArrived(LESpotHooks* tp) {
   arrivedOntime = true;
   LEManager& runner = Runner();
   runner.AddMana(10);
-  if (LEPoolService* pool = runner.lemPool) {
+  if (LEPoolHooks* pool = runner.lemPool) {
     pool->AddManaTextSS(tp->GetSpotPosition(), tp->GetSpotUp(), 10);
   }
   SetStatus(LEStatus::Finished);

@@ -45,7 +45,7 @@ const Vantor::VNTLinearSplineW* LE_WaveBase::PathSpline(int32_t pathId) const {
   return Runner().LevelSpecificData->GetPath(pathId);
 }
 
-LEPoolService* LE_WaveBase::Pool() const {
+LEPoolHooks* LE_WaveBase::Pool() const {
   return HasRunner() ? Runner().lemPool : nullptr;
 }
 
@@ -126,7 +126,7 @@ void LE_WaveBase::CheckForNextUnitRelease() {
 
 void LE_WaveBase::ReleaseNextUnit() {
   const GDCreatureItem* data = CreatureData(GetCreatureIdAt(unitReleased));
-  LEPoolService* pool = Pool();
+  LEPoolHooks* pool = Pool();
   if (!data || !pool) {
     return;
   }
@@ -176,7 +176,7 @@ void LE_WaveBase::CreatureLose(LECreatureHooks* cb) {
 }
 
 void LE_WaveBase::CreatureAnimFinished(LEWaveCreatureHooks* cb) {
-  if (LEPoolService* pool = Pool()) {
+  if (LEPoolHooks* pool = Pool()) {
     pool->ReturnCreature(cb);
   }
   if (cb) {

@@ -72,7 +72,7 @@ class LE_WaveBase : public LE, public LEWaveHooks {
 
  protected:
   // The level's pool and wave progress display (null when the level has none).
-  LEPoolService* Pool() const;
+  LEPoolHooks* Pool() const;
   HUD_WaveProgressGroup2* WaveProgress() const;
   // True when another standard wave of the script starts this one by its timer
   // (it names this record as NextId and has F_TimeToNextWave > -1).

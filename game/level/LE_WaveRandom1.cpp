@@ -69,7 +69,7 @@ void LE_WaveRandom1::ReleaseNextUnit() {
     return;
   }
   const GDCreatureItem* data = CreatureData(Data().GetI(unitReleased % 2));
-  LEPoolService* pool = Pool();
+  LEPoolHooks* pool = Pool();
   LEWaveCreatureHooks* cb = data && pool ? pool->RequestCreature(data->PrefabKey) : nullptr;
   if (!cb) {
     engine::LogError(" -------------> Wave: Release Unit == But FAILED!!!");

@@ -39,7 +39,7 @@ class RecordingTower : public ug::TowerBase {
 };
 
 // The avatar as the spots and the HUD see it: she covers the spots in `covered`.
-class StandInAvatar : public ug::LEAvatarService {
+class StandInAvatar : public ug::LEAvatarHooks {
  public:
   void LevelInitialise(ug::CylinderNavGrid*) override {}
   void ShowOnScene() override {}

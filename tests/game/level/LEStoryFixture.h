@@ -36,7 +36,7 @@ class FakeSpot : public engine::Component, public ug::LESpotHooks {
 };
 
 // Walks to a spot in `walkFrames` frames (0: never arrives by itself).
-class FakeAvatar : public engine::Component, public ug::LEAvatarService {
+class FakeAvatar : public engine::Component, public ug::LEAvatarHooks {
  public:
   void LevelInitialise(ug::CylinderNavGrid*) override {}
   void ShowOnScene() override { shown = true; }

@@ -261,7 +261,7 @@ struct HookCreature : ug::LECreatureHooks, ug::LEWaveCreatureHooks {
 };
 
 // A pool that is not the game's: it lends hook creatures and notes what comes back.
-class HookPool : public engine::Component, public ug::LEPoolService {
+class HookPool : public engine::Component, public ug::LEPoolHooks {
  public:
   void PreloadTower(int) override {}
   void PreloadBullet(int) override {}

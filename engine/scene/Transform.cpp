@@ -1,6 +1,8 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -15,6 +17,29 @@ constexpr float Rad2Deg = 57.29577951308232f;
 
 Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
   return Vector3(s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f, s.z != 0 ? v.z / s.z : 0.0f);
+}
+
+// Exact checks on the bits: the shortcuts below must give what the full products give.
+uint32_t Bits(float f) {
+  return std::bit_cast<uint32_t>(f);
+}
+constexpr uint32_t OneBits = 0x3f800000u;
+// Neither zero (of either sign) nor infinite nor NaN.
+bool NonZeroFinite(float f) {
+  return (Bits(f) & 0x7fffffffu) - 1u < 0x7f7fffffu;
+}
+// Turning a vector whose components are all non-zero and finite by the identity
+// rotation adds only zeros to each of them, so skipping the turn gives the same bits; a
+// zero component could come out with the other sign, so it takes the full way.
+bool NonZeroFinite(const Vector3& v) {
+  return NonZeroFinite(v.x) && NonZeroFinite(v.y) && NonZeroFinite(v.z);
+}
+bool NonZeroFinite(const Quaternion& q) {
+  return NonZeroFinite(q.w) && NonZeroFinite(q.x) && NonZeroFinite(q.y) && NonZeroFinite(q.z);
+}
+// Exactly the identity rotation, with positive zeros.
+bool Unturned(const Quaternion& q) {
+  return Bits(q.w) == OneBits && (Bits(q.x) | Bits(q.y) | Bits(q.z)) == 0;
 }
 
 float WrapDegrees(float a) {
@@ -136,7 +161,9 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  // Under an unturned parent the product with its inverse would add only zeros.
+  const bool turn = parent_ && !(Unturned(parent_->rotation()) && NonZeroFinite(q));
+  localRotation_ = glm::normalize(turn ? glm::inverse(parent_->rotation()) * q : q);
   Changed();
 }
 
@@ -190,14 +217,30 @@ Matrix4 Transform::worldToLocalMatrix() const {
   return glm::inverse(localToWorldMatrix());
 }
 
+bool Transform::Plain() const {
+  return Unturned(localRotation_) &&
+         ((Bits(localScale_.x) ^ OneBits) | (Bits(localScale_.y) ^ OneBits) | (Bits(localScale_.z) ^ OneBits)) == 0;
+}
+
+Vector3 Transform::LocalToParent(const Vector3& p) const {
+  return localPosition_ + localRotation_ * (localScale_ * p);
+}
+
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-  const Vector3 inParent = localPosition_ + localRotation_ * (localScale_ * p);
+  // Parents of moving things are mostly unturned and unscaled (a pool, a level root).
+  const Vector3 inParent = Plain() && NonZeroFinite(p) ? localPosition_ + p : LocalToParent(p);
   return parent_ ? parent_->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
   const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-  return SafeDivide(glm::inverse(localRotation_) * (inParent - localPosition_), localScale_);
+  const Vector3 moved = inParent - localPosition_;
+  // Parents of moving things are mostly unturned and unscaled (a pool, a level root):
+  // the inverse turn and the division by one are skipped.
+  if (Plain() && NonZeroFinite(moved)) {
+    return moved;
+  }
+  return SafeDivide(glm::inverse(localRotation_) * moved, localScale_);
 }
 
 Vector3 Transform::TransformDirection(const Vector3& d) const {

@@ -129,6 +129,10 @@ class Transform {
   }
   static inline uint64_t hierarchyGeneration_ = 1;
   void MarkCached(Cached bit) const;
+  // Local rotation exactly the identity and local scale exactly one.
+  bool Plain() const;
+  // A point from this transform's space into its parent's, the full way.
+  [[gnu::noinline]] Vector3 LocalToParent(const Vector3& p) const;
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -119,6 +122,36 @@ TEST(TransformTest, KeptWorldValuesFollowChangesAnywhereUpTheChain) {
   EXPECT_EQ(t.placementStamp(), stamp);
   root->transform().SetLocalPosition({0, 1, 0});
   EXPECT_NE(t.placementStamp(), stamp);
+}
+
+// Under an unturned, unscaled parent the inverse turn is skipped; the local values must
+// still be the very bits the full product gives, signs of zero and odd values included.
+TEST(TransformTest, PlacingUnderAnUnturnedParentGivesTheFullFormulasBits) {
+  World world;
+  GameObject* pool = world.CreateGameObject("Pool");
+  pool->transform().SetLocalPosition({0.5f, 0, -2});
+  Transform& t = world.CreateGameObject("T", &pool->transform())->transform();
+  auto bits = [](const auto& v) {
+    std::vector<uint32_t> out;
+    for (int i = 0; i < v.length(); ++i) out.push_back(std::bit_cast<uint32_t>(v[i]));
+    return out;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Vector3> points = {
+      {1.25f, 3, -7}, {0.5f, 0, -2}, {0.5f, -0.0f, 1}, {-0.0f, -0.0f, -0.0f}, {1e-40f, 2, 3}, {inf, 1, 1}};
+  const Quaternion unturned(1, 0, 0, 0);
+  for (const Vector3& p : points) {
+    t.SetPosition(p);
+    const Vector3 full = glm::inverse(unturned) * (p - Vector3(0.5f, 0, -2)) / Vector3(1);
+    EXPECT_EQ(bits(t.localPosition()), bits(full)) << p.x << "," << p.y << "," << p.z;
+  }
+  const std::vector<Quaternion> turns = {glm::normalize(Quaternion(0.9f, 0.1f, -0.3f, 0.2f)),
+                                         Quaternion(0.70710677f, 0, 0.70710677f, 0),
+                                         Quaternion(-0.0f, -0.0f, 1, -0.0f)};
+  for (const Quaternion& q : turns) {
+    t.SetRotation(q);
+    EXPECT_EQ(bits(t.localRotation()), bits(glm::normalize(glm::inverse(unturned) * q))) << q.w << "," << q.y;
+  }
 }
 
 }  // namespace

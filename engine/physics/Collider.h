@@ -58,6 +58,11 @@ class Collider : public Component {
   mutable uint64_t bodyCacheChain_ = 0;      // hash of the chain of parents
   mutable uint64_t bodyCacheHierarchy_ = 0;  // Transform::HierarchyGeneration when it was checked
   ListenerList listeners_;  // of this collider's object
+  // Kinds of stay (PhysicsListener bits) that reach only empty handlers on this side,
+  // known while no component anywhere came or went, no body changed and nothing got a
+  // new parent (the stamp of those three when it was found).
+  uint8_t emptyStays_ = 0;
+  uint64_t emptyStaysStamp_[3] = {};
 };
 
 class SphereCollider : public Collider {

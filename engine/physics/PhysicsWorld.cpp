@@ -41,6 +41,8 @@ PhysicsWorld::PhysicsWorld() {
   bodies_.reserve(Colliders);
   contacts_.reserve(Pairs);
   next_.reserve(Pairs);
+  found_.reserve(Pairs);
+  order_.reserve(Pairs);
   events_.reserve(2 * Pairs);
   if (!g_current || g_current == g_fallback) g_current = this;
 }
@@ -121,6 +123,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
     if (found == contacts_.end()) break;
     Contact ended = *found;
     contacts_.erase(found);
+    ++contactEdits_;
     if (notify && ended.notified) Deliver(EventKind::Exit, ended);
   }
 }
@@ -250,17 +253,20 @@ void PhysicsWorld::FindPairs() {
         // Order the pair by id so the normal runs from b (higher id) towards a (lower id).
         const Proxy& lo = pa.id < pb.id ? pa : pb;
         const Proxy& hi = pa.id < pb.id ? pb : pa;
-        Contact c;
-        if (!ShapesOverlap(lo.shape, hi.shape, &c.shape)) continue;
+        Contact& c = found_.emplace_back();
+        if (!ShapesOverlap(lo.shape, hi.shape, &c.shape)) {
+          found_.pop_back();
+          continue;
+        }
         c.idA = lo.id;
         c.idB = hi.id;
         c.a = lo.collider;
         c.b = hi.collider;
         c.trigger = lo.trigger || hi.trigger;
-        next_.push_back(c);
       }
     }
   };
+  found_.clear();
   for (int la = 0; la < 32; ++la) {
     if (!(layersUsed & LayerMask::Of(la))) continue;
     const uint32_t meets = collisionMatrix_[la] & layersUsed;
@@ -272,8 +278,14 @@ void PhysicsWorld::FindPairs() {
       if (la != lb) sweep(b, a);
     }
   }
-  std::sort(next_.begin(), next_.end(),
-            [](const Contact& x, const Contact& y) { return KeyLess(x.idA, x.idB, y.idA, y.idB); });
+  // Into key order: the keys are sorted, then the pairs copied once in that order.
+  order_.clear();
+  for (size_t i = 0; i < found_.size(); ++i) {
+    order_.push_back({found_[i].idA, found_[i].idB, static_cast<uint32_t>(i)});
+  }
+  std::sort(order_.begin(), order_.end(),
+            [](const PairKey& x, const PairKey& y) { return KeyLess(x.idA, x.idB, y.idA, y.idB); });
+  for (const PairKey& k : order_) next_.push_back(found_[k.index]);
 }
 
 void PhysicsWorld::Resolve(const Contact& c) {
@@ -312,20 +324,20 @@ void PhysicsWorld::Simulate(float dt) {
   while (i < contacts_.size() || j < next_.size()) {
     if (j == next_.size() ||
         (i < contacts_.size() && KeyLess(contacts_[i].idA, contacts_[i].idB, next_[j].idA, next_[j].idB))) {
-      events_.push_back({EventKind::Exit, contacts_[i]});
+      events_.push_back({EventKind::Exit, contacts_[i], 0});
       ++i;
     } else if (i == contacts_.size() ||
                KeyLess(next_[j].idA, next_[j].idB, contacts_[i].idA, contacts_[i].idB)) {
-      events_.push_back({EventKind::Enter, next_[j]});
+      events_.push_back({EventKind::Enter, next_[j], static_cast<uint32_t>(j)});
       ++j;
     } else {
       // The same pair; a pair that changed between trigger and solid starts afresh.
       if (contacts_[i].trigger == next_[j].trigger) {
         next_[j].notified = contacts_[i].notified;
-        events_.push_back({EventKind::Stay, next_[j]});
+        events_.push_back({EventKind::Stay, next_[j], static_cast<uint32_t>(j)});
       } else {
-        events_.push_back({EventKind::Exit, contacts_[i]});
-        events_.push_back({EventKind::Enter, next_[j]});
+        events_.push_back({EventKind::Exit, contacts_[i], 0});
+        events_.push_back({EventKind::Enter, next_[j], static_cast<uint32_t>(j)});
       }
       ++i;
       ++j;
@@ -347,15 +359,21 @@ PhysicsWorld::Contact* PhysicsWorld::FindContact(uint64_t idA, uint64_t idB) {
 void PhysicsWorld::Dispatch() {
   // Listeners may enable or disable colliders while this runs: a pair that has been
   // ended in the meantime is skipped (its exit, if due, was sent when it ended).
+  // Until a collider leaves, each pair is where the merge put it.
+  const uint64_t edits = contactEdits_;
   for (size_t k = 0; k < events_.size(); ++k) {
     Event e = events_[k];
     if (e.kind != EventKind::Exit) {
-      Contact* live = FindContact(e.contact.idA, e.contact.idB);
+      Contact* live = edits == contactEdits_ ? &contacts_[e.index] : FindContact(e.contact.idA, e.contact.idB);
       if (!live) continue;
       if (e.kind == EventKind::Enter) {
         live->notified = true;
       } else if (!live->notified) {
         continue;
+      } else {
+        // Most stays reach only the empty handlers: nobody is told.
+        const uint8_t kind = e.contact.trigger ? PhysicsListener::TriggerStays : PhysicsListener::CollisionStays;
+        if (StaysEmpty(*e.contact.a, kind) && StaysEmpty(*e.contact.b, kind)) continue;
       }
     } else if (!e.contact.notified) {
       continue;
@@ -383,6 +401,7 @@ void ForListeners(GameObject& go, ListenerList& list, F&& call) {
 std::span<const ListenerList::Entry> ListenerList::For(const GameObject& go) {
   if (version_ != go.componentsVersion()) {
     version_ = go.componentsVersion();
+    emptyStays_ = 0;
     count_ = 0;
     more_.clear();
     for (const auto& c : go.components()) {
@@ -399,6 +418,32 @@ std::span<const ListenerList::Entry> ListenerList::For(const GameObject& go) {
   }
   if (count_ > InPlace) return more_;
   return std::span<const Entry>(few_.data(), count_);
+}
+
+bool ListenerList::StaysEmpty(const GameObject& go, uint8_t kind) {
+  const std::span<const Entry> list = For(go);
+  if (emptyStays_ & kind) return true;
+  for (const Entry& e : list) {
+    if (!(e.listener->emptyStays() & kind)) return false;
+  }
+  emptyStays_ |= kind;
+  return true;
+}
+
+bool PhysicsWorld::StaysEmpty(Collider& self, uint8_t kind) {
+  const uint64_t stamp[3] = {GameObject::ComponentChanges(), Rigidbody::Generation(), Transform::HierarchyGeneration()};
+  if (std::equal(stamp, stamp + 3, self.emptyStaysStamp_)) {
+    if (self.emptyStays_ & kind) return true;
+  } else {
+    self.emptyStays_ = 0;
+    std::copy(stamp, stamp + 3, self.emptyStaysStamp_);
+  }
+  GameObject& go = self.gameObject();
+  if (!self.listeners_.StaysEmpty(go, kind)) return false;
+  Rigidbody* body = self.attachedRigidbody();
+  if (body && &body->gameObject() != &go && !body->listeners_.StaysEmpty(body->gameObject(), kind)) return false;
+  self.emptyStays_ |= kind;
+  return true;
 }
 
 template <class F>

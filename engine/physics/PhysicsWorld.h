@@ -117,6 +117,7 @@ class PhysicsWorld {
   struct Event {
     EventKind kind;
     Contact contact;
+    uint32_t index;  // of the pair in contacts_ after the step's merge (enter and stay)
   };
 
   void Integrate(float dt);
@@ -137,6 +138,8 @@ class PhysicsWorld {
   // Calls `call` on the enabled listeners of the collider's object, then of its body's.
   template <class F>
   static void ForSide(Collider& self, F&& call);
+  // Whether every listener on this side does nothing on this kind of stay.
+  static bool StaysEmpty(Collider& self, uint8_t kind);
   bool AcceptsQuery(const Proxy& p, uint32_t layerMask, QueryTriggerInteraction triggers) const;
   const WorldShape& QueryShape(const Proxy& p, WorldShape& scratch) const;
   Contact* FindContact(uint64_t idA, uint64_t idB);
@@ -151,7 +154,14 @@ class PhysicsWorld {
   std::vector<Rigidbody*> bodies_;   // creation-id order
   std::vector<Contact> contacts_;    // current pairs, key order
   std::vector<Contact> next_;        // pairs found this step
+  std::vector<Contact> found_;       // the same in the order the sweep met them
+  struct PairKey {
+    uint64_t idA, idB;
+    uint32_t index;  // in found_
+  };
+  std::vector<PairKey> order_;
   std::vector<Event> events_;
+  uint64_t contactEdits_ = 0;        // pairs ended outside the step (colliders leaving)
   int64_t steps_ = 0;
 };
 

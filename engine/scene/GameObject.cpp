@@ -68,6 +68,7 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
   ++componentsVersion_;
+  ++componentChanges_;
   world_->RegisterComponent(*raw);
   world_->SyncComponent(*raw);
   return raw;

@@ -76,6 +76,8 @@ class GameObject {
   // Moves whenever a component is added to or removed from this object, so lists kept
   // of some of its components know when to look again.
   uint32_t componentsVersion() const { return componentsVersion_; }
+  // Moves whenever a component is added to or removed from any object.
+  static uint64_t ComponentChanges() { return componentChanges_; }
 
   // Takes an already made component (registry factories, Clone). Returns it.
   Component* AddComponentInstance(std::unique_ptr<Component> component);
@@ -97,6 +99,7 @@ class GameObject {
   int32_t worldIndex_ = -1;
   int32_t destroyIndex_ = -1;
   uint32_t componentsVersion_ = 1;
+  static inline uint64_t componentChanges_ = 1;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

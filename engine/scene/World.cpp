@@ -611,6 +611,7 @@ void World::DestroyComponentNow(Component& c) {
   if (it != go.components_.end()) {
     go.components_.erase(it);
     ++go.componentsVersion_;
+    ++GameObject::componentChanges_;
   }
 }
 

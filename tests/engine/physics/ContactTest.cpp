@@ -171,6 +171,38 @@ TEST(Triggers, ListenersFollowComponentsAddedDisabledAndRemoved) {
   EXPECT_NE(std::find(log.begin(), log.end(), "mover trigger-enter range"), log.end());
 }
 
+// Hears entries only: its stays are the empty ones, which the world stops calling.
+struct EntryCounter : Component, PhysicsListener {
+  int entries = 0;
+  void OnTriggerEnter(Collider&) override { ++entries; }
+};
+
+TEST(Triggers, StaysStillReachListenersBesideOnesThatIgnoreThem) {
+  PhysicsScene s;
+  SphereCollider* range = s.Sphere("range", {0, 0, 0}, 1, 0, true);
+  SphereCollider* mover = s.Sphere("mover", {0, 0, 0}, 0.2f);
+  s.Body(mover, true);
+  auto* counter = range->gameObject().AddComponent<EntryCounter>();
+  mover->gameObject().AddComponent<EntryCounter>();
+  for (int i = 0; i < 3; ++i) s.physics.Simulate(0.02f);
+  EXPECT_EQ(counter->entries, 1);
+
+  // One that handles stays, added beside the quiet ones on either side, hears every one.
+  s.Listen(range);
+  s.physics.Simulate(0.02f);
+  EXPECT_EQ(s.Take(), (Log{"range trigger-stay mover"}));
+  // Through the body's object too, for a quiet child collider of it.
+  GameObject* part = GameObject::Create("part", &mover->gameObject().transform());
+  part->AddComponent<SphereCollider>()->SetRadius(0.1f);
+  part->AddComponent<EntryCounter>();
+  s.physics.Simulate(0.02f);
+  s.Take();
+  s.Listen(mover);
+  s.physics.Simulate(0.02f);
+  EXPECT_EQ(s.Take(), (Log{"range trigger-stay mover", "mover trigger-stay range", "range trigger-stay part",
+                           "mover trigger-stay range"}));
+}
+
 TEST(Triggers, MatrixStaticPairsAndDetectCollisionsFilter) {
   PhysicsScene s;
   SphereCollider* range = s.Sphere("range", {0, 0, 0}, 1, 12, true);

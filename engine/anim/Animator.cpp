@@ -370,9 +370,8 @@ void Animator::Tick(float dt) {
     layers_[li].time = now;
     FireEvents(li, cur, prev, now);
     if (serial != serial_) return;
-    {
+    if (auto& list = layers_[li].behaviours[cur]; !list.empty()) {
       AnimatorStateInfo info = Info(li, cur, now);
-      auto& list = layers_[li].behaviours[cur];
       for (size_t i = 0; i < list.size(); ++i) list[i]->OnStateUpdate(*this, info, li);
       if (serial != serial_) return;
     }

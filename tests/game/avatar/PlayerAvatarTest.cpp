@@ -45,7 +45,7 @@ class AvatarLevelTest : public ugtest::LevelRunnerTest {
     if (script.empty()) {
       script = {ugtest::Step(2, -1, -1)};
     }
-    script.insert(script.begin(), ugtest::Start(2, 10, 10, 20, 0.5f, "seed", true));
+    script.insert(script.begin(), ugtest::LevelStart().Next(2).Avatar(true));
     Build(std::move(script));
     engine::GameObject* levelData = world.CreateGameObject("LevelData", &runner->transform());
     auto* data = levelData->AddComponent<ug::LESpecificData>();

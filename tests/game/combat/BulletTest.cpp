@@ -37,7 +37,13 @@ class BulletTest : public CombatTest {
     return -1;
   }
   static ug::GDTowerItem ChainRecord(int32_t special, float rangeSq, int32_t level = 1) {
-    ug::GDTowerItem wd = Record(Chain1 + level - 1, 8, 2, 1, 0, special, rangeSq, 2);
+    ug::GDTowerItem wd = CombatTower(Chain1 + level - 1)
+                             .Damage(8)
+                             .Range(2)
+                             .ReloadTime(1)
+                             .SpecialType(special)
+                             .SpecialValue(rangeSq)
+                             .BulletVisualId(2);
     return wd;
   }
   Bullet* bullet = nullptr;
@@ -45,7 +51,7 @@ class BulletTest : public CombatTest {
 
 TEST_F(BulletTest, DirectShotFliesDistanceOverSpeedWhateverTheTargetDoes) {
   FakeCreature* c = Creature({0, 0, 5});
-  Fire(c, Record(ug::HardedBaseTowerCode::Peashooter, 6, 2, 1), true, true);
+  Fire(c, CombatTower(ug::HardedBaseTowerCode::Peashooter).Damage(6).Range(2).ReloadTime(1), true, true);
   EXPECT_FLOAT_EQ(bullet->TimeToTarget(), 2.0f);
   EXPECT_EQ(bullet->ShownVisual(), 0);
   c->transform().SetPosition({0, 0, 1});  // it walks on meanwhile
@@ -70,7 +76,7 @@ TEST_F(BulletTest, DirectShotFliesDistanceOverSpeedWhateverTheTargetDoes) {
 
 TEST_F(BulletTest, ArcRisesAboveTheStraightLineMidFlight) {
   FakeCreature* c = Creature({0, 0, 5});
-  Fire(c, Record(ug::HardedBaseTowerCode::Peashooter, 6, 2, 1));
+  Fire(c, CombatTower(ug::HardedBaseTowerCode::Peashooter).Damage(6).Range(2).ReloadTime(1));
   for (int i = 0; i < 50; ++i) bullet->Step(0.02f);  // c = 0.5: full arc, 0.6 x 5 up
   const engine::Vector3 p = bullet->transform().position();
   EXPECT_NEAR(p.z, 2.5f, 1e-4f);
@@ -79,13 +85,13 @@ TEST_F(BulletTest, ArcRisesAboveTheStraightLineMidFlight) {
 
 TEST_F(BulletTest, DirectHitOnAResistantCreaturePlaysTheIneffectiveClipAndAVanishedTargetTakesNothing) {
   FakeCreature* resistant = Creature({0, 0, 0.5f}, 0, 10, 0.5f);
-  Fire(resistant, Record(ug::HardedBaseTowerCode::Peashooter, 6, 2, 1));
+  Fire(resistant, CombatTower(ug::HardedBaseTowerCode::Peashooter).Damage(6).Range(2).ReloadTime(1));
   StepsUntilFree();
   ASSERT_EQ(resistant->hits.size(), 1u);
   EXPECT_EQ(bullet->LastImpactClip(), static_cast<int>(ug::ImpactEffectiveness::Ineffective));
 
   FakeCreature* gone = Creature({0, 0, 0.5f});
-  Fire(gone, Record(ug::HardedBaseTowerCode::Peashooter, 6, 2, 1));
+  Fire(gone, CombatTower(ug::HardedBaseTowerCode::Peashooter).Damage(6).Range(2).ReloadTime(1));
   gone->gameObject().SetActive(false);  // back in the creature pool mid-flight
   StepsUntilFree();
   EXPECT_TRUE(gone->hits.empty());
@@ -96,7 +102,12 @@ TEST_F(BulletTest, SplashScalesFromOneAtTheCentreToATenthAtTheEdgeAndMissesWhatI
   // The shot bursts where it is when its flight time is up: find that point first,
   // then put creatures around it.
   FakeCreature* target = Creature({0, 0, 1});
-  const ug::GDTowerItem wd = Record(ug::HardedBaseTowerCode::Cannon, 14, 2, 2, 0.5f, 0, 0, 1);
+  const ug::GDTowerItem wd = CombatTower(ug::HardedBaseTowerCode::Cannon)
+                                 .Damage(14)
+                                 .Range(2)
+                                 .ReloadTime(2)
+                                 .Splash(0.5f)
+                                 .BulletVisualId(1);
   Fire(target, wd, false, true);
   const int flightSteps = static_cast<int>(std::ceil(bullet->TimeToTarget() / 0.02f - 1e-3f));
   for (int i = 0; i < flightSteps - 1; ++i) bullet->Step(0.02f);

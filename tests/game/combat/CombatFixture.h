@@ -11,16 +11,17 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/audio/GameAudio.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/CombatCreature.h"
 #include "game/combat/CombatLevel.h"
 #include "game/combat/CombatPrefabs.h"
-#include "game/audio/GameAudio.h"
 #include "game/combat/TowerBase.h"
 #include "game/data/GDCreature.h"
 #include "game/data/GDTypes.h"
 #include "game/data/GDWeaponStruct.h"
 #include "game/level/LEPrefabs.h"
+#include "tests/support/game/Records.h"
 
 namespace ugtest {
 
@@ -103,23 +104,9 @@ class FakeLevel : public ug::CombatLevel {
   void SpawnImpactUp(int, const engine::Vector3&, const engine::Vector3&) override { ++impactsUp; }
 };
 
-// A tower record: level from the id, build time 2, sell 30, boost x2.
-inline ug::GDTowerItem TowerRecord(int32_t id, float damage, float range, float reload, float splash = 0,
-                                   int32_t special = 0, float specialValue = 0, int32_t visual = 0) {
-  ug::GDTowerItem t;
-  t.Id = id;
-  t.Level = id % 100;
-  t.Damage = damage;
-  t.Range = range;
-  t.ReloadTime = reload;
-  t.Splash = splash;
-  t.SpecialType = special;
-  t.SpecialValue = specialValue;
-  t.BulletVisualId = visual;
-  t.BuildTime = 2;
-  t.Sell = 30;
-  t.BoostMultiplier = 2;
-  return t;
+// A tower record for these tests: level from the id, build time 2, sell 30, boost x2.
+inline TowerItem CombatTower(int32_t id) {
+  return TowerItem(id).BuildTime(2).Sell(30).BoostMultiplier(2);
 }
 
 class CombatTest : public ::testing::Test {
@@ -177,11 +164,6 @@ class CombatTest : public ::testing::Test {
   void Frames(int n) { loop.RunFrames(n, Frame); }
   void Seconds(double s) { Frames(static_cast<int>(std::lround(s / Frame))); }
   int Fired() const { return level.requests - level.refused; }
-
-  static ug::GDTowerItem Record(int32_t id, float damage, float range, float reload, float splash = 0,
-                                int32_t special = 0, float specialValue = 0, int32_t visual = 0) {
-    return TowerRecord(id, damage, range, reload, splash, special, specialValue, visual);
-  }
 
   engine::World world;
   engine::FrameLoop loop{world};

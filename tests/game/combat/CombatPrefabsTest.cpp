@@ -108,10 +108,20 @@ TEST_F(CombatPrefabsTest, WithArtInUseTowersShowTheirModelPerLevelAndBulletsThei
   engine::MeshRenderer* mesh = t->Container->TheMeshRenderer1;
   ASSERT_NE(mesh, nullptr);
   ASSERT_NE(t->Container->TheMaterial1, nullptr);
-  t->BuildingStarted(TowerRecord(ug::HardedBaseTowerCode::Cannon, 10, 2, 1, 0.5f, 0, 0, 1));
+  t->BuildingStarted(CombatTower(ug::HardedBaseTowerCode::Cannon)
+                         .Damage(10)
+                         .Range(2)
+                         .ReloadTime(1)
+                         .Splash(0.5f)
+                         .BulletVisualId(1));
   t->BuildingCompleted();
   const auto level1 = mesh->mesh;
-  t->UpgradingStarted(TowerRecord(ug::HardedBaseTowerCode::Cannon + 1, 10, 2, 1, 0.5f, 0, 0, 1));
+  t->UpgradingStarted(CombatTower(ug::HardedBaseTowerCode::Cannon + 1)
+                          .Damage(10)
+                          .Range(2)
+                          .ReloadTime(1)
+                          .Splash(0.5f)
+                          .BulletVisualId(1));
   t->UpgradingCompleted();
   EXPECT_NE(mesh->mesh, level1);  // a level band more
   EXPECT_FLOAT_EQ(t->Container->TheMaterial1->GetFloat(engine::Shader::PropertyToID("_Level")), 0.4f);
@@ -128,8 +138,12 @@ TEST_F(CombatPrefabsTest, ACreatureWalkingIntoTheRangeIsReportedAndForgottenWhen
   engine::PhysicsWorld physics;
   physics.MakeCurrent();
   physics.AttachTo(loop);
-  auto* t =
-      Tower<ug::TowerCannon>("TowerCannon", Record(ug::HardedBaseTowerCode::Cannon, 10, 2, 1, 0.5f, 0, 0, 1));
+  auto* t = Tower<ug::TowerCannon>("TowerCannon", CombatTower(ug::HardedBaseTowerCode::Cannon)
+                                                      .Damage(10)
+                                                      .Range(2)
+                                                      .ReloadTime(1)
+                                                      .Splash(0.5f)
+                                                      .BulletVisualId(1));
   // A creature like the game's: a collider on the creature layer, no body of its own.
   FakeCreature* c = Creature({0, 0, 3});
   c->gameObject().SetLayer(9);

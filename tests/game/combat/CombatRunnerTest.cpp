@@ -58,7 +58,12 @@ TEST_F(CombatRunnerTest, CannonShotComesFromTheRunnersPoolSplashesEachCreatureOn
   ASSERT_EQ(pool->GetInactiveBullets().size(), 40u);  // 20 per projectile key, no spots
   engine::GameObject* go = session.Prefabs().Create("TowerCannon", nullptr);
   auto* t = go->GetComponent<ug::TowerCannon>();
-  t->BuildingStarted(TowerRecord(ug::HardedBaseTowerCode::Cannon, 14, 2, 5, 0.5f, 0, 0, 1));
+  t->BuildingStarted(CombatTower(ug::HardedBaseTowerCode::Cannon)
+                         .Damage(14)
+                         .Range(2)
+                         .ReloadTime(5)
+                         .Splash(0.5f)
+                         .BulletVisualId(1));
   t->BuildingCompleted();
   FakeCreature* target = Creature({0, 0, 0.5f}, 2);
   FakeCreature* beside = Creature({0.1f, 0, 0.5f}, 1);

@@ -33,7 +33,9 @@ constexpr int32_t Slow1 = ug::HardedBaseTowerCode::Slow;
 class TowerTest : public CombatTest {
  protected:
   TowerCannon* Cannon(float reload = 1, float range = 2) {
-    return Tower<TowerCannon>("TowerCannon", Record(Cannon1, 10, range, reload, 0.5f, 0, 0, 1));
+    return Tower<TowerCannon>(
+        "TowerCannon",
+        CombatTower(Cannon1).Damage(10).Range(range).ReloadTime(reload).Splash(0.5f).BulletVisualId(1));
   }
   // A weapon system whose combined bonus is `bonus`.
   ug::WeaponSystem& Lanterns(const ug::GDWeaponStruct& bonus) {
@@ -190,7 +192,8 @@ TEST_F(TowerTest, BoostedShotsAreCountedSurviveAnUpgradeAndAreClearedByABuild) {
   EXPECT_EQ(t->BoostText->BounceCount(), 3);
 
   // An upgrade keeps them.
-  ug::GDTowerItem next = Record(Cannon1 + 1, 20, 2, 0.5f, 0.5f, 0, 0, 1);
+  ug::GDTowerItem next =
+      CombatTower(Cannon1 + 1).Damage(20).Range(2).ReloadTime(0.5f).Splash(0.5f).BulletVisualId(1);
   t->UpgradingStarted(next);
   t->UpgradingCompleted();
   EXPECT_EQ(t->ManaBoostCount(), 3);
@@ -207,7 +210,8 @@ TEST_F(TowerTest, BoostedShotsAreCountedSurviveAnUpgradeAndAreClearedByABuild) {
   EXPECT_LT(t->ManaBoostCount(), 3);
 
   // A fresh build clears them.
-  t->BuildingStarted(Record(Cannon1, 10, 2, 0.5f, 0.5f, 0, 0, 1));
+  t->BuildingStarted(
+      CombatTower(Cannon1).Damage(10).Range(2).ReloadTime(0.5f).Splash(0.5f).BulletVisualId(1));
   t->BuildingCompleted();
   EXPECT_EQ(t->ManaBoostCount(), 0);
   EXPECT_FALSE(t->BoostText->IsShown());
@@ -250,7 +254,8 @@ TEST_F(TowerTest, PoweredUpRangeTakesTheLanternBonusCappedAtThree) {
 
 TEST_F(TowerTest, PoisonBoostedTwiceShowsTenSecondsAndAppliesTheBoostedValueMeanwhile) {
   // SpecialType 203: three seconds of poison; SpecialValue 2 damage, x2 when boosted.
-  auto* t = Tower<ug::TowerPoison>("TowerPoison", Record(Poison1, 0, 1.4f, 0.5f, 0, 203, 2));
+  auto* t = Tower<ug::TowerPoison>(
+      "TowerPoison", CombatTower(Poison1).Range(1.4f).ReloadTime(0.5f).SpecialType(203).SpecialValue(2));
   FakeCreature* c = Creature({0, 0, 0.3f});
   t->OnCreatureEnterRange(c);
   t->BoostTower();
@@ -274,8 +279,10 @@ TEST_F(TowerTest, AreaTowersTakeTheLanternBonusOnlyWhilePoweredUp) {
   bonus.PoisonDuration = 2.0f;
   bonus.SlowPercent = 0.1f;
   bonus.SlowDuration = 1.0f;
-  auto* poison = Tower<ug::TowerPoison>("TowerPoison", Record(Poison1, 0, 1.4f, 0.5f, 0, 203, 2));
-  auto* slow = Tower<ug::TowerSlow>("TowerSlow", Record(Slow1, 0, 1.4f, 0.5f, 0, 102, 0.7f));
+  auto* poison = Tower<ug::TowerPoison>(
+      "TowerPoison", CombatTower(Poison1).Range(1.4f).ReloadTime(0.5f).SpecialType(203).SpecialValue(2));
+  auto* slow = Tower<ug::TowerSlow>(
+      "TowerSlow", CombatTower(Slow1).Range(1.4f).ReloadTime(0.5f).SpecialType(102).SpecialValue(0.7f));
   for (TowerBase* t : {static_cast<TowerBase*>(poison), static_cast<TowerBase*>(slow)}) {
     t->SetWeaponSystem(&Lanterns(bonus));
     t->SetPowerUp(true);
@@ -302,7 +309,8 @@ TEST_F(TowerTest, AreaTowersTakeTheLanternBonusOnlyWhilePoweredUp) {
 
 TEST_F(TowerTest, PeashooterFiresItsPeasInABurstThenRegrowsOnePerReload) {
   Bullets(20);
-  auto* t = Tower<ug::TowerPeashooter>("TowerPeashooter", Record(Pea1 + 3, 5, 2, 1.0f, 0, 0, 3));
+  auto* t = Tower<ug::TowerPeashooter>(
+      "TowerPeashooter", CombatTower(Pea1 + 3).Damage(5).Range(2).ReloadTime(1.0f).SpecialValue(3));
   ASSERT_NE(t->DisplayProjectile(3), nullptr);
   EXPECT_EQ(t->MaxProjectile(), 3);
   EXPECT_TRUE(t->DisplayProjectile(2)->gameObject().activeSelf());
@@ -326,13 +334,14 @@ TEST_F(TowerTest, PeashooterFiresItsPeasInABurstThenRegrowsOnePerReload) {
 }
 
 TEST_F(TowerTest, PeashooterFromThePoolStartsWithoutItsOldPeas) {
-  auto* t = Tower<ug::TowerPeashooter>("TowerPeashooter", Record(Pea1 + 4, 5, 2, 0.2f, 0, 0, 4));
+  auto* t = Tower<ug::TowerPeashooter>(
+      "TowerPeashooter", CombatTower(Pea1 + 4).Damage(5).Range(2).ReloadTime(0.2f).SpecialValue(4));
   Seconds(1.0);
   ASSERT_EQ(t->AvailableProjectile(), 4);
   // Sold and rebuilt as a level-1 tower with one pea: no burst of four old peas.
   t->SellingStarted();
   t->SellingCompleted();
-  t->BuildingStarted(Record(Pea1, 5, 2, 0.2f, 0, 0, 1));
+  t->BuildingStarted(CombatTower(Pea1).Damage(5).Range(2).ReloadTime(0.2f).SpecialValue(1));
   EXPECT_EQ(t->AvailableProjectile(), 0);
   t->BuildingCompleted();
   EXPECT_EQ(t->MaxProjectile(), 1);
@@ -343,8 +352,13 @@ TEST_F(TowerTest, PeashooterFromThePoolStartsWithoutItsOldPeas) {
 
 TEST_F(TowerTest, ChainPicksItsTargetAfreshForEveryShot) {
   Bullets(4);
-  auto* t = Tower<ug::TowerChain>("TowerChain",
-                                  Record(ug::HardedBaseTowerCode::Chain, 8, 2, 1.0f, 0, 302, 0.8f, 2));
+  auto* t = Tower<ug::TowerChain>("TowerChain", CombatTower(ug::HardedBaseTowerCode::Chain)
+                                                    .Damage(8)
+                                                    .Range(2)
+                                                    .ReloadTime(1.0f)
+                                                    .SpecialType(302)
+                                                    .SpecialValue(0.8f)
+                                                    .BulletVisualId(2));
   FakeCreature* a = Creature({0, 0, 0.5f}, 0.2f);
   FakeCreature* b = Creature({0, 0, 0.6f}, 0.1f);
   t->OnCreatureEnterRange(a);
@@ -367,7 +381,7 @@ TEST_F(TowerTest, BuildUpgradeAndSellDriveTheAnimatorPhysicsAndRange) {
   ASSERT_NE(t->towerRigidbody, nullptr);
   EXPECT_EQ(t->AnimatorState(), TowerBase::StateIdle);
 
-  ug::GDTowerItem wd = Record(Cannon1, 10, 2, 1, 0.5f, 0, 0, 1);
+  ug::GDTowerItem wd = CombatTower(Cannon1).Damage(10).Range(2).ReloadTime(1).Splash(0.5f).BulletVisualId(1);
   wd.BuildTime = 4;
   t->BuildingStarted(wd);
   EXPECT_EQ(t->AnimatorState(), TowerBase::StateBuilding);
@@ -385,7 +399,8 @@ TEST_F(TowerTest, BuildUpgradeAndSellDriveTheAnimatorPhysicsAndRange) {
   EXPECT_FLOAT_EQ(t->rangeCollider->radius(), 1.0f);
   EXPECT_FLOAT_EQ(t->RefundValue(), 30.0f);
 
-  t->UpgradingStarted(Record(Cannon1 + 1, 20, 3, 1, 0.5f, 0, 0, 1));
+  t->UpgradingStarted(
+      CombatTower(Cannon1 + 1).Damage(20).Range(3).ReloadTime(1).Splash(0.5f).BulletVisualId(1));
   EXPECT_EQ(t->AnimatorState(), TowerBase::StateUpgrading);
   EXPECT_FALSE(t->rangeCollider->enabled());
   t->UpgradingCompleted();
@@ -417,7 +432,7 @@ TEST_F(TowerTest, BuildSoundIsStretchedOverTheBuildTime) {
   engine::GameObject* go = prefabs.Create("TowerSlow", nullptr);
   auto* t = go->GetComponent<ug::TowerSlow>();
   ug::GameAudio::Set("SFX_TowerBuild", engine::AudioClip::Silent("build", 1.5f));
-  ug::GDTowerItem wd = Record(Slow1, 0, 1.4f, 0.5f, 0, 102, 0.7f);
+  ug::GDTowerItem wd = CombatTower(Slow1).Range(1.4f).ReloadTime(0.5f).SpecialType(102).SpecialValue(0.7f);
   wd.BuildTime = 3;
   t->BuildingStarted(wd);
   t->PlayOnShot(0);

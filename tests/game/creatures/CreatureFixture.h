@@ -85,7 +85,7 @@ class CreatureTest : public LevelRunnerTest {
     LevelRunnerTest::SetUp();
     path = StraightPath(4.0f);
     // A script that keeps running, so the level never ends under the test.
-    Build({Start(2, 10, 10, 20, 0, "creatures"), Step(2, -1, -1)});
+    Build({LevelStart().Next(2).ManaRegen(0).Seed("creatures"), Step(2, -1, -1)});
     Frames(1);  // the runner sets itself up
     waveRecord = Record(50, -1, ug::GDLEType::WAVE_Standard);
     wave = std::make_unique<ug::LE_WaveBase>(waveRecord);

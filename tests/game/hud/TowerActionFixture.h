@@ -147,7 +147,7 @@ class TowerActionTest : public LevelRunnerTest {
 
   // The runner with its pool and spots, set up by its first frame, with `mana`.
   void StartLevel(float mana = 100, bool hasAvatar = true) {
-    Build({Start(2, 10, 10, mana, 0, "seed", hasAvatar), Step(2, 0, -1)});
+    Build({LevelStart().Next(2).Mana(mana).ManaRegen(0).Avatar(hasAvatar), Step(2, 0, -1)});
     engine::GameObject* poolObject = world.CreateGameObject("Pool", &runner->gameObject().transform());
     pool = poolObject->AddComponent<ug::LEManagerPool>();
     pool->AttachTo(runner);

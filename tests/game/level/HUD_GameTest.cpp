@@ -5,6 +5,7 @@
 #include "tests/game/level/LevelRunnerFixture.h"
 
 using namespace ug;
+using ugtest::LevelStart;
 using ugtest::Start;
 using ugtest::Step;
 
@@ -13,7 +14,7 @@ namespace {
 class GameBarTest : public ugtest::LevelRunnerTest {
  protected:
   LEManager& Running(float hp = 10, float mana = 20) {
-    Build({Start(2, hp, 10, mana), Step(2, 0, -1)});
+    Build({LevelStart().Next(2).HP(hp).MaxHP(10).Mana(mana), Step(2, 0, -1)});
     Frames(1);
     return *runner;
   }

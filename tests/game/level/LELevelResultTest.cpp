@@ -7,6 +7,7 @@
 #include "tests/game/level/LevelRunnerFixture.h"
 
 using namespace ug;
+using ugtest::LevelStart;
 using ugtest::Start;
 using ugtest::Step;
 
@@ -15,7 +16,7 @@ namespace {
 class LevelResultTest : public ugtest::LevelRunnerTest {};
 
 TEST_F(LevelResultTest, AWonLevelReportsItsScoreRankAndStarsInOrder) {
-  Build({Start(2, 10, 10, 20, 0.5f, "1000-1"), Step(2, 0, 1)});
+  Build({LevelStart().Next(2).Seed("1000-1"), Step(2, 0, 1)});
   Frames(3);
   ASSERT_TRUE(runner->levelCompleted);
   const std::string line = LevelResultJson(*runner, "1000:1", 3);

@@ -7,6 +7,7 @@
 
 using namespace ug;
 using ugtest::Record;
+using ugtest::LevelStart;
 using ugtest::Start;
 using ugtest::Step;
 
@@ -121,7 +122,7 @@ TEST_F(ScriptTest, EveryEventHearsTheOutcomeOnceStartedOrNot) {
 
 TEST_F(ScriptTest, ManaAndPlayTimeGrowOnlyWhileAWaveRuns) {
   UseTestWaves();
-  Build({Start(2, 10, 10, 20, 1), Step(2, 3, 60), Step(3, 0, 120, -1, GDLEType::WAVE_Standard)});
+  Build({LevelStart().Next(2).ManaRegen(1), Step(2, 3, 60), Step(3, 0, 120, -1, GDLEType::WAVE_Standard)});
   Frames(60);
   EXPECT_FLOAT_EQ(runner->SpiritMana(), 20);
   EXPECT_FALSE(runner->IsManaRegenActive());

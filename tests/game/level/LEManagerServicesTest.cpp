@@ -15,6 +15,7 @@
 #include "tests/game/level/LevelRunnerFixture.h"
 
 using namespace ug;
+using ugtest::LevelStart;
 using ugtest::Start;
 using ugtest::Step;
 
@@ -40,7 +41,7 @@ class ServicesTest : public ugtest::LevelRunnerTest {
  protected:
   // A runner whose script never ends, set up by its first frame.
   LEManager& Running(float hp = 10, float maxHp = 10, float mana = 20, float regen = 0.5f) {
-    Build({Start(2, hp, maxHp, mana, regen), Step(2, 0, -1)});
+    Build({LevelStart().Next(2).HP(hp).MaxHP(maxHp).Mana(mana).ManaRegen(regen), Step(2, 0, -1)});
     Frames(1);
     return *runner;
   }

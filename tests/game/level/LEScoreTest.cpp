@@ -12,6 +12,7 @@
 #include "tests/support/TempDir.h"
 
 using namespace ug;
+using ugtest::LevelStart;
 using ugtest::Start;
 using ugtest::Step;
 
@@ -54,7 +55,7 @@ class ScoreTest : public ugtest::LevelRunnerTest {
 };
 
 TEST_F(ScoreTest, AFlawlessWinWithTheDefaultMaximumScoresThreeStarsAndIsSaved) {
-  Build({Start(2, 10, -1, 30), Step(2, 0, 1)});
+  Build({LevelStart().Next(2).HP(10).MaxHP(-1).Mana(30), Step(2, 0, 1)});
   Frames(3);
   ASSERT_TRUE(runner->levelCompleted);
   const LevelStatusInfo& lsi = *runner->LevelStatus();
@@ -81,7 +82,7 @@ TEST_F(ScoreTest, AFlawlessWinWithTheDefaultMaximumScoresThreeStarsAndIsSaved) {
 }
 
 TEST_F(ScoreTest, ALostLevelHasNoBaseScoreNoHealthBonusAndNoStars) {
-  Build({Start(2, 10, 10, 30), Step(2, 0, -1)});
+  Build({LevelStart().Next(2).Mana(30), Step(2, 0, -1)});
   Frames(1);
   runner->TrunkTakeDamage(10);
   const LevelStatusInfo& lsi = *runner->LevelStatus();

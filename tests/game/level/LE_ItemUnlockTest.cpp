@@ -113,7 +113,7 @@ TEST_F(ItemUnlockTest, LostLevelWritesNothingNotEvenGoldOrPaper) {
 
 TEST_F(ItemUnlockTest, InLevelEffectsApplyAtOnce) {
   using T = ItemUnlockType;
-  Build({Start(2, 10, 10, 20), Unlock(2, 3, T::ManaAdd, 0, 15), Unlock(3, 4, T::ManaUpto, 0, 30),
+  Build({LevelStart().Next(2), Unlock(2, 3, T::ManaAdd, 0, 15), Unlock(3, 4, T::ManaUpto, 0, 30),
          Unlock(4, 5, T::ManaUpto, 0, 100), Unlock(5, 6, T::Tower, 1000201), Unlock(6, 7, T::TowerBoost),
          Unlock(7, 8, T::UIWaveIndicator, 0, 0), Unlock(8, 9, T::BuildTower, 1000101, 0, 7, 0),
          Step(9, 0, -1)});

@@ -52,7 +52,7 @@ TEST_F(MoveHereTest, RandomDrawNeverPicksTheFirstTwoOrTheLastOfFourAndFavoursOne
 }
 
 TEST_F(MoveHereTest, ArrivalOnTheMarkedSpotPaysTenManaAndClearsTheMark) {
-  BuildLevel({Start(2, 10, 10, 20, 0, "seed", true), MoveHere(2, 3, false, 1, 20), Step(3, 0, -1)});
+  BuildLevel({LevelStart().Next(2).ManaRegen(0).Avatar(true), MoveHere(2, 3, false, 1, 20), Step(3, 0, -1)});
   AddAvatar();
   Frames(1);
   auto& e = Event<LE_Level_TowerPlacementMoveHere>(2);
@@ -74,7 +74,7 @@ TEST_F(MoveHereTest, ArrivalOnTheMarkedSpotPaysTenManaAndClearsTheMark) {
 }
 
 TEST_F(MoveHereTest, TimeoutCancelsTheRequestWithoutMana) {
-  BuildLevel({Start(2, 10, 10, 20, 0, "seed", true), MoveHere(2, 3, false, 0, 1), Step(3, 0, -1)});
+  BuildLevel({LevelStart().Next(2).ManaRegen(0).Avatar(true), MoveHere(2, 3, false, 0, 1), Step(3, 0, -1)});
   AddAvatar();
   Frames(60);
   auto& e = Event<LE_Level_TowerPlacementMoveHere>(2);
@@ -88,7 +88,7 @@ TEST_F(MoveHereTest, TimeoutCancelsTheRequestWithoutMana) {
 }
 
 TEST_F(MoveHereTest, SpotsWithTowersOrTheAvatarAreNotMarked) {
-  BuildLevel({Start(2, 10, 10, 20, 0, "seed", true), MoveHere(2, 3, true, 0, 20),
+  BuildLevel({LevelStart().Next(2).ManaRegen(0).Avatar(true), MoveHere(2, 3, true, 0, 20),
               MoveHere(3, 4, false, 3, 20), Step(4, 0, -1)});
   AddAvatar();
   for (int i = 0; i < 3; ++i) SpotAt(0, i).empty = false;

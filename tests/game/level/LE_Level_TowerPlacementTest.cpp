@@ -22,7 +22,7 @@ GDLEItem Group(int32_t id, int32_t next, int32_t group, float duration, float de
 class TowerPlacementTest : public StoryTest {};
 
 TEST_F(TowerPlacementTest, FourSpotsStartGrowingAtTheirOffsetsAndTheEventEndsWhenTheLastIsFull) {
-  BuildLevel({Start(2, 10, 10, 20, 0.5f, "seed", true), Group(2, 3, 0, 2, 1), Step(3, 0, -1)});
+  BuildLevel({LevelStart().Next(2).Avatar(true), Group(2, 3, 0, 2, 1), Step(3, 0, -1)});
   AddAvatar();
   Frames(1);  // started; 1/60 s frames from here on
   auto scaleAt = [&](int i) { return visuals[static_cast<size_t>(i)]->localScale().x; };
@@ -53,9 +53,9 @@ TEST_F(TowerPlacementTest, FourSpotsStartGrowingAtTheirOffsetsAndTheEventEndsWhe
 }
 
 TEST_F(TowerPlacementTest, OnlyTheFirstGroupOfTheLevelSendsTheAvatarAndDisabledGroupsStayHidden) {
-  BuildLevel({Start(2, 10, 10, 20, 0.5f, "seed", true), Group(2, 3, 0, 0, 0), Group(3, 4, 1, 0, 0, false),
-              Step(4, 0, -1)},
-             2);
+  BuildLevel(
+      {LevelStart().Next(2).Avatar(true), Group(2, 3, 0, 0, 0), Group(3, 4, 1, 0, 0, false), Step(4, 0, -1)},
+      2);
   AddAvatar();
   Frames(150);
   EXPECT_EQ(Event<LE_Level_TowerPlacement>(3).GetStatus(), LEStatus::Finished);

@@ -15,6 +15,7 @@
 #include "game/level/LEFactory.h"
 #include "game/level/LELevelSession.h"
 #include "game/level/LEManager.h"
+#include "tests/support/game/Records.h"
 
 namespace ugtest {
 
@@ -69,16 +70,9 @@ inline ug::GDLEItem Step(int32_t id, int32_t next, int frames, float durationToN
   return r;
 }
 
-inline ug::GDLEItem Start(int32_t next, float hp = 10, float maxHp = 10, float mana = 20, float regen = 0.5f,
-                          const std::string& seed = "seed", bool avatar = false) {
-  ug::GDLEItem r = Record(1, next, ug::GDLEType::LEVEL_Start);
-  r.SetB(ug::LEVEL_Start::B_HasAvatar, avatar);
-  r.SetF(ug::LEVEL_Start::F_HP, hp);
-  r.SetF(ug::LEVEL_Start::F_MaxHP, maxHp);
-  r.SetF(ug::LEVEL_Start::F_Mana, mana);
-  r.SetF(ug::LEVEL_Start::F_ManaRegen, regen);
-  r.SetS(ug::LEVEL_Start::S_RandomSeed, seed);
-  return r;
+// The start with the builder's defaults (LevelStart) and `next` after it.
+inline ug::GDLEItem Start(int32_t next) {
+  return LevelStart().Next(next);
 }
 
 class LevelRunnerTest : public ::testing::Test {

@@ -90,7 +90,7 @@ engine::Routine WatchAdRoutine(std::function<void(bool)> callback) {
 }  // namespace
 
 void GameEngineInitialiser::WatchAd(std::function<void(bool)> callback) {
-  if (GameEngine* ge = GameEngine::Instance()) ge->Host().blendMixState ? ge->Host().blendMixState(MSAdsOn, 0) : void();
+  if (GameEngine* ge = GameEngine::Instance()) ge->Bindings().blendMixState ? ge->Bindings().blendMixState(MSAdsOn, 0) : void();
   StartRoutine(WatchAdRoutine(std::move(callback)));
 }
 
@@ -129,7 +129,7 @@ GameEngine::GameEngine(engine::GameObject* root) {
   engineGO = root;
   theAds = std::make_unique<AdManager>(engine::Platform().ads);
   _instance = this;
-  if (Host().screenMode) AppStartResolution = Host().screenMode();
+  if (Bindings().screenMode) AppStartResolution = Bindings().screenMode();
   appliedResolution = AppStartResolution;
 }
 
@@ -171,7 +171,7 @@ bool GameEngine::LoadAssetCatalogues() {
 }
 
 void GameEngine::ApplyMixerVolumes() {
-  if (Host().setMixerParameter && theSettings) theSettings->SetMasterMixer(Host().setMixerParameter);
+  if (Bindings().setMixerParameter && theSettings) theSettings->SetMasterMixer(Bindings().setMixerParameter);
 }
 
 bool GameEngine::AfterInitialise() {
@@ -210,7 +210,7 @@ bool GameEngine::AfterInitialise() {
   inputEnabled = false;
 
   // 6. Settings, applying the volumes.
-  theSettings = std::make_unique<GameSettings>(engine::DataFolder(), Host().appVersion);
+  theSettings = std::make_unique<GameSettings>(engine::DataFolder(), Bindings().appVersion);
   ApplyMixerVolumes();
   theSettings->SetQualityApplier([this](int32_t q) { SetBatteryNQuality(q); });
   theSettings->Load();
@@ -326,7 +326,7 @@ void GameEngine::SetGameSpeed(float speed) {
 }
 
 void GameEngine::BlendMix(const std::string& state, float seconds) {
-  if (Host().blendMixState) Host().blendMixState(state, seconds);
+  if (Bindings().blendMixState) Bindings().blendMixState(state, seconds);
 }
 
 void GameEngine::PauseGame(bool isPause, bool isTalkHeadUp) {
@@ -412,7 +412,7 @@ void GameEngine::SetBatteryNQuality(int32_t q) {
     default: m = {s.width, s.height, s.refreshRate}; break;
   }
   appliedResolution = m;
-  if (Host().setResolution) Host().setResolution(m.width, m.height, true, m.refreshRate);
+  if (Bindings().setResolution) Bindings().setResolution(m.width, m.height, true, m.refreshRate);
 }
 
 void GameEngine::InitialiseAdManager() {

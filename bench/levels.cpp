@@ -421,9 +421,9 @@ bool PlayLevel(ug::LevelReplaySession& session, engine::FrameLoop& loop, const s
     return false;
   }
   if (made == Made::Crowd) {
-    session.Runner()->scriptOverride = CrowdScript();
+    session.Runner()->SetScriptOverride(CrowdScript());
   } else if (made == Made::Busy) {
-    session.Runner()->scriptOverride = BusyScript();
+    session.Runner()->SetScriptOverride(BusyScript());
   }
   session.SetBot(made == Made::Busy ? std::make_unique<BusyBot>() : ug::LevelBot::Create(bot));
   // Wall and game time per number of creatures on the trunk, for the busy rate.

@@ -458,7 +458,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ulasgrove: cannot record: %s\n", error.c_str());
     }
   }
-  if (const ug::LEManager* runner = levelRun ? ug::LEManager::Instance() : nullptr) {
+  if (const ug::LEManager* runner = levelRun ? session.Runner() : nullptr) {
     // Counted as headless runs count them: the level's own frames.
     std::fprintf(stderr, "ulasgrove: state digest %016llx at frame %lld\n",
                  static_cast<unsigned long long>(ug::LevelReplaySession::StateHash(*runner)),

@@ -29,13 +29,13 @@ void CameraGoalWatch::LateUpdate() {
 }
 
 void CameraGoalWatch::Step() {
-  LEManager* r = runner ? runner : LEManager::Instance();
+  LEManager* r = runner;
   // Only the first one unseen last frame matters below: kept by value, no copy of the list.
   const bool hadUnseen = !unseen_.empty();
   const engine::Vector3 firstUnseenBefore = hadUnseen ? unseen_.front() : engine::Vector3{};
   unseen_.clear();
   side_ = 0;
-  if (!r || !cam || r->levelCompleted || cam->IsShowingVirtualCamera()) {
+  if (!r || !cam || r->IsLevelCompleted() || cam->IsShowingVirtualCamera()) {
     lastTrunkHP_ = -1.0f;
     return;
   }

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/time/FrameClock.h"
 #include "engine/ui/UISystem.h"
 #include "game/avatar/CylinderCameraController.h"
@@ -57,7 +58,8 @@ void InputDispatcher2::SetCameraController(CylinderCameraController* cbc, engine
 }
 
 LEManagerHUD* InputDispatcher2::HUD() const {
-  return hud ? hud : LEManager::HUD();
+  // Asked only when a tap ends: the level's HUD in this world, found then.
+  return hud ? hud : world().FindObjectOfType<LEManagerHUD>(true);
 }
 
 LESpotHooks* InputDispatcher2::SpotOf(engine::GameObject* go) const {

@@ -51,8 +51,11 @@ PlayerAvatarController::PlayerAvatarController() {
   };
 }
 
-PlayerAvatarController::~PlayerAvatarController() {
-  if (LEManager* runner = LEManager::Instance(); runner && runner->avatarService == this) {
+PlayerAvatarController::~PlayerAvatarController() = default;
+
+void PlayerAvatarController::OnDestroy() {
+  // The runner above her stops asking her (her tree is still whole here).
+  if (LEManager* runner = Runner(); runner && runner->avatarService == this) {
     runner->avatarService = nullptr;
   }
 }

@@ -46,6 +46,7 @@ class PlayerAvatarController : public engine::Component,
 
   PlayerAvatarController();
   ~PlayerAvatarController() override;
+  void OnDestroy() override;
 
   // ---- scene-set ----
   // Raised when she arrives, with the spot she was last sent to (may be null).

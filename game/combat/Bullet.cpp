@@ -315,7 +315,7 @@ void Bullet::Step(float dt) {
   if (isChainBullet) {
     switch (state) {
       case State::Travelling:
-        theBulletChainData.SetNextCreatureInChain(CombatLevel::Current());
+        theBulletChainData.SetNextCreatureInChain(Level());
         theBulletChainData.PrepareLineRenderer(theBarrelPos, theBarrelUp);
         theTimer = 0;
         state = State::Impact;
@@ -368,7 +368,7 @@ void Bullet::StepChainDamage(float dt) {
   c_damageDelay += GV_ChainDamageDelay * dt;
   const int count = static_cast<int>(theBulletChainData.HitCreatureList.size());
   const int k = std::min(static_cast<int>(std::floor(c_damageDelay)), count);
-  CombatLevel& level = CombatLevel::Current();
+  CombatLevel& level = Level();
   const int lvl = std::clamp(weaponData.Level, 0, static_cast<int>(ShockByLevel.size()) - 1);
   for (; c_damagedCreatureIdx < k; ++c_damagedCreatureIdx) {
     CombatCreature* c = theBulletChainData.HitCreatureList[static_cast<size_t>(c_damagedCreatureIdx)];
@@ -424,7 +424,7 @@ void Bullet::ImpactNormal() {
 
 void Bullet::ImpactDirect() {
   const engine::Vector3 pos = transform().position();
-  CombatLevel::Current().SpawnImpactForward(weaponData.BulletVisualId, pos, transform().up());
+  Level().SpawnImpactForward(weaponData.BulletVisualId, pos, transform().up());
   if (!theTarget || !theTarget->IsShown()) {
     return;
   }
@@ -441,7 +441,7 @@ void Bullet::ImpactDirect() {
 void Bullet::ImpactSplash() {
   const engine::Vector3 pos = transform().position();
   const float radius = weaponData.Splash;
-  CombatLevel& level = CombatLevel::Current();
+  CombatLevel& level = Level();
   const engine::Vector3 normal = theTarget && theTarget->IsShown() ? theTarget->Normal() : transform().up();
   level.SpawnImpactUp(weaponData.BulletVisualId, pos, normal);
   // One pointer captured: the callback fits inside std::function and allocates nothing.
@@ -472,7 +472,7 @@ void Bullet::Cleanup() {
   state = State::Free;
   theTarget = nullptr;
   theBulletChainData.HitCreatureList.clear();
-  CombatLevel::Current().ReturnBullet(this);
+  Level().ReturnBullet(this);
 }
 
 }  // namespace ug

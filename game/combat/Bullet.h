@@ -109,6 +109,10 @@ class Bullet : public engine::Component {
   // Once, when the pool (or a Peashooter) creates the bullet: sets up every visual and
   // the chain data on the last visual's line.
   void Init();
+  // The level that lent the bullet (its tower's): where it goes back, whose creatures
+  // a splash or chain finds. Without one it touches nothing.
+  void SetCombatLevel(CombatLevel* level) { level_ = level; }
+  CombatLevel& Level() const { return level_ ? *level_ : CombatLevel::None(); }
   // Starts a shot from barrelP (barrelU: the tower's up) at tgt.
   void FireAt(const engine::Vector3& barrelP, const engine::Vector3& barrelU, CombatCreature* tgt, float spd,
               const GDTowerItem& wd, bool isPowerUp, bool isBoost);
@@ -156,6 +160,7 @@ class Bullet : public engine::Component {
   float RandomPitch() const;
 
   State state = State::Free;
+  CombatLevel* level_ = nullptr;
   GDTowerItem weaponData;
   bool hasPowerUp = false;
   bool hasManaBoost = false;

@@ -10,79 +10,86 @@ namespace ug {
 
 namespace {
 
-// The level in play: the runner's pool, range queries and impact effects. Without a
-// runner, towers get no bullets and bullets touch nothing.
-class RunnerCombatLevel final : public CombatLevel {
+class NoCombatLevel final : public CombatLevel {
  public:
-  // The runner's pool gives the bullets when it keeps them.
-  static CombatBulletPool* Bullets() { return dynamic_cast<CombatBulletPool*>(LEManager::PoolService()); }
-  Bullet* RequestBullet() override {
-    CombatBulletPool* pool = Bullets();
-    return pool ? pool->RequestBullet() : nullptr;
-  }
-  void ReturnBullet(Bullet* b) override {
-    if (CombatBulletPool* pool = Bullets()) {
-      pool->ReturnBullet(b);
-    }
-  }
-  void ForEachActiveCreature(const std::function<void(CombatCreature&)>& visit) override {
-    LEPoolHooks* pool = LEManager::PoolService();
-    if (!pool) {
-      return;
-    }
-    pool->ForEachActiveCreature([&](LECreatureHooks& h) {
-      if (CombatCreature* c = CombatCreature::FromHooks(&h)) {
-        visit(*c);
-      }
-    });
-  }
-  bool IsCreatureInRange(const CombatCreature* cb, const engine::Vector3& pos, float range) override {
-    LEManager* lem = LEManager::Instance();
-    return lem && lem->IsCreatureInRange(cb, pos, range);
-  }
-  void CreaturesWithinRange(const engine::Vector3& pos, float range,
-                            const std::function<void(CombatCreature&)>& visit) override {
-    LEManager* lem = LEManager::Instance();
-    if (!lem) {
-      return;
-    }
-    // A creature with several colliders is reported once.
-    std::array<CombatCreature*, LEManager::CBForPhysicsMaxSize> seen{};
-    size_t count = 0;
-    for (LECreatureHooks* h : lem->CreatureWithinRange(pos, range)) {
-      CombatCreature* c = CombatCreature::FromHooks(h);
-      if (!c || std::find(seen.begin(), seen.begin() + count, c) != seen.begin() + count) {
-        continue;
-      }
-      seen[count++] = c;
-    }
-    for (size_t i = 0; i < count; ++i) {
-      visit(*seen[i]);
-    }
-  }
-  void SpawnImpactForward(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal) override {
-    if (LEManager* lem = LEManager::Instance()) {
-      lem->SpawnImpactForward(impactIdx, pos, normal);
-    }
-  }
-  void SpawnImpactUp(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal) override {
-    if (LEManager* lem = LEManager::Instance()) {
-      lem->SpawnImpactUp(impactIdx, pos, normal);
-    }
-  }
+  Bullet* RequestBullet() override { return nullptr; }
+  void ReturnBullet(Bullet*) override {}
+  void ForEachActiveCreature(const std::function<void(CombatCreature&)>&) override {}
+  bool IsCreatureInRange(const CombatCreature*, const engine::Vector3&, float) override { return false; }
+  void CreaturesWithinRange(const engine::Vector3&, float, const std::function<void(CombatCreature&)>&) override {}
+  void SpawnImpactForward(int, const engine::Vector3&, const engine::Vector3&) override {}
+  void SpawnImpactUp(int, const engine::Vector3&, const engine::Vector3&) override {}
 };
-
-CombatLevel* overrideLevel = nullptr;
 
 }  // namespace
 
-CombatLevel& CombatLevel::Current() {
-  static RunnerCombatLevel runner;
-  return overrideLevel ? *overrideLevel : runner;
+CombatLevel& CombatLevel::None() {
+  static NoCombatLevel none;
+  return none;
 }
 
-void CombatLevel::SetCurrent(CombatLevel* level) {
-  overrideLevel = level;
+// The runner's pool gives the bullets when it keeps them.
+CombatBulletPool* RunnerCombatLevel::Bullets() const {
+  return runner_ ? dynamic_cast<CombatBulletPool*>(runner_->lemPool) : nullptr;
+}
+
+Bullet* RunnerCombatLevel::RequestBullet() {
+  CombatBulletPool* pool = Bullets();
+  return pool ? pool->RequestBullet() : nullptr;
+}
+
+void RunnerCombatLevel::ReturnBullet(Bullet* b) {
+  if (CombatBulletPool* pool = Bullets()) {
+    pool->ReturnBullet(b);
+  }
+}
+
+void RunnerCombatLevel::ForEachActiveCreature(const std::function<void(CombatCreature&)>& visit) {
+  LEPoolHooks* pool = runner_ ? runner_->lemPool : nullptr;
+  if (!pool) {
+    return;
+  }
+  pool->ForEachActiveCreature([&](LECreatureHooks& h) {
+    if (CombatCreature* c = CombatCreature::FromHooks(&h)) {
+      visit(*c);
+    }
+  });
+}
+
+bool RunnerCombatLevel::IsCreatureInRange(const CombatCreature* cb, const engine::Vector3& pos, float range) {
+  return runner_ && runner_->IsCreatureInRange(cb, pos, range);
+}
+
+void RunnerCombatLevel::CreaturesWithinRange(const engine::Vector3& pos, float range,
+                                             const std::function<void(CombatCreature&)>& visit) {
+  if (!runner_) {
+    return;
+  }
+  // A creature with several colliders is reported once.
+  std::array<CombatCreature*, LEManager::CBForPhysicsMaxSize> seen{};
+  size_t count = 0;
+  for (LECreatureHooks* h : runner_->CreatureWithinRange(pos, range)) {
+    CombatCreature* c = CombatCreature::FromHooks(h);
+    if (!c || std::find(seen.begin(), seen.begin() + count, c) != seen.begin() + count) {
+      continue;
+    }
+    seen[count++] = c;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    visit(*seen[i]);
+  }
+}
+
+void RunnerCombatLevel::SpawnImpactForward(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal) {
+  if (runner_) {
+    runner_->SpawnImpactForward(impactIdx, pos, normal);
+  }
+}
+
+void RunnerCombatLevel::SpawnImpactUp(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal) {
+  if (runner_) {
+    runner_->SpawnImpactUp(impactIdx, pos, normal);
+  }
 }
 
 }  // namespace ug

@@ -1,7 +1,9 @@
 #pragma once
 // What towers and bullets ask of the level: bullets from the level's pool, the
 // creatures in play, range queries and impact effects. In a level this is the runner
-// (LEManager) and its pool; tests give their own.
+// (LEManager) and its pool (RunnerCombatLevel), which a tower is given when the pool
+// makes it (TowerBase::InitByLEManager) and a bullet by the tower that fires it;
+// tests give their own.
 #include <functional>
 
 #include "engine/core/Maths.h"
@@ -10,6 +12,7 @@ namespace ug {
 
 class Bullet;
 class CombatCreature;
+class LEManager;
 
 // Where towers take their bullets from and give them back (the level's pool).
 class CombatBulletPool {
@@ -39,10 +42,32 @@ class CombatLevel {
                                   const engine::Vector3& normal) = 0;
   virtual void SpawnImpactUp(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal) = 0;
 
-  // The level's runner and pool, unless a test set its own.
-  static CombatLevel& Current();
-  // Null restores the level's.
-  static void SetCurrent(CombatLevel* level);
+  // What a tower or bullet that was given no level sees: no bullets, no creatures,
+  // no effects.
+  static CombatLevel& None();
+};
+
+// The level of a runner: its pool's bullets and creatures, its range queries and
+// impact effects. Without a runner (or before its pool attached) towers get no
+// bullets and bullets touch nothing.
+class RunnerCombatLevel final : public CombatLevel {
+ public:
+  explicit RunnerCombatLevel(LEManager* runner = nullptr) : runner_(runner) {}
+  void SetRunner(LEManager* runner) { runner_ = runner; }
+  LEManager* Runner() const { return runner_; }
+
+  Bullet* RequestBullet() override;
+  void ReturnBullet(Bullet* b) override;
+  void ForEachActiveCreature(const std::function<void(CombatCreature&)>& visit) override;
+  bool IsCreatureInRange(const CombatCreature* cb, const engine::Vector3& pos, float range) override;
+  void CreaturesWithinRange(const engine::Vector3& pos, float range,
+                            const std::function<void(CombatCreature&)>& visit) override;
+  void SpawnImpactForward(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal) override;
+  void SpawnImpactUp(int impactIdx, const engine::Vector3& pos, const engine::Vector3& normal) override;
+
+ private:
+  CombatBulletPool* Bullets() const;
+  LEManager* runner_;
 };
 
 }  // namespace ug

@@ -118,10 +118,12 @@ void TowerBase::InitByLEManager(LEManager* lem) {
   if (lem && !wSystem) {
     wSystem = lem->Host().GetWeaponSystem();
   }
+  runnerLevel_.SetRunner(lem);
+  combatLevel_ = lem ? &runnerLevel_ : nullptr;
   // The level's main camera (none when the level names none): the badge faces it and
   // the boost counter turns to it. Never kept from an earlier level.
   if (lem) {
-    GameCamera = lem->LevelSpecificData ? lem->LevelSpecificData->TheMainCamera : nullptr;
+    GameCamera = lem->LevelData() ? lem->LevelData()->TheMainCamera : nullptr;
   }
   if (BoostText) {
     BoostText->Init(GameCamera);

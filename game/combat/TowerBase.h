@@ -21,6 +21,7 @@
 #include "engine/core/Maths.h"
 #include "engine/physics/PhysicsListener.h"
 #include "engine/scene/Component.h"
+#include "game/combat/CombatLevel.h"
 #include "game/data/GDTower.h"
 #include "game/level/LEHooks.h"
 
@@ -79,8 +80,13 @@ class TowerBase : public engine::Component, public engine::PhysicsListener, publ
   static engine::GameObject* GameCamera;
 
   // ---- set-up ----
-  // Called by the pool when it preloads the tower.
+  // Called by the pool when it preloads the tower: the tower fights in that runner's
+  // level from then on.
   void InitByLEManager(LEManager* lem);
+  // The level the tower fights in and lends to the bullets it fires (a test's own;
+  // null: none). Without one the tower gets no bullets.
+  void SetCombatLevel(CombatLevel* level) { combatLevel_ = level; }
+  CombatLevel& Level() const { return combatLevel_ ? *combatLevel_ : CombatLevel::None(); }
   // The weapon system the battle formulas come from (default: the game's, found at Awake).
   void SetWeaponSystem(const WeaponSystem* ws) { wSystem = ws; }
   const WeaponSystem* GetWeaponSystem() const { return wSystem; }
@@ -182,6 +188,8 @@ class TowerBase : public engine::Component, public engine::PhysicsListener, publ
   TowerKind kind_;
   const WeaponSystem* wSystem = nullptr;
   LEManager* theManager = nullptr;
+  RunnerCombatLevel runnerLevel_;
+  CombatLevel* combatLevel_ = nullptr;
   std::optional<GDTowerItem> thisTowerData;
   std::optional<GDTowerItem> nextTowerData;
   int manaBoostCount = 0;

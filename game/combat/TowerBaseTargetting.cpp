@@ -124,10 +124,11 @@ void TowerBaseTargetting::Attack() {
   if (!IsReadyToFire() || !targetCreature || !thisTowerData) {
     return;
   }
-  Bullet* b = CombatLevel::Current().RequestBullet();
+  Bullet* b = Level().RequestBullet();
   if (!b) {
     return;
   }
+  b->SetCombatLevel(&Level());
   bool boosted = false;
   if (manaBoostCount > 0) {
     --manaBoostCount;
@@ -146,7 +147,7 @@ void TowerBaseTargetting::TargetAndAttack() {
     return;
   }
   if (targetCreature &&
-      CombatLevel::Current().IsCreatureInRange(targetCreature, Position(), thisTowerData->Range)) {
+      Level().IsCreatureInRange(targetCreature, Position(), thisTowerData->Range)) {
     Attack();
     return;
   }

@@ -201,7 +201,7 @@ LevelViewParts LELevelArt::Dress(const GroveArt& art, LELevelSceneParts& parts) 
   if (parts.runner) {
     const std::vector<engine::Color>& colours = parts.data && parts.data->OverridePathColor
                                                     ? parts.data->CreaturePathColorList
-                                                    : parts.runner->CreaturePathColorList;
+                                                    : parts.runner->PathColours();
     for (size_t p = 0; p < view.paths.size() && !colours.empty(); ++p) {
       view.paths[p]->material()->SetColor("_TintColor", colours[p % colours.size()]);
     }

@@ -109,11 +109,11 @@ LELevelSceneParts LELevelScene::BuildFromData(const LELevelSession& session,
   parts.runner = parts.root->AddComponent<LEManager>();
   parts.runner->SetSession(&session);
   parts.runner->SetHost(&session.Host());
-  parts.runner->LevelSpecificData = parts.data;
+  parts.runner->SetLevelData(parts.data);
   parts.runner->AttachHUD(parts.hud);
-  parts.runner->SystemPrefabParent = parts.systemParent;
-  parts.runner->ForceShaderReload = reload;
-  parts.runner->CreaturePathColorList = DefaultPathColours();
+  parts.runner->SetSystemObjectsParent(parts.systemParent);
+  parts.runner->SetShaderReloadObject(reload);
+  parts.runner->SetPathColours(DefaultPathColours());
 
   for (const LELevelSession::Companion& companion : session.Companions()) companion(parts);
   return parts;

@@ -90,7 +90,7 @@ bool LevelBotButtons::PressEndScreen(LevelReplayDriver& driver) {
 
 bool LevelBot::LevelOver(LevelReplayDriver& driver) {
   const LEManager* runner = driver.Runner();
-  return runner && runner->levelCompleted;
+  return runner && runner->IsLevelCompleted();
 }
 
 std::unique_ptr<LevelBot> LevelBot::Create(std::string_view name) {
@@ -163,7 +163,7 @@ void LevelBotBasic::Survey(LevelReplayDriver& driver) {
     }
   }
   const LEManager* runner = driver.Runner();
-  const int paths = runner ? runner->activePathCount : 0;
+  const int paths = runner ? runner->ActivePathCount() : 0;
   if (total == knownSpotCount_ && paths == knownPathCount_) {
     return;
   }
@@ -214,7 +214,7 @@ void LevelBotBasic::Survey(LevelReplayDriver& driver) {
 void LevelBotBasic::WeighPaths(LevelReplayDriver& driver) {
   pathWeight_.fill(0);
   const LEManager* runner = driver.Runner();
-  const LEManagerList* list = runner ? runner->lemList.get() : nullptr;
+  const LEManagerList* list = runner ? &runner->List() : nullptr;
   if (!list) {
     return;
   }
@@ -232,17 +232,17 @@ void LevelBotBasic::WeighPaths(LevelReplayDriver& driver) {
 
 float LevelBotBasic::Coverage(LevelReplayDriver& driver, const TowerPlacement& spot) const {
   const LEManager* runner = driver.Runner();
-  const LESpecificData* data = runner ? runner->LevelSpecificData : nullptr;
+  const LESpecificData* data = runner ? runner->LevelData() : nullptr;
   if (!data) {
     return 0;
   }
   const engine::Vector3 p = spot.GetSpotPosition();
   // The paths the script has revealed (the ones creatures walk); every path before any is.
-  const int revealed = std::min(runner->activePathCount, LEManager::MaxPathCount);
+  const int revealed = std::min(runner->ActivePathCount(), LEManager::MaxPathCount);
   const bool weighed = std::any_of(pathWeight_.begin(), pathWeight_.end(), [](float w) { return w > 0; });
   float covered = 0;
   for (int k = 0; revealed > 0 ? k < revealed : data->GetPath(k) != nullptr; ++k) {
-    const int pathId = revealed > 0 ? runner->orderedPathIndex[static_cast<size_t>(k)] : k;
+    const int pathId = revealed > 0 ? runner->PathIdAt(static_cast<size_t>(k)) : k;
     const Vantor::VNTLinearSplineW* spline = data->GetPath(pathId);
     if (!spline) {
       continue;
@@ -388,8 +388,8 @@ bool LevelBotBasic::TryBuild(LevelReplayDriver& driver, bool& saving) {
     ++builds_;
     // Turn the camera to the new tower, as a player watching it go up would; the view
     // changes nothing in play.
-    if (LEManager* live = driver.Runner(); live && live->cylinderCameraFocus) {
-      live->cylinderCameraFocus->SetFocusPoint(spot->GetSpotPosition(), false);
+    if (LEManager* live = driver.Runner(); live && live->CameraFocus()) {
+      live->CameraFocus()->SetFocusPoint(spot->GetSpotPosition(), false);
     }
     return true;
   }

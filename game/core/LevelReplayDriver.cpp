@@ -36,7 +36,7 @@ bool Refuse(std::string* why, const char* text) {
 
 }  // namespace
 
-LevelReplayDriver::LevelReplayDriver() {
+LevelReplayDriver::LevelReplayDriver(RunnerSource runnerInPlay) : runnerInPlay_(std::move(runnerInPlay)) {
   recorded_.reserve(RecordingCapacity);
   tapOwner = this;
   HUD_Buttons::SetRouter([this](const std::string& name) {
@@ -195,7 +195,7 @@ bool LevelReplayDriver::Check(const LevelCommand& c, std::string* why) const {
     }
     return (hud && hud->ButtonShown(c.button)) || Refuse(why, "that button is not shown");
   }
-  if (runner->levelCompleted) {
+  if (runner->IsLevelCompleted()) {
     return Refuse(why, "the level has ended");
   }
   const bool spotCommand = c.type == LevelCommandType::Build || c.type == LevelCommandType::Upgrade ||
@@ -312,26 +312,26 @@ bool LevelReplayDriver::Run(const LevelCommand& c) {
 // ---------------------------------------------------------------- what a player sees
 
 LEManager* LevelReplayDriver::Runner() const {
-  LEManager* runner = LEManager::Instance();
+  LEManager* runner = runnerInPlay_ ? runnerInPlay_() : nullptr;
   return runner && runner->IsInitialised() ? runner : nullptr;
 }
 
 int LevelReplayDriver::GroupCount() const {
   const LEManager* runner = Runner();
-  const LESpecificData* data = runner ? runner->LevelSpecificData : nullptr;
+  const LESpecificData* data = runner ? runner->LevelData() : nullptr;
   return data ? static_cast<int>(data->TheTowerGroup.size()) : 0;
 }
 
 int LevelReplayDriver::SpotCount(int group) const {
   const LEManager* runner = Runner();
-  const LESpecificData* data = runner ? runner->LevelSpecificData : nullptr;
+  const LESpecificData* data = runner ? runner->LevelData() : nullptr;
   return data ? data->SpotCount(group) : 0;
 }
 
 TowerPlacement* LevelReplayDriver::Spot(LevelSpotRef ref) const {
   const LEManager* runner = Runner();
   TowerPlacement* spot =
-      runner ? TowerPlacement::Find(runner->LevelSpecificData, ref.group, ref.index) : nullptr;
+      runner ? TowerPlacement::Find(runner->LevelData(), ref.group, ref.index) : nullptr;
   return spot && spot->gameObject().activeInHierarchy() ? spot : nullptr;
 }
 

@@ -29,7 +29,10 @@ class TowerPlacement;
 
 class LevelReplayDriver {
  public:
-  LevelReplayDriver();
+  // Where the driver finds the runner of the level in play (null between levels):
+  // what opened the level knows it.
+  using RunnerSource = std::function<LEManager*()>;
+  explicit LevelReplayDriver(RunnerSource runnerInPlay);
   ~LevelReplayDriver();
 
   // ---- frame ----
@@ -97,6 +100,7 @@ class LevelReplayDriver {
   LevelSpotRef RefOf(const TowerPlacement* spot) const;
   bool RunTap(int command, const TowerPlacement* spot, int32_t towerId);
 
+  RunnerSource runnerInPlay_;
   int64_t frame_ = 0;
   bool frameOpen_ = false;  // OnFrame ran and the frame has not ended
   std::function<void(const LevelCommand&)> listener_;

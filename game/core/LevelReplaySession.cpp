@@ -102,7 +102,11 @@ struct StateDigest {
 }  // namespace
 
 LevelReplaySession::LevelReplaySession(engine::FrameLoop& loop)
-    : loop_(loop), driver_(std::make_unique<LevelReplayDriver>()) {
+    : loop_(loop), driver_(std::make_unique<LevelReplayDriver>([this] { return Runner(); })) {
+  // Levels the menu opens are the game's session's too.
+  if (GameEngine* ge = GameEngine::Instance()) {
+    levels_ = ge->LevelSession();
+  }
   loop_.AddInputHook([this] {
     if (driver_) {
       if (resume_) {
@@ -138,9 +142,10 @@ void LevelReplaySession::AttachDriver() {
 }
 
 void LevelReplaySession::KeepResumeFile(const std::filesystem::path& file) {
-  resume_ = std::make_unique<LevelResumeRecorder>(file);
+  resume_ = std::make_unique<LevelResumeRecorder>(file, [this]() -> const LEManager* { return Runner(); });
   AttachDriver();
   if (GameEngine* ge = GameEngine::Instance()) {
+    levels_ = ge->LevelSession();
     ge->onLevelLoad = [this](const GDLevelItem& item) {
       resume_->LevelLoading(std::to_string(item.ParentId) + ":" + std::to_string(item.Id),
                             bot_ ? bot_->Name() : "");
@@ -226,7 +231,8 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   }
   startSave_ = pd->SaveBytes();
   engine::World& world = loop_.world();
-  LELevelScene::RegisterLevelScenes(world, *gd, ge->LevelSession());
+  levels_ = ge->LevelSession();
+  LELevelScene::RegisterLevelScenes(world, *gd, levels_);
   RegisterCutsceneScenes(world);
   // A level run may open any level; one the save has not reached yet is unlocked first,
   // with what winning the story levels before it would have given.
@@ -238,7 +244,7 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   pd->GetData().SetActiveLevel(*pack, *item);
   ge->MenuStack().SetCurrentLevel(item);
   // The new level's driver starts counting at the scene's first frame.
-  driver_ = std::make_unique<LevelReplayDriver>();
+  driver_ = std::make_unique<LevelReplayDriver>([this] { return Runner(); });
   AttachDriver();
   frameSeconds_.clear();
   playSeconds_.clear();
@@ -253,14 +259,14 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   seed_ = seed;
   ge->LoadLevel(*item);
   world.EndFrame();
-  LEManager* runner = LEManager::Instance();
+  LEManager* runner = Runner();
   if (!runner) {
     if (error) {
       *error = "level scene " + item->SceneName + " has no level runner";
     }
     return false;
   }
-  runner->seedOverride = seed;
+  runner->SetSeedOverride(seed);
   return true;
 }
 
@@ -273,7 +279,7 @@ void LevelReplaySession::SetBot(std::unique_ptr<LevelBot> bot) {
 }
 
 LEManager* LevelReplaySession::Runner() const {
-  return LEManager::Instance();
+  return levels_ ? levels_->RunnerInPlay() : nullptr;
 }
 
 bool LevelReplaySession::Ended() const {
@@ -285,7 +291,7 @@ bool LevelReplaySession::Ended() const {
 
 void LevelReplaySession::NoteLevelEnd() {
   const LEManager* runner = Runner();
-  if (levelEnded_ || !runner || !runner->levelCompleted) {
+  if (levelEnded_ || !runner || !runner->IsLevelCompleted()) {
     return;
   }
   levelEnded_ = true;
@@ -312,13 +318,13 @@ void LevelReplaySession::NoteTrunkLoss() {
     return;
   }
   const float hp = runner->TrunkHP();
-  if (lastTrunkHP_ >= 0 && hp < lastTrunkHP_ && runner->lemList) {
+  if (lastTrunkHP_ >= 0 && hp < lastTrunkHP_) {
     int wave = 0;
-    for (const GDLEItem& record : runner->lemList->GetPack().eventList) {
+    for (const GDLEItem& record : runner->List().GetPack().eventList) {
       if (record.GType != GDLEType::WAVE_Announcer) {
         continue;
       }
-      const LE* le = runner->lemList->GetLE(record.Id);
+      const LE* le = runner->List().GetLE(record.Id);
       if (le && (le->GetStatus() == LEStatus::Running || le->GetStatus() == LEStatus::Finished)) {
         ++wave;
       }
@@ -365,16 +371,14 @@ LevelReplay LevelReplaySession::Recording() const {
 
 uint64_t LevelReplaySession::StateHash(const LEManager& runner) {
   StateDigest d;
-  d.Int(runner.framesStepped);
+  d.Int(runner.FramesStepped());
   d.Float(runner.TrunkHP());
   d.Float(runner.SpiritMana());
   d.Float(runner.Economy().Score());
-  d.Float(runner.levelPlaytime);
-  d.Int(runner.levelCompleted ? 1 : 0);
-  if (runner.lemList) {
-    d.Int(runner.lemList->GetWaveStarted());
-    d.Int(runner.lemList->GetWaveDone());
-  }
+  d.Float(runner.LevelPlaytime());
+  d.Int(runner.IsLevelCompleted() ? 1 : 0);
+  d.Int(runner.List().GetWaveStarted());
+  d.Int(runner.List().GetWaveDone());
   if (const LEManagerPool* pool = LEManagerPool::Of(&runner)) {
     for (const CreatureBase* c : pool->GetActiveCreatures()) {
       if (!c) {
@@ -387,7 +391,7 @@ uint64_t LevelReplaySession::StateHash(const LEManager& runner) {
       d.Int(c->IsStateActive() ? 1 : 0);
     }
   }
-  if (const LESpecificData* data = runner.LevelSpecificData) {
+  if (const LESpecificData* data = runner.LevelData()) {
     for (size_t g = 0; g < data->TheTowerGroup.size(); ++g) {
       const int n = data->SpotCount(static_cast<int>(g));
       for (int i = 0; i < n; ++i) {

@@ -21,6 +21,7 @@ class FrameLoop;
 namespace ug {
 
 class GDManager;
+class LELevelSession;
 class LEManager;
 class LevelBot;
 class LevelResumeRecorder;
@@ -87,6 +88,8 @@ class LevelReplaySession {
 
  private:
   engine::FrameLoop& loop_;
+  // The game's level session the level was opened with: it knows the runner in play.
+  std::shared_ptr<const LELevelSession> levels_;
   std::unique_ptr<LevelReplayDriver> driver_;
   std::unique_ptr<LevelResumeRecorder> resume_;
   void AttachDriver();

@@ -52,7 +52,9 @@ std::filesystem::path LevelResumeRecorder::FileIn(const std::filesystem::path& d
   return dataFolder / FileName;
 }
 
-LevelResumeRecorder::LevelResumeRecorder(std::filesystem::path file) : file_(std::move(file)) {
+LevelResumeRecorder::LevelResumeRecorder(std::filesystem::path file,
+                                         std::function<const LEManager*()> runnerInPlay)
+    : file_(std::move(file)), runnerInPlay_(std::move(runnerInPlay)) {
   if (const char* kill = std::getenv("UG_RESUME_KILL_AT")) {
     killAt_ = kill;
   }
@@ -92,11 +94,11 @@ void LevelResumeRecorder::ContinueWith(const LevelResumeState& state) {
 
 void LevelResumeRecorder::Start(int64_t driverFrame) {
   pending_ = false;
-  const LEManager* runner = LEManager::Instance();
+  const LEManager* runner = runnerInPlay_ ? runnerInPlay_() : nullptr;
   if (!runner) {
     return;
   }
-  pendingHeader_.replay.seed = runner->seedOverride;
+  pendingHeader_.replay.seed = runner->SeedOverride();
   std::string error;
   bool ok = false;
   skipCommands_ = 0;
@@ -137,12 +139,12 @@ void LevelResumeRecorder::BeginFrame(int64_t driverFrame) {
   if (!writer_.IsOpen()) {
     return;
   }
-  const LEManager* runner = LEManager::Instance();
+  const LEManager* runner = runnerInPlay_ ? runnerInPlay_() : nullptr;
   if (runner != runner_) {
     Stop("was left");
     return;
   }
-  if (runner->levelCompleted) {
+  if (runner->IsLevelCompleted()) {
     // The level's end has been saved in the frame before.
     MaybeKill("end");
     Stop("has ended");
@@ -163,8 +165,8 @@ void LevelResumeRecorder::BeginFrame(int64_t driverFrame) {
       FlushFrameSeconds();
       LevelResumeProgress p;
       p.frame = frame_;
-      p.wave = runner->lemList ? runner->lemList->GetWaveStarted() : 0;
-      p.playtime = runner->levelPlaytime;
+      p.wave = runner->List().GetWaveStarted();
+      p.playtime = runner->LevelPlaytime();
       p.wallTime = PDClock::Now();
       writer_.AppendProgress(p);
     }
@@ -214,8 +216,8 @@ void LevelResumeRecorder::SaveWriting(const std::vector<uint8_t>& file) {
   if (!writer_.IsOpen()) {
     return;
   }
-  const LEManager* runner = LEManager::Instance();
-  writer_.AppendSaved({DigestOf(file), runner && runner->levelCompleted});
+  const LEManager* runner = runnerInPlay_ ? runnerInPlay_() : nullptr;
+  writer_.AppendSaved({DigestOf(file), runner && runner->IsLevelCompleted()});
   // The note must be on the disk before the save it names.
   writer_.Sync();
   MaybeKill("save");

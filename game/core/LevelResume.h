@@ -16,6 +16,7 @@
 // scripted player) and frames, so it reaches the state it had to the bit.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 namespace ug {
 
 class GDManager;
+class LEManager;
 class PDManager;
 
 class LevelResumeRecorder {
@@ -34,7 +36,8 @@ class LevelResumeRecorder {
   static constexpr int64_t SyncFrames = 600;
   static std::filesystem::path FileIn(const std::filesystem::path& dataFolder);
 
-  explicit LevelResumeRecorder(std::filesystem::path file);
+  // `runnerInPlay` tells the runner of the level in play (null between levels).
+  LevelResumeRecorder(std::filesystem::path file, std::function<const LEManager*()> runnerInPlay);
   ~LevelResumeRecorder();
   LevelResumeRecorder(const LevelResumeRecorder&) = delete;
   LevelResumeRecorder& operator=(const LevelResumeRecorder&) = delete;
@@ -69,6 +72,7 @@ class LevelResumeRecorder {
   void FlushFrameSeconds();
 
   std::filesystem::path file_;
+  std::function<const LEManager*()> runnerInPlay_;
   LevelResumeWriter writer_;
   // The level loaded, waiting for its scene's first frame.
   bool pending_ = false;

@@ -328,7 +328,7 @@ void CreatureBase::StepCreature(float step) {
     state = CreatureState::Winning;
     if (theWave) {
       if (UG_WIRED(runner_, "a creature without its level runner")) {
-        runner_->lemList->SetLastWaveId(CreatureWaveLink::WaveId(theWave));
+        runner_->List().SetLastWaveId(CreatureWaveLink::WaveId(theWave));
       }
     }
     MarkerWinning();
@@ -437,7 +437,7 @@ float CreatureBase::TakeDamageInternal(float damage, const GDTowerItem& fromTowe
   UpdateHealthBar();
   const float lost = old - HP;
   if (UG_WIRED(runner_, "a creature without its level runner")) {
-    runner_->lemScore->TallyScore(this, lost);
+    runner_->Score().TallyScore(this, lost);
     if (LevelStatusInfo* info = runner_->LevelStatus()) {
       info->currPoint_CreatureDMG += damage;
     }

@@ -178,8 +178,8 @@ void LEManagerPool::PreloadDamageTextSS(int count) {
   activeDamageText.clear();
   inactiveDamageText.clear();
   engine::GameObject* cam = TextCamera;
-  if (!cam && theManager && theManager->LevelSpecificData) {
-    cam = theManager->LevelSpecificData->TheMainCamera;
+  if (!cam && theManager && theManager->LevelData()) {
+    cam = theManager->LevelData()->TheMainCamera;
   }
   for (int i = 0; i < count; ++i) {
     DamageTextSS* text = CreatePooled<DamageTextSS>(Prefabs(), "DamageTextSS", &gameObject(), "DamageTextSS");

@@ -130,8 +130,8 @@ void DamageTextSS::Step(float unscaledDt) {
   timer += unscaledDt;
   if (timer > GV_DMG_Duration) {
     gameObject().SetActive(false);
-    if (LEManagerPool* owner = pool ? pool : LEManagerPool::Of(LEManager::Instance())) {
-      owner->ReturnDamageTextSS(this);
+    if (pool) {
+      pool->ReturnDamageTextSS(this);
     }
     return;
   }

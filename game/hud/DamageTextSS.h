@@ -40,7 +40,7 @@ class DamageTextSS : public engine::Component {
   // Shows floor(dmg) at pos + 0.15 x norm in `color`; damage or mana curves by kind.
   void Set(const engine::Vector3& pos, const engine::Vector3& norm, float dmg, const engine::Color& color,
            bool isDmgTxt);
-  // The pool the text returns to when its display ends (the runner's when null).
+  // The pool the text returns to when its display ends (the pool that made it).
   void SetPool(LEManagerPool* owner) { pool = owner; }
   void Update() override;
   // One frame of `unscaledDt` seconds (Update calls it with the engine's unscaled time).

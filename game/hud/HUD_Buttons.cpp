@@ -111,7 +111,7 @@ bool LEManagerHUD::ButtonShown(const std::string& name) const {
   }
   using MS = HUD_Menu::TransitionState;
   if (name == "pause") {
-    return hudGame && hudGame->IsVisible() && !runner->IsPaused() && !runner->levelCompleted;
+    return hudGame && hudGame->IsVisible() && !runner->IsPaused() && !runner->IsLevelCompleted();
   }
   if (name == "menu.resume" || name == "menu.restart" || name == "menu.quit") {
     return MenuIn(*this, MS::MainStay) && (name != "menu.quit" || hudMenu->quitButtonShown);

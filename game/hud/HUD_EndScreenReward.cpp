@@ -69,7 +69,7 @@ void HUD_EndScreenReward::ShowScreen() {
   goldAndPaperShown = leaveButtonsShown = false;
   itemShown = false;
   LEManager* runner = Runner();
-  LEManagerList* list = runner ? runner->lemList.get() : nullptr;
+  LEManagerList* list = runner ? &runner->List() : nullptr;
   PDManager* pd = HostOf(runner).GetPDManager();
   unlockItemCount = 0;
   if (list) {
@@ -90,7 +90,7 @@ void HUD_EndScreenReward::ShowScreen() {
 
 void HUD_EndScreenReward::ShowNextItem() {
   LEManager* runner = Runner();
-  LEManagerList* list = runner ? runner->lemList.get() : nullptr;
+  LEManagerList* list = runner ? &runner->List() : nullptr;
   while (list && unlockItemIdx < unlockItemCount) {
     LE* item = list->GetItemUnlockedForRewardScreen(unlockItemIdx++);
     if (ShowItem(item)) {

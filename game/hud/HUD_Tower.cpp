@@ -84,8 +84,8 @@ void HUD_Tower::Init(engine::SceneCamera* cam) {
   LEManager* runner = Runner();
   LEEngineHost& host = HostOf(runner);
   mainCamera = cam;
-  if (!mainCamera && runner && runner->LevelSpecificData && runner->LevelSpecificData->TheMainCamera) {
-    mainCamera = runner->LevelSpecificData->TheMainCamera->GetComponent<engine::SceneCamera>();
+  if (!mainCamera && runner && runner->LevelData() && runner->LevelData()->TheMainCamera) {
+    mainCamera = runner->LevelData()->TheMainCamera->GetComponent<engine::SceneCamera>();
   }
   if (!mainCamera) {
     mainCamera = engine::SceneCamera::main();
@@ -103,8 +103,8 @@ void HUD_Tower::Init(engine::SceneCamera* cam) {
   rectHalfHeight = MenuSize.y * 0.5f / resFactor;
   const GDManager* gd = host.GetGDManager();
 
-  rangeIndicator = LEManager::TowerRange();
-  rangeIndicatorGhost = LEManager::TowerRangeGhost();
+  rangeIndicator = runner ? runner->TowerRangeIndicator() : nullptr;
+  rangeIndicatorGhost = runner ? runner->TowerRangeGhostIndicator() : nullptr;
 
   for (HUD_TowerButton* b : {&BTN_Peashooter, &BTN_Slow, &BTN_Cannon, &BTN_Poison, &BTN_Chain}) {
     b->weaponData = gd ? gd->GetTowerById(b->WeaponCode) : nullptr;

@@ -25,7 +25,7 @@ const char* ScoreRankingName(ScoreRanking rank) {
 
 std::string LevelResultJson(const LEManager& runner, const std::string& levelName, int64_t frames) {
   const LevelStatusInfo* lsi = runner.LevelStatus();
-  const bool ended = runner.levelCompleted && lsi;
+  const bool ended = runner.IsLevelCompleted() && lsi;
   const bool won = ended && lsi->LevelStatus == LevelStatusInfo::Status::Won;
   nlohmann::ordered_json j;
   j["level"] = levelName;
@@ -41,7 +41,7 @@ std::string LevelResultJson(const LEManager& runner, const std::string& levelNam
     j["trunkHP"] = hp;
   }
   // One decimal is enough for seconds of wave time.
-  j["playtime"] = std::round(static_cast<double>(runner.levelPlaytime) * 10.0) / 10.0;
+  j["playtime"] = std::round(static_cast<double>(runner.LevelPlaytime()) * 10.0) / 10.0;
   j["frames"] = frames;
   return j.dump();
 }

@@ -14,6 +14,7 @@
 namespace ug {
 
 class LEEngineHost;
+class LEManager;
 struct LELevelSceneParts;
 
 class LELevelSession {
@@ -38,12 +39,20 @@ class LELevelSession {
   const std::vector<Companion>& Companions() const { return companions_; }
   LEEngineHost& Host() const { return *host_; }
 
+  // The runner of the level scene in play that was assembled with this session, or
+  // null when none is (before the first, once the level has been left): what opened
+  // the level asks here. The runner enters the slot when it wakes and leaves it when
+  // it goes; it shares the slot, so either may outlive the other.
+  LEManager* RunnerInPlay() const { return *runnerInPlay_; }
+  const std::shared_ptr<LEManager*>& RunnerInPlaySlot() const { return runnerInPlay_; }
+
  private:
   LEPrefabs prefabs_;
   LEFactory events_;
   std::vector<Companion> companions_;
   std::unique_ptr<LEEngineHost> ownedHost_;
   LEEngineHost* host_;
+  std::shared_ptr<LEManager*> runnerInPlay_ = std::make_shared<LEManager*>(nullptr);
 };
 
 }  // namespace ug

@@ -7,6 +7,7 @@
 #include "engine/core/Wiring.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/time/FrameClock.h"
 #include "game/player/GameSettings.h"
 #include "game/data/GDManager.h"
@@ -21,43 +22,17 @@
 
 namespace ug {
 
-LEManager* LEManager::instance_ = nullptr;
-
 LEManager::LEManager() {
-  lemList = std::make_unique<LEManagerList>(this);
-  lemScore = std::make_unique<LEManagerScore>(this);
+  list_ = std::make_unique<LEManagerList>(this);
+  score_ = std::make_unique<LEManagerScore>(this);
 }
 
 LEManager::~LEManager() {
-  if (instance_ == this) instance_ = nullptr;
+  LeavePlay();
 }
 
-LEManagerList* LEManager::List() {
-  return instance_ ? instance_->lemList.get() : nullptr;
-}
-LEPoolHooks* LEManager::PoolService() {
-  return instance_ ? instance_->lemPool : nullptr;
-}
-LEManagerHUD* LEManager::HUD() {
-  return instance_ ? instance_->lemHUD : nullptr;
-}
-LEManagerScore* LEManager::Score() {
-  return instance_ ? instance_->lemScore.get() : nullptr;
-}
-LevelStatusInfo* LEManager::LevelInfo() {
-  return instance_ ? instance_->levelStatusInfo : nullptr;
-}
-LEAvatarHooks* LEManager::AvatarService() {
-  return instance_ ? instance_->avatarService : nullptr;
-}
-engine::GameObject* LEManager::AvatarDestPFX() {
-  return instance_ ? instance_->avatarDestinationIndicator : nullptr;
-}
-engine::GameObject* LEManager::TowerRange() {
-  return instance_ ? instance_->towerRangeIndicator : nullptr;
-}
-engine::GameObject* LEManager::TowerRangeGhost() {
-  return instance_ ? instance_->towerRangeIndicatorGhost : nullptr;
+void LEManager::LeavePlay() {
+  if (inPlay_ && *inPlay_ == this) *inPlay_ = nullptr;
 }
 
 LEEngineHost& LEManager::Host() const {
@@ -74,6 +49,13 @@ const LELevelSession& NoSession() {
 }
 }  // namespace
 
+void LEManager::SetSession(const LELevelSession* session) {
+  LeavePlay();
+  session_ = session;
+  inPlay_ = session ? session->RunnerInPlaySlot() : nullptr;
+  if (inPlay_ && awake_) *inPlay_ = this;
+}
+
 const LEPrefabs& LEManager::Prefabs() const {
   return (session_ ? *session_ : NoSession()).Prefabs();
 }
@@ -83,19 +65,18 @@ const LEFactory& LEManager::Events() const {
 
 void LEManager::Awake() {
   // One runner to a world: a second one there means a level scene was assembled
-  // twice. A runner of another world (a tool or test with a world of its own) leaves
-  // the first in place, as before.
-  const bool sameWorld = instance_ && &instance_->gameObject().world() == &gameObject().world();
-  if (UG_WIRED(!sameWorld || instance_ == this, "a second LEManager in one world") && !instance_) {
-    instance_ = this;
-  }
+  // twice. Runners of other worlds (a tool or test with a world of its own) do not count.
+  const LEManager* first = world().FindObjectOfType<LEManager>(true);
+  UG_WIRED(!first || first == this, "a second LEManager in one world");
+  awake_ = true;
+  if (inPlay_) *inPlay_ = this;
   if (!lemHUD) AttachHUD(GetComponentInChildren<LEManagerHUD>(true));
   if (!lemPool) {
     if (LEPoolHooks* pool = GetComponentInChildren<LEPoolHooks>(true)) pool->AttachTo(this);
   }
-  if (!LevelSpecificData) LevelSpecificData = GetComponentInChildren<LESpecificData>(true);
+  if (!levelSpecificData_) levelSpecificData_ = GetComponentInChildren<LESpecificData>(true);
   audio_.AttachOutputs(gameObject());
-  cbForPhysicsOverlap.fill(nullptr);
+  cbForPhysicsOverlap_.fill(nullptr);
 }
 
 void LEManager::Start() {
@@ -103,7 +84,7 @@ void LEManager::Start() {
 }
 
 void LEManager::OnDestroy() {
-  if (instance_ == this) instance_ = nullptr;
+  LeavePlay();
 }
 
 void LEManager::InitialiseAfterStart() {
@@ -113,7 +94,7 @@ void LEManager::InitialiseAfterStart() {
   if (!session_)
     engine::LogError("LEManager: the level scene was assembled without a session; no events or prefabs");
 
-  activePathCount = 0;
+  activePathCount_ = 0;
   audio_.Init(host.GetLanguageDirectoryPrefix());
 
   if (PDManager* pd = host.GetPDManager()) {
@@ -125,30 +106,30 @@ void LEManager::InitialiseAfterStart() {
   levelStatusInfo->ResetStats();
 
   GameSettings* settings = host.GetSettings();
-  if (LevelSpecificData) LevelSpecificData->InitAfterStart(settings ? settings->BatteryNQualityIndex() : 2);
+  if (levelSpecificData_) levelSpecificData_->InitAfterStart(settings ? settings->BatteryNQualityIndex() : 2);
 
   LoadSystemPrefab();
   if (avatarService)
-    avatarService->LevelInitialise(LevelSpecificData ? LevelSpecificData->TheCylinderGrid : nullptr);
-  if (cylinderCameraFocus)
-    cylinderCameraFocus->SetCylinderCamera(LevelSpecificData ? LevelSpecificData->TheCylinderCamera
+    avatarService->LevelInitialise(levelSpecificData_ ? levelSpecificData_->TheCylinderGrid : nullptr);
+  if (cylinderCameraFocus_)
+    cylinderCameraFocus_->SetCylinderCamera(levelSpecificData_ ? levelSpecificData_->TheCylinderCamera
                                                              : nullptr);
 
   if (const GDLevelItem* item = levelStatusInfo->gdLevelItem) {
     host.AnalyticsLevelStart(item->ParentId, item->Id);
-    if (scriptOverride) {
-      lemList->InitialiseLE(*scriptOverride);
+    if (scriptOverride_) {
+      list_->InitialiseLE(*scriptOverride_);
     } else {
-      lemList->Load(item->LEFilename);
+      list_->Load(item->LEFilename);
     }
-  } else if (scriptOverride) {
-    lemList->InitialiseLE(*scriptOverride);
+  } else if (scriptOverride_) {
+    list_->InitialiseLE(*scriptOverride_);
     levelStatusInfo->Level = LevelType::Challenge;
   } else {
-    std::string file = LevelSpecificData && !LevelSpecificData->instantLEFiilename.empty()
-                           ? LevelSpecificData->instantLEFiilename
-                           : instantLEFilename;
-    lemList->Load(file);
+    std::string file = levelSpecificData_ && !levelSpecificData_->instantLEFiilename.empty()
+                           ? levelSpecificData_->instantLEFiilename
+                           : instantLEFilename_;
+    list_->Load(file);
     levelStatusInfo->Level = LevelType::Challenge;
   }
 
@@ -156,7 +137,7 @@ void LEManager::InitialiseAfterStart() {
     InitTowerRules();
     lemHUD->Init();
     if (HUD_Game* game = lemHUD->hudGame) {
-      game->Init(0, economy_.Score(), economy_.SpiritMana(), lemList->leWaveCount);
+      game->Init(0, economy_.Score(), economy_.SpiritMana(), list_->leWaveCount);
       game->UpdateMana();
       game->UpdateTrunkHP();
     }
@@ -165,32 +146,32 @@ void LEManager::InitialiseAfterStart() {
     waves->Init(lemPool ? lemPool->GetTotalCreaturePool() : 0);
   UpdateTrunkVisual();
   if (lemPool) lemPool->PreloadDamageTextSS(DamageTextCount);
-  lemScore->Init(host.GetWeaponSystem());
+  score_->Init(host.GetWeaponSystem());
   if (levelStatusInfo->pdLevelItem) ++levelStatusInfo->pdLevelItem->GameStarted;
 
   host.LevelIsReady();
-  levelCompleted = false;
-  lemList->StartFirstLE();
-  levelPlaytime = 0;
-  if (ForceShaderReload) StartRoutine(ForceShaderReloadRoutine());
+  levelCompleted_ = false;
+  list_->StartFirstLE();
+  levelPlaytime_ = 0;
+  if (forceShaderReload_) StartRoutine(ForceShaderReloadRoutine());
 }
 
 engine::Routine LEManager::ForceShaderReloadRoutine() {
-  ForceShaderReload->SetActive(true);
+  forceShaderReload_->SetActive(true);
   co_await engine::EndOfFrame{};
   co_await engine::EndOfFrame{};
-  ForceShaderReload->SetActive(false);
+  forceShaderReload_->SetActive(false);
 }
 
 void LEManager::Update() {
   if (!initialised_) return;
   const float dt = engine::Time::deltaTime();
-  if (!levelCompleted) {
-    ++framesStepped;
-    lemList->UpdateActiveLE(dt);
+  if (!levelCompleted_) {
+    ++framesStepped_;
+    list_->UpdateActiveLE(dt);
     if (economy_.Regenerate(dt)) {
       if (lemHUD && lemHUD->hudGame) lemHUD->hudGame->UpdateMana();
-      levelPlaytime += dt;
+      levelPlaytime_ += dt;
     }
   }
   audio_.Step(engine::Time::fixedDeltaTime(), engine::Time::unscaledDeltaTime());
@@ -207,13 +188,13 @@ void LEManager::LevelHasBeenVictoried() {
 }
 
 void LEManager::LevelEnded(bool hasWon) {
-  if (levelCompleted) return;
-  levelCompleted = true;
-  completedFrame = engine::Time::frameCount();
-  lemList->LevelCompleted(hasWon);
+  if (levelCompleted_) return;
+  levelCompleted_ = true;
+  completedFrame_ = engine::Time::frameCount();
+  list_->LevelCompleted(hasWon);
   SaveProgressionData(hasWon);
   if (lemHUD) lemHUD->ShowEndScreen(hasWon);
-  if (onLevelCompleted) onLevelCompleted(hasWon);
+  if (onLevelCompleted_) onLevelCompleted_(hasWon);
 }
 
 void LEManager::SaveProgressionData(bool hasWon) {
@@ -237,7 +218,7 @@ void LEManager::UpdateStatsAndScore(bool hasWon) {
   lsi.ulaDistance = avatarService ? avatarService->GetCummulativeDistanceTravelled() : 0.0f;
   lsi.remainingMana = economy_.SpiritMana();
   lsi.currTrunkHP = economy_.TrunkHP();
-  lsi.levelPlaytime = levelPlaytime;
+  lsi.levelPlaytime = levelPlaytime_;
   lsi.CalculateScore();
   PDLevelItem* pdli = lsi.pdLevelItem;
   if (!pdli) return;
@@ -247,7 +228,7 @@ void LEManager::UpdateStatsAndScore(bool hasWon) {
     pdli->HasCompleted = true;
     ++pdli->GameWon;
     int32_t gold = 0, paper = 0;
-    lemList->GetTotalPaperAndGoldReward(gold, paper);
+    list_->GetTotalPaperAndGoldReward(gold, paper);
     const int32_t scaledGold = ScaleGoldRewardWithStar(gold, lsi.starCount);
     const int32_t scaledPaper = ScalePaperRewardWithStar(paper, lsi.starCount);
     pdli->GoldCollected += scaledGold;
@@ -266,14 +247,15 @@ void LEManager::UpdateStatsAndScore(bool hasWon) {
 
 void LEManager::UpdatePDLevelItemIfBetter(PDLevelItem& pdli, LevelStatusInfo& lsi) {
   const int32_t s = lsi.TotalScore();
-  const bool better = s > pdli.HiScore || (s == pdli.HiScore && levelPlaytime < pdli.LevelPlaytime);
+  // The record's play time (UpdateStatsAndScore copies the runner's there first).
+  const bool better = s > pdli.HiScore || (s == pdli.HiScore && lsi.levelPlaytime < pdli.LevelPlaytime);
   if (!better) return;
   pdli.HiScore = s;
   pdli.TrunkHPLeft = static_cast<int32_t>(lsi.currTrunkHP);
-  pdli.LevelPlaytime = levelPlaytime;
+  pdli.LevelPlaytime = lsi.levelPlaytime;
   pdli.Rank = static_cast<int32_t>(lsi.Ranking);
-  pdli.LastWaveAnnouncerCount = lemList->leWaveAnnouncerCount;
-  pdli.LastLEventId = lemList->lastLEId;
+  pdli.LastWaveAnnouncerCount = list_->leWaveAnnouncerCount;
+  pdli.LastLEventId = list_->lastLEId;
 }
 
 namespace {

@@ -11,8 +11,9 @@
 // The level's objects find it above them in the scene (spots, the avatar, the HUD
 // and its screens), or are given it by what makes them (the pool's creatures and
 // towers, a wave's creatures); pools, the avatar, the HUD, the camera focus and the
-// camera shaker register with the Attach* calls (LEHooks.h). Instance() and the
-// static accessors remain for the combat level, the menu and the headless session.
+// camera shaker register with the Attach* calls (LEHooks.h). There is no global
+// runner: what opened the level asks its session for the runner in play
+// (LELevelSession::RunnerInPlay), and one world holds at most one runner.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -62,22 +63,10 @@ class LEManager : public engine::Component {
   LEManager();
   ~LEManager() override;
 
-  // ---- static access ----
-  static LEManager* Instance() { return instance_; }
-  static LEManagerList* List();
-  static LEPoolHooks* PoolService();
-  static LEManagerHUD* HUD();
-  static LEManagerScore* Score();
-  static LevelStatusInfo* LevelInfo();
-  static LEAvatarHooks* AvatarService();
-  static engine::GameObject* AvatarDestPFX();
-  static engine::GameObject* TowerRange();
-  static engine::GameObject* TowerRangeGhost();
-
   // ---- registration of companions (called by them, before the first frame) ----
   void AttachPool(LEPoolHooks* pool) { lemPool = pool; }
   void AttachAvatar(LEAvatarHooks* avatar) { avatarService = avatar; }
-  void AttachCameraFocus(LECameraFocusHooks* focus) { cylinderCameraFocus = focus; }
+  void AttachCameraFocus(LECameraFocusHooks* focus) { cylinderCameraFocus_ = focus; }
   // The level's HUD, which learns its runner here.
   void AttachHUD(LEManagerHUD* hud);
   // The engine core this runner talks to (default: its session's host).
@@ -85,7 +74,8 @@ class LEManager : public engine::Component {
   LEEngineHost& Host() const;
   // The session the level scene was assembled with: its prefab builders and event
   // classes. Set before the first frame; without one the level has neither.
-  void SetSession(const LELevelSession* session) { session_ = session; }
+  // The session also learns that this is its runner in play (RunnerInPlay).
+  void SetSession(const LELevelSession* session);
   const LEPrefabs& Prefabs() const;
   const LEFactory& Events() const;
   // The level's tower rules and commands (build, upgrade, boost, sell, move here).
@@ -102,13 +92,27 @@ class LEManager : public engine::Component {
   bool IsInitialised() const { return initialised_; }
 
   // ---- script ----
-  bool StartLE(int32_t id) { return lemList->StartLE(id); }
+  // The level's script (events, wave counters, unlocks) and its score tally.
+  LEManagerList& List() { return *list_; }
+  const LEManagerList& List() const { return *list_; }
+  LEManagerScore& Score() { return *score_; }
+  const LEManagerScore& Score() const { return *score_; }
+  bool StartLE(int32_t id) { return list_->StartLE(id); }
   void LevelHasBeenDefeated();
   void LevelHasBeenVictoried();
   void SaveProgressionData(bool hasWon);
   void UpdateStatsAndScore(bool hasWon);
   void UpdatePDLevelItemIfBetter(PDLevelItem& pdli, LevelStatusInfo& lsi);
-  bool IsLevelCompleted() const { return levelCompleted; }
+  bool IsLevelCompleted() const { return levelCompleted_; }
+  // Seconds of play while mana regenerated (a wave ran), the result's play time.
+  float LevelPlaytime() const { return levelPlaytime_; }
+  // Frames the runner has stepped since set-up, and the frame the level ended on (-1).
+  int64_t FramesStepped() const { return framesStepped_; }
+  int64_t CompletedFrame() const { return completedFrame_; }
+  // Called once when the level ends.
+  void SetLevelCompletedListener(std::function<void(bool hasWon)> listener) {
+    onLevelCompleted_ = std::move(listener);
+  }
   // The level's status record (the player's active level, or the runner's own when
   // there is no player data); null before set-up.
   LevelStatusInfo* LevelStatus() const { return levelStatusInfo; }
@@ -167,8 +171,19 @@ class LEManager : public engine::Component {
   bool IsDestinationIndicatorOn() const { return destinationOn_; }
   int ImpactEmitCount(int i) const { return impactEmits_[static_cast<size_t>(i)]; }
   void LoadSystemPrefab();
-  bool HasAvatar() const { return hasAvatar; }
-  void MarkAvatarAsMoved() { movedAvatarToPosition = true; }
+  bool HasAvatar() const { return hasAvatar_; }
+  void MarkAvatarAsMoved() { movedAvatarToPosition_ = true; }
+  bool HasMovedAvatar() const { return movedAvatarToPosition_; }
+  // The system objects LoadSystemPrefab made (null until then, or when the catalogue
+  // lacks them): the avatar's object, her destination marker, the tower range rings.
+  engine::GameObject* AvatarObject() const { return theAvatar_; }
+  engine::GameObject* DestinationIndicator() const { return avatarDestinationIndicator_; }
+  engine::GameObject* TowerRangeIndicator() const { return towerRangeIndicator_; }
+  engine::GameObject* TowerRangeGhostIndicator() const { return towerRangeIndicatorGhost_; }
+  // The camera focus on the runner's object (null before the camera rig attaches it).
+  LECameraFocusHooks* CameraFocus() const { return cylinderCameraFocus_; }
+  // The power of the last camera shake from a trunk hit (0 before any).
+  float LastShakePower() const { return lastShakePower_; }
   bool OnPathInitMoveAvatarToPosition(LESpotHooks* tp);
   bool MoveCameraToPosition(const Vantor::VNTLinearSplineW& spline);
   bool IsInCutscene() const { return cutscene_.IsInCutscene(); }
@@ -177,6 +192,12 @@ class LEManager : public engine::Component {
   int PathIdToPathIndex(int32_t pathId) const;
   int RegisterPathIndex(int32_t pathId);
   engine::Color GetPathColorByIndex(int index) const;
+  // The paths registered so far, in registration order.
+  int ActivePathCount() const { return activePathCount_; }
+  int32_t PathIdAt(int index) const { return orderedPathIndex_[static_cast<size_t>(index)]; }
+  // The colours of the paths when the level data does not override them.
+  void SetPathColours(std::vector<engine::Color> colours) { creaturePathColorList_ = std::move(colours); }
+  const std::vector<engine::Color>& PathColours() const { return creaturePathColorList_; }
 
   // ---- HUD bridge: next-wave panel, pause and speed ----
   void NotifyWaveStarted(int waveStarted, int totalCount);
@@ -189,10 +210,11 @@ class LEManager : public engine::Component {
   void OnTalkingHeadWithPause(bool b);
   void ShowNextButtonPanel();
   void ShowNextButtonPanelNow(bool show);
-  bool GetNextButtonPanelVisibility() const { return showNextButtonAndWaveIndicator; }
+  bool GetNextButtonPanelVisibility() const { return showNextButtonAndWaveIndicator_; }
   void SetNextButtonPanelVisibility(bool b);
   // The announcer waiting for the next-wave button.
-  void SetWaitingAnnouncer(LEAnnouncerHooks* announcer) { hackyWaveAnnouncer = announcer; }
+  void SetWaitingAnnouncer(LEAnnouncerHooks* announcer) { hackyWaveAnnouncer_ = announcer; }
+  LEAnnouncerHooks* WaitingAnnouncer() const { return hackyWaveAnnouncer_; }
   void SetWaveAnnounceIsUp(bool b) { waveAnnounceIsUp = b; }
   bool IsPaused() const { return isPaused; }
   bool IsDialogUp() const { return dialogIsUp; }
@@ -215,67 +237,47 @@ class LEManager : public engine::Component {
   void HideForCutscene() { cutscene_.Hide(CutsceneHidden()); }
   void ShowForCutscene() { cutscene_.Show(CutsceneHidden()); }
   void NotifyScenicAnimCompleted();
-  void NotifyCutsceneFadeOut() { cutscene_.FadeOut(*lemList); }
-  void NotifyCutsceneAnimCompleted() { cutscene_.AnimCompleted(*lemList, cylinderCameraFocus); }
-  void AnimateVCamBackToCCCam() { cutscene_.GlideCameraBack(cylinderCameraFocus); }
+  void NotifyCutsceneFadeOut() { cutscene_.FadeOut(*list_); }
+  void NotifyCutsceneAnimCompleted() { cutscene_.AnimCompleted(*list_, cylinderCameraFocus_); }
+  void AnimateVCamBackToCCCam() { cutscene_.GlideCameraBack(cylinderCameraFocus_); }
   LECutsceneState& Cutscene() { return cutscene_; }
   const LECutsceneState& Cutscene() const { return cutscene_; }
 
-  // ---- scene-set values ----
-  LESpecificData* LevelSpecificData = nullptr;
-  engine::GameObject* SystemPrefabParent = nullptr;
-  engine::GameObject* ForceShaderReload = nullptr;
-  std::vector<engine::Color> CreaturePathColorList;
+  // ---- what the level scene's assembly sets (before the first frame) ----
+  void SetLevelData(LESpecificData* data) { levelSpecificData_ = data; }
+  // The level scene's data (spots, paths, cameras, cutscene); null without one.
+  LESpecificData* LevelData() const { return levelSpecificData_; }
+  // Where the system objects go (default: under the runner's own object).
+  void SetSystemObjectsParent(engine::GameObject* parent) { systemPrefabParent_ = parent; }
+  // An object shown for two frames after set-up, so every shader is drawn once.
+  void SetShaderReloadObject(engine::GameObject* object) { forceShaderReload_ = object; }
   // Level event file used when the level status has no catalogue entry and the
   // scene data names none.
-  std::string instantLEFilename;
+  void SetInstantLEFilename(std::string file) { instantLEFilename_ = std::move(file); }
   // A script given directly instead of the level's event file (tools, tests).
-  std::optional<GDLEPack> scriptOverride;
+  void SetScriptOverride(GDLEPack pack) { scriptOverride_ = std::move(pack); }
   // Replaces the start record's random seed text when not empty (--seed).
-  std::string seedOverride;
+  void SetSeedOverride(std::string seed) { seedOverride_ = std::move(seed); }
+  const std::string& SeedOverride() const { return seedOverride_; }
 
-  // ---- tunables (defaults at creation) ----
-  bool showNextButtonAndWaveIndicator = true;
-
-  // ---- state ----
-  bool hasAvatar = false;
-  bool levelCompleted = false;
-  float levelPlaytime = 0;
-  LEAnnouncerHooks* hackyWaveAnnouncer = nullptr;
-  int activePathCount = 0;
-  std::array<int32_t, MaxPathCount> orderedPathIndex{};
-  LECameraFocusHooks* cylinderCameraFocus = nullptr;
-  bool movedAvatarToPosition = false, movedCameraToPosition = false;
-  engine::GameObject* theAvatar = nullptr;
-  engine::GameObject* avatarDestinationIndicator = nullptr;
-  std::array<engine::GameObject*, 3> bulletImpact{};
-  engine::GameObject* towerRangeIndicator = nullptr;
-  engine::GameObject* towerRangeIndicatorGhost = nullptr;
-  std::unique_ptr<LEManagerList> lemList;
+  // ---- the companions that attached themselves (Attach* above) ----
   LEPoolHooks* lemPool = nullptr;
   LEManagerHUD* lemHUD = nullptr;
-  std::unique_ptr<LEManagerScore> lemScore;
-  std::array<LECreatureHooks*, CBForPhysicsMaxSize> cbForPhysicsOverlap{};
   LEAvatarHooks* avatarService = nullptr;
-  // Frames the runner has stepped since set-up, and the frame the level ended on (-1).
-  int64_t framesStepped = 0;
-  int64_t completedFrame = -1;
-  // Called once when the level ends (the headless runner prints its result).
-  std::function<void(bool hasWon)> onLevelCompleted;
-  // The power of the last camera shake from a trunk hit (0 before any).
-  float lastShakePower = 0;
 
  private:
   void LevelEnded(bool hasWon);
+  // Leaves the session's slot of the runner in play (when it holds this runner).
+  void LeavePlay();
   // What an external cutscene hides: the pools' objects, the system objects, the HUD.
   LECutsceneState::Objects CutsceneHidden() const;
   // The tower rules' availability from the player's towers, the avatar and lanterns.
   void InitTowerRules();
   engine::Routine ForceShaderReloadRoutine();
 
-  static LEManager* instance_;
   LEEngineHost* host_ = nullptr;
   const LELevelSession* session_ = nullptr;
+  std::shared_ptr<LEManager*> inPlay_;  // the session's slot of the runner in play
   LETowerRules towerRules_{*this};
   LevelStatusInfo* levelStatusInfo = nullptr;
   bool isPaused = false, dialogIsUp = false, waveAnnounceIsUp = false, gameIsSpedUp = false;
@@ -285,9 +287,38 @@ class LEManager : public engine::Component {
   LECutsceneState cutscene_;
   std::unique_ptr<LevelStatusInfo> ownStatus_;  // used when there is no player data
   bool initialised_ = false;
+  bool awake_ = false;
   bool destinationOn_ = false;
   std::array<int, 3> impactEmits_{};
   std::array<engine::Collider*, CBForPhysicsMaxSize> overlapColliders_{};
+  std::unique_ptr<LEManagerList> list_;
+  std::unique_ptr<LEManagerScore> score_;
+  LESpecificData* levelSpecificData_ = nullptr;
+  engine::GameObject* systemPrefabParent_ = nullptr;
+  engine::GameObject* forceShaderReload_ = nullptr;
+  std::vector<engine::Color> creaturePathColorList_;
+  std::string instantLEFilename_;
+  std::optional<GDLEPack> scriptOverride_;
+  std::string seedOverride_;
+  bool showNextButtonAndWaveIndicator_ = true;
+  bool hasAvatar_ = false;
+  bool levelCompleted_ = false;
+  float levelPlaytime_ = 0;
+  LEAnnouncerHooks* hackyWaveAnnouncer_ = nullptr;
+  int activePathCount_ = 0;
+  std::array<int32_t, MaxPathCount> orderedPathIndex_{};
+  LECameraFocusHooks* cylinderCameraFocus_ = nullptr;
+  bool movedAvatarToPosition_ = false, movedCameraToPosition_ = false;
+  engine::GameObject* theAvatar_ = nullptr;
+  engine::GameObject* avatarDestinationIndicator_ = nullptr;
+  std::array<engine::GameObject*, 3> bulletImpact_{};
+  engine::GameObject* towerRangeIndicator_ = nullptr;
+  engine::GameObject* towerRangeIndicatorGhost_ = nullptr;
+  std::array<LECreatureHooks*, CBForPhysicsMaxSize> cbForPhysicsOverlap_{};
+  int64_t framesStepped_ = 0;
+  int64_t completedFrame_ = -1;
+  std::function<void(bool hasWon)> onLevelCompleted_;
+  float lastShakePower_ = 0;
 };
 
 }  // namespace ug

@@ -129,8 +129,8 @@ void LEManagerList::InitialiseLE(GDLEPack newPack) {
 }
 
 int32_t LEManagerList::SpotCountOfGroup(int32_t groupId) const {
-  if (!theManager || !theManager->LevelSpecificData) return 0;
-  return theManager->LevelSpecificData->SpotCount(groupId);
+  if (!theManager || !theManager->LevelData()) return 0;
+  return theManager->LevelData()->SpotCount(groupId);
 }
 
 int32_t LEManagerList::GetTotalTowerPlacementCount() const {

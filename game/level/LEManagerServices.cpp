@@ -42,7 +42,7 @@ void LEManager::CreatureWin(LECreatureHooks* cb) {
 
 void LEManager::CreatureLose(LECreatureHooks* cb) {
   const GDCreatureItem* data = cb ? cb->GetCreatureData() : nullptr;
-  if (!levelCompleted && data && levelStatusInfo) {
+  if (!levelCompleted_ && data && levelStatusInfo) {
     levelStatusInfo->currPoint_CreatureHP += data->HP;
     levelStatusInfo->currPoint_CreaturePoint += data->Points;
   }
@@ -50,7 +50,7 @@ void LEManager::CreatureLose(LECreatureHooks* cb) {
 }
 
 void LEManager::AddManaFromCreatureDefeat(float mana) {
-  if (levelCompleted) return;
+  if (levelCompleted_) return;
   economy_.AddMana(mana);
   if (HUD_Game* bar = GameBar(lemHUD)) {
     bar->UpdateMana();
@@ -66,7 +66,7 @@ void LEManager::AttachHUD(LEManagerHUD* hud) {
 void LEManager::InitTowerRules() {
   LEEngineHost& host = Host();
   const WeaponSystem* weapons = host.GetWeaponSystem();
-  towerRules_.Init(host.GetPDManager(), hasAvatar, weapons && weapons->LanternSpecial_HasManaBoost());
+  towerRules_.Init(host.GetPDManager(), hasAvatar_, weapons && weapons->LanternSpecial_HasManaBoost());
 }
 
 void LEManager::AddMana(float delta) {
@@ -75,7 +75,7 @@ void LEManager::AddMana(float delta) {
 }
 
 void LEManager::TrunkTakeDamage(float damage) {
-  if (levelCompleted) return;
+  if (levelCompleted_) return;
   economy_.TakeTrunkDamage(damage);
   if (HUD_Game* bar = GameBar(lemHUD)) bar->UpdateTrunkHP();
   UpdateTrunkVisual();
@@ -95,11 +95,11 @@ void LEManager::ShakeCamera(float damage) {
   } else if (damage >= 2.5f) {
     power = 0.7f;
   }
-  lastShakePower = power;
+  lastShakePower_ = power;
   GameSettings* settings = Host().GetSettings();
   if (!settings || settings->Vibration()) Host().Vibrate();
-  if (LevelSpecificData && LevelSpecificData->TheCameraShaker)
-    LevelSpecificData->TheCameraShaker->ApplyShake(power);
+  if (levelSpecificData_ && levelSpecificData_->TheCameraShaker)
+    levelSpecificData_->TheCameraShaker->ApplyShake(power);
 }
 
 void LEManager::OnCurse() {
@@ -110,20 +110,20 @@ void LEManager::OnCurse() {
 
 void LEManager::InitLevel(float hp, float hpMax, float mana, float manaRegen, const std::string& seedStr,
                           bool hAvatar) {
-  hasAvatar = hAvatar;
+  hasAvatar_ = hAvatar;
   if (hp > -1) economy_.SetTrunkHP(hp);
   if (hpMax > -1) economy_.SetTrunkMaxHP(hpMax);
   if (mana > -1) economy_.SetSpiritMana(mana);
   if (manaRegen > -1) {
     float regen = manaRegen;
-    if (hasAvatar) {
+    if (hasAvatar_) {
       if (const WeaponSystem* weapons = Host().GetWeaponSystem())
         regen += weapons->LanternSpecial_AdditionalManaRegen();
     }
     economy_.SetSpiritManaRegen(regen);
   }
   // One seed, three generators: each draws its own sequence from the same start.
-  random_.Seed(seedOverride.empty() ? seedStr : seedOverride);
+  random_.Seed(seedOverride_.empty() ? seedStr : seedOverride_);
   if (avatarService) {
     if (hAvatar) {
       avatarService->ShowOnScene();
@@ -159,7 +159,7 @@ bool LEManager::IsCreatureInRange(const LECreatureHooks* cb, const engine::Vecto
 
 const std::array<LECreatureHooks*, LEManager::CBForPhysicsMaxSize>& LEManager::CreatureWithinRange(
     const engine::Vector3& pos, float range) {
-  cbForPhysicsOverlap.fill(nullptr);
+  cbForPhysicsOverlap_.fill(nullptr);
   overlapColliders_.fill(nullptr);
   const int count = engine::Physics::OverlapSphere(pos, range, overlapColliders_, CreatureLayerMask);
   int out = 0;
@@ -167,9 +167,9 @@ const std::array<LECreatureHooks*, LEManager::CBForPhysicsMaxSize>& LEManager::C
     engine::Collider* c = overlapColliders_[static_cast<size_t>(i)];
     if (!c) continue;
     if (auto* cb = c->gameObject().GetComponentInParent<LECreatureHooks>(true))
-      cbForPhysicsOverlap[static_cast<size_t>(out++)] = cb;
+      cbForPhysicsOverlap_[static_cast<size_t>(out++)] = cb;
   }
-  return cbForPhysicsOverlap;
+  return cbForPhysicsOverlap_;
 }
 
 // ---------------------------------------------------------------- effects, system objects
@@ -189,14 +189,14 @@ void LEManager::SpawnImpactUp(int impactIdx, const engine::Vector3& pos, const e
 }
 
 engine::GameObject* LEManager::BulletImpact(int i) const {
-  if (i < 0 || i >= static_cast<int>(bulletImpact.size())) return nullptr;
-  return bulletImpact[static_cast<size_t>(i)];
+  if (i < 0 || i >= static_cast<int>(bulletImpact_.size())) return nullptr;
+  return bulletImpact_[static_cast<size_t>(i)];
 }
 
 void LEManager::ShowDestinationIndicator(const engine::Vector3& pos, const engine::Vector3& normal) {
   destinationOn_ = true;
-  if (!avatarDestinationIndicator) return;
-  avatarDestinationIndicator->transform().SetPositionAndRotation(
+  if (!avatarDestinationIndicator_) return;
+  avatarDestinationIndicator_->transform().SetPositionAndRotation(
       pos, engine::Quat::FromToRotation(engine::Vec3::Up, normal));
 }
 
@@ -206,7 +206,7 @@ void LEManager::HideDestinationIndicator() {
 
 void LEManager::LoadSystemPrefab() {
   const GDAssetPrefab* catalogue = Host().GetPrefabCatalogue();
-  engine::Transform* parent = SystemPrefabParent ? &SystemPrefabParent->transform() : &transform();
+  engine::Transform* parent = systemPrefabParent_ ? &systemPrefabParent_->transform() : &transform();
   // A key the catalogue lacks yields nothing; without a catalogue, or without a
   // template for the key, a plain object still carries the placement.
   auto make = [&](const char* key) -> engine::GameObject* {
@@ -225,17 +225,17 @@ void LEManager::LoadSystemPrefab() {
     return made;
   };
   // The avatar comes from its builder when one is registered (it wires her components).
-  engine::GameObject* systemParent = SystemPrefabParent ? SystemPrefabParent : &gameObject();
-  theAvatar = Prefabs().Has("Ula") ? Prefabs().Create("Ula", systemParent) : make("Ula");
-  towerRangeIndicator = make("TowerRange");
-  towerRangeIndicatorGhost = make("TowerRangeGhost");
-  bulletImpact[0] = make("BulletImpactPe");
-  bulletImpact[1] = make("BulletImpactCa");
-  bulletImpact[2] = make("BulletImpactCh");
-  avatarDestinationIndicator = make("AvatarDestination");
-  if (theAvatar && !avatarService) {
+  engine::GameObject* systemParent = systemPrefabParent_ ? systemPrefabParent_ : &gameObject();
+  theAvatar_ = Prefabs().Has("Ula") ? Prefabs().Create("Ula", systemParent) : make("Ula");
+  towerRangeIndicator_ = make("TowerRange");
+  towerRangeIndicatorGhost_ = make("TowerRangeGhost");
+  bulletImpact_[0] = make("BulletImpactPe");
+  bulletImpact_[1] = make("BulletImpactCa");
+  bulletImpact_[2] = make("BulletImpactCh");
+  avatarDestinationIndicator_ = make("AvatarDestination");
+  if (theAvatar_ && !avatarService) {
     std::vector<engine::Component*> parts;
-    theAvatar->GetComponentsInChildren<engine::Component>(parts, true);
+    theAvatar_->GetComponentsInChildren<engine::Component>(parts, true);
     for (engine::Component* c : parts) {
       if (auto* a = dynamic_cast<LEAvatarHooks*>(c)) {
         avatarService = a;
@@ -246,30 +246,30 @@ void LEManager::LoadSystemPrefab() {
 }
 
 bool LEManager::OnPathInitMoveAvatarToPosition(LESpotHooks* tp) {
-  if (!hasAvatar) return movedAvatarToPosition;
-  if (movedAvatarToPosition) return true;
+  if (!hasAvatar_) return movedAvatarToPosition_;
+  if (movedAvatarToPosition_) return true;
   if (tp) tp->OccupiedByAvatar(true);
   if (avatarService) avatarService->GotoTowerPlacement(tp);
-  movedAvatarToPosition = true;
+  movedAvatarToPosition_ = true;
   return true;
 }
 
 bool LEManager::MoveCameraToPosition(const Vantor::VNTLinearSplineW& spline) {
-  if (movedCameraToPosition) return false;
-  movedCameraToPosition = true;
+  if (movedCameraToPosition_) return false;
+  movedCameraToPosition_ = true;
   const int count = spline.CPCount();
   if (count <= 0 || spline.CPCountIncludeLast() == 0) return true;
   const int idx =
       std::clamp(static_cast<int>(0.95f * static_cast<float>(count)), 0, spline.CPCountIncludeLast() - 1);
-  if (cylinderCameraFocus) cylinderCameraFocus->SetFocusPoint(spline.GetCP(idx).Position, false);
+  if (cylinderCameraFocus_) cylinderCameraFocus_->SetFocusPoint(spline.GetCP(idx).Position, false);
   return true;
 }
 
 // ---------------------------------------------------------------- path colours
 
 int LEManager::PathIdToPathIndex(int32_t pathId) const {
-  for (int i = 0; i < activePathCount; ++i) {
-    if (orderedPathIndex[static_cast<size_t>(i)] == pathId) return i;
+  for (int i = 0; i < activePathCount_; ++i) {
+    if (orderedPathIndex_[static_cast<size_t>(i)] == pathId) return i;
   }
   return -1;
 }
@@ -277,21 +277,21 @@ int LEManager::PathIdToPathIndex(int32_t pathId) const {
 int LEManager::RegisterPathIndex(int32_t pathId) {
   const int found = PathIdToPathIndex(pathId);
   if (found >= 0) return found;
-  if (activePathCount >= MaxPathCount) {
+  if (activePathCount_ >= MaxPathCount) {
     engine::LogError("LEManager: more than five creature paths; path " + std::to_string(pathId) +
                      " gets no colour");
     return -1;
   }
-  orderedPathIndex[static_cast<size_t>(activePathCount)] = pathId;
-  return activePathCount++;
+  orderedPathIndex_[static_cast<size_t>(activePathCount_)] = pathId;
+  return activePathCount_++;
 }
 
 engine::Color LEManager::GetPathColorByIndex(int index) const {
   const engine::Color black(0, 0, 0, 1);
-  if (index < 0 || index >= activePathCount || index >= MaxPathCount) return black;
-  const std::vector<engine::Color>& list = LevelSpecificData && LevelSpecificData->OverridePathColor
-                                               ? LevelSpecificData->CreaturePathColorList
-                                               : CreaturePathColorList;
+  if (index < 0 || index >= activePathCount_ || index >= MaxPathCount) return black;
+  const std::vector<engine::Color>& list = levelSpecificData_ && levelSpecificData_->OverridePathColor
+                                               ? levelSpecificData_->CreaturePathColorList
+                                               : creaturePathColorList_;
   if (index >= static_cast<int>(list.size())) return black;
   return list[static_cast<size_t>(index)];
 }
@@ -305,7 +305,7 @@ void LEManager::NotifyWaveStarted(int waveStarted, int totalCount) {
 void LEManager::ShowNextButtonPanel() {
   HUD_Game* bar = GameBar(lemHUD);
   if (!bar) return;
-  if (showNextButtonAndWaveIndicator) {
+  if (showNextButtonAndWaveIndicator_) {
     bar->SetNextButtonPanel(isPaused, dialogIsUp, waveAnnounceIsUp, gameIsSpedUp);
   } else {
     bar->SetNextButtonPanel(true, false, false, false);
@@ -323,14 +323,14 @@ void LEManager::ShowNextButtonPanelNow(bool show) {
 }
 
 void LEManager::SetNextButtonPanelVisibility(bool b) {
-  showNextButtonAndWaveIndicator = b;
+  showNextButtonAndWaveIndicator_ = b;
   ShowNextButtonPanel();
 }
 
 void LEManager::OnNextWaveButton() {
-  if (hackyWaveAnnouncer) {
-    hackyWaveAnnouncer->OnContinue();
-    hackyWaveAnnouncer = nullptr;
+  if (hackyWaveAnnouncer_) {
+    hackyWaveAnnouncer_->OnContinue();
+    hackyWaveAnnouncer_ = nullptr;
   }
   waveAnnounceIsUp = false;
   if (lemHUD) lemHUD->PlayNextWave();
@@ -394,11 +394,11 @@ void LEManager::StopVO(bool isPausedVO) {
 
 LECutsceneState::Objects LEManager::CutsceneHidden() const {
   return {lemPool ? lemPool->BulletPoolObject() : nullptr, lemPool ? lemPool->PoolObject() : nullptr,
-          SystemPrefabParent, lemHUD ? &lemHUD->gameObject() : nullptr};
+          systemPrefabParent_, lemHUD ? &lemHUD->gameObject() : nullptr};
 }
 
 void LEManager::NotifyScenicAnimCompleted() {
-  if (LevelSpecificData && LevelSpecificData->TheCutscene) LevelSpecificData->TheCutscene->SetActive(false);
+  if (levelSpecificData_ && levelSpecificData_->TheCutscene) levelSpecificData_->TheCutscene->SetActive(false);
   NotifyCutsceneAnimCompleted();
 }
 

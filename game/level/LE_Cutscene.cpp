@@ -48,7 +48,7 @@ void LE_Cutscene::PostLoad() {
     // The level's own cutscene: its bars read their texts and voices now, not as it plays.
     if (HasRunner()) {
       LEManager& runner = Runner();
-      if (engine::GameObject* cutscene = runner.LevelSpecificData ? runner.LevelSpecificData->TheCutscene : nullptr) {
+      if (engine::GameObject* cutscene = runner.LevelData() ? runner.LevelData()->TheCutscene : nullptr) {
         PrepareBars({cutscene});
       }
     }
@@ -108,7 +108,7 @@ void LE_Cutscene::SetAnimId(engine::GameObject& go) {
 
 // The cutscene's dialogue bars take their texts and the runner's voice.
 void LE_Cutscene::InitDialogBars(engine::GameObject& go, LEManager& runner) {
-  const bool own = !isExternalScene && runner.LevelSpecificData && &go == runner.LevelSpecificData->TheCutscene;
+  const bool own = !isExternalScene && runner.LevelData() && &go == runner.LevelData()->TheCutscene;
   if (own && !bars_.empty()) {
     for (CutsceneController* bar : bars_) {
       bar->InitByLECutscene(&runner);
@@ -163,7 +163,7 @@ void LE_Cutscene::PreRun() {
     char line[64];
     std::snprintf(line, sizeof line, " >>>>>>>>>>>>>  Scene count = %d", engine::SceneManager::sceneCount());
     engine::LogDebug(line);
-    engine::GameObject* cutscene = runner.LevelSpecificData ? runner.LevelSpecificData->TheCutscene : nullptr;
+    engine::GameObject* cutscene = runner.LevelData() ? runner.LevelData()->TheCutscene : nullptr;
     if (cutscene && cutscene->GetComponent<engine::Animator>()) {
       runner.Cutscene().SetInCutscene(true);
       std::snprintf(line, sizeof line, "LE_Cutscene_Start requested Idx={0} Found %d",
@@ -175,13 +175,11 @@ void LE_Cutscene::PreRun() {
     }
   }
   CutsceneListener::SetCurrent(&hooks_);
-  if (runner.lemList) {
-    LE* previous = runner.lemList->GetActiveLECutscene();
-    if (previous && previous != this) {
-      previous->SetStatus(LEStatus::Finished);
-    }
-    runner.lemList->SetActiveLECutscene(this);
+  LE* previous = runner.List().GetActiveLECutscene();
+  if (previous && previous != this) {
+    previous->SetStatus(LEStatus::Finished);
   }
+  runner.List().SetActiveLECutscene(this);
 }
 
 void LE_Cutscene::Running() {
@@ -223,8 +221,8 @@ void LE_Cutscene::PostRun() {
     CutsceneListener::SetCurrent(nullptr);
   }
   runner.Cutscene().SetInCutscene(false);
-  if (runner.lemList && runner.lemList->GetActiveLECutscene() == this) {
-    runner.lemList->SetActiveLECutscene(nullptr);
+  if (runner.List().GetActiveLECutscene() == this) {
+    runner.List().SetActiveLECutscene(nullptr);
   }
   if (!isExternalScene) {
     return;

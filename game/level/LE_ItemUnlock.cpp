@@ -68,8 +68,7 @@ void LE_ItemUnlock::ApplyInLevel() {
       runner.AddMana(0);
       break;
     case ItemUnlockType::UIWaveIndicator:
-      runner.showNextButtonAndWaveIndicator = value != 0;
-      runner.ShowNextButtonPanel();
+      runner.SetNextButtonPanelVisibility(value != 0);
       break;
     case ItemUnlockType::BuildTower:
       BuildTower();
@@ -88,7 +87,7 @@ void LE_ItemUnlock::BuildTower() {
   LEManager& runner = Runner();
   const int32_t group = theData->GetI(ITEM_Unlock::I_ItemId2);
   const int32_t spotIdx = theData->GetI(ITEM_Unlock::I_ItemId3);
-  const LESpecificData* data = runner.LevelSpecificData;
+  const LESpecificData* data = runner.LevelData();
   if (!data || group < 0 || group >= static_cast<int32_t>(data->TheTowerGroup.size())) {
     return;
   }
@@ -116,8 +115,8 @@ void LE_ItemUnlock::LevelCompleted(bool hasWon) {
   if (!pd) {
     return;
   }
-  if (ApplyToPlayer(pd->GetData()) && Runner().lemList) {
-    Runner().lemList->AddItemUnlockedForRewardScreen(this);
+  if (ApplyToPlayer(pd->GetData())) {
+    Runner().List().AddItemUnlockedForRewardScreen(this);
   }
 }
 

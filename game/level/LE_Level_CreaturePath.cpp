@@ -18,7 +18,7 @@ void LE_Level_CreaturePath::PostLoad() {
     return;
   }
   LEManager& runner = Runner();
-  if (const LESpecificData* data = runner.LevelSpecificData) {
+  if (const LESpecificData* data = runner.LevelData()) {
     creaturePath = data->GetPath(pathId);
     if (pathId >= 0 && pathId < static_cast<int32_t>(data->TheCreaturePathGroup.size())) {
       pathObject = data->TheCreaturePathGroup[static_cast<size_t>(pathId)];

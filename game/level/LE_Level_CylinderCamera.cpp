@@ -15,7 +15,7 @@ void LE_Level_CylinderCamera::PostLoad() {
   timer = 0;
   is360 = theData->GetB(LEVEL_CylinderCamera::B_Is360);
   hasVerticalLimit = theData->GetB(LEVEL_CylinderCamera::B_LimitVertical);
-  const LESpecificData* data = HasRunner() ? Runner().LevelSpecificData : nullptr;
+  const LESpecificData* data = HasRunner() ? Runner().LevelData() : nullptr;
   cylinderCam = data && data->TheCylinderCamera
                     ? data->TheCylinderCamera->GetComponentInChildren<LEOrbitCameraHooks>(true)
                     : nullptr;

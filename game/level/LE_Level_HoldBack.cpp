@@ -12,7 +12,7 @@ LE_Level_HoldBack::LE_Level_HoldBack(const GDLEItem& data) : LE(data) {
 
 void LE_Level_HoldBack::Running() {
   bool done = true;
-  LEManagerList* list = HasRunner() ? Runner().lemList.get() : nullptr;
+  LEManagerList* list = HasRunner() ? &Runner().List() : nullptr;
   switch (hType) {
     case HoldTypeEnum::NoWaves:
       done = !list || list->leActiveWave == 0;

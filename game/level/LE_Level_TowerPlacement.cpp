@@ -25,7 +25,7 @@ void LE_Level_TowerPlacement::PostLoad() {
   tpIndex = theData->GetI(LEVEL_TowerPlacement::I_TPGId);
   const float d = theData->GetF(LEVEL_TowerPlacement::F_Duration);
   const float delay = theData->GetF(LEVEL_TowerPlacement::F_Delay);
-  const LESpecificData* data = HasRunner() ? Runner().LevelSpecificData : nullptr;
+  const LESpecificData* data = HasRunner() ? Runner().LevelData() : nullptr;
   if (data && tpIndex >= 0 && tpIndex < static_cast<int>(data->TheTowerGroup.size())) {
     group_ = data->TheTowerGroup[static_cast<size_t>(tpIndex)];
   }

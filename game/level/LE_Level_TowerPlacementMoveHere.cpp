@@ -12,7 +12,7 @@ namespace ug {
 
 std::vector<LESpotHooks*> LE_Level_TowerPlacementMoveHere::GroupSpots() const {
   std::vector<LESpotHooks*> spots;
-  const LESpecificData* data = HasRunner() ? Runner().LevelSpecificData : nullptr;
+  const LESpecificData* data = HasRunner() ? Runner().LevelData() : nullptr;
   const int group = theData->GetI(LEVEL_TowerPlacementMoveHere::I_TPGId);
   if (!data || group < 0 || group >= static_cast<int>(data->TheTowerGroup.size())) {
     return spots;
@@ -46,7 +46,7 @@ int LE_Level_TowerPlacementMoveHere::ChooseCandidateIndex(LEManager& runner, int
 
 // The marker stays hidden until a spot is marked.
 void LE_Level_TowerPlacementMoveHere::PostLoad() {
-  const LESpecificData* data = HasRunner() ? Runner().LevelSpecificData : nullptr;
+  const LESpecificData* data = HasRunner() ? Runner().LevelData() : nullptr;
   if (data && data->TheTPMarker) {
     data->TheTPMarker->SetActive(false);
   }
@@ -90,7 +90,7 @@ void LE_Level_TowerPlacementMoveHere::TakeSpot(LESpotHooks* spot) {
   foundTP = true;
   targetTP = spot;
   spot->MarkAsMoveHere(true);
-  marker = Runner().LevelSpecificData ? Runner().LevelSpecificData->TheTPMarker : nullptr;
+  marker = Runner().LevelData() ? Runner().LevelData()->TheTPMarker : nullptr;
   if (marker) {
     marker->transform().SetPosition(spot->GetSpotPosition());
     marker->transform().SetUp(spot->GetSpotUp());

@@ -39,10 +39,10 @@ const GDCreatureItem* LE_WaveBase::CreatureData(int32_t creatureId) const {
 }
 
 const Vantor::VNTLinearSplineW* LE_WaveBase::PathSpline(int32_t pathId) const {
-  if (!HasRunner() || !Runner().LevelSpecificData) {
+  if (!HasRunner() || !Runner().LevelData()) {
     return nullptr;
   }
-  return Runner().LevelSpecificData->GetPath(pathId);
+  return Runner().LevelData()->GetPath(pathId);
 }
 
 LEPoolHooks* LE_WaveBase::Pool() const {
@@ -54,10 +54,10 @@ HUD_WaveProgressGroup2* LE_WaveBase::WaveProgress() const {
 }
 
 bool LE_WaveBase::IsTimedSuccessor() const {
-  if (!HasRunner() || !Runner().lemList) {
+  if (!HasRunner()) {
     return false;
   }
-  for (const GDLEItem& r : Runner().lemList->GetPack().eventList) {
+  for (const GDLEItem& r : Runner().List().GetPack().eventList) {
     if (r.GType == GDLEType::WAVE_Standard && r.NextId == Id() &&
         r.GetF(WAVE_Standard::F_TimeToNextWave) > -1) {
       return true;
@@ -147,7 +147,7 @@ void LE_WaveBase::CheckForNextWaveTrigger() {
   }
   if (totalWaveTimer > lastUnitReleaseTime + Data().GetF(WAVE_Standard::F_TimeToNextWave)) {
     if (HasRunner()) {
-      Runner().lemList->TriggerNextWave(NextId());
+      Runner().List().TriggerNextWave(NextId());
     }
     checkForNextWaveTrigger = false;
   }

@@ -12,6 +12,7 @@
 #include "game/data/GDLevelPack.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LELevelResult.h"
+#include "game/level/LELevelSession.h"
 #include "game/level/LEManager.h"
 #include "game/localisation/LocalisationManager.h"
 #include "game/menu/GameSplashScreenController.h"
@@ -103,14 +104,16 @@ int MenuCampaign::Run(engine::FrameLoop& loop, const std::string& seed, int leve
     pick->OnClick();
     if (!m->LevelInfoPopUp->OnOk()) return Fail("the level info refused the start (not enough energy)");
     world.EndFrame();
-    LEManager* runner = LEManager::Instance();
+    // The game's level session knows the runner of the level the menu opened.
+    const std::shared_ptr<const LELevelSession> levels = GameEngine::Instance()->LevelSession();
+    LEManager* runner = levels->RunnerInPlay();
     if (!runner) return Fail("the level scene has no runner");
-    runner->seedOverride = seed;
-    d.level_ = std::make_unique<LevelReplayDriver>();
+    runner->SetSeedOverride(seed);
+    d.level_ = std::make_unique<LevelReplayDriver>([levels] { return levels->RunnerInPlay(); });
     d.bot_ = LevelBot::Create("basic");
     d.level_->SetBot(d.bot_.get());
     int64_t frames = 0;
-    while (frames < frameCapPerLevel && !runner->levelCompleted) {
+    while (frames < frameCapPerLevel && !runner->IsLevelCompleted()) {
       d.Frame();
       ++frames;
     }
@@ -120,8 +123,8 @@ int MenuCampaign::Run(engine::FrameLoop& loop, const std::string& seed, int leve
     // The end screen's way back: the bot may take it itself; otherwise press it once the
     // screen is up. Objects of the level are looked up afresh each frame, as the level
     // scene goes when the way is taken.
-    auto endHud = []() -> LEManagerHUD* {
-      LEManager* r = LEManager::Instance();
+    auto endHud = [&levels]() -> LEManagerHUD* {
+      LEManager* r = levels->RunnerInPlay();
       return r ? r->lemHUD : nullptr;
     };
     d.Until([&] { return MainMenu2::instance || !endHud() || endHud()->endScreenShown; }, 1200);

@@ -50,9 +50,9 @@ class AvatarLevelTest : public ugtest::LevelRunnerTest {
     engine::GameObject* levelData = world.CreateGameObject("LevelData", &runner->transform());
     auto* data = levelData->AddComponent<ug::LESpecificData>();
     data->TheCylinderGrid = &grid;
-    runner->LevelSpecificData = data;
+    runner->SetLevelData(data);
     Frames(1);
-    auto* avatar = dynamic_cast<ug::PlayerAvatarController*>(ug::LEManager::AvatarService());
+    auto* avatar = dynamic_cast<ug::PlayerAvatarController*>(runner->avatarService);
     EXPECT_NE(avatar, nullptr);
     avatar->ArriveListeners.Add([this](ug::LESpotHooks* tp) { arrivals.push_back(tp); });
     return *avatar;
@@ -83,8 +83,8 @@ class AvatarLevelTest : public ugtest::LevelRunnerTest {
 
 TEST_F(AvatarLevelTest, BuilderMakesHerAndTheRunnerKnowsHer) {
   ug::PlayerAvatarController& a = StartLevel();
-  EXPECT_EQ(runner->AvatarService(), &a);
-  EXPECT_EQ(runner->theAvatar, &a.gameObject());
+  EXPECT_EQ(runner->avatarService, &a);
+  EXPECT_EQ(runner->AvatarObject(), &a.gameObject());
   EXPECT_TRUE(a.gameObject().CompareTag("Player"));
   ASSERT_NE(a.AvatarRange, nullptr);
   // She snapped to the start node and her transform follows the agent.

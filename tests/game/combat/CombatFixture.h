@@ -115,7 +115,6 @@ class CombatTest : public ::testing::Test {
 
   void SetUp() override {
     world.MakeCurrent();
-    ug::CombatLevel::SetCurrent(&level);
     ug::GameAudio::ClearForTests();
     ug::RegisterCombatPrefabs(prefabs);
     ug::TowerBase::GameCamera = nullptr;
@@ -123,7 +122,6 @@ class CombatTest : public ::testing::Test {
     savedDelay_ = ug::Bullet::GV_ChainDamageDelay;
   }
   void TearDown() override {
-    ug::CombatLevel::SetCurrent(nullptr);
     ug::Bullet::GV_ChainDuration = savedDuration_;
     ug::Bullet::GV_ChainDamageDelay = savedDelay_;
   }
@@ -145,6 +143,7 @@ class CombatTest : public ::testing::Test {
       ASSERT_NE(go, nullptr);
       auto* b = go->GetComponent<ug::Bullet>();
       b->Init();
+      b->SetCombatLevel(&level);
       go->SetActive(false);
       level.freeBullets.push_back(b);
     }
@@ -157,6 +156,7 @@ class CombatTest : public ::testing::Test {
     T* t = go ? go->GetComponent<T>() : nullptr;
     EXPECT_NE(t, nullptr);
     if (!t) return nullptr;
+    t->SetCombatLevel(&level);
     t->BuildingStarted(wd);
     t->BuildingCompleted();
     return t;

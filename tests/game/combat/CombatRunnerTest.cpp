@@ -22,7 +22,6 @@ class CombatRunnerTest : public LevelRunnerTest {
   void SetUp() override {
     LevelRunnerTest::SetUp();
     physics.MakeCurrent();
-    ug::CombatLevel::SetCurrent(nullptr);  // the runner's own
     ug::RegisterCombatPrefabs(session.Prefabs());
     for (const char* key : {"BulletPeashooter", "BulletCannon"}) {
       ug::AssetData_Prefab p;
@@ -58,6 +57,7 @@ TEST_F(CombatRunnerTest, CannonShotComesFromTheRunnersPoolSplashesEachCreatureOn
   ASSERT_EQ(pool->GetInactiveBullets().size(), 40u);  // 20 per projectile key, no spots
   engine::GameObject* go = session.Prefabs().Create("TowerCannon", nullptr);
   auto* t = go->GetComponent<ug::TowerCannon>();
+  t->InitByLEManager(runner);  // as the pool does: the runner's level
   t->BuildingStarted(CombatTower(ug::HardedBaseTowerCode::Cannon)
                          .Damage(14)
                          .Range(2)

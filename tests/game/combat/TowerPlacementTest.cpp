@@ -168,11 +168,11 @@ TEST_F(TowerPlacementSpotTest, TheLevelsAvatarPowersTheSpotsInHerRange) {
   physics.AttachTo(loop);
   ug::RegisterAvatarPrefabs(session.Prefabs());
   StartLevel();
-  ASSERT_NE(runner->theAvatar, nullptr);
-  auto* ula = runner->theAvatar->GetComponent<ug::PlayerAvatarController>();
+  ASSERT_NE(runner->AvatarObject(), nullptr);
+  auto* ula = runner->AvatarObject()->GetComponent<ug::PlayerAvatarController>();
   ASSERT_NE(ula, nullptr) << "the level's avatar builder is not registered";
   runner->avatarService = ula;
-  const engine::Vector3 at = runner->theAvatar->transform().position();
+  const engine::Vector3 at = runner->AvatarObject()->transform().position();
   spots[0]->transform().SetPosition(at + engine::Vector3(0, 0.1f, 0));
   spots[1]->transform().SetPosition(at + engine::Vector3(50, 0, 0));
   Frames(3);

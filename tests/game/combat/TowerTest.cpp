@@ -167,6 +167,7 @@ TEST_F(TowerTest, NoRecordNoTargetNoShot) {
   Bullets(2);
   engine::GameObject* go = prefabs.Create("TowerCannon", nullptr);
   auto* t = go->GetComponent<TowerCannon>();
+  t->SetCombatLevel(&level);
   t->OnCreatureEnterRange(Creature({0, 0, 0.5f}));
   Frames(3);  // never built: no record
   EXPECT_EQ(level.requests, 0);

@@ -27,7 +27,7 @@ TEST_F(CreatureTest, WalksThePathToTheGoalAndDamagesTheTrunkOnce) {
   EXPECT_EQ(cb->GetState(), CreatureState::Winning);
   EXPECT_FLOAT_EQ(cb->GetTFOnPath(), 1.0f);
   EXPECT_NEAR(cb->Position().z, 4.0f, 1e-4f);
-  EXPECT_EQ(ug::LEManager::List()->GetLastWaveId(), 50);
+  EXPECT_EQ(runner->List().GetLastWaveId(), 50);
   EXPECT_FLOAT_EQ(runner->TrunkHP(), 10.0f);  // counted on the next step
 
   Steps(cb, 1);
@@ -75,8 +75,8 @@ TEST_F(CreatureTest, DefeatPaysManaOnceAndCountsTheCreatureLost) {
   // Counted when the losing time has run out (or it fell below the ground).
   StepsWhile(cb, CreatureState::Losing);
   EXPECT_EQ(wave->GetUnitLost(), 1);
-  EXPECT_FLOAT_EQ(ug::LEManager::LevelInfo()->currPoint_CreatureHP, 30);
-  EXPECT_FLOAT_EQ(ug::LEManager::LevelInfo()->currPoint_CreaturePoint, 7);
+  EXPECT_FLOAT_EQ(runner->LevelStatus()->currPoint_CreatureHP, 30);
+  EXPECT_FLOAT_EQ(runner->LevelStatus()->currPoint_CreaturePoint, 7);
   Steps(cb, 3);
   EXPECT_EQ(wave->GetUnitLost(), 1);
   EXPECT_FLOAT_EQ(Mana(), mana + 5);
@@ -180,8 +180,8 @@ TEST_F(CreatureTest, DamageUpdatesBarScoreAndLevelTallies) {
   cb->TakeDamage(Tower(99.5f), false, false, false);
   EXPECT_TRUE(cb->healthBarRender->enabled());
   EXPECT_FLOAT_EQ(bar->GetFloat(engine::Shader::PropertyToID("_HealthRatio")), 0.01f);  // tiny but visible
-  EXPECT_FLOAT_EQ(ug::LEManager::LevelInfo()->currPoint_CreatureDMG, 99.5f);
-  EXPECT_GT(ug::LEManager::Score()->totalScore, 0);
+  EXPECT_FLOAT_EQ(runner->LevelStatus()->currPoint_CreatureDMG, 99.5f);
+  EXPECT_GT(runner->Score().totalScore, 0);
 
   // The bar pops to full size and settles within 0.2 s.
   cb->StepFrame(0.0f);

@@ -103,7 +103,7 @@ class EndScreenTest : public StoryTest {
     if (damage > 0) runner->TrunkTakeDamage(damage);
     if (!win) runner->TrunkTakeDamage(100);
     Frames(30);
-    ASSERT_TRUE(runner->levelCompleted);
+    ASSERT_TRUE(runner->IsLevelCompleted());
     end = hud->hudEnd;
     ASSERT_NE(end, nullptr);
     reward = end->EnsureReward();

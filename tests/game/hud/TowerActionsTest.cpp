@@ -222,7 +222,7 @@ TEST_F(TowerActionTest, MoveHereSendsTheAvatarAndReleasesHerOldSpot) {
   EXPECT_EQ(avatar.current, spots[1]);
   EXPECT_TRUE(spots[0]->GetCollider()->enabled());
   EXPECT_FALSE(spots[1]->GetCollider()->enabled());
-  EXPECT_TRUE(runner->movedAvatarToPosition);
+  EXPECT_TRUE(runner->HasMovedAvatar());
 }
 
 TEST_F(TowerActionTest, LevelWithoutAvatarOffersMoveHereAndBoostOnlyThroughTheIncludeMask) {

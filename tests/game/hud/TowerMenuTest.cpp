@@ -155,7 +155,7 @@ TEST_F(TowerMenuTest, MoveHereSendsTheAvatarFromTheMenu) {
   EXPECT_FLOAT_EQ(tm->ghostRingTarget, 1.2f);
   tm->OnClick_MoveHere();
   EXPECT_EQ(avatar.current, spots[2]);
-  EXPECT_TRUE(runner->movedAvatarToPosition);
+  EXPECT_TRUE(runner->HasMovedAvatar());
   EXPECT_FALSE(spots[2]->GetCollider()->enabled());
 }
 

@@ -50,7 +50,7 @@ TEST_F(DialogViewTest, BarShowsTheRevealedTextAndATapOnItSkips) {
   view->popupClose->GetComponent<engine::Button>()->Press();
   Frames(20);
   EXPECT_FALSE(view->popupCanvas->activeSelf());
-  EXPECT_TRUE(runner->levelCompleted);
+  EXPECT_TRUE(runner->IsLevelCompleted());
 }
 
 }  // namespace

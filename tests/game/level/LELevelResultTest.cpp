@@ -18,7 +18,7 @@ class LevelResultTest : public ugtest::LevelRunnerTest {};
 TEST_F(LevelResultTest, AWonLevelReportsItsScoreRankAndStarsInOrder) {
   Build({LevelStart().Next(2).Seed("1000-1"), Step(2, 0, 1)});
   Frames(3);
-  ASSERT_TRUE(runner->levelCompleted);
+  ASSERT_TRUE(runner->IsLevelCompleted());
   const std::string line = LevelResultJson(*runner, "1000:1", 3);
   const auto j = nlohmann::ordered_json::parse(line);
   std::vector<std::string> keys;

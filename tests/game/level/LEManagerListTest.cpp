@@ -22,9 +22,9 @@ class ScriptTest : public ugtest::LevelRunnerTest {
 TEST_F(ScriptTest, WinsOnTheFrameAfterTheLastEventFinishes) {
   Build({Start(2), Step(2, 0, 1)});
   Frames(1);
-  EXPECT_FALSE(runner->levelCompleted);
+  EXPECT_FALSE(runner->IsLevelCompleted());
   Frames(1);
-  EXPECT_TRUE(runner->levelCompleted);
+  EXPECT_TRUE(runner->IsLevelCompleted());
   EXPECT_TRUE(hud->endScreenShown);
   EXPECT_TRUE(hud->endScreenIsWin);
   EXPECT_EQ(CountOf("LevelCompleted:2:won"), 1);
@@ -33,7 +33,7 @@ TEST_F(ScriptTest, WinsOnTheFrameAfterTheLastEventFinishes) {
 TEST_F(ScriptTest, AnEventThatNeverFinishesNeverWins) {
   Build({Start(2), Step(2, 0, -1)});
   Frames(300);
-  EXPECT_FALSE(runner->levelCompleted);
+  EXPECT_FALSE(runner->IsLevelCompleted());
 }
 
 TEST_F(ScriptTest, DurationZeroStartsTheSuccessorAtTheFirstStepAndItRunsNextFrame) {
@@ -73,18 +73,18 @@ TEST_F(ScriptTest, ASuccessorStartedEarlyIsNotStartedAgain) {
   Build({Start(2), Step(2, 3, 3, 0), Step(3, 0, -1)});
   Frames(6);
   EXPECT_EQ(CountOf("PreRun:3"), 1);
-  EXPECT_EQ(runner->lemList->GetLastLEventId(), 3);
-  EXPECT_EQ(runner->lemList->leDone, 1);
+  EXPECT_EQ(runner->List().GetLastLEventId(), 3);
+  EXPECT_EQ(runner->List().leDone, 1);
 }
 
 TEST_F(ScriptTest, StartingAnUnknownIdChangesNothing) {
   Build({Start(2), Step(2, 0, -1)});
   Frames(1);
-  const int32_t last = runner->lemList->GetLastLEventId();
-  const size_t active = runner->lemList->activeLE.size();
+  const int32_t last = runner->List().GetLastLEventId();
+  const size_t active = runner->List().activeLE.size();
   EXPECT_FALSE(runner->StartLE(77));
-  EXPECT_EQ(runner->lemList->GetLastLEventId(), last);
-  EXPECT_EQ(runner->lemList->activeLE.size(), active);
+  EXPECT_EQ(runner->List().GetLastLEventId(), last);
+  EXPECT_EQ(runner->List().activeLE.size(), active);
 }
 
 TEST_F(ScriptTest, RecordsWithoutAClassAndDuplicateIdsAreSkippedWithALogLine) {
@@ -93,10 +93,10 @@ TEST_F(ScriptTest, RecordsWithoutAClassAndDuplicateIdsAreSkippedWithALogLine) {
   Frames(1);
   EXPECT_TRUE(log.Has("Level event 5 of type LEVEL_TowerUnlock has no event class; skipped"));
   EXPECT_TRUE(log.HasPart("Level event id 2 is used twice"));
-  EXPECT_EQ(runner->lemList->leCount, 2);
+  EXPECT_EQ(runner->List().leCount, 2);
   Frames(1);
   // The chain ends at the skipped record, so the script has run out.
-  EXPECT_TRUE(runner->levelCompleted);
+  EXPECT_TRUE(runner->IsLevelCompleted());
 }
 
 TEST_F(ScriptTest, SetUpEventsFinishedAtPostLoadAreNeverStarted) {
@@ -104,7 +104,7 @@ TEST_F(ScriptTest, SetUpEventsFinishedAtPostLoadAreNeverStarted) {
   setup.SetI(1, 1);  // finishes at post-load
   Build({Start(2), setup, Step(3, 0, -1)});
   Frames(1);
-  EXPECT_EQ(runner->lemList->firstLEId, 3);
+  EXPECT_EQ(runner->List().firstLEId, 3);
   EXPECT_EQ(IndexOf("PreRun:2"), -1);
   EXPECT_GE(IndexOf("PreRun:3"), 0);
 }
@@ -112,7 +112,7 @@ TEST_F(ScriptTest, SetUpEventsFinishedAtPostLoadAreNeverStarted) {
 TEST_F(ScriptTest, EveryEventHearsTheOutcomeOnceStartedOrNot) {
   Build({Start(2), Step(2, 0, 1), Step(9, 0, -1)});
   Frames(3);
-  ASSERT_TRUE(runner->levelCompleted);
+  ASSERT_TRUE(runner->IsLevelCompleted());
   runner->LevelHasBeenVictoried();
   runner->LevelHasBeenDefeated();
   EXPECT_EQ(CountOf("LevelCompleted:2:won"), 1);
@@ -127,11 +127,11 @@ TEST_F(ScriptTest, ManaAndPlayTimeGrowOnlyWhileAWaveRuns) {
   EXPECT_FLOAT_EQ(runner->SpiritMana(), 20);
   EXPECT_FALSE(runner->IsManaRegenActive());
   Frames(122);
-  ASSERT_TRUE(runner->levelCompleted);
-  EXPECT_NEAR(runner->levelPlaytime, 2.0f, 1e-3f);
+  ASSERT_TRUE(runner->IsLevelCompleted());
+  EXPECT_NEAR(runner->LevelPlaytime(), 2.0f, 1e-3f);
   EXPECT_NEAR(runner->SpiritMana(), 22.0f, 1e-3f);
-  EXPECT_EQ(runner->lemList->GetWaveStarted(), 1);
-  EXPECT_EQ(runner->lemList->GetWaveDone(), 1);
+  EXPECT_EQ(runner->List().GetWaveStarted(), 1);
+  EXPECT_EQ(runner->List().GetWaveDone(), 1);
 }
 
 TEST_F(ScriptTest, NoWavesHoldWaitsForAStepWithoutWavesAndFinishesOnTheNext) {

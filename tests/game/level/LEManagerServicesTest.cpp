@@ -57,7 +57,7 @@ TEST_F(ServicesTest, StartRecordMinusOneKeepsTheDefaultsAndTheTrunkTotalIsTheDef
   EXPECT_FLOAT_EQ(r.LevelStatus()->totalTrunkHP, 10);
   // With no health set, the first hit loses the level.
   r.TrunkTakeDamage(1);
-  EXPECT_TRUE(r.levelCompleted);
+  EXPECT_TRUE(r.IsLevelCompleted());
   EXPECT_FALSE(hud->endScreenIsWin);
 }
 
@@ -79,7 +79,7 @@ TEST_F(ServicesTest, ShakePowerFollowsHealthLeftThenDamage) {
   for (const Case& c : cases) {
     r.Economy().SetTrunkHP(c.hp);
     r.TrunkTakeDamage(c.damage);
-    EXPECT_FLOAT_EQ(r.lastShakePower, c.power) << "hp " << c.hp << " damage " << c.damage;
+    EXPECT_FLOAT_EQ(r.LastShakePower(), c.power) << "hp " << c.hp << " damage " << c.damage;
   }
   EXPECT_EQ(host.vibrations, 7);  // no settings: vibration is on by default
 }
@@ -88,9 +88,9 @@ TEST_F(ServicesTest, TrunkHitsAfterTheKillingBlowChangeNothing) {
   LEManager& r = Running(2, 10);
   FakeCreature a(1.5f), b(1.5f), c(1.5f);
   r.CreatureWin(&a);
-  EXPECT_FALSE(r.levelCompleted);
+  EXPECT_FALSE(r.IsLevelCompleted());
   r.CreatureWin(&b);
-  EXPECT_TRUE(r.levelCompleted);
+  EXPECT_TRUE(r.IsLevelCompleted());
   EXPECT_FLOAT_EQ(r.TrunkHP(), 0);
   const int shakes = host.vibrations;
   r.CreatureWin(&c);
@@ -250,17 +250,17 @@ TEST_F(ServicesTest, ThreeGeneratorsShareTheSeedHashAndTheSeedCanBeOverridden) {
   const int w = r.WaveRandom(3);
   EXPECT_GE(w, 0);
   EXPECT_LT(w, 3);
-  r.seedOverride = "7";
+  r.SetSeedOverride("7");
   r.InitLevel(-1, -1, -1, -1, "seed", false);
   EXPECT_EQ(r.LevelSeed(), engine::StringHash32("7"));
 }
 
 TEST_F(ServicesTest, PathRegistrationKeepsOneIndexPerPathAndCapsAtFive) {
   LEManager& r = Running();
-  r.CreaturePathColorList = {engine::Color(1, 0, 0, 1), engine::Color(0, 1, 0, 1)};
+  r.SetPathColours({engine::Color(1, 0, 0, 1), engine::Color(0, 1, 0, 1)});
   EXPECT_EQ(r.RegisterPathIndex(3), 0);
   EXPECT_EQ(r.RegisterPathIndex(3), 0);
-  EXPECT_EQ(r.activePathCount, 1);
+  EXPECT_EQ(r.ActivePathCount(), 1);
   EXPECT_EQ(r.PathIdToPathIndex(3), 0);
   EXPECT_EQ(r.PathIdToPathIndex(4), -1);
   EXPECT_EQ(r.GetPathColorByIndex(0), engine::Color(1, 0, 0, 1));
@@ -269,7 +269,7 @@ TEST_F(ServicesTest, PathRegistrationKeepsOneIndexPerPathAndCapsAtFive) {
   EXPECT_EQ(r.GetPathColorByIndex(2), engine::Color(0, 0, 0, 1));  // beyond the list
   engine::LogCapture log;
   EXPECT_EQ(r.RegisterPathIndex(9), -1);
-  EXPECT_EQ(r.activePathCount, 5);
+  EXPECT_EQ(r.ActivePathCount(), 5);
   EXPECT_TRUE(log.HasPart("more than five creature paths"));
 }
 
@@ -314,12 +314,13 @@ TEST_F(ServicesTest, CameraMovesToItsPathOnceAndAvatarPlacementNeedsTheAvatar) {
 TEST_F(ServicesTest, SystemObjectsSitUnderTheirParentAndImpactsArePlaced) {
   engine::GameObject* parent = world.CreateGameObject("SystemPrefabs");
   Build({Start(2), Step(2, 0, -1)});
-  runner->SystemPrefabParent = parent;
+  runner->SetSystemObjectsParent(parent);
   Frames(1);
   ASSERT_NE(runner->BulletImpact(1), nullptr);
   EXPECT_EQ(runner->BulletImpact(1)->parent(), parent);
   EXPECT_EQ(runner->BulletImpact(3), nullptr);
-  EXPECT_EQ(LEManager::TowerRange(), runner->towerRangeIndicator);
+  ASSERT_NE(runner->TowerRangeIndicator(), nullptr);
+  EXPECT_EQ(runner->TowerRangeIndicator()->parent(), parent);
   runner->SpawnImpactForward(1, engine::Vector3(1, 2, 3), engine::Vector3(0, 0, 1));
   runner->SpawnImpactUp(1, engine::Vector3(0.0f), engine::Vector3(0, 1, 0));
   EXPECT_EQ(runner->ImpactEmitCount(1), 21);
@@ -335,7 +336,24 @@ TEST_F(ServicesTest, ASecondRunnerInTheWorldIsAWiringMistake) {
   if (!engine::WiringChecked()) GTEST_SKIP() << "wiring mistakes only log in this build";
   LEManager& first = Running();
   EXPECT_DEATH(world.CreateGameObject("Other")->AddComponent<LEManager>(), "a second LEManager in one world");
-  EXPECT_EQ(LEManager::Instance(), &first);
+  EXPECT_EQ(session.RunnerInPlay(), &first);
+}
+
+// What opened a level finds its runner through the session: set when the runner
+// wakes, cleared when its scene goes, and a runner of another world counts apart.
+TEST_F(ServicesTest, TheSessionKnowsItsRunnerInPlayUntilItGoes) {
+  EXPECT_EQ(session.RunnerInPlay(), nullptr);
+  LEManager& r = Running();
+  EXPECT_EQ(session.RunnerInPlay(), &r);
+  {
+    engine::World other;
+    engine::GameObject* elsewhere = other.CreateGameObject("Elsewhere");
+    EXPECT_NE(elsewhere->AddComponent<LEManager>(), nullptr);  // not a second runner of this world
+  }
+  world.MakeCurrent();
+  world.Destroy(&r.gameObject());
+  Frames(1);
+  EXPECT_EQ(session.RunnerInPlay(), nullptr);
 }
 
 }  // namespace

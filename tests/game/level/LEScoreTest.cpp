@@ -57,7 +57,7 @@ class ScoreTest : public ugtest::LevelRunnerTest {
 TEST_F(ScoreTest, AFlawlessWinWithTheDefaultMaximumScoresThreeStarsAndIsSaved) {
   Build({LevelStart().Next(2).HP(10).MaxHP(-1).Mana(30), Step(2, 0, 1)});
   Frames(3);
-  ASSERT_TRUE(runner->levelCompleted);
+  ASSERT_TRUE(runner->IsLevelCompleted());
   const LevelStatusInfo& lsi = *runner->LevelStatus();
   EXPECT_EQ(lsi.LevelStatus, LevelStatusInfo::Status::Won);
   EXPECT_FLOAT_EQ(lsi.totalTrunkHP, 10);
@@ -112,7 +112,7 @@ TEST_F(ScoreTest, EqualScoresReplaceTheBestOnlyWithAShorterPlayTime) {
     pdli.LevelPlaytime = c.storedTime;
     LevelStatusInfo lsi;
     lsi.ScoreBase = c.score;
-    runner->levelPlaytime = c.time;
+    lsi.levelPlaytime = c.time;
     runner->UpdatePDLevelItemIfBetter(pdli, lsi);
     EXPECT_EQ(pdli.HiScore, c.replaced ? static_cast<int32_t>(c.score) : c.storedScore)
         << c.score << " in " << c.time;
@@ -124,7 +124,7 @@ TEST_F(ScoreTest, ALevelWithoutACatalogueEntryCountsAsAChallengeAndSavesNothing)
   pd->pdData.activeLevel.InitCoreInfo(nullptr, nullptr, nullptr, nullptr);
   Build({Start(2), Step(2, 0, 1)});
   Frames(3);
-  ASSERT_TRUE(runner->levelCompleted);
+  ASSERT_TRUE(runner->IsLevelCompleted());
   EXPECT_EQ(runner->LevelStatus()->Level, LevelType::Challenge);
   EXPECT_FALSE(pd->HasSave());
   EXPECT_EQ(record->GameStarted, 0);
@@ -169,8 +169,8 @@ TEST_F(ScoreTest, WithoutLanternsTheDamageScoreIsTheDamageDealt) {
   Build({Start(2), Step(2, 0, -1)});
   Frames(1);
   Creature fire(2), special(4);
-  LEManager::Score()->TallyScore(&fire, 12.5f);
-  LEManager::Score()->TallyScore(&special, 2.5f);
+  runner->Score().TallyScore(&fire, 12.5f);
+  runner->Score().TallyScore(&special, 2.5f);
   EXPECT_FLOAT_EQ(runner->Economy().Score(), 15);
 }
 
@@ -194,7 +194,7 @@ TEST_F(ScoreTest, RewardListKeepsTheHighestTowerPerFamilyAndPaysTheStarBonus) {
       slow1(ItemUnlockType::Tower, 1000201, 0), pea2(ItemUnlockType::Tower, 1000102, 0);
   Build({Start(2), Step(2, 0, 1)});
   Frames(1);
-  LEManagerList& list = *LEManager::List();
+  LEManagerList& list = runner->List();
   for (LE* u : std::initializer_list<LE*>{&pea1, &gold, &pea3, &slow1, &paper, &pea2, &paper2})
     list.AddItemUnlockedForRewardScreen(u);
   int32_t g = -1, p = -1;
@@ -209,7 +209,7 @@ TEST_F(ScoreTest, RewardListKeepsTheHighestTowerPerFamilyAndPaysTheStarBonus) {
   EXPECT_EQ(list.GetItemUnlockedForRewardScreen(5), nullptr);
 
   Frames(2);  // a flawless win: three stars
-  ASSERT_TRUE(runner->levelCompleted);
+  ASSERT_TRUE(runner->IsLevelCompleted());
   EXPECT_EQ(record->GoldCollected, 18);
   EXPECT_EQ(record->PaperCollected, 150);
   // The unlocks paid the base amounts; the runner adds the bonus on top.

@@ -45,14 +45,14 @@ class FakeAvatar : public engine::Component, public ug::LEAvatarHooks {
     current = tp;
     sentTo.push_back(tp);
     framesLeft = walkFrames;
-    if (ug::LEManager* r = ug::LEManager::Instance()) r->ShowDestinationIndicator({0, 0, 0}, {0, 1, 0});
+    if (ug::LEManager* r = gameObject().GetComponentInParent<ug::LEManager>(true)) r->ShowDestinationIndicator({0, 0, 0}, {0, 1, 0});
     return true;
   }
   float GetCummulativeDistanceTravelled() const override { return 0; }
   ug::LESpotHooks* GetCurrentTowerPlacement() const override { return current; }
   void Update() override {
     if (framesLeft > 0 && --framesLeft == 0) {
-      if (ug::LEManager* r = ug::LEManager::Instance()) r->HideDestinationIndicator();
+      if (ug::LEManager* r = gameObject().GetComponentInParent<ug::LEManager>(true)) r->HideDestinationIndicator();
     }
   }
 
@@ -88,7 +88,7 @@ class StoryTest : public LevelRunnerTest {
           world.CreateGameObject("EnemyPath" + std::to_string(p), &dataObject->transform()));
     data->TheTPMarker = world.CreateGameObject("TPMarker", &dataObject->transform());
     data->TheCreaturePathWalker = world.CreateGameObject("Walker", &dataObject->transform());
-    r.LevelSpecificData = data;
+    r.SetLevelData(data);
     return r;
   }
   FakeAvatar& AddAvatar() {
@@ -98,7 +98,7 @@ class StoryTest : public LevelRunnerTest {
   }
   template <class T>
   T& Event(int32_t id) {
-    return *static_cast<T*>(ug::LEManager::List()->GetLE(id));
+    return *static_cast<T*>(runner->List().GetLE(id));
   }
   FakeSpot& SpotAt(int group, int idx, int spotsPerGroup = 4) {
     return *spotList[static_cast<size_t>(group * spotsPerGroup + idx)];

@@ -75,7 +75,7 @@ TEST_P(WaveTimeToNextTest, SuccessorStartsAfterTheLatestReleaseOnlyWhenPositiveA
   Frames(1, 0.25);
   EXPECT_EQ(Wave(10)->GetStatus(), LEStatus::Finished);
   EXPECT_EQ(Wave(20)->GetStatus(), LEStatus::Running);
-  EXPECT_EQ(runner->lemList->GetWaveStarted(), 2);  // the successor is not started twice
+  EXPECT_EQ(runner->List().GetWaveStarted(), 2);  // the successor is not started twice
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, WaveTimeToNextTest,
@@ -88,7 +88,7 @@ TEST_F(WaveTest, CreatureCountsAddForTimedSuccessorsKeepTheLargerOtherwiseAndCov
                  StandardWave(30, 40, {KindA, KindA, KindA, KindA, KindB, KindB}, 0, 1),
                  RandomWave(40, 0, KindB, KindC, 5, 0, 1)});
   Frames(1);
-  const auto& counts = runner->lemList->GetCreatureCounts();
+  const auto& counts = runner->List().GetCreatureCounts();
   // A: 2 + 1 (timed) = 3, then max(3, 4) = 4. B: 1, max(1, 2) = 2, + 3 from the random
   // wave's slot 0. C: 2 from the random wave only.
   ASSERT_EQ(counts.size(), 3u);
@@ -100,14 +100,14 @@ TEST_F(WaveTest, CreatureCountsAddForTimedSuccessorsKeepTheLargerOtherwiseAndCov
   // Score totals come from the standard waves only.
   EXPECT_FLOAT_EQ(Wave(10)->GetCreatureHPScore(), 20);
   EXPECT_FLOAT_EQ(Wave(20)->GetCreaturePointScore(), 8);
-  EXPECT_FLOAT_EQ(runner->lemList->GetTotalWaveScore(), 20 + 30 + 80);
+  EXPECT_FLOAT_EQ(runner->List().GetTotalWaveScore(), 20 + 30 + 80);
 }
 
 TEST_F(WaveTest, StandardWaveWithNoCreaturesNeverFinishesSoTheLevelIsNotWon) {
   BuildWithPool({Start(10), StandardWave(10, 0, {}, 0, 1)});
   Frames(200, 0.25);
   EXPECT_EQ(Wave(10)->GetStatus(), LEStatus::Running);
-  EXPECT_FALSE(runner->levelCompleted);
+  EXPECT_FALSE(runner->IsLevelCompleted());
 }
 
 TEST_F(WaveTest, NoFreeCreatureSkipsTheReleaseAndRetriesAfterTheNextInterval) {
@@ -167,7 +167,7 @@ TEST_F(WaveTest, RandomWaveStartsItsSuccessorOnceByTimeEvenWithIntervalVariance)
   Frames(2, 0.25);
   EXPECT_EQ(Wave(20)->GetStatus(), LEStatus::Running);
   EXPECT_TRUE(Wave(10)->GetCheckForNextWaveTrigger());
-  EXPECT_EQ(runner->lemList->GetWaveStarted(), 2);
+  EXPECT_EQ(runner->List().GetWaveStarted(), 2);
 }
 
 TEST_F(WaveTest, GameSpeedTwoHalvesTheRealTimeBetweenReleasesAndPauseStopsThem) {
@@ -218,7 +218,7 @@ TEST_F(WaveTest, AnnouncerWithPauseHoldsTheScriptAtNormalSpeedUntilTheNextWaveBu
   auto* announcer = dynamic_cast<ug::LE_WaveAnnouncer*>(Event(3));
   ASSERT_NE(announcer, nullptr);
   EXPECT_EQ(announcer->GetStatus(), LEStatus::Running);
-  EXPECT_EQ(runner->hackyWaveAnnouncer, announcer);
+  EXPECT_EQ(runner->WaitingAnnouncer(), announcer);
   EXPECT_FALSE(runner->IsSpedUp());
   EXPECT_EQ(Wave(10)->GetStatus(), LEStatus::Uninitialised);
   // Record order groups waves 10 and 11 under this announcer, each on its own row.

@@ -39,7 +39,7 @@ TEST_F(CutsceneTest, LevelCutsceneShowsItsAnimationAndEndsWhenTheAnimationSaysSo
   EXPECT_TRUE(runner->IsInCutscene());
   EXPECT_TRUE(data->TheCutscene->activeSelf());
   EXPECT_EQ(anim.GetInteger("AnimId"), 7);
-  EXPECT_EQ(LEManager::List()->GetActiveLECutscene(), &Event<LE_Cutscene>(2));
+  EXPECT_EQ(runner->List().GetActiveLECutscene(), &Event<LE_Cutscene>(2));
   Frames(100);
   EXPECT_EQ(Event<LE_Cutscene>(2).GetStatus(), LEStatus::Running);
   // Leaving the animation's scenic state reaches the runner through the state hooks.
@@ -60,10 +60,10 @@ TEST_F(CutsceneTest, SecondCutsceneFinishesTheFirstAndOneWithoutAnimationWaitsFo
   ASSERT_TRUE(runner->StartLE(5));
   Frames(1);
   EXPECT_EQ(Event<LE_Cutscene>(2).GetStatus(), LEStatus::Finished);
-  EXPECT_EQ(LEManager::List()->GetActiveLECutscene(), &Event<LE_Cutscene>(5));
+  EXPECT_EQ(runner->List().GetActiveLECutscene(), &Event<LE_Cutscene>(5));
   Frames(200);
   EXPECT_EQ(Event<LE_Cutscene>(5).GetStatus(), LEStatus::Running);
-  LEManager::List()->DismissLECutscene();
+  runner->List().DismissLECutscene();
   Frames(1);
   EXPECT_EQ(CountOf("PreRun:6"), 1);
 }

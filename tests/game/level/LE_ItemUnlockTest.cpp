@@ -55,7 +55,7 @@ class ItemUnlockTest : public StoryTest {
   PDPack& Save() { return pd->GetData(); }
   std::vector<std::pair<ItemUnlockType, int32_t>> RewardList() {
     std::vector<std::pair<ItemUnlockType, int32_t>> out;
-    LEManagerList* list = LEManager::List();
+    LEManagerList* list = &runner->List();
     for (int i = 0; i < list->GetItemUnlockedForRewardScreenCount(); ++i) {
       auto* u = dynamic_cast<LE_ItemUnlock*>(list->GetItemUnlockedForRewardScreen(i));
       out.emplace_back(u->GetItemType(), u->GetItemIdorValue());
@@ -79,7 +79,7 @@ TEST_F(ItemUnlockTest, WonLevelWritesEveryUnlockAndListsOnlyWhatIsNewToThePlayer
          // never started: its lasting effect still applies on a win
          Unlock(20, 0, T::TowerBoost)});
   Frames(12);
-  ASSERT_TRUE(runner->levelCompleted);
+  ASSERT_TRUE(runner->IsLevelCompleted());
   ASSERT_TRUE(hud->endScreenIsWin);
 
   const PDTowerItem* t1 = Save().Tower.GetTower(1000201, false);
@@ -126,7 +126,7 @@ TEST_F(ItemUnlockTest, InLevelEffectsApplyAtOnce) {
   ASSERT_NE(runner->TowerRules().CacheEntry(1000201), nullptr);
   EXPECT_TRUE(runner->TowerRules().CacheEntry(1000201)->CanBoost);
   Frames(1);
-  EXPECT_FALSE(runner->showNextButtonAndWaveIndicator);
+  EXPECT_FALSE(runner->GetNextButtonPanelVisibility());
   runner->ShowNextButtonPanel();
   EXPECT_FALSE(game->nextButtonPanelActive);
   Frames(2);  // a build on a group that does not exist does nothing

@@ -36,7 +36,7 @@ class CreaturePathTest : public StoryTest {
       line->SetSharedMaterial(std::make_shared<engine::Material>());
       p->SetActive(false);
     }
-    runner->CreaturePathColorList = {engine::Color(1, 0, 0, 1), engine::Color(0, 1, 0, 1)};
+    runner->SetPathColours({engine::Color(1, 0, 0, 1), engine::Color(0, 1, 0, 1)});
   }
 };
 
@@ -63,7 +63,7 @@ TEST_F(CreaturePathTest, RevealingTheSamePathTwiceTakesOneColourIndex) {
   BuildLevel({Start(2), Path(2, 3, 1, 0.1f), Path(3, 4, 1, 0.1f), Path(4, 0, 0, 0.1f)}, 1, 4, 2);
   AddLines();
   Frames(1);
-  EXPECT_EQ(runner->activePathCount, 2);
+  EXPECT_EQ(runner->ActivePathCount(), 2);
   EXPECT_EQ(runner->PathIdToPathIndex(1), 0);
   EXPECT_EQ(runner->PathIdToPathIndex(0), 1);
   Frames(30);

@@ -113,7 +113,7 @@ TEST_F(MoveHereTest, WonLevelPaysThePaperWhetherOrNotASpotWasFoundButALostOneDoe
     ASSERT_FALSE(Event<LE_Level_TowerPlacementMoveHere>(2).foundTP);
     if (won) {
       Frames(2);
-      ASSERT_TRUE(runner->levelCompleted);
+      ASSERT_TRUE(runner->IsLevelCompleted());
     } else {
       runner->LevelHasBeenDefeated();
     }

@@ -96,7 +96,7 @@ class LevelRunnerTest : public ::testing::Test {
     runner->SetSession(&session);
     ug::GDLEPack pack;
     pack.eventList = std::move(records);
-    runner->scriptOverride = std::move(pack);
+    runner->SetScriptOverride(std::move(pack));
     return *runner;
   }
   void Frames(int n, double seconds = 1.0 / 60.0) { loop.RunFrames(n, seconds); }

@@ -124,7 +124,7 @@ class WaveTest : public LevelRunnerTest {
     for (const auto& r : StandInCreature::Releases()) ids.push_back(r.creatureId);
     return ids;
   }
-  ug::LE* Event(int32_t id) const { return runner->lemList->GetLE(id); }
+  ug::LE* Event(int32_t id) const { return runner->List().GetLE(id); }
   ug::LE_WaveBase* Wave(int32_t id) const { return dynamic_cast<ug::LE_WaveBase*>(Event(id)); }
 
   std::unique_ptr<ug::GDManager> gd;

@@ -82,7 +82,7 @@ ug::LEManager& LevelSession::Open(const ug::GDLevelItem& level, std::vector<ug::
   if (!script.empty()) {
     ug::GDLEPack pack;
     pack.eventList = std::move(script);
-    r->scriptOverride = std::move(pack);
+    r->SetScriptOverride(std::move(pack));
   }
   return *r;
 }

@@ -85,7 +85,7 @@ class HUDScreensRender : public LevelRunnerTest {
     hud->SetFade(0);  // the level's script would fade the screen in
     if (damage > 0) runner->TrunkTakeDamage(damage);
     if (!win) runner->TrunkTakeDamage(100);
-    for (int i = 0; i < 30 && !runner->levelCompleted; ++i) Frames(1);
+    for (int i = 0; i < 30 && !runner->IsLevelCompleted(); ++i) Frames(1);
   }
   // Seconds of frames at 60 per second (real time runs with them).
   void Seconds(float s) {
@@ -127,7 +127,7 @@ class HUDScreensRender : public LevelRunnerTest {
 
 TEST_F(HUDScreensRender, WinShowsEarnedStarsTheScoreLinesTheRankAndTheRewardsButton) {
   Play(true, 2);  // 8 of 10: two stars
-  ASSERT_TRUE(runner->levelCompleted);
+  ASSERT_TRUE(runner->IsLevelCompleted());
   Seconds(1.5f);
   auto stars = canvas.Draw("EndWinStars");
   EXPECT_FALSE(endView->scoreGroup->activeSelf()) << "scores before the stars are done";

@@ -43,7 +43,7 @@ class AvatarCameraIntegration : public ::testing::Test {
 TEST_F(AvatarCameraIntegration, SheWalksToTheGroupsLastSpotAndATapOpensTheMenuOfAnother) {
   LEManager& r = Open();
   loop.RunFrames(1);
-  LESpecificData* data = r.LevelSpecificData;
+  LESpecificData* data = r.LevelData();
   ASSERT_NE(data, nullptr);
   auto* cam = data->TheCylinderCamera->GetComponent<CylinderCameraController>();
   ASSERT_NE(cam, nullptr);
@@ -54,9 +54,9 @@ TEST_F(AvatarCameraIntegration, SheWalksToTheGroupsLastSpotAndATapOpensTheMenuOf
   EXPECT_TRUE(input->enabled());
   EXPECT_NE(data->TheCameraShaker, nullptr);
 
-  PlayerAvatarController* ula = dynamic_cast<PlayerAvatarController*>(LEManager::AvatarService());
+  PlayerAvatarController* ula = dynamic_cast<PlayerAvatarController*>(r.avatarService);
   ASSERT_NE(ula, nullptr);
-  EXPECT_EQ(r.AvatarService(), ula);
+  EXPECT_EQ(r.avatarService, ula);
   ASSERT_FALSE(data->TheTowerGroup.empty());
   engine::GameObject* group = data->TheTowerGroup[0];
   ASSERT_GE(group->childCount(), 2);
@@ -94,7 +94,7 @@ TEST_F(AvatarCameraIntegration, SheWalksToTheGroupsLastSpotAndATapOpensTheMenuOf
   touches.PointerUp(1, engine::Vector2(s.x, s.y));
   loop.RunFrames(1);
   touches.BeginFrame();
-  LEManagerHUD* hud = LEManager::HUD();
+  LEManagerHUD* hud = r.lemHUD;
   ASSERT_NE(hud, nullptr);
   EXPECT_TRUE(hud->towerMenuShown);
   EXPECT_EQ(hud->towerMenuSpot, first);

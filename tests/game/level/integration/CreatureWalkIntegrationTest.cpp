@@ -50,7 +50,7 @@ TEST_F(CreatureWalkIntegration, AWaveOfCreaturesWalksThePathAndDamagesTheTrunk) 
   }
   LEManager& r = Open(ids, "walk");
   loop.RunFrames(2);
-  LEManagerPool* pool = LEManagerPool::Of(LEManager::Instance());
+  LEManagerPool* pool = LEManagerPool::Of(&r);
   ASSERT_NE(pool, nullptr);
 
   // Released one a second; the first is on its way and moving up its path.
@@ -62,12 +62,12 @@ TEST_F(CreatureWalkIntegration, AWaveOfCreaturesWalksThePathAndDamagesTheTrunk) 
   loop.RunFrames(60);
   EXPECT_GT(first->GetTFOnPath(), tf);
 
-  for (int i = 0; i < 600 && !r.levelCompleted; ++i) {
+  for (int i = 0; i < 600 && !r.IsLevelCompleted(); ++i) {
     loop.RunFrames(60);
   }
-  EXPECT_TRUE(r.levelCompleted);
+  EXPECT_TRUE(r.IsLevelCompleted());
   EXPECT_FLOAT_EQ(r.TrunkHP(), std::max(10.0f - damage, 0.0f));
-  auto* wave = dynamic_cast<LE_WaveBase*>(LEManager::List()->GetLE(2));
+  auto* wave = dynamic_cast<LE_WaveBase*>(r.List().GetLE(2));
   ASSERT_NE(wave, nullptr);
   EXPECT_EQ(wave->GetUnitWon(), 3);
   EXPECT_TRUE(pool->GetActiveCreatures().empty());
@@ -76,10 +76,9 @@ TEST_F(CreatureWalkIntegration, AWaveOfCreaturesWalksThePathAndDamagesTheTrunk) 
 TEST_F(CreatureWalkIntegration, PositionsRepeatForTheSameSeed) {
   auto run = [&](const std::string& seed) {
     LEManager& r = Open({3000201, 3000203, 3000201}, seed);
-    (void)r;
     loop.RunFrames(60 * 6);
     std::vector<engine::Vector3> out;
-    for (CreatureBase* cb : LEManagerPool::Of(LEManager::Instance())->GetActiveCreatures()) {
+    for (CreatureBase* cb : LEManagerPool::Of(&r)->GetActiveCreatures()) {
       out.push_back(cb->Position());
     }
     return out;

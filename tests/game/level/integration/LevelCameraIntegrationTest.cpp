@@ -53,7 +53,7 @@ class LevelCameraIntegration : public ::testing::Test {
   LEManager& Open(size_t index) {
     LEManager* r = &level.OpenStory(index, ugtest::FirstGroupThenHold(false));
     loop.RunFrames(1);
-    cam = r->LevelSpecificData->TheCylinderCamera->GetComponent<CylinderCameraController>();
+    cam = r->LevelData()->TheCylinderCamera->GetComponent<CylinderCameraController>();
     input = r->GetComponent<InputDispatcher2>();
     input->input = &touches;
     input->isPointerOverUI = [](int) { return false; };
@@ -68,7 +68,7 @@ class LevelCameraIntegration : public ::testing::Test {
   };
   std::vector<Spot> GroupSpots(LEManager& r, size_t group) {
     std::vector<Spot> out;
-    engine::GameObject* g = r.LevelSpecificData->TheTowerGroup.at(group);
+    engine::GameObject* g = r.LevelData()->TheTowerGroup.at(group);
     for (int i = 0; i < g->childCount(); ++i) {
       if (auto* s = g->GetChild(i)->GetComponent<LESpotHooks>()) {
         out.push_back({s, {s->GetSpotPosition(), s->GetSpotUp()}});
@@ -86,7 +86,7 @@ class LevelCameraIntegration : public ::testing::Test {
   }
   // A tap at `at` (down one frame, up the next); the spot whose menu it opened, or null.
   LESpotHooks* Tap(Vector2 at) {
-    LEManagerHUD* hud = LEManager::HUD();
+    LEManagerHUD* hud = level.Runner()->lemHUD;
     hud->HideTowerUI();
     touches.PointerDown(1, at);
     Frame();
@@ -176,7 +176,7 @@ TEST_F(LevelCameraIntegration, ATapOnASpotAfterTheLevelEndedOpensNothing) {
   ASSERT_NE(seen, nullptr);
   EXPECT_EQ(Tap(ScreenOf(seen->point.position)), seen->hooks);
   r.TrunkTakeDamage(100);
-  ASSERT_TRUE(r.levelCompleted);
+  ASSERT_TRUE(r.IsLevelCompleted());
   EXPECT_EQ(Tap(ScreenOf(seen->point.position)), nullptr);
 }
 
@@ -218,18 +218,18 @@ TEST_F(LevelCameraIntegration, ACreatureNearTheGoalOutOfSightIsMarkedAndItsBiteB
   LEManager& r = level.OpenStory(0);
   auto* watch = r.GetComponent<CameraGoalWatch>();
   ASSERT_NE(watch, nullptr);
-  cam = r.LevelSpecificData->TheCylinderCamera->GetComponent<CylinderCameraController>();
+  cam = r.LevelData()->TheCylinderCamera->GetComponent<CylinderCameraController>();
   auto* focus = r.GetComponent<CylinderCameraFocus>();
   auto frame = [&] {
     loop.RunFrames(1, 1.0f / 60.0f);
     if (HUD_Dialog* dialog = HUD_Dialog::Of(r); dialog && dialog->IsVisible()) dialog->Dismiss();
-    if (r.hackyWaveAnnouncer) r.OnNextWaveButton();
+    if (r.WaitingAnnouncer()) r.OnNextWaveButton();
   };
   auto angleOf = [](const Vector3& p) { return engine::Mathf::Repeat(std::atan2(p.x, p.z) * 57.29578f, 360.0f); };
   const CreatureBase* lead = nullptr;
   for (int i = 0; i < 60 * 120 && !lead; ++i) {
     frame();
-    for (const CreatureBase* c : LEManagerPool::Of(LEManager::Instance())->GetActiveCreatures())
+    for (const CreatureBase* c : LEManagerPool::Of(&r)->GetActiveCreatures())
       if (c->IsAlive() && c->GetTFOnPath() >= CameraGoalWatch::NearGoal) lead = c;
   }
   ASSERT_NE(lead, nullptr);

@@ -50,15 +50,15 @@ TEST_F(LevelRunIntegration, StartHoldBackAndAudioEventsChainAndWinAndTheSaveKeep
                        ugtest::AudioTrack(3, 1, 1).Next(4), ugtest::HoldBack(4, H::Time, 2).Next(5),
                        ugtest::AudioTrack(5, 1, 0, false).Next(0)});
   loop.RunFrames(1);
-  ASSERT_NE(r.LevelSpecificData, nullptr);
-  EXPECT_GT(r.LevelSpecificData->TheCylinderGrid->NodeCount(), 0);
+  ASSERT_NE(r.LevelData(), nullptr);
+  EXPECT_GT(r.LevelData()->TheCylinderGrid->NodeCount(), 0);
   EXPECT_EQ(r.Audio().Clips().size(), 2u);
   loop.RunFrames(60);
   EXPECT_EQ(r.Audio().Music().clip.key, "MusicBattle");
-  EXPECT_FALSE(r.levelCompleted);
+  EXPECT_FALSE(r.IsLevelCompleted());
   loop.RunFrames(130);
-  ASSERT_TRUE(r.levelCompleted);
-  EXPECT_TRUE(LEManager::HUD()->endScreenIsWin);
+  ASSERT_TRUE(r.IsLevelCompleted());
+  EXPECT_TRUE(r.lemHUD->endScreenIsWin);
   loop.RunFrames(60);
   EXPECT_FALSE(r.Audio().Music().IsPlaying());  // fades go on after the end
 
@@ -79,12 +79,12 @@ TEST_F(LevelRunIntegration, TrunkDamageToZeroLosesOnce) {
   LEManager& r = Open({Start(), ugtest::HoldBack(2, ugtest::HoldBack::Type::Time, 100).Next(0)});
   loop.RunFrames(2);
   for (int i = 0; i < 3; ++i) r.TrunkTakeDamage(4);
-  ASSERT_TRUE(r.levelCompleted);
-  EXPECT_FALSE(LEManager::HUD()->endScreenIsWin);
+  ASSERT_TRUE(r.IsLevelCompleted());
+  EXPECT_FALSE(r.lemHUD->endScreenIsWin);
   r.TrunkTakeDamage(4);
   r.LevelHasBeenVictoried();
   loop.RunFrames(10);
-  EXPECT_FALSE(LEManager::HUD()->endScreenIsWin);
+  EXPECT_FALSE(r.lemHUD->endScreenIsWin);
   const PDLevelItem* saved = SavedRecord();
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->GameLost, 1);
@@ -101,7 +101,7 @@ TEST_F(LevelRunIntegration, TwoEventsFinishingInOneFrameStartTheirSuccessorsLast
   r.InitialiseAfterStart();   // event 2 starts
   ASSERT_TRUE(r.StartLE(3));  // a second chain beside it
   loop.RunFrames(1);          // both finish in this frame
-  LEManagerList& list = *LEManager::List();
+  LEManagerList& list = r.List();
   ASSERT_EQ(list.activeLE.size(), 2u);
   EXPECT_EQ(list.activeLE[0]->Id(), 5);
   EXPECT_EQ(list.activeLE[1]->Id(), 4);

@@ -82,14 +82,14 @@ class LevelStoryIntegration : public ::testing::Test {
     StoryRun run;
     std::string error;
     EXPECT_TRUE(session->Open(level, "1", &error)) << error;
-    LEManager* r = LEManager::Instance();
+    LEManager* r = session->Runner();
     if (!r) return run;
     loop->RunFrames(1);  // set-up
     r->Economy().SetTrunkMaxHP(1e6f), r->Economy().SetTrunkHP(1e6f);
     PlayerAvatarController* ula = dynamic_cast<PlayerAvatarController*>(r->avatarService);
     EXPECT_NE(ula, nullptr);
     LE_Level_TowerPlacement* grow = nullptr;
-    for (const auto& le : r->lemList->allLE) {
+    for (const auto& le : r->List().allLE) {
       if (le->GetLEType() == GDLEType::LEVEL_TowerPlacement && !grow)
         grow = static_cast<LE_Level_TowerPlacement*>(le.get());
     }
@@ -100,7 +100,7 @@ class LevelStoryIntegration : public ::testing::Test {
           run.spotsGrownBeforeAvatarArrived = true;
       });
     }
-    while (!r->levelCompleted && run.frames < kFrameCap) {
+    while (!r->IsLevelCompleted() && run.frames < kFrameCap) {
       loop->RunFrames(1);
       ++run.frames;
       if (HUD_Dialog* box = HUD_Dialog::Of(*r); box && box->IsWaitingForPlayer() && box->Dismiss())
@@ -109,7 +109,7 @@ class LevelStoryIntegration : public ::testing::Test {
           popup && popup->IsWaitingForDismiss() && popup->Dismiss())
         ++run.popupTaps;
       // A marked move-here spot: send Ula there from the tower menu, once.
-      for (const auto& le : r->lemList->allLE) {
+      for (const auto& le : r->List().allLE) {
         auto* mh = dynamic_cast<LE_Level_TowerPlacementMoveHere*>(le.get());
         if (mh && mh->GetStatus() == LEStatus::Running && mh->targetTP &&
             r->avatarService->GetCurrentTowerPlacement() != mh->targetTP) {
@@ -117,13 +117,13 @@ class LevelStoryIntegration : public ::testing::Test {
           ++run.moveHereSent;
         }
       }
-      if (r->hackyWaveAnnouncer) {
+      if (r->WaitingAnnouncer()) {
         r->OnNextWaveButton();
         ++run.nextWavePresses;
       }
       if (unlockedTower && r->TowerRules().CacheEntry(unlockedTower))
         run.towerOfferedBeforeTheEnd = true;
-      for (const auto& le : r->lemList->allLE)
+      for (const auto& le : r->List().allLE)
         if (le->GetStatus() == LEStatus::Finished) run.finished.insert(le->Id());
     }
     return run;
@@ -141,13 +141,13 @@ TEST_F(LevelStoryIntegration, FirstStoryLevelRunsItsWholeScriptAndSavesItsUnlock
   const PDTowerItem* before = Save().Tower.GetTower(1000201, false);
   ASSERT_TRUE(!before || before->IsHidden);
   const StoryRun run = Play("1000:1", 1000201);
-  LEManager& r = *LEManager::Instance();
-  ASSERT_TRUE(r.levelCompleted) << "not ended after " << run.frames << " frames";
+  LEManager& r = *session->Runner();
+  ASSERT_TRUE(r.IsLevelCompleted()) << "not ended after " << run.frames << " frames";
   EXPECT_TRUE(r.lemHUD->endScreenIsWin);
-  for (const auto& le : r.lemList->allLE) EXPECT_TRUE(run.finished.count(le->Id())) << "event " << le->Id();
+  for (const auto& le : r.List().allLE) EXPECT_TRUE(run.finished.count(le->Id())) << "event " << le->Id();
 
   // The placement group grew in, then Ula walked to its last spot.
-  const LESpecificData& level = *r.LevelSpecificData;
+  const LESpecificData& level = *r.LevelData();
   engine::GameObject* group = level.TheTowerGroup.at(0);
   ASSERT_GT(group->childCount(), 0);
   for (int i = 0; i < group->childCount(); ++i) {
@@ -178,15 +178,15 @@ TEST_F(LevelStoryIntegration, FirstStoryLevelRunsItsWholeScriptAndSavesItsUnlock
 TEST_F(LevelStoryIntegration, SecondStoryLevelShowsItsInfoPopupUntilDismissedAndPaysItsPaperOnTheWin) {
   const int32_t paperBefore = Save().Paper.Value();
   const StoryRun run = Play("1000:2", 1000301);
-  LEManager& r = *LEManager::Instance();
-  ASSERT_TRUE(r.levelCompleted) << "not ended after " << run.frames << " frames";
+  LEManager& r = *session->Runner();
+  ASSERT_TRUE(r.IsLevelCompleted()) << "not ended after " << run.frames << " frames";
   EXPECT_TRUE(r.lemHUD->endScreenIsWin);
   EXPECT_GE(run.dialogueTaps, 1);
   EXPECT_EQ(run.popupTaps, 1);
   EXPECT_TRUE(run.towerOfferedBeforeTheEnd);
   bool paperListed = false;
-  for (int i = 0; i < r.lemList->GetItemUnlockedForRewardScreenCount(); ++i) {
-    auto* u = dynamic_cast<LE_ItemUnlock*>(r.lemList->GetItemUnlockedForRewardScreen(i));
+  for (int i = 0; i < r.List().GetItemUnlockedForRewardScreenCount(); ++i) {
+    auto* u = dynamic_cast<LE_ItemUnlock*>(r.List().GetItemUnlockedForRewardScreen(i));
     paperListed |= u && u->GetItemType() == ItemUnlockType::Paper && u->GetItemValue() == 200;
   }
   EXPECT_TRUE(paperListed);
@@ -207,10 +207,10 @@ class LevelStoryScripts : public LevelStoryIntegration, public ::testing::WithPa
 TEST_P(LevelStoryScripts, LevelRunsFromFirstToLastEventAndWins) {
   const LevelCase& c = GetParam();
   const StoryRun run = Play(c.level, c.tower);
-  LEManager& r = *LEManager::Instance();
-  ASSERT_TRUE(r.levelCompleted) << c.level << " not ended after " << run.frames << " frames";
+  LEManager& r = *session->Runner();
+  ASSERT_TRUE(r.IsLevelCompleted()) << c.level << " not ended after " << run.frames << " frames";
   EXPECT_TRUE(r.lemHUD->endScreenIsWin);
-  for (const auto& le : r.lemList->allLE) {
+  for (const auto& le : r.List().allLE) {
     EXPECT_TRUE(run.finished.count(le->Id())) << c.level << " event " << le->Id();
   }
   EXPECT_GE(run.dialogueTaps, c.sentences);
@@ -222,7 +222,7 @@ TEST_P(LevelStoryScripts, LevelRunsFromFirstToLastEventAndWins) {
   if (c.moveHere) {
     EXPECT_EQ(run.moveHereSent, 1);
     bool arrived = false;
-    for (const auto& le : r.lemList->allLE) {
+    for (const auto& le : r.List().allLE) {
       if (auto* mh = dynamic_cast<LE_Level_TowerPlacementMoveHere*>(le.get())) arrived |= mh->arrivedOntime;
     }
     EXPECT_TRUE(arrived);

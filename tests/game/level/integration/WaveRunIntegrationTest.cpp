@@ -38,7 +38,7 @@ class WaveRunIntegration : public ::testing::Test {
   void Frame(LEManager& r) {
     loop.RunFrames(1, FrameSeconds);
     if (HUD_Dialog* dialog = HUD_Dialog::Of(r); dialog && dialog->IsVisible()) dialog->Dismiss();
-    if (r.hackyWaveAnnouncer) r.OnNextWaveButton();
+    if (r.WaitingAnnouncer()) r.OnNextWaveButton();
   }
 
   ugtest::LevelSession level;
@@ -51,14 +51,14 @@ TEST_F(WaveRunIntegration, Level1000_1ReleasesItsWavesOnTimeAndIsLostWithoutTowe
 
   // Pools sized at load: beetles and ants, twice the most any wave has out at once
   // (13 beetles in the second wave, 13 ants in the third).
-  LEManagerPool* pool = LEManagerPool::Of(LEManager::Instance());
+  LEManagerPool* pool = LEManagerPool::Of(&r);
   ASSERT_NE(pool, nullptr);
   EXPECT_EQ(pool->GetTotalCreaturePool(), 2 * (13 + 13));
   ASSERT_NE(pool->GetCreaturePool().Find("CreatureBeetle"), nullptr);
   EXPECT_EQ(pool->GetCreaturePool().Find("CreatureBeetle")->size(), 26u);
   EXPECT_EQ(pool->GetInactiveDamageTexts().size(), static_cast<size_t>(LEManager::DamageTextCount));
   // Every tower kind on every spot, and the spot count + 20 bullets of each kind.
-  const int spots = r.lemList->GetTotalTowerPlacementCount();
+  const int spots = r.List().GetTotalTowerPlacementCount();
   ASSERT_GT(spots, 0);
   ASSERT_EQ(pool->GetTowerPool().size(), 5u);
   for (const auto& [key, towers] : pool->GetTowerPool())
@@ -72,10 +72,10 @@ TEST_F(WaveRunIntegration, Level1000_1ReleasesItsWavesOnTimeAndIsLostWithoutTowe
   std::map<int32_t, std::vector<float>> releases;
   const std::vector<int32_t> waveIds = {11, 13, 15};
   bool iconSeen = false;
-  for (int frame = 0; frame < 60 * 60 * 8 && !r.levelCompleted; ++frame) {
+  for (int frame = 0; frame < 60 * 60 * 8 && !r.IsLevelCompleted(); ++frame) {
     Frame(r);
     for (int32_t id : waveIds) {
-      auto* wave = dynamic_cast<LE_WaveBase*>(r.lemList->GetLE(id));
+      auto* wave = dynamic_cast<LE_WaveBase*>(r.List().GetLE(id));
       ASSERT_NE(wave, nullptr);
       std::vector<float>& times = releases[id];
       if (wave->GetUnitReleased() > static_cast<int>(times.size()))
@@ -84,8 +84,8 @@ TEST_F(WaveRunIntegration, Level1000_1ReleasesItsWavesOnTimeAndIsLostWithoutTowe
     for (CreatureBase* cb : pool->GetActiveCreatures()) iconSeen = iconSeen || cb->GetHUDIcon() != nullptr;
   }
 
-  ASSERT_TRUE(r.levelCompleted);
-  EXPECT_FALSE(LEManager::HUD()->endScreenIsWin);
+  ASSERT_TRUE(r.IsLevelCompleted());
+  EXPECT_FALSE(r.lemHUD->endScreenIsWin);
   EXPECT_LE(r.TrunkHP(), 0.0f);
   EXPECT_TRUE(iconSeen);
 
@@ -104,7 +104,7 @@ TEST_F(WaveRunIntegration, Level1000_1ReleasesItsWavesOnTimeAndIsLostWithoutTowe
   // wave); the trunk falls to wave 11 first, so it never releases.
   EXPECT_TRUE(releases[13].empty());
   int won = 0;
-  for (int32_t id : waveIds) won += dynamic_cast<LE_WaveBase*>(r.lemList->GetLE(id))->GetUnitWon();
+  for (int32_t id : waveIds) won += dynamic_cast<LE_WaveBase*>(r.List().GetLE(id))->GetUnitWon();
   EXPECT_GE(won, 6);  // six hits of one take the trunk's six health
 }
 

@@ -17,6 +17,7 @@
 #include "game/core/GameEngine.h"
 #include "game/player/GameSettings.h"
 #include "game/data/GDManager.h"
+#include "game/level/LELevelSession.h"
 #include "game/level/LEManager.h"
 #include "game/localisation/LocalisationManager.h"
 #include "game/menu/GameSplashScreenController.h"
@@ -99,7 +100,7 @@ TEST_F(MenuFlow, PanesFollowTheStackAndALevelReturnsToThePaneThatStartedIt) {
   ASSERT_TRUE(m->LevelInfoPopUp->IsOpen());
   ASSERT_TRUE(m->LevelInfoPopUp->OnOk());
   g.Frames(2);
-  ASSERT_NE(LEManager::Instance(), nullptr) << "the level scene runs";
+  ASSERT_NE(GameEngine::Instance()->LevelSession()->RunnerInPlay(), nullptr) << "the level scene runs";
   EXPECT_EQ(MainMenu2::instance, nullptr);
   EXPECT_TRUE(GameEngine::Instance()->InputEnabled());
   // The level's way back to the menu.
@@ -149,7 +150,7 @@ TEST_F(MenuFlow, StartingALevelChargesItsEnergyOrRefusesWithAWayToRefill) {
   EXPECT_TRUE(m->LevelInfoPopUp->RefusalText->gameObject().activeSelf());
   EXPECT_TRUE(m->LevelInfoPopUp->ButtonTopUp->gameObject().activeSelf());
   EXPECT_TRUE(m->LevelInfoPopUp->IsOpen()) << "the popup stays open";
-  EXPECT_EQ(LEManager::Instance(), nullptr);
+  EXPECT_EQ(GameEngine::Instance()->LevelSession()->RunnerInPlay(), nullptr);
 
   // Refilling with exactly the price in gold is refused; with one more it is done.
   const int32_t price = pd.Energy.GoldRequiredForTopup();
@@ -168,7 +169,7 @@ TEST_F(MenuFlow, StartingALevelChargesItsEnergyOrRefusesWithAWayToRefill) {
   ASSERT_TRUE(m->LevelInfoPopUp->OnOk());
   EXPECT_FLOAT_EQ(pd.Energy.Energy, pd.Energy.MaxEnergy - 5);
   g.Frames(1);
-  EXPECT_NE(LEManager::Instance(), nullptr);
+  EXPECT_NE(GameEngine::Instance()->LevelSession()->RunnerInPlay(), nullptr);
 }
 
 TEST_F(MenuFlow, QuestsAndChallengesOpenAndCloseByTheClock) {

@@ -31,7 +31,8 @@ struct EqualVisitor {
     const auto offset = reinterpret_cast<const char*>(&f) - static_cast<const char*>(selfBase);
     const F& g = *reinterpret_cast<const F*>(reinterpret_cast<const char*>(&other) + offset);
     const size_t len = path.size();
-    path += "." + std::string(name);
+    path += '.';
+    path += name;
     equal = ValueEqual(f, g, path);
     if (equal) path.resize(len);
   }
@@ -82,7 +83,9 @@ bool ValueEqual(const F& a, const F& b, std::string& path) {
     }
     for (size_t i = 0; i < a.size(); ++i) {
       const size_t len = path.size();
-      path += "[" + std::to_string(i) + "]";
+      path += '[';
+      path += std::to_string(i);
+      path += ']';
       using E = typename F::value_type;
       if (!ValueEqual(static_cast<const E&>(a[i]), static_cast<const E&>(b[i]), path)) return false;
       path.resize(len);

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kContent = fs::path(__FILE__).parent_path().parent_path() / "content";
+const fs::path kContent = fs::path(UG_SOURCE_DIR) / "content";
 
 fs::path PackageDir() {
   static const fs::path dir = [] {

@@ -46,7 +46,7 @@ void BM_BusyGroveFrame(benchmark::State& state) {
     state.SkipWithError("no GL ES context (set SDL_VIDEODRIVER=offscreen)");
     return;
   }
-  auto art = ug::GroveArt::Load(std::filesystem::path(__FILE__).parent_path().parent_path() / "content/art/models.json");
+  auto art = ug::GroveArt::Load(std::filesystem::path(UG_SOURCE_DIR) / "content/art/models.json");
   if (!art) {
     state.SkipWithError("art definitions missing");
     return;

@@ -55,9 +55,11 @@ DesktopPlatform::DesktopPlatform(const BootOptions& options) {
   // Headless nothing is heard: clips are read for their lengths only.
   GameAudio::SetDecodeSamples(!options.headless);
   const auto mixerFile = engine::PackageFolder() / "assets" / "Audio" / "MasterMixer.json";
-  if (auto text = engine::ReadTextFile(mixerFile)) mixer_ = engine::AudioMixer::FromJson(*text, "MasterMixer");
+  const auto mixerText = engine::ReadTextFile(mixerFile);
+  if (mixerText) mixer_ = engine::AudioMixer::FromJson(*mixerText, "MasterMixer");
   if (!mixer_) {
-    engine::LogWarning("Audio: no master mixer in the package; playing without mix states");
+    engine::LogWarning("Audio: master mixer " + mixerFile.string() + (mixerText ? " is unusable" : " cannot be read") +
+                       "; playing without mix states");
     mixer_ = std::make_unique<engine::AudioMixer>("MasterMixer");
   }
   audio_->SetMixer(mixer_.get());

@@ -117,3 +117,19 @@ TEST_F(GameEngineBoot, QualityScalesFromTheStartResolution) {
     EXPECT_EQ(ge.appliedResolution.refreshRate, r) << q;
   }
 }
+
+// A master mixer the boot cannot use, missing or broken, is named in its warning.
+TEST(DesktopPlatformMixer, WarningNamesTheFile) {
+  for (const std::string content : {"", "{\"groups\": []}"}) {
+    ugtest::TempDir data, package;
+    const auto file = package.Path() / "assets" / "Audio" / "MasterMixer.json";
+    if (!content.empty()) ugtest::WriteText(file, content);
+    engine::LogCapture log;
+    BootOptions options;
+    options.dataDir = data.Path();
+    options.packageDir = package.Path();
+    DesktopPlatform platform(options);
+    const std::string why = content.empty() ? " cannot be read" : " is unusable";
+    EXPECT_TRUE(log.HasPart("master mixer " + file.string() + why)) << content;
+  }
+}

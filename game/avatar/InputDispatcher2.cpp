@@ -11,7 +11,7 @@
 #include "engine/time/FrameClock.h"
 #include "engine/ui/UISystem.h"
 #include "game/avatar/CylinderCameraController.h"
-#include "game/hud/LEManagerHUD.h"
+#include "game/level/LEHUDHooks.h"
 #include "game/level/LEHooks.h"
 #include "game/level/LEManager.h"
 
@@ -57,9 +57,13 @@ void InputDispatcher2::SetCameraController(CylinderCameraController* cbc, engine
   SetEnabled(cameraController != nullptr && theCamera != nullptr);
 }
 
-LEManagerHUD* InputDispatcher2::HUD() const {
-  // Asked only when a tap ends: the level's HUD in this world, found then.
-  return hud ? hud : world().FindObjectOfType<LEManagerHUD>(true);
+LEHUDHooks* InputDispatcher2::HUD() const {
+  if (hud) {
+    return hud;
+  }
+  // Asked only when a tap ends: the HUD of the level's runner in this world, found then.
+  const LEManager* runner = world().FindObjectOfType<LEManager>(true);
+  return runner ? runner->HUD() : nullptr;
 }
 
 LESpotHooks* InputDispatcher2::SpotOf(engine::GameObject* go) const {
@@ -179,16 +183,10 @@ void InputDispatcher2::ProcessTouch(InputTouchInfo& t, double now) {
         engine::GameObject* go = nullptr;
         const EntityType type = HitEntity(t.fingerId, t.screenPosC, go, uv);
         t.hasBeenProcessed = true;
-        LEManagerHUD* h = HUD();
-        LESpotHooks* spot = type == EntityType::TowerPlacement ? SpotOf(go) : nullptr;
-        // Once the level has ended the tower menu is gone for good: a tap on a spot
-        // behind the end screen must not bring it (and its buttons) back.
-        if (h && h->towerCanvasVisible) {
-          if (spot) {
-            h->ShowTowerUI(spot);
-          } else {
-            h->HideTowerUI();
-          }
+        // The HUD opens the spot's tower menu or closes it (never again once the
+        // level has ended: a tap behind the end screen brings nothing back).
+        if (LEHUDHooks* h = HUD()) {
+          h->TapOnLevel(type == EntityType::TowerPlacement ? SpotOf(go) : nullptr);
         }
       } else if (t.thisTouchMode == InputTouchMode::Dragged) {
         t.SetMode(InputTouchMode::DragComplete);

@@ -28,7 +28,7 @@ class SceneCamera;
 namespace ug {
 
 class CylinderCameraController;
-class LEManagerHUD;
+class LEHUDHooks;
 class LESpotHooks;
 
 class InputDispatcher2 : public engine::Component {
@@ -75,7 +75,7 @@ class InputDispatcher2 : public engine::Component {
   float resFactor = 1.0f;
 
   // ---- links (null: the running level's) ----
-  LEManagerHUD* hud = nullptr;
+  LEHUDHooks* hud = nullptr;
   const engine::Input* input = nullptr;
   // Whether finger `id` is over the interface (default: the UI system's answer).
   std::function<bool(int fingerId)> isPointerOverUI;
@@ -86,7 +86,7 @@ class InputDispatcher2 : public engine::Component {
   void Move(int fingerId);
   void Inertia(int fingerId);
   void Zoom(int a, int b);
-  LEManagerHUD* HUD() const;
+  LEHUDHooks* HUD() const;
   LESpotHooks* SpotOf(engine::GameObject* go) const;
 };
 

@@ -337,12 +337,13 @@ TowerPlacement* LevelReplayDriver::Spot(LevelSpotRef ref) const {
 
 LEManagerHUD* LevelReplayDriver::Hud() const {
   const LEManager* runner = Runner();
-  return runner ? runner->lemHUD : nullptr;
+  return LEManagerHUD::Of(runner);
 }
 
 bool LevelReplayDriver::NextWaveOffered() const {
   const LEManager* runner = Runner();
-  const HUD_Game* bar = runner && runner->lemHUD ? runner->lemHUD->hudGame : nullptr;
+  const LEManagerHUD* hud = LEManagerHUD::Of(runner);
+  const HUD_Game* bar = hud ? hud->hudGame : nullptr;
   return bar && bar->nextButtonPanelActive && bar->nextWaveButtonShown;
 }
 

@@ -30,7 +30,7 @@ class SphereCollider;
 namespace ug {
 
 class CreatureAnim;
-class HUD_WaveProgressIcon;
+class LEWaveIconHooks;
 class LE_WaveBase;
 class LEManager;
 class WeaponSystem;
@@ -100,8 +100,8 @@ class CreatureBase : public engine::Component, public CombatCreature, public LEW
                                float speedMultiplier, float lateralOffset) override;
   // Shows the creature and starts its march.
   void Go() override;
-  void SetHUDIcon(HUD_WaveProgressIcon* icon) override { hudIcon2 = icon; }
-  HUD_WaveProgressIcon* GetHUDIcon() const { return hudIcon2; }
+  void SetHUDIcon(LEWaveIconHooks* icon) override { hudIcon2 = icon; }
+  LEWaveIconHooks* GetHUDIcon() const { return hudIcon2; }
   LE_WaveBase* GetWave() const { return theWave; }
   // The level runner the creature plays for: given by the pool that made it (or by
   // its wave); a creature used without one is a wiring mistake.
@@ -188,7 +188,7 @@ class CreatureBase : public engine::Component, public CombatCreature, public LEW
   float hpBarSizeTimer = 0.0f;
   float fallTime = 0.0f;
   CreatureMarchController4 marchController;
-  HUD_WaveProgressIcon* hudIcon2 = nullptr;
+  LEWaveIconHooks* hudIcon2 = nullptr;
   // Bar state as last shown (the bar's material mirrors these).
   float shownHealthRatio = 1.0f;
   float shownBarSize = HPSize_Min;

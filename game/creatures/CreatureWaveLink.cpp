@@ -4,7 +4,7 @@
 #include "game/creatures/CreatureBase.h"
 #include "game/level/LEManager.h"
 
-#include "game/hud/HUD_WaveProgressIcon.h"
+#include "game/level/LEHUDHooks.h"
 #include "game/level/LE_WaveBase.h"
 
 namespace ug {
@@ -41,19 +41,19 @@ int32_t CreatureWaveLink::WaveId(const LE_WaveBase* wave) {
   return wave ? wave->Id() : 0;
 }
 
-void CreatureWaveLink::IconSetTFX(HUD_WaveProgressIcon* icon, float tf) {
+void CreatureWaveLink::IconSetTFX(LEWaveIconHooks* icon, float tf) {
   if (icon) {
     icon->SetTFX(tf);
   }
 }
 
-void CreatureWaveLink::IconWinning(HUD_WaveProgressIcon* icon) {
+void CreatureWaveLink::IconWinning(LEWaveIconHooks* icon) {
   if (icon) {
     icon->SetIsWinning();
   }
 }
 
-void CreatureWaveLink::IconLosing(HUD_WaveProgressIcon* icon) {
+void CreatureWaveLink::IconLosing(LEWaveIconHooks* icon) {
   if (icon) {
     icon->SetIsLosing();
   }

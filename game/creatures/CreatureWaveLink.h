@@ -7,7 +7,7 @@
 namespace ug {
 
 class CreatureBase;
-class HUD_WaveProgressIcon;
+class LEWaveIconHooks;
 class LE_WaveBase;
 
 struct CreatureWaveLink {
@@ -15,9 +15,9 @@ struct CreatureWaveLink {
   static void Lose(LE_WaveBase* wave, CreatureBase* cb);
   static void AnimFinished(LE_WaveBase* wave, CreatureBase* cb);
   static int32_t WaveId(const LE_WaveBase* wave);
-  static void IconSetTFX(HUD_WaveProgressIcon* icon, float tf);
-  static void IconWinning(HUD_WaveProgressIcon* icon);
-  static void IconLosing(HUD_WaveProgressIcon* icon);
+  static void IconSetTFX(LEWaveIconHooks* icon, float tf);
+  static void IconWinning(LEWaveIconHooks* icon);
+  static void IconLosing(LEWaveIconHooks* icon);
   static void ManaText(CreatureBase* cb, float mana);
   static void DamageText(CreatureBase* cb, float amount);
 };

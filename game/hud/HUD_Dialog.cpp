@@ -20,8 +20,8 @@ HUD_Dialog* HUD_Dialog::Of(const LEManager& runner) {
   if (LiveCount::count == 0) {
     return nullptr;
   }
-  if (runner.lemHUD) {
-    if (auto* box = runner.lemHUD->gameObject().GetComponentInChildren<HUD_Dialog>(true)) {
+  if (LEManagerHUD* hud = LEManagerHUD::Of(runner)) {
+    if (auto* box = hud->gameObject().GetComponentInChildren<HUD_Dialog>(true)) {
       return box;
     }
   }
@@ -31,7 +31,8 @@ HUD_Dialog* HUD_Dialog::Of(const LEManager& runner) {
 HUD_Dialog* HUD_Dialog::Ensure(LEManager& runner) {
   HUD_Dialog* box = Of(runner);
   if (!box) {
-    engine::Transform* parent = runner.lemHUD ? &runner.lemHUD->transform() : &runner.transform();
+    LEManagerHUD* hud = LEManagerHUD::Of(runner);
+    engine::Transform* parent = hud ? &hud->transform() : &runner.transform();
     engine::GameObject* go = engine::GameObject::Create("HUD_Dialog", parent);
     box = go->AddComponent<HUD_Dialog>();
   }
@@ -70,13 +71,13 @@ LEManager* HUD_Dialog::Runner() const {
   return HUD_Links::RunnerOf(*this);
 }
 
-void HUD_Dialog::AddFinishedTalkingListener(HUD_DialogListener* listener) {
+void HUD_Dialog::AddFinishedTalkingListener(LEDialogListener* listener) {
   if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
     listeners_.push_back(listener);
   }
 }
 
-void HUD_Dialog::RemoveFinishedTalkingListener(HUD_DialogListener* listener) {
+void HUD_Dialog::RemoveFinishedTalkingListener(LEDialogListener* listener) {
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
@@ -99,7 +100,7 @@ void HUD_Dialog::InitDialog(LE_Dialog_TalkingHead* dTHead) {
   if (isTH) {
     THSpriteRT.Show();
     THTextBarRT.Show();
-    VOTextBarRT = HUD_DialogPanel{};
+    VOTextBarRT = LEDialogPanel{};
     VOText.active = false;
     THText.active = true;
     activeText = &THText;
@@ -109,8 +110,8 @@ void HUD_Dialog::InitDialog(LE_Dialog_TalkingHead* dTHead) {
       runner->OnTalkingHeadWithPause(true);
     }
   } else {
-    THSpriteRT = HUD_DialogPanel{};
-    THTextBarRT = HUD_DialogPanel{};
+    THSpriteRT = LEDialogPanel{};
+    THTextBarRT = LEDialogPanel{};
     THText.active = false;
     VOText.active = true;
     VOTextBarRT.Show();
@@ -300,18 +301,18 @@ void HUD_Dialog::StepSentence(float dt) {
 }
 
 void HUD_Dialog::StepPanels(float dt) {
-  HUD_DialogPanel& bar = isTH ? THTextBarRT : VOTextBarRT;
-  const HUD_DialogPanel::Move barEnded = bar.Step(dt);
-  const HUD_DialogPanel::Move faceEnded = isTH ? THSpriteRT.Step(dt) : HUD_DialogPanel::Move::None;
-  if (barEnded == HUD_DialogPanel::Move::Showing && dialogState == DialogState::DialogInit) {
+  LEDialogPanel& bar = isTH ? THTextBarRT : VOTextBarRT;
+  const LEDialogPanel::Move barEnded = bar.Step(dt);
+  const LEDialogPanel::Move faceEnded = isTH ? THSpriteRT.Step(dt) : LEDialogPanel::Move::None;
+  if (barEnded == LEDialogPanel::Move::Showing && dialogState == DialogState::DialogInit) {
     activeButton->active = true;
     dialogState = DialogState::SentenceInit;
   }
-  if (barEnded == HUD_DialogPanel::Move::Hiding) {
+  if (barEnded == LEDialogPanel::Move::Hiding) {
     bar.active = false;
     (isTH ? thTextBarDismissed : voTextBarDismissed) = true;
   }
-  if (faceEnded == HUD_DialogPanel::Move::Hiding) {
+  if (faceEnded == LEDialogPanel::Move::Hiding) {
     THSpriteRT.active = false;
     thSpriteDismissed = true;
   }
@@ -330,7 +331,7 @@ void HUD_Dialog::Finish() {
   // Told from a copy (a listener leaves the list as it is told), kept in a member so
   // telling allocates nothing.
   telling_.assign(listeners_.begin(), listeners_.end());
-  for (HUD_DialogListener* l : telling_) {
+  for (LEDialogListener* l : telling_) {
     l->FinishedTalking();
   }
   if (isTH && runner) {

@@ -14,21 +14,16 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/hud/HUD_DialogPanel.h"
 #include "game/level/LEAudioChannel.h"
+#include "game/level/LEDialogPanel.h"
+#include "game/level/LEHUDHooks.h"
 
 namespace ug {
 
 class LEManager;
 class LE_Dialog_TalkingHead;
 
-class HUD_DialogListener {
- public:
-  virtual ~HUD_DialogListener() = default;
-  virtual void FinishedTalking() = 0;
-};
-
-class HUD_Dialog : public engine::Component {
+class HUD_Dialog : public engine::Component, public LEDialogBoxHooks {
  public:
   static constexpr const char* ClassName = "HUD_Dialog";
   enum class DialogState : int32_t {
@@ -49,14 +44,14 @@ class HUD_Dialog : public engine::Component {
   // The level's dialogue box, or null.
   static HUD_Dialog* Of(const LEManager& runner);
 
-  void InitDialog(LE_Dialog_TalkingHead* dTHead);
+  void InitDialog(LE_Dialog_TalkingHead* dTHead) override;
   // Room for a dialogue of the level (asked at load by each dialogue event): its
   // sentences in the shown texts, its voices on the voice source, one more listener.
   // Playing the dialogue then allocates nothing.
-  void MakeRoomFor(const LE_Dialog_TalkingHead& dTHead);
+  void MakeRoomFor(const LE_Dialog_TalkingHead& dTHead) override;
   void SkipOrDismiss();
-  void AddFinishedTalkingListener(HUD_DialogListener* listener);
-  void RemoveFinishedTalkingListener(HUD_DialogListener* listener);
+  void AddFinishedTalkingListener(LEDialogListener* listener) override;
+  void RemoveFinishedTalkingListener(LEDialogListener* listener) override;
 
   // True while a dialogue is on screen.
   bool IsVisible() const { return isVisible; }
@@ -82,13 +77,13 @@ class HUD_Dialog : public engine::Component {
   // How long after a sentence has finished typing by itself a tap still only counts as
   // finishing it (real seconds).
   float RevealTapGrace = 0.3f;
-  HUD_DialogButton THSkipButton, VOSkipButton;
-  HUD_DialogLabel VOText, THText;
-  HUD_DialogPanel VOTextBarRT, THTextBarRT, THSpriteRT;
+  LEDialogButton THSkipButton, VOSkipButton;
+  LEDialogLabel VOText, THText;
+  LEDialogPanel VOTextBarRT, THTextBarRT, THSpriteRT;
 
   // ---- state ----
-  HUD_DialogLabel* activeText = nullptr;
-  HUD_DialogButton* activeButton = nullptr;
+  LEDialogLabel* activeText = nullptr;
+  LEDialogButton* activeButton = nullptr;
   LE_Dialog_TalkingHead* leTalkingHead = nullptr;
   float charRevealIndexer = 0;
   float charUnrevealIndexer = 0;
@@ -120,8 +115,8 @@ class HUD_Dialog : public engine::Component {
   // The catalogue's path of the silent placeholder voice.
   void ResolveNoVoice(LEManager& runner);
 
-  std::vector<HUD_DialogListener*> listeners_;
-  std::vector<HUD_DialogListener*> telling_;  // the listeners Finish is telling
+  std::vector<LEDialogListener*> listeners_;
+  std::vector<LEDialogListener*> telling_;  // the listeners Finish is telling
   LEManager* runner_ = nullptr;
   LEAudioChannel ownVoice_;  // used when there is no runner
   // Boxes alive in the process: Of() skips its search of the level's objects while

@@ -16,8 +16,8 @@ HUD_DialogInfo* HUD_DialogInfo::Of(const LEManager& runner) {
   if (LiveCount::count == 0) {
     return nullptr;
   }
-  if (runner.lemHUD) {
-    if (auto* popup = runner.lemHUD->gameObject().GetComponentInChildren<HUD_DialogInfo>(true)) {
+  if (LEManagerHUD* hud = LEManagerHUD::Of(runner)) {
+    if (auto* popup = hud->gameObject().GetComponentInChildren<HUD_DialogInfo>(true)) {
       return popup;
     }
   }
@@ -27,7 +27,8 @@ HUD_DialogInfo* HUD_DialogInfo::Of(const LEManager& runner) {
 HUD_DialogInfo* HUD_DialogInfo::Ensure(LEManager& runner) {
   HUD_DialogInfo* popup = Of(runner);
   if (!popup) {
-    engine::Transform* parent = runner.lemHUD ? &runner.lemHUD->transform() : &runner.transform();
+    LEManagerHUD* hud = LEManagerHUD::Of(runner);
+    engine::Transform* parent = hud ? &hud->transform() : &runner.transform();
     popup = engine::GameObject::Create("HUD_DialogInfo", parent)->AddComponent<HUD_DialogInfo>();
   }
   popup->runner_ = &runner;
@@ -61,7 +62,7 @@ void HUD_DialogInfo::InitDialog(LE_Dialog_Info* dInfo) {
     shownSprite = dInfo && dInfo->GetSprite() ? &*dInfo->GetSprite() : nullptr;
   }
   // Copied into the label's own text, which keeps the room MakeRoomFor made.
-  auto fill = [](HUD_DialogLabel& label, const std::optional<std::string>& text) {
+  auto fill = [](LEDialogLabel& label, const std::optional<std::string>& text) {
     label.active = text.has_value();
     if (text) {
       label.text = *text;
@@ -114,7 +115,7 @@ void HUD_DialogInfo::ManualUpdate(float dt) {
     videoTime += dt * videoPlaybackSpeed;
   }
   switch (PanelRT.Step(dt)) {
-    case HUD_DialogPanel::Move::Showing:
+    case LEDialogPanel::Move::Showing:
       if (isVideo) {
         if (LEManager* runner = Runner()) {
           runner->OnTalkingHeadWithPause(true);
@@ -124,7 +125,7 @@ void HUD_DialogInfo::ManualUpdate(float dt) {
       GUISkipButton.active = true;
       GUISkipButton.interactable = true;
       break;
-    case HUD_DialogPanel::Move::Hiding: {
+    case LEDialogPanel::Move::Hiding: {
       PanelRT.active = false;
       GUISkipButton.active = false;
       isVisible = false;
@@ -141,7 +142,7 @@ void HUD_DialogInfo::ManualUpdate(float dt) {
       }
       break;
     }
-    case HUD_DialogPanel::Move::None:
+    case LEDialogPanel::Move::None:
       break;
   }
 }

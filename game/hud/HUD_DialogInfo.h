@@ -9,14 +9,15 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "game/hud/HUD_DialogPanel.h"
+#include "game/level/LEDialogPanel.h"
+#include "game/level/LEHUDHooks.h"
 
 namespace ug {
 
 class LEManager;
 class LE_Dialog_Info;
 
-class HUD_DialogInfo : public engine::Component {
+class HUD_DialogInfo : public engine::Component, public LEInfoPopupHooks {
  public:
   static constexpr const char* ClassName = "HUD_DialogInfo";
   static constexpr float VideoStillSpeed = 0.01f;
@@ -25,10 +26,10 @@ class HUD_DialogInfo : public engine::Component {
   static HUD_DialogInfo* Ensure(LEManager& runner);
   static HUD_DialogInfo* Of(const LEManager& runner);
 
-  void InitDialog(LE_Dialog_Info* dInfo);
+  void InitDialog(LE_Dialog_Info* dInfo) override;
   // Room for an info event's texts (asked at load by each one), so showing it copies
   // them without allocating.
-  void MakeRoomFor(const LE_Dialog_Info& dInfo);
+  void MakeRoomFor(const LE_Dialog_Info& dInfo) override;
   void Hide();
 
   bool IsVisible() const { return isVisible; }
@@ -40,9 +41,9 @@ class HUD_DialogInfo : public engine::Component {
   void ManualUpdate(float unscaledDeltaTime);
 
   // ---- scene-set ----
-  HUD_DialogPanel PanelRT;
-  HUD_DialogLabel GUIText1, GUIText2;
-  HUD_DialogButton GUISkipButton;
+  LEDialogPanel PanelRT;
+  LEDialogLabel GUIText1, GUIText2;
+  LEDialogButton GUISkipButton;
   // The picture and the video surface: what they show and whether they are on. The
   // picture's and the video's paths are the info event's own (it lives as long as the
   // level); null: none.

@@ -98,7 +98,8 @@ void Slide(engine::RectTransform* rt, float t, float restY) {
 }  // namespace
 
 HUD_DialogView* HUD_DialogView::Ensure(LEManager& runner) {
-  engine::GameObject& host = runner.lemHUD ? runner.lemHUD->gameObject() : runner.gameObject();
+  LEManagerHUD* hud = LEManagerHUD::Of(runner);
+  engine::GameObject& host = hud ? hud->gameObject() : runner.gameObject();
   HUD_DialogView* view = host.GetComponentInChildren<HUD_DialogView>(true);
   if (!view) {
     view = engine::GameObject::Create("HUD_DialogView", &host.transform())->AddComponent<HUD_DialogView>();
@@ -206,8 +207,8 @@ void HUD_DialogView::Sync() {
     dialogCanvas->SetActive(boxUp);
   }
   if (boxUp) {
-    auto mirror = [](engine::RectTransform* bar, engine::Label* label, const HUD_DialogPanel& panel,
-                     const HUD_DialogLabel& text, float restY) {
+    auto mirror = [](engine::RectTransform* bar, engine::Label* label, const LEDialogPanel& panel,
+                     const LEDialogLabel& text, float restY) {
       if (bar->gameObject().activeSelf() != panel.active) {
         bar->gameObject().SetActive(panel.active);
       }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/level/LEHUDHooks.h"
 #include "game/level/LEStoryHooks.h"
 
 namespace ug {
@@ -13,19 +14,20 @@ class LEManager;
 
 // The top bar (trunk, mana, wave count and score) can be hidden by the level's script
 // (an interface unlock) while the story introduces the level; the pause button stays.
-class HUD_Game : public engine::Component, public LETopBarHooks {
+class HUD_Game : public engine::Component, public LEGameBarHooks, public LETopBarHooks {
  public:
   static constexpr const char* ClassName = "HUD_Game";
 
   // Shown score = score, shown mana = 0, shown trunk = trunk; the mana and wave
   // count arguments are not used (the bar counts up to the runner's values).
-  void Init(float trunk, float score, float mana, int waveTotalCount);
-  void UpdateMana();
-  void SetManaFontSize(float v);
-  void UpdateScore();
-  void UpdateTrunkHP();
-  void SetWaveStats(int waveStarted, int waveTotal);
-  void SetNextButtonPanel(bool gameIsPaused, bool dialogIsUp, bool waveAnnounceIsOn, bool gameIsSpedUp);
+  void Init(float trunk, float score, float mana, int waveTotalCount) override;
+  void UpdateMana() override;
+  void SetManaFontSize(float v) override;
+  void UpdateScore() override;
+  void UpdateTrunkHP() override;
+  void SetWaveStats(int waveStarted, int waveTotal) override;
+  void SetNextButtonPanel(bool gameIsPaused, bool dialogIsUp, bool waveAnnounceIsOn,
+                          bool gameIsSpedUp) override;
 
   bool IsVisible() const { return isVisible; }
   void SetVisible(bool visible) { isVisible = visible; }

@@ -102,8 +102,8 @@ HUD_GameView* HUD_GameView::Build(GameObject& parent, HUD_Game* game, LEManager*
                                                                   {1, 0.5f});
   view->pauseButton->AddComponent<engine::Image>()->color = SpeedColour;
   view->pauseButton->AddComponent<engine::Button>()->onClick += [view] {
-    if (view->runner_ && view->runner_->lemHUD) {
-      HUD_Buttons::Tap(view->runner_->lemHUD, "pause");
+    if (LEManagerHUD* hud = LEManagerHUD::Of(view->runner_)) {
+      HUD_Buttons::Tap(hud, "pause");
     }
   };
   Localise(Text(view->pauseButton, 30, engine::TextAlignH::Center), "~HUDPause");
@@ -165,7 +165,8 @@ void HUD_GameView::Sync() {
   waveLabel->transform().SetLocalScale(engine::Vector3(game_->waveLabelScale, game_->waveLabelScale, 1));
   const long score = runner_ ? std::lround(runner_->Economy().Score()) : 0;
   SetText(scoreLabel, score > 0 ? std::to_string(score) : "");
-  Show(pauseButton, runner_ && runner_->lemHUD && runner_->lemHUD->ButtonShown("pause"));
+  const LEManagerHUD* hud = LEManagerHUD::Of(runner_);
+  Show(pauseButton, hud && hud->ButtonShown("pause"));
   const bool panel = game_->nextButtonPanelActive;
   Show(nextWaveButton, panel && game_->nextWaveButtonShown);
   Show(speedUpButton, panel && game_->speedUpButtonShown);

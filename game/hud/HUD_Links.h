@@ -22,7 +22,7 @@ inline LEManagerHUD* HudOf(const engine::Component& screen) {
     return h;
   }
   const LEManager* runner = RunnerOf(screen);
-  return runner ? runner->lemHUD : nullptr;
+  return LEManagerHUD::Of(runner);
 }
 
 inline LEEngineHost& HostOf(const LEManager* runner) {

@@ -5,9 +5,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/time/FrameClock.h"
+#include "game/data/GDCreature.h"
 #include "game/data/GDManager.h"
 #include "game/hud/HUD_Links.h"
 #include "game/level/LEEngineHost.h"
+#include "game/level/LEHooks.h"
 #include "game/level/LEManager.h"
 #include "game/level/LE_WaveAnnouncer.h"
 #include "game/level/LE_WaveBase.h"
@@ -90,24 +92,9 @@ int HUD_WaveProgressGroup2::RowOfPath(int32_t pathId) const {
 // ---------------------------------------------------------------- announcements
 
 void HUD_WaveProgressGroup2::RegisterWaveAnnouncer(LE_WaveAnnouncer* lewa) {
-  if (instance && lewa) {
-    instance->DoRegisterWaveAnnouncer(lewa);
+  if (!lewa) {
+    return;
   }
-}
-
-void HUD_WaveProgressGroup2::ClearWaveAnnouncer(LE_WaveAnnouncer* lewa) {
-  if (instance && lewa) {
-    instance->DoClearWaveAnnouncer(lewa);
-  }
-}
-
-HUD_WaveProgressIcon* HUD_WaveProgressGroup2::RegisterCreatureSpawned(int32_t pathId, const GDCreatureItem* creature,
-                                                                      LE_WaveBase* lew) {
-  (void)lew;
-  return instance ? instance->DoRegisterCreatureSpawned(pathId, creature) : nullptr;
-}
-
-void HUD_WaveProgressGroup2::DoRegisterWaveAnnouncer(LE_WaveAnnouncer* lewa) {
   if (!initialised) {
     Init(0);
   }
@@ -172,7 +159,10 @@ void HUD_WaveProgressGroup2::DoRegisterWaveAnnouncer(LE_WaveAnnouncer* lewa) {
   }
 }
 
-void HUD_WaveProgressGroup2::DoClearWaveAnnouncer(LE_WaveAnnouncer* lewa) {
+void HUD_WaveProgressGroup2::ClearWaveAnnouncer(LE_WaveAnnouncer* lewa) {
+  if (!lewa) {
+    return;
+  }
   auto it = std::find(registeredAnnouncers.begin(), registeredAnnouncers.end(), lewa);
   if (it != registeredAnnouncers.end()) {
     registeredAnnouncers.erase(it);
@@ -183,8 +173,8 @@ void HUD_WaveProgressGroup2::DoClearWaveAnnouncer(LE_WaveAnnouncer* lewa) {
   displayState = WaveProgressDisplayType::Progress;
 }
 
-HUD_WaveProgressIcon* HUD_WaveProgressGroup2::DoRegisterCreatureSpawned(int32_t pathId,
-                                                                        const GDCreatureItem* creature) {
+HUD_WaveProgressIcon* HUD_WaveProgressGroup2::RegisterCreatureSpawned(int32_t pathId,
+                                                                      const GDCreatureItem* creature) {
   if (!initialised) {
     return nullptr;
   }

@@ -23,7 +23,7 @@ class LE_WaveAnnouncer;
 class LEEngineHost;
 class LEManager;
 
-class HUD_WaveProgressGroup2 : public engine::Component {
+class HUD_WaveProgressGroup2 : public engine::Component, public LEWaveProgressHooks {
  public:
   static constexpr int PathCount = 5;
   static constexpr float DisplayScaleMin = 0.5f;
@@ -44,16 +44,15 @@ class HUD_WaveProgressGroup2 : public engine::Component {
   void OnDestroy() override;
 
   // Level set-up: five rows and an icon pool sized for the level's creatures.
-  void Init(int preloadCount);
+  void Init(int preloadCount) override;
   bool IsInitialised() const { return initialised; }
 
-  // ---- from the waves (nothing without an instance) ----
-  static void RegisterWaveAnnouncer(LE_WaveAnnouncer* lewa);
-  static void ClearWaveAnnouncer(LE_WaveAnnouncer* lewa);
+  // ---- from the waves (through the runner's HUD) ----
+  void RegisterWaveAnnouncer(LE_WaveAnnouncer* lewa) override;
+  void ClearWaveAnnouncer(LE_WaveAnnouncer* lewa) override;
   // The released creature's icon on its path's row, or null.
   // The icon shows the record's sprite (none for a null record).
-  static HUD_WaveProgressIcon* RegisterCreatureSpawned(int32_t pathId, const GDCreatureItem* creature,
-                                                       LE_WaveBase* lew);
+  HUD_WaveProgressIcon* RegisterCreatureSpawned(int32_t pathId, const GDCreatureItem* creature) override;
 
   // ---- panel ----
   void SizeChanged(float height);
@@ -93,9 +92,6 @@ class HUD_WaveProgressGroup2 : public engine::Component {
   engine::EaseType parentEaseType = engine::EaseType::EaseOutBack;
 
  private:
-  void DoRegisterWaveAnnouncer(LE_WaveAnnouncer* lewa);
-  void DoClearWaveAnnouncer(LE_WaveAnnouncer* lewa);
-  HUD_WaveProgressIcon* DoRegisterCreatureSpawned(int32_t pathId, const GDCreatureItem* creature);
   LEManager* Runner() const;
   void SetTarget(float target);
 

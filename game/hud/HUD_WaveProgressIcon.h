@@ -5,10 +5,11 @@
 #include <string>
 
 #include "engine/core/Maths.h"
+#include "game/level/LEHUDHooks.h"
 
 namespace ug {
 
-class HUD_WaveProgressIcon {
+class HUD_WaveProgressIcon : public LEWaveIconHooks {
  public:
   static constexpr float IconSizeS = 20;
   static constexpr float IconSizeL = 60;
@@ -32,11 +33,11 @@ class HUD_WaveProgressIcon {
                     float displayScale);
 
   // Called by the creature: its progress along the path (0 to 1).
-  void SetTFX(float x) { tfX = x; }
+  void SetTFX(float x) override { tfX = x; }
   // The creature was defeated: the icon rises briefly and drops away.
-  void SetIsLosing();
+  void SetIsLosing() override;
   // The creature reached its goal: the icon flashes larger and vanishes.
-  void SetIsWinning();
+  void SetIsWinning() override;
 
   // One frame of the icon on a row at `rowY`; `step` is the fixed time step.
   void UpdateIcon(float rowY, float displayScale, float step);

@@ -13,11 +13,14 @@
 #include "game/combat/TowerPlacement.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
+#include "game/hud/HUD_Dialog.h"
+#include "game/hud/HUD_DialogInfo.h"
 #include "game/hud/HUD_EndScreen.h"
 #include "game/hud/HUD_EnergyTopup.h"
 #include "game/hud/HUD_Game.h"
 #include "game/hud/HUD_Menu.h"
 #include "game/hud/HUD_Tower.h"
+#include "game/hud/HUD_WaveProgressGroup2.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/creatures/LEManagerPool.h"
@@ -43,6 +46,10 @@ LEEngineHost& HostOf(const LEManager* runner) {
 }
 
 }  // namespace
+
+LEManagerHUD* LEManagerHUD::Of(const LEManager& runner) {
+  return dynamic_cast<LEManagerHUD*>(runner.HUD());
+}
 
 LEManager* LEManagerHUD::Runner() const {
   if (runner_) {
@@ -76,7 +83,7 @@ void LEManagerHUD::Awake() {
   ensure(hudMenu);
   ensure(hudEnd);
   ensure(hudEnergyTopup);
-  if (LEManager* m = Runner(); m && !m->lemHUD) {
+  if (LEManager* m = Runner(); m && !m->HUD()) {
     m->AttachHUD(this);
   }
 }
@@ -90,6 +97,46 @@ void LEManagerHUD::Init() {
   tamperMarkerShown = (gd && gd->HasBeenHeeecked()) || (pd && pd->hasBeenHeecked);
   if (hudTower) {
     hudTower->Init();
+  }
+}
+
+LEGameBarHooks* LEManagerHUD::GameBar() {
+  return hudGame;
+}
+
+LETopBarHooks* LEManagerHUD::TopBar() {
+  return gameObject().GetComponentInChildren<LETopBarHooks>(true);
+}
+
+LEWaveProgressHooks* LEManagerHUD::WaveProgress() {
+  if (!waveProgress_) {
+    waveProgress_ = GetComponentInChildren<HUD_WaveProgressGroup2>(true);
+  }
+  return waveProgress_;
+}
+
+LEDialogBoxHooks* LEManagerHUD::DialogBox() {
+  LEManager* runner = Runner();
+  return runner ? HUD_Dialog::Ensure(*runner) : nullptr;
+}
+
+LEInfoPopupHooks* LEManagerHUD::InfoPopup() {
+  LEManager* runner = Runner();
+  return runner ? HUD_DialogInfo::Ensure(*runner) : nullptr;
+}
+
+void LEManagerHUD::SetShown(bool shown) {
+  gameObject().SetActive(shown);
+}
+
+void LEManagerHUD::TapOnLevel(LESpotHooks* spot) {
+  if (!towerCanvasVisible) {
+    return;
+  }
+  if (spot) {
+    ShowTowerUI(spot);
+  } else {
+    HideTowerUI();
   }
 }
 

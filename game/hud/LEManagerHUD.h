@@ -9,6 +9,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/hud/HUD_Tower.h"
+#include "game/level/LEHUDHooks.h"
 
 namespace engine {
 class AudioSource;
@@ -21,24 +22,43 @@ class HUD_EnergyTopup;
 class HUD_Game;
 class HUD_Menu;
 class HUD_Tower;
+class HUD_WaveProgressGroup2;
 class LEManager;
 class LESpotHooks;
 class TowerPlacement;
 struct GDTowerItem;
 
-class LEManagerHUD : public engine::Component {
+class LEManagerHUD : public engine::Component, public LEHUDHooks {
  public:
   static constexpr const char* ClassName = "LEManagerHUD";
 
+  // The runner's HUD when it is this class, else null (a level without one, or with
+  // another implementation of the hooks).
+  static LEManagerHUD* Of(const LEManager& runner);
+  static LEManagerHUD* Of(const LEManager* runner) { return runner ? Of(*runner) : nullptr; }
+
   void Awake() override;
   // The runner of the level this HUD belongs to (LEManager::AttachHUD tells it).
-  void LinkRunner(LEManager* runner) { runner_ = runner; }
+  void LinkRunner(LEManager* runner) override { runner_ = runner; }
   LEManager* Runner() const;
 
   // Level set-up: the fader fully opaque, the tamper marker checked.
-  void Init();
-  void SetFade(float v);
+  void Init() override;
+  void SetFade(float v) override;
   float GetFade() const { return fadeAlpha; }
+
+  // ---- the runner's hooks (LEHUDHooks) ----
+  LEGameBarHooks* GameBar() override;
+  LETopBarHooks* TopBar() override;
+  // The wave progress display under this HUD (it registers at its Awake), or null.
+  LEWaveProgressHooks* WaveProgress() override;
+  void SetWaveProgress(HUD_WaveProgressGroup2* display) { waveProgress_ = display; }
+  // The dialogue box and the info popup, made under this HUD on the first ask.
+  LEDialogBoxHooks* DialogBox() override;
+  LEInfoPopupHooks* InfoPopup() override;
+  void SetShown(bool shown) override;
+  void PlayNextWave() override { PlaySFX("acNextWave"); }
+  void TapOnLevel(LESpotHooks* spot) override;
 
   void PlaySFX(const std::string& clip);
   void PlaySFXConfirm() { PlaySFX("acButtonConfirm"); }
@@ -46,19 +66,18 @@ class LEManagerHUD : public engine::Component {
   void PlayTowerMenuUp() { PlaySFX("acTowerMenuUp"); }
   void PlayTowerButtonPreview() { PlaySFX("acTowerButtonPreview"); }
   void PlayTowerButtonConfirm() { PlaySFX("acTowerButtonConfirm"); }
-  void PlayNextWave() { PlaySFX("acNextWave"); }
 
   // Touch input: the tower menu over a spot, or closed.
   void ShowTowerUI(LESpotHooks* tp);
   void HideTowerUI();
 
-  void MenuPause();
-  void MenuResume();
+  void MenuPause() override;
+  void MenuResume() override;
   void MenuRestart();
   void MenuQuitToLevel();
   void MenuSpeedUp();
   void MenuSpeedNormal();
-  void ShowEndScreen(bool isWin);
+  void ShowEndScreen(bool isWin) override;
   void EndBackToMenu();
   void EndLevelCompleted();
   void EndReplay();
@@ -111,6 +130,7 @@ class LEManagerHUD : public engine::Component {
 
  private:
   LEManager* runner_ = nullptr;
+  HUD_WaveProgressGroup2* waveProgress_ = nullptr;
   void LoadMainMenuFromLevel();
   // Consumes the energy, or (too little) plays the deny sound, opens the top-up and
   // returns false.

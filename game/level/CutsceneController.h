@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/hud/HUD_DialogPanel.h"
 #include "game/level/LEAudioChannel.h"
+#include "game/level/LEDialogPanel.h"
 
 namespace engine {
 class Animator;
@@ -49,9 +49,9 @@ class CutsceneController : public engine::Component {
   bool IsVisible() const { return isVisible; }
 
   // ---- scene-set ----
-  HUD_DialogPanel VOTextBarRT;
-  HUD_DialogButton NextButton;
-  HUD_DialogLabel UIText1;
+  LEDialogPanel VOTextBarRT;
+  LEDialogButton NextButton;
+  LEDialogLabel UIText1;
   std::vector<DialogInfo> DialogList;
   float CharRevealSpeed = 2.5f;
   float EndofSentencePause = 1.5f;

@@ -21,8 +21,8 @@ class LECameraFocusHooks;
 class LECutsceneState {
  public:
   // The level objects an external cutscene hides (null entries are skipped), in the
-  // order they are hidden and shown again.
-  using Objects = std::array<engine::GameObject*, 4>;
+  // order they are hidden and shown again (the runner hides its HUD after them).
+  using Objects = std::array<engine::GameObject*, 3>;
 
   bool IsInCutscene() const { return inCutscene_; }
   // An in-level cutscene starts or ends (it hides nothing).

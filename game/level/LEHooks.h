@@ -23,7 +23,7 @@ namespace ug {
 struct GDCreatureItem;
 struct GDTowerItem;
 class CylinderNavGrid;
-class HUD_WaveProgressIcon;
+class LEWaveIconHooks;
 class LE;
 class LEManager;
 class LE_WaveBase;
@@ -57,7 +57,7 @@ class LEWaveCreatureHooks {
   // Shows it and starts its march.
   virtual void Go() = 0;
   // Its marker on the wave progress display (null clears it).
-  virtual void SetHUDIcon(HUD_WaveProgressIcon* icon) = 0;
+  virtual void SetHUDIcon(LEWaveIconHooks* icon) = 0;
 };
 
 // A tower as the runner sees it (TowerBase implements it).

@@ -11,9 +11,6 @@
 #include "engine/time/FrameClock.h"
 #include "game/player/GameSettings.h"
 #include "game/data/GDManager.h"
-#include "game/hud/HUD_Game.h"
-#include "game/hud/HUD_WaveProgressGroup2.h"
-#include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LELevelSession.h"
 #include "game/level/LESpecificData.h"
@@ -70,7 +67,7 @@ void LEManager::Awake() {
   UG_WIRED(!first || first == this, "a second LEManager in one world");
   awake_ = true;
   if (inPlay_) *inPlay_ = this;
-  if (!lemHUD) AttachHUD(GetComponentInChildren<LEManagerHUD>(true));
+  if (!hud_) AttachHUD(GetComponentInChildren<LEHUDHooks>(true));
   if (!lemPool) {
     if (LEPoolHooks* pool = GetComponentInChildren<LEPoolHooks>(true)) pool->AttachTo(this);
   }
@@ -133,17 +130,17 @@ void LEManager::InitialiseAfterStart() {
     levelStatusInfo->Level = LevelType::Challenge;
   }
 
-  if (lemHUD) {
+  if (hud_) {
     InitTowerRules();
-    lemHUD->Init();
-    if (HUD_Game* game = lemHUD->hudGame) {
+    hud_->Init();
+    if (LEGameBarHooks* game = hud_->GameBar()) {
       game->Init(0, economy_.Score(), economy_.SpiritMana(), list_->leWaveCount);
       game->UpdateMana();
       game->UpdateTrunkHP();
     }
+    if (LEWaveProgressHooks* waves = hud_->WaveProgress())
+      waves->Init(lemPool ? lemPool->GetTotalCreaturePool() : 0);
   }
-  if (HUD_WaveProgressGroup2* waves = HUD_WaveProgressGroup2::Instance())
-    waves->Init(lemPool ? lemPool->GetTotalCreaturePool() : 0);
   UpdateTrunkVisual();
   if (lemPool) lemPool->PreloadDamageTextSS(DamageTextCount);
   score_->Init(host.GetWeaponSystem());
@@ -170,7 +167,7 @@ void LEManager::Update() {
     ++framesStepped_;
     list_->UpdateActiveLE(dt);
     if (economy_.Regenerate(dt)) {
-      if (lemHUD && lemHUD->hudGame) lemHUD->hudGame->UpdateMana();
+      if (LEGameBarHooks* bar = GameBar()) bar->UpdateMana();
       levelPlaytime_ += dt;
     }
   }
@@ -193,7 +190,7 @@ void LEManager::LevelEnded(bool hasWon) {
   completedFrame_ = engine::Time::frameCount();
   list_->LevelCompleted(hasWon);
   SaveProgressionData(hasWon);
-  if (lemHUD) lemHUD->ShowEndScreen(hasWon);
+  if (hud_) hud_->ShowEndScreen(hasWon);
   if (onLevelCompleted_) onLevelCompleted_(hasWon);
 }
 

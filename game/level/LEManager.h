@@ -11,8 +11,8 @@
 // The level's objects find it above them in the scene (spots, the avatar, the HUD
 // and its screens), or are given it by what makes them (the pool's creatures and
 // towers, a wave's creatures); pools, the avatar, the HUD, the camera focus and the
-// camera shaker register with the Attach* calls (LEHooks.h). There is no global
-// runner: what opened the level asks its session for the runner in play
+// camera shaker register with the Attach* calls (LEHooks.h, LEHUDHooks.h). There is
+// no global runner: what opened the level asks its session for the runner in play
 // (LELevelSession::RunnerInPlay), and one world holds at most one runner.
 #include <array>
 #include <cstdint>
@@ -27,10 +27,11 @@
 #include "engine/scene/Component.h"
 #include "game/level/LECutsceneState.h"
 #include "game/level/LEEconomy.h"
+#include "game/level/LEHUDHooks.h"
 #include "game/level/LEHooks.h"
 #include "game/level/LELevelAudio.h"
-#include "game/level/LEManagerList.h"
 #include "game/level/LELevelRandom.h"
+#include "game/level/LEManagerList.h"
 #include "game/level/LEManagerScore.h"
 #include "game/level/LETowerRules.h"
 
@@ -42,7 +43,6 @@ class Collider;
 namespace ug {
 
 class LESpecificData;
-class LEManagerHUD;
 class LevelStatusInfo;
 class LEEngineHost;
 class LEFactory;
@@ -67,8 +67,14 @@ class LEManager : public engine::Component {
   void AttachPool(LEPoolHooks* pool) { lemPool = pool; }
   void AttachAvatar(LEAvatarHooks* avatar) { avatarService = avatar; }
   void AttachCameraFocus(LECameraFocusHooks* focus) { cylinderCameraFocus_ = focus; }
-  // The level's HUD, which learns its runner here.
-  void AttachHUD(LEManagerHUD* hud);
+  // The level's HUD, which learns its runner here (null: none; the level plays the
+  // same without one).
+  void AttachHUD(LEHUDHooks* hud);
+  LEHUDHooks* HUD() const { return hud_; }
+  // The HUD's game bar, or null.
+  LEGameBarHooks* GameBar() const { return hud_ ? hud_->GameBar() : nullptr; }
+  // The HUD's wave progress display, or null.
+  LEWaveProgressHooks* WaveProgress() const { return hud_ ? hud_->WaveProgress() : nullptr; }
   // The engine core this runner talks to (default: its session's host).
   void SetHost(LEEngineHost* host) { host_ = host; }
   LEEngineHost& Host() const;
@@ -234,8 +240,8 @@ class LEManager : public engine::Component {
   const LELevelAudio& Audio() const { return audio_; }
 
   // ---- cutscenes (the cutscene state part by the names the events use) ----
-  void HideForCutscene() { cutscene_.Hide(CutsceneHidden()); }
-  void ShowForCutscene() { cutscene_.Show(CutsceneHidden()); }
+  void HideForCutscene();
+  void ShowForCutscene();
   void NotifyScenicAnimCompleted();
   void NotifyCutsceneFadeOut() { cutscene_.FadeOut(*list_); }
   void NotifyCutsceneAnimCompleted() { cutscene_.AnimCompleted(*list_, cylinderCameraFocus_); }
@@ -262,14 +268,13 @@ class LEManager : public engine::Component {
 
   // ---- the companions that attached themselves (Attach* above) ----
   LEPoolHooks* lemPool = nullptr;
-  LEManagerHUD* lemHUD = nullptr;
   LEAvatarHooks* avatarService = nullptr;
 
  private:
   void LevelEnded(bool hasWon);
   // Leaves the session's slot of the runner in play (when it holds this runner).
   void LeavePlay();
-  // What an external cutscene hides: the pools' objects, the system objects, the HUD.
+  // What an external cutscene hides besides the HUD: the pools' objects, the system objects.
   LECutsceneState::Objects CutsceneHidden() const;
   // The tower rules' availability from the player's towers, the avatar and lanterns.
   void InitTowerRules();
@@ -278,6 +283,7 @@ class LEManager : public engine::Component {
   LEEngineHost* host_ = nullptr;
   const LELevelSession* session_ = nullptr;
   std::shared_ptr<LEManager*> inPlay_;  // the session's slot of the runner in play
+  LEHUDHooks* hud_ = nullptr;
   LETowerRules towerRules_{*this};
   LevelStatusInfo* levelStatusInfo = nullptr;
   bool isPaused = false, dialogIsUp = false, waveAnnounceIsUp = false, gameIsSpedUp = false;

@@ -5,8 +5,6 @@
 #include "game/data/GDTypes.h"
 #include "game/level/LEHooks.h"
 #include "game/level/LEManager.h"
-#include "game/hud/HUD_Game.h"
-#include "game/hud/LEManagerHUD.h"
 
 namespace ug {
 
@@ -39,7 +37,7 @@ void LEManagerScore::TallyScore(const LECreatureHooks* cb, float damageTaken) {
   totalScore += scoreMultiplier[static_cast<size_t>(element)] * damageTaken;
   if (!theManager) return;
   theManager->Economy().SetScore(totalScore);
-  if (theManager->lemHUD && theManager->lemHUD->hudGame) theManager->lemHUD->hudGame->UpdateScore();
+  if (LEGameBarHooks* bar = theManager->GameBar()) bar->UpdateScore();
 }
 
 }  // namespace ug

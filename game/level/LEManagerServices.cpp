@@ -13,8 +13,6 @@
 #include "game/player/GameSettings.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDCreature.h"
-#include "game/hud/HUD_Game.h"
-#include "game/hud/LEManagerHUD.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEPrefabs.h"
@@ -23,14 +21,6 @@
 #include "game/splines/VNTLinearSplineW.h"
 
 namespace ug {
-
-namespace {
-
-HUD_Game* GameBar(LEManagerHUD* hud) {
-  return hud ? hud->hudGame : nullptr;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- creatures, trunk, mana
 
@@ -52,14 +42,14 @@ void LEManager::CreatureLose(LECreatureHooks* cb) {
 void LEManager::AddManaFromCreatureDefeat(float mana) {
   if (levelCompleted_) return;
   economy_.AddMana(mana);
-  if (HUD_Game* bar = GameBar(lemHUD)) {
+  if (LEGameBarHooks* bar = GameBar()) {
     bar->UpdateMana();
     bar->SetManaFontSize(mana < 15 ? 1.5f : 2.5f);
   }
 }
 
-void LEManager::AttachHUD(LEManagerHUD* hud) {
-  lemHUD = hud;
+void LEManager::AttachHUD(LEHUDHooks* hud) {
+  hud_ = hud;
   if (hud) hud->LinkRunner(this);
 }
 
@@ -71,13 +61,13 @@ void LEManager::InitTowerRules() {
 
 void LEManager::AddMana(float delta) {
   economy_.AddMana(delta);
-  if (HUD_Game* bar = GameBar(lemHUD)) bar->UpdateMana();
+  if (LEGameBarHooks* bar = GameBar()) bar->UpdateMana();
 }
 
 void LEManager::TrunkTakeDamage(float damage) {
   if (levelCompleted_) return;
   economy_.TakeTrunkDamage(damage);
-  if (HUD_Game* bar = GameBar(lemHUD)) bar->UpdateTrunkHP();
+  if (LEGameBarHooks* bar = GameBar()) bar->UpdateTrunkHP();
   UpdateTrunkVisual();
   if (economy_.TrunkHP() <= 0) LevelHasBeenDefeated();
   ShakeCamera(damage);
@@ -299,11 +289,11 @@ engine::Color LEManager::GetPathColorByIndex(int index) const {
 // ---------------------------------------------------------------- next-wave panel, pause, speed
 
 void LEManager::NotifyWaveStarted(int waveStarted, int totalCount) {
-  if (HUD_Game* bar = GameBar(lemHUD)) bar->SetWaveStats(waveStarted, totalCount);
+  if (LEGameBarHooks* bar = GameBar()) bar->SetWaveStats(waveStarted, totalCount);
 }
 
 void LEManager::ShowNextButtonPanel() {
-  HUD_Game* bar = GameBar(lemHUD);
+  LEGameBarHooks* bar = GameBar();
   if (!bar) return;
   if (showNextButtonAndWaveIndicator_) {
     bar->SetNextButtonPanel(isPaused, dialogIsUp, waveAnnounceIsUp, gameIsSpedUp);
@@ -313,7 +303,7 @@ void LEManager::ShowNextButtonPanel() {
 }
 
 void LEManager::ShowNextButtonPanelNow(bool show) {
-  HUD_Game* bar = GameBar(lemHUD);
+  LEGameBarHooks* bar = GameBar();
   if (!bar) return;
   if (show) {
     bar->SetNextButtonPanel(isPaused, dialogIsUp, waveAnnounceIsUp, gameIsSpedUp);
@@ -333,7 +323,7 @@ void LEManager::OnNextWaveButton() {
     hackyWaveAnnouncer_ = nullptr;
   }
   waveAnnounceIsUp = false;
-  if (lemHUD) lemHUD->PlayNextWave();
+  if (hud_) hud_->PlayNextWave();
   ShowNextButtonPanel();
 }
 
@@ -357,14 +347,14 @@ void LEManager::OnGamePause() {
   isPaused = true;
   Host().PauseGame(true, dialogIsUp);
   ShowNextButtonPanel();
-  if (lemHUD) lemHUD->MenuPause();
+  if (hud_) hud_->MenuPause();
 }
 
 void LEManager::OnGameResume() {
   isPaused = false;
   Host().PauseGame(false, dialogIsUp);
   ShowNextButtonPanel();
-  if (lemHUD) lemHUD->MenuResume();
+  if (hud_) hud_->MenuResume();
 }
 
 void LEManager::OnTalkingHeadWithPause(bool b) {
@@ -394,7 +384,18 @@ void LEManager::StopVO(bool isPausedVO) {
 
 LECutsceneState::Objects LEManager::CutsceneHidden() const {
   return {lemPool ? lemPool->BulletPoolObject() : nullptr, lemPool ? lemPool->PoolObject() : nullptr,
-          systemPrefabParent_, lemHUD ? &lemHUD->gameObject() : nullptr};
+          systemPrefabParent_};
+}
+
+// The HUD goes last, after the level's objects, and comes back last.
+void LEManager::HideForCutscene() {
+  cutscene_.Hide(CutsceneHidden());
+  if (hud_) hud_->SetShown(false);
+}
+
+void LEManager::ShowForCutscene() {
+  cutscene_.Show(CutsceneHidden());
+  if (hud_) hud_->SetShown(true);
 }
 
 void LEManager::NotifyScenicAnimCompleted() {

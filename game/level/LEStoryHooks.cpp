@@ -1,29 +1,19 @@
 #include "game/level/LEStoryHooks.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/hud/LEManagerHUD.h"
 #include "game/level/LEHooks.h"
 #include "game/level/LEManager.h"
 
 namespace ug {
 
-namespace {
-
-// The first component implementing T on the HUD's object tree, else on the runner's.
-template <class T>
-T* OnHUDOrRunner(const LEManager& runner) {
-  if (runner.lemHUD) {
-    if (T* t = runner.lemHUD->gameObject().GetComponentInChildren<T>(true)) {
-      return t;
+// The HUD's top bar, else one on the runner's object tree.
+LETopBarHooks* LEStoryHooks::TopBar(const LEManager& runner) {
+  if (LEHUDHooks* hud = runner.HUD()) {
+    if (LETopBarHooks* bar = hud->TopBar()) {
+      return bar;
     }
   }
-  return runner.gameObject().GetComponentInChildren<T>(true);
-}
-
-}  // namespace
-
-LETopBarHooks* LEStoryHooks::TopBar(const LEManager& runner) {
-  return OnHUDOrRunner<LETopBarHooks>(runner);
+  return runner.gameObject().GetComponentInChildren<LETopBarHooks>(true);
 }
 
 LESpotHooks* LEStoryHooks::Spot(engine::GameObject* spotObject) {

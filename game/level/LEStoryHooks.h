@@ -14,7 +14,7 @@ namespace ug {
 class LESpotHooks;
 class LEManager;
 
-// The game bar's top bar (HUD_Game or the HUD implements it, on the HUD object or below).
+// The game bar's top bar (HUD_Game implements it; the HUD hands it out, LEHUDHooks::TopBar).
 class LETopBarHooks {
  public:
   virtual ~LETopBarHooks() = default;

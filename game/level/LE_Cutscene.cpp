@@ -8,7 +8,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
-#include "game/hud/LEManagerHUD.h"
 #include "game/level/CutsceneController.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
@@ -61,7 +60,7 @@ void LE_Cutscene::PostLoad() {
   levelGOActiveState.reserve(LevelObjectCapacity);
   cutsceneGO.clear();
   cutsceneGO.reserve(CutsceneObjectCapacity);
-  lemHUD = HasRunner() ? Runner().lemHUD : nullptr;
+  hud = HasRunner() ? Runner().HUD() : nullptr;
   isFadingIn = true;
   isFadingOut = false;
   fadingTimer = 1;
@@ -189,16 +188,16 @@ void LE_Cutscene::Running() {
   const float dt = engine::Time::deltaTime();
   if (isFadingIn) {
     fadingTimer = std::clamp(fadingTimer - dt, 0.0f, 1.0f);
-    if (lemHUD) {
-      lemHUD->SetFade(fadingTimer);
+    if (hud) {
+      hud->SetFade(fadingTimer);
     }
     if (fadingTimer <= 0) {
       isFadingIn = false;
     }
   } else if (isFadingOut) {
     fadingTimer = std::clamp(fadingTimer + dt, 0.0f, 1.0f);
-    if (lemHUD) {
-      lemHUD->SetFade(fadingTimer);
+    if (hud) {
+      hud->SetFade(fadingTimer);
     }
     if (fadingTimer >= 1) {
       isFadingOut = false;

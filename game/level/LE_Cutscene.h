@@ -20,7 +20,7 @@ class AsyncOperation;
 namespace ug {
 
 class CutsceneController;
-class LEManagerHUD;
+class LEHUDHooks;
 
 class LE_Cutscene : public LE, public LECutsceneHooks {
  public:
@@ -45,7 +45,7 @@ class LE_Cutscene : public LE, public LECutsceneHooks {
   std::vector<engine::GameObject*> levelGO;
   std::vector<bool> levelGOActiveState;
   std::vector<engine::GameObject*> cutsceneGO;
-  LEManagerHUD* lemHUD = nullptr;
+  LEHUDHooks* hud = nullptr;  // the runner's, taken at load
   bool isFadingIn = false;
   bool isFadingOut = false;
   float fadingTimer = 0;

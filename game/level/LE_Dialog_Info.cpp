@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "game/data/GDAssetCatalogue.h"
-#include "game/hud/HUD_DialogInfo.h"
 #include "game/level/LEEngineHost.h"
+#include "game/level/LEHUDHooks.h"
 #include "game/level/LEManager.h"
 #include "game/localisation/LocalisationManager.h"
 
@@ -42,7 +42,9 @@ void LE_Dialog_Info::PostLoad() {
       }
     }
   }
-  popup_ = HUD_DialogInfo::Ensure(Runner());
+  if (LEHUDHooks* hud = Runner().HUD()) {
+    popup_ = hud->InfoPopup();
+  }
   if (popup_) {
     popup_->MakeRoomFor(*this);
   }

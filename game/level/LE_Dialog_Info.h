@@ -1,5 +1,5 @@
 #pragma once
-// An information popup (HUD_DialogInfo): one or two texts with a picture, or an
+// An information popup (the HUD's, LEInfoPopupHooks): one or two texts with a picture, or an
 // explainer video that holds the game while it plays. The event finishes when the
 // player has closed the popup and it has left the screen.
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 namespace ug {
 
-class HUD_DialogInfo;
+class LEInfoPopupHooks;
 
 class LE_Dialog_Info : public LE {
  public:
@@ -48,7 +48,7 @@ class LE_Dialog_Info : public LE {
   std::optional<std::string> text1, text2, sprite, videoClip;
 
  private:
-  HUD_DialogInfo* popup_ = nullptr;
+  LEInfoPopupHooks* popup_ = nullptr;  // the HUD's, taken at load
 };
 
 }  // namespace ug

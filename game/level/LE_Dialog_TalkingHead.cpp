@@ -46,8 +46,10 @@ void LE_Dialog_TalkingHead::PostLoad() {
       s.aClip->length = LEAudioChannel::ClipLength(*s.aClip);  // read now, not mid-dialogue
     }
   }
-  if (HasRunner()) {
-    box_ = HUD_Dialog::Ensure(Runner());
+  if (LEHUDHooks* hud = HasRunner() ? Runner().HUD() : nullptr) {
+    box_ = hud->DialogBox();
+  }
+  if (box_) {
     box_->MakeRoomFor(*this);
   }
 }

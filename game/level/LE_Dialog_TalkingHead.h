@@ -1,5 +1,5 @@
 #pragma once
-// A dialogue of up to four sentences played by the dialogue box (HUD_Dialog): a
+// A dialogue of up to four sentences played by the HUD's dialogue box (LEDialogBoxHooks): a
 // talking head (face picture and text bar; the game waits while it is up) or a
 // voice-over bar (the game goes on). The event finishes when the box has left the
 // screen.
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "game/hud/HUD_Dialog.h"
 #include "game/level/LE.h"
 #include "game/level/LEAudioChannel.h"
+#include "game/level/LEHUDHooks.h"
 
 namespace ug {
 
-class LE_Dialog_TalkingHead : public LE, public HUD_DialogListener {
+class LE_Dialog_TalkingHead : public LE, public LEDialogListener {
  public:
   static constexpr int MaxSentenceCount = 4;
   enum class THType : int32_t { VO = 0, TH = 1 };
@@ -45,7 +45,7 @@ class LE_Dialog_TalkingHead : public LE, public HUD_DialogListener {
   int sentenceIndex = 0;
 
  private:
-  HUD_Dialog* box_ = nullptr;
+  LEDialogBoxHooks* box_ = nullptr;  // the HUD's, taken at load
 };
 
 }  // namespace ug

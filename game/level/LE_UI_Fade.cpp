@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "engine/time/FrameClock.h"
-#include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
 
 namespace ug {
 
 void LE_UI_Fade::PostLoad() {
-  lemHUD = HasRunner() ? Runner().lemHUD : nullptr;
+  hud = HasRunner() ? Runner().HUD() : nullptr;
 }
 
 void LE_UI_Fade::PreRun() {
@@ -19,8 +18,8 @@ void LE_UI_Fade::PreRun() {
   opaqueDelta = 0;
   deltaFixed_ = false;
   finishNow_ = false;
-  if (lemHUD) {
-    lemHUD->SetFade(opaqueValue);
+  if (hud) {
+    hud->SetFade(opaqueValue);
   }
   if (!fadeIn && HasRunner()) {
     Runner().ShowNextButtonPanelNow(false);
@@ -29,8 +28,8 @@ void LE_UI_Fade::PreRun() {
     // Nothing to fade over: the screen takes the end value at once and the event
     // ends on its first frame.
     opaqueValue = fadeIn ? 0.0f : 1.0f;
-    if (lemHUD) {
-      lemHUD->SetFade(opaqueValue);
+    if (hud) {
+      hud->SetFade(opaqueValue);
     }
     finishNow_ = true;
     return;
@@ -70,14 +69,14 @@ void LE_UI_Fade::Running() {
       Finish();
     }
   }
-  if (lemHUD && status != LEStatus::Finished) {
-    lemHUD->SetFade(opaqueValue);
+  if (hud && status != LEStatus::Finished) {
+    hud->SetFade(opaqueValue);
   }
 }
 
 void LE_UI_Fade::Finish() {
-  if (lemHUD) {
-    lemHUD->SetFade(std::clamp(opaqueValue, 0.0f, 1.0f));
+  if (hud) {
+    hud->SetFade(std::clamp(opaqueValue, 0.0f, 1.0f));
   }
   SetStatus(LEStatus::Finished);
   if (fadeIn && HasRunner()) {

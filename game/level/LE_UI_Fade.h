@@ -7,7 +7,7 @@
 
 namespace ug {
 
-class LEManagerHUD;
+class LEHUDHooks;
 
 class LE_UI_Fade : public LE {
  public:
@@ -16,7 +16,7 @@ class LE_UI_Fade : public LE {
   void PreRun() override;
   void Running() override;
 
-  LEManagerHUD* lemHUD = nullptr;
+  LEHUDHooks* hud = nullptr;  // the runner's, taken at load
   bool fadeIn = true;
   float timer = 0;
   float opaqueValue = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/hud/HUD_WaveProgressGroup2.h"
 #include "game/level/LEManager.h"
 #include "game/level/LE_WaveBase.h"
 
@@ -41,7 +40,9 @@ void LE_WaveAnnouncer::PreRun() {
     m.SetWaveAnnounceIsUp(true);
     m.ShowNextButtonPanel();
   }
-  HUD_WaveProgressGroup2::RegisterWaveAnnouncer(this);
+  if (LEWaveProgressHooks* waves = HasRunner() ? Runner().WaveProgress() : nullptr) {
+    waves->RegisterWaveAnnouncer(this);
+  }
 }
 
 void LE_WaveAnnouncer::Running() {
@@ -51,7 +52,9 @@ void LE_WaveAnnouncer::Running() {
 }
 
 void LE_WaveAnnouncer::PostRun() {
-  HUD_WaveProgressGroup2::ClearWaveAnnouncer(this);
+  if (LEWaveProgressHooks* waves = HasRunner() ? Runner().WaveProgress() : nullptr) {
+    waves->ClearWaveAnnouncer(this);
+  }
 }
 
 }  // namespace ug

@@ -6,7 +6,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameClock.h"
 #include "game/data/GDManager.h"
-#include "game/hud/HUD_WaveProgressGroup2.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEManagerList.h"
@@ -49,8 +48,8 @@ LEPoolHooks* LE_WaveBase::Pool() const {
   return HasRunner() ? Runner().lemPool : nullptr;
 }
 
-HUD_WaveProgressGroup2* LE_WaveBase::WaveProgress() const {
-  return HUD_WaveProgressGroup2::Instance();
+LEWaveProgressHooks* LE_WaveBase::WaveProgress() const {
+  return HasRunner() ? Runner().WaveProgress() : nullptr;
 }
 
 bool LE_WaveBase::IsTimedSuccessor() const {
@@ -138,7 +137,8 @@ void LE_WaveBase::ReleaseNextUnit() {
   cb->InitialiseForWave(*data, this, PathSpline(p));
   cb->Go();
   ++unitReleased;
-  cb->SetHUDIcon(HUD_WaveProgressGroup2::RegisterCreatureSpawned(p, data, this));
+  LEWaveProgressHooks* waves = WaveProgress();
+  cb->SetHUDIcon(waves ? waves->RegisterCreatureSpawned(p, data) : nullptr);
 }
 
 void LE_WaveBase::CheckForNextWaveTrigger() {

@@ -8,12 +8,11 @@
 
 #include "engine/core/OrderedMap.h"
 #include "game/level/LE.h"
+#include "game/level/LEHUDHooks.h"
 #include "game/level/LEHooks.h"
 
 namespace ug {
 
-class HUD_WaveProgressIcon;
-class HUD_WaveProgressGroup2;
 struct GDCreatureItem;
 namespace Vantor {
 struct VNTLinearSplineW;
@@ -73,7 +72,7 @@ class LE_WaveBase : public LE, public LEWaveHooks {
  protected:
   // The level's pool and wave progress display (null when the level has none).
   LEPoolHooks* Pool() const;
-  HUD_WaveProgressGroup2* WaveProgress() const;
+  LEWaveProgressHooks* WaveProgress() const;
   // True when another standard wave of the script starts this one by its timer
   // (it names this record as NextId and has F_TimeToNextWave > -1).
   bool IsTimedSuccessor() const;

@@ -124,8 +124,7 @@ int MenuCampaign::Run(engine::FrameLoop& loop, const std::string& seed, int leve
     // screen is up. Objects of the level are looked up afresh each frame, as the level
     // scene goes when the way is taken.
     auto endHud = [&levels]() -> LEManagerHUD* {
-      LEManager* r = levels->RunnerInPlay();
-      return r ? r->lemHUD : nullptr;
+      return LEManagerHUD::Of(levels->RunnerInPlay());
     };
     d.Until([&] { return MainMenu2::instance || !endHud() || endHud()->endScreenShown; }, 1200);
     if (!MainMenu2::instance) {

@@ -39,7 +39,7 @@ class WaveProgressTest : public WaveTest {
       announcer->AddWave(waveEvents.back().get());
     }
     announcer->UpdateWaveInfo();
-    ug::HUD_WaveProgressGroup2::RegisterWaveAnnouncer(announcer.get());
+    waves->RegisterWaveAnnouncer(announcer.get());
     return *announcer;
   }
   void Tick(int frames) {
@@ -77,7 +77,7 @@ TEST_F(WaveProgressTest, AnnouncementShowsEachPathsDistinctKindsOnTheRowOfItsCol
   EXPECT_EQ(second.GetUniqueIcons()[0]->GetSpriteShown(), "Sprite101");
 
   const size_t free = waves->GetFreeIconCount();
-  ug::HUD_WaveProgressGroup2::ClearWaveAnnouncer(announcer.get());
+  waves->ClearWaveAnnouncer(announcer.get());
   EXPECT_EQ(waves->GetFreeIconCount(), free + 3);
   EXPECT_EQ(second.GetDisplayState(), WaveProgressDisplayType::Progress);
   EXPECT_TRUE(waves->GetRegisteredAnnouncers().empty());
@@ -86,10 +86,9 @@ TEST_F(WaveProgressTest, AnnouncementShowsEachPathsDistinctKindsOnTheRowOfItsCol
 TEST_F(WaveProgressTest, ReleasedCreaturesMoveOnTheirRowAndTheirIconsLeaveAfterLosingOrWinning) {
   runner->RegisterPathIndex(1);
   Announce({{1, {KindA}}});
-  ug::HUD_WaveProgressGroup2::ClearWaveAnnouncer(announcer.get());
-  HUD_WaveProgressIcon* onPath = ug::HUD_WaveProgressGroup2::RegisterCreatureSpawned(1, Creature()->GetCreatureData(), nullptr);
-  HUD_WaveProgressIcon* unrevealed =
-      ug::HUD_WaveProgressGroup2::RegisterCreatureSpawned(4, Creature()->GetCreatureData(), nullptr);
+  waves->ClearWaveAnnouncer(announcer.get());
+  HUD_WaveProgressIcon* onPath = waves->RegisterCreatureSpawned(1, Creature()->GetCreatureData());
+  HUD_WaveProgressIcon* unrevealed = waves->RegisterCreatureSpawned(4, Creature()->GetCreatureData());
   ASSERT_NE(onPath, nullptr);
   ASSERT_NE(unrevealed, nullptr);
   EXPECT_EQ(waves->GetPath(0).GetActiveIcons().size(), 2u);  // an unrevealed path uses the first row
@@ -115,14 +114,14 @@ TEST_F(WaveProgressTest, ANewAnnouncementKeepsTheIconsOfCreaturesStillWalkingEls
   runner->RegisterPathIndex(0);
   runner->RegisterPathIndex(1);
   Announce({{0, {KindA}}});
-  ug::HUD_WaveProgressGroup2::ClearWaveAnnouncer(announcer.get());
-  HUD_WaveProgressIcon* walking = ug::HUD_WaveProgressGroup2::RegisterCreatureSpawned(0, Creature()->GetCreatureData(), nullptr);
+  waves->ClearWaveAnnouncer(announcer.get());
+  HUD_WaveProgressIcon* walking = waves->RegisterCreatureSpawned(0, Creature()->GetCreatureData());
   ASSERT_NE(walking, nullptr);
   Announce({{1, {KindB}}});  // row 0 is not part of this group
   EXPECT_EQ(waves->GetPath(0).GetActiveIcons(), (std::vector<HUD_WaveProgressIcon*>{walking}));
   const HUD_WaveProgressIcon* next = waves->RequestIcon();
   EXPECT_NE(next, walking);  // not lent to anyone else
-  ug::HUD_WaveProgressGroup2::ClearWaveAnnouncer(announcer.get());
+  waves->ClearWaveAnnouncer(announcer.get());
   walking->SetIsWinning();
   Tick(60);
   EXPECT_TRUE(waves->GetPath(0).GetActiveIcons().empty());
@@ -142,7 +141,7 @@ TEST_F(WaveProgressTest, TheViewShowsTheIconsInUseInTheirRowColour) {
   EXPECT_EQ(engine::Vector3(shown[0]->color), engine::Vector3(runner->GetPathColorByIndex(0)));
   EXPECT_TRUE(view->bars[0]->gameObject().activeSelf());
   EXPECT_FALSE(view->bars[1]->gameObject().activeSelf());
-  ug::HUD_WaveProgressGroup2::ClearWaveAnnouncer(announcer.get());
+  waves->ClearWaveAnnouncer(announcer.get());
   view->Sync();
   for (engine::Image* image : view->icons) EXPECT_FALSE(image->gameObject().activeSelf());
 }
@@ -184,9 +183,8 @@ TEST_F(WaveProgressTest, DraggingSnapsToTheThreeHeightsAndTheSmallestShowsDotsOn
   Tick(60);
   EXPECT_FLOAT_EQ(kind->GetAnchor().x, kind->GetAltTFX());  // spread along the one line
   EXPECT_FLOAT_EQ(waves->GetPath(1).GetRowY(), 1.0f);
-  ug::HUD_WaveProgressGroup2::ClearWaveAnnouncer(announcer.get());
-  const HUD_WaveProgressIcon* dot =
-      ug::HUD_WaveProgressGroup2::RegisterCreatureSpawned(1, Creature()->GetCreatureData(), nullptr);
+  waves->ClearWaveAnnouncer(announcer.get());
+  const HUD_WaveProgressIcon* dot = waves->RegisterCreatureSpawned(1, Creature()->GetCreatureData());
   ASSERT_NE(dot, nullptr);
   EXPECT_FLOAT_EQ(dot->GetIconSize(), HUD_WaveProgressIcon::IconSizeS);
   EXPECT_EQ(dot->GetSpriteShown(), HUD_WaveProgressIcon::DotSprite);

@@ -253,7 +253,7 @@ struct HookCreature : ug::LECreatureHooks, ug::LEWaveCreatureHooks {
     InitialiseForWave(d, w, p);
   }
   void Go() override { walking = true; }
-  void SetHUDIcon(ug::HUD_WaveProgressIcon* icon) override { iconCleared = icon == nullptr; }
+  void SetHUDIcon(ug::LEWaveIconHooks* icon) override { iconCleared = icon == nullptr; }
 
   const ug::GDCreatureItem* data = nullptr;
   ug::LE_WaveBase* wave = nullptr;

@@ -94,7 +94,7 @@ TEST_F(AvatarCameraIntegration, SheWalksToTheGroupsLastSpotAndATapOpensTheMenuOf
   touches.PointerUp(1, engine::Vector2(s.x, s.y));
   loop.RunFrames(1);
   touches.BeginFrame();
-  LEManagerHUD* hud = r.lemHUD;
+  LEManagerHUD* hud = LEManagerHUD::Of(r);
   ASSERT_NE(hud, nullptr);
   EXPECT_TRUE(hud->towerMenuShown);
   EXPECT_EQ(hud->towerMenuSpot, first);

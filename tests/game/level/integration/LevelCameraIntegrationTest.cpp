@@ -86,7 +86,7 @@ class LevelCameraIntegration : public ::testing::Test {
   }
   // A tap at `at` (down one frame, up the next); the spot whose menu it opened, or null.
   LESpotHooks* Tap(Vector2 at) {
-    LEManagerHUD* hud = level.Runner()->lemHUD;
+    LEManagerHUD* hud = LEManagerHUD::Of(level.Runner());
     hud->HideTowerUI();
     touches.PointerDown(1, at);
     Frame();

@@ -58,7 +58,7 @@ TEST_F(LevelRunIntegration, StartHoldBackAndAudioEventsChainAndWinAndTheSaveKeep
   EXPECT_FALSE(r.IsLevelCompleted());
   loop.RunFrames(130);
   ASSERT_TRUE(r.IsLevelCompleted());
-  EXPECT_TRUE(r.lemHUD->endScreenIsWin);
+  EXPECT_TRUE(LEManagerHUD::Of(r)->endScreenIsWin);
   loop.RunFrames(60);
   EXPECT_FALSE(r.Audio().Music().IsPlaying());  // fades go on after the end
 
@@ -80,11 +80,11 @@ TEST_F(LevelRunIntegration, TrunkDamageToZeroLosesOnce) {
   loop.RunFrames(2);
   for (int i = 0; i < 3; ++i) r.TrunkTakeDamage(4);
   ASSERT_TRUE(r.IsLevelCompleted());
-  EXPECT_FALSE(r.lemHUD->endScreenIsWin);
+  EXPECT_FALSE(LEManagerHUD::Of(r)->endScreenIsWin);
   r.TrunkTakeDamage(4);
   r.LevelHasBeenVictoried();
   loop.RunFrames(10);
-  EXPECT_FALSE(r.lemHUD->endScreenIsWin);
+  EXPECT_FALSE(LEManagerHUD::Of(r)->endScreenIsWin);
   const PDLevelItem* saved = SavedRecord();
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->GameLost, 1);

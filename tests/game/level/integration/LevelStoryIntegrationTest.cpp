@@ -143,7 +143,7 @@ TEST_F(LevelStoryIntegration, FirstStoryLevelRunsItsWholeScriptAndSavesItsUnlock
   const StoryRun run = Play("1000:1", 1000201);
   LEManager& r = *session->Runner();
   ASSERT_TRUE(r.IsLevelCompleted()) << "not ended after " << run.frames << " frames";
-  EXPECT_TRUE(r.lemHUD->endScreenIsWin);
+  EXPECT_TRUE(LEManagerHUD::Of(r)->endScreenIsWin);
   for (const auto& le : r.List().allLE) EXPECT_TRUE(run.finished.count(le->Id())) << "event " << le->Id();
 
   // The placement group grew in, then Ula walked to its last spot.
@@ -180,7 +180,7 @@ TEST_F(LevelStoryIntegration, SecondStoryLevelShowsItsInfoPopupUntilDismissedAnd
   const StoryRun run = Play("1000:2", 1000301);
   LEManager& r = *session->Runner();
   ASSERT_TRUE(r.IsLevelCompleted()) << "not ended after " << run.frames << " frames";
-  EXPECT_TRUE(r.lemHUD->endScreenIsWin);
+  EXPECT_TRUE(LEManagerHUD::Of(r)->endScreenIsWin);
   EXPECT_GE(run.dialogueTaps, 1);
   EXPECT_EQ(run.popupTaps, 1);
   EXPECT_TRUE(run.towerOfferedBeforeTheEnd);
@@ -209,7 +209,7 @@ TEST_P(LevelStoryScripts, LevelRunsFromFirstToLastEventAndWins) {
   const StoryRun run = Play(c.level, c.tower);
   LEManager& r = *session->Runner();
   ASSERT_TRUE(r.IsLevelCompleted()) << c.level << " not ended after " << run.frames << " frames";
-  EXPECT_TRUE(r.lemHUD->endScreenIsWin);
+  EXPECT_TRUE(LEManagerHUD::Of(r)->endScreenIsWin);
   for (const auto& le : r.List().allLE) {
     EXPECT_TRUE(run.finished.count(le->Id())) << c.level << " event " << le->Id();
   }

@@ -85,7 +85,7 @@ TEST_F(WaveRunIntegration, Level1000_1ReleasesItsWavesOnTimeAndIsLostWithoutTowe
   }
 
   ASSERT_TRUE(r.IsLevelCompleted());
-  EXPECT_FALSE(r.lemHUD->endScreenIsWin);
+  EXPECT_FALSE(LEManagerHUD::Of(r)->endScreenIsWin);
   EXPECT_LE(r.TrunkHP(), 0.0f);
   EXPECT_TRUE(iconSeen);
 

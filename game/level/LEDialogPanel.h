@@ -1,12 +1,13 @@
 #pragma once
 // A dialogue panel that slides in and out over a fixed time of real time, and a text
 // label with a window of visible characters, and a skip or close button. These keep
-// the state the dialogue box and the info popup play through; the screens draw them.
+// the state the dialogue box, the info popup and the cutscene bars play through; the
+// screens draw them.
 #include <string>
 
 namespace ug {
 
-struct HUD_DialogPanel {
+struct LEDialogPanel {
   enum class Move { None, Showing, Hiding };
   static constexpr float TransitionTime = 0.25f;  // seconds in or out, unscaled
 
@@ -49,14 +50,14 @@ struct HUD_DialogPanel {
   }
 };
 
-struct HUD_DialogLabel {
+struct LEDialogLabel {
   bool active = false;
   std::string text;
   int firstVisibleCharacter = 0;
   int maxVisibleCharacters = 0;  // characters shown from the first
 };
 
-struct HUD_DialogButton {
+struct LEDialogButton {
   bool active = false;
   bool interactable = false;
 };

@@ -100,7 +100,7 @@ class HUDHooksTest : public ugtest::LevelRunnerTest {
     runner->SetSession(&session);
     GDLEPack pack;
     pack.eventList = std::move(records);
-    runner->scriptOverride = std::move(pack);
+    runner->SetScriptOverride(std::move(pack));
     return *runner;
   }
   bool Has(const std::string& call) const {

@@ -37,7 +37,9 @@ int32_t GDRandomChanceSet::GetValue(float randV) const {
   return it == data.end() ? baseMul : it->second;
 }
 
-GDRandomChancePack::GDRandomChancePack() : rng_(std::random_device{}()) {}
+// A fixed start, so the table's slots land the same in every run; the end screen
+// reseeds the draw from the level (SetSeed).
+GDRandomChancePack::GDRandomChancePack() : rng_(std::mt19937::default_seed) {}
 
 float GDRandomChancePack::Random01() {
   // Inclusive of both ends, as the table's draws expect.

@@ -210,6 +210,15 @@ void HUD_EndScreenReward::ShowRewardGoldAndPaper() {
   hasAdReward = ads && ads->CanShowRewardVideo();
   if (hasAdReward) {
     GDManager* gd = HostOf(runner).GetGDManager();
+    if (gd) {
+      // Drawn from the level's seed and the save's attempt counts: a replayed attempt
+      // is offered the same multiplier, the next attempt a fresh draw.
+      const LevelStatusInfo* status = runner ? runner->LevelStatus() : nullptr;
+      const uint32_t attempt = status ? static_cast<uint32_t>(status->GameTryCount()) * 1024u +
+                                            static_cast<uint32_t>(status->GameRetryCount())
+                                      : 0u;
+      gd->GetRandomChancePack().SetSeed((runner ? runner->LevelSeed() : 0u) ^ (attempt * 0x9E3779B9u));
+    }
     rewardMultiplier = gd ? gd->GetRandomChancePack().GetMultiplyForStar(stars) : 1.0f;
     TextMultiplier = "x" + MultiplierText(rewardMultiplier);
     multiplierScale = MultiplierScale(rewardMultiplier);

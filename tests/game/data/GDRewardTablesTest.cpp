@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/data/GDCompressStringData.h"
@@ -137,6 +138,21 @@ TEST(GDRandomChancePack, MultiplierRules) {
     const float two = pack.GetMultiplyForStar(2);
     EXPECT_TRUE(two == 2.0f || two == 4.0f) << two;
   }
+}
+
+// The table is set up at boot and the draw seeded later, at the end screen: two runs with
+// the same seed offer the same multipliers, so tests and replays see the same offers.
+TEST(GDRandomChancePack, TheSameSeedOffersTheSameMultipliersInEveryRun) {
+  auto offers = [](uint32_t seed) {
+    GDRandomChancePack pack;
+    pack.InitDefault();
+    pack.SetSeed(seed);
+    std::vector<float> out;
+    for (int i = 0; i < 40; ++i) out.push_back(pack.GetMultiplyForStar(1 + i % 3));
+    return out;
+  };
+  EXPECT_EQ(offers(11), offers(11));
+  EXPECT_NE(offers(11), offers(12));
 }
 
 }  // namespace

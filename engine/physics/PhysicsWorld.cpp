@@ -324,20 +324,20 @@ void PhysicsWorld::Simulate(float dt) {
   while (i < contacts_.size() || j < next_.size()) {
     if (j == next_.size() ||
         (i < contacts_.size() && KeyLess(contacts_[i].idA, contacts_[i].idB, next_[j].idA, next_[j].idB))) {
-      events_.push_back({EventKind::Exit, contacts_[i], 0});
+      events_.push_back({EventKind::Exit, static_cast<uint32_t>(i), contacts_[i].idA, contacts_[i].idB});
       ++i;
     } else if (i == contacts_.size() ||
                KeyLess(next_[j].idA, next_[j].idB, contacts_[i].idA, contacts_[i].idB)) {
-      events_.push_back({EventKind::Enter, next_[j], static_cast<uint32_t>(j)});
+      events_.push_back({EventKind::Enter, static_cast<uint32_t>(j), next_[j].idA, next_[j].idB});
       ++j;
     } else {
       // The same pair; a pair that changed between trigger and solid starts afresh.
       if (contacts_[i].trigger == next_[j].trigger) {
         next_[j].notified = contacts_[i].notified;
-        events_.push_back({EventKind::Stay, next_[j], static_cast<uint32_t>(j)});
+        events_.push_back({EventKind::Stay, static_cast<uint32_t>(j), next_[j].idA, next_[j].idB});
       } else {
-        events_.push_back({EventKind::Exit, contacts_[i], 0});
-        events_.push_back({EventKind::Enter, next_[j], static_cast<uint32_t>(j)});
+        events_.push_back({EventKind::Exit, static_cast<uint32_t>(i), contacts_[i].idA, contacts_[i].idB});
+        events_.push_back({EventKind::Enter, static_cast<uint32_t>(j), next_[j].idA, next_[j].idB});
       }
       ++i;
       ++j;
@@ -362,23 +362,26 @@ void PhysicsWorld::Dispatch() {
   // Until a collider leaves, each pair is where the merge put it.
   const uint64_t edits = contactEdits_;
   for (size_t k = 0; k < events_.size(); ++k) {
-    Event e = events_[k];
-    if (e.kind != EventKind::Exit) {
-      Contact* live = edits == contactEdits_ ? &contacts_[e.index] : FindContact(e.contact.idA, e.contact.idB);
-      if (!live) continue;
-      if (e.kind == EventKind::Enter) {
-        live->notified = true;
-      } else if (!live->notified) {
-        continue;
-      } else {
-        // Most stays reach only the empty handlers: nobody is told.
-        const uint8_t kind = e.contact.trigger ? PhysicsListener::TriggerStays : PhysicsListener::CollisionStays;
-        if (StaysEmpty(*e.contact.a, kind) && StaysEmpty(*e.contact.b, kind)) continue;
-      }
-    } else if (!e.contact.notified) {
+    const Event e = events_[k];
+    if (e.kind == EventKind::Exit) {
+      // Copied: the listeners may end more pairs while they are told.
+      const Contact ended = next_[e.index];
+      if (ended.notified) Deliver(e.kind, ended);
       continue;
     }
-    Deliver(e.kind, e.contact);
+    Contact* live = edits == contactEdits_ ? &contacts_[e.index] : FindContact(e.idA, e.idB);
+    if (!live) continue;
+    if (e.kind == EventKind::Enter) {
+      live->notified = true;
+    } else if (!live->notified) {
+      continue;
+    } else {
+      // Most stays reach only the empty handlers: nobody is told.
+      const uint8_t kind = live->trigger ? PhysicsListener::TriggerStays : PhysicsListener::CollisionStays;
+      if (StaysEmpty(*live->a, kind) && StaysEmpty(*live->b, kind)) continue;
+    }
+    const Contact told = *live;
+    Deliver(e.kind, told);
   }
   events_.clear();
 }

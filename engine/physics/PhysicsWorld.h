@@ -114,10 +114,12 @@ class PhysicsWorld {
     ShapeContact shape;  // normal from b towards a
   };
   enum class EventKind : uint8_t { Enter, Stay, Exit };
+  // The pair of an enter or stay is contacts_[index] after the step's merge; the pair of
+  // an exit is next_[index], last step's list, which stays as it is until the next step.
   struct Event {
     EventKind kind;
-    Contact contact;
-    uint32_t index;  // of the pair in contacts_ after the step's merge (enter and stay)
+    uint32_t index;
+    uint64_t idA, idB;
   };
 
   void Integrate(float dt);

@@ -1,9 +1,9 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -20,8 +20,11 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 }
 
 // Exact checks on the bits: the shortcuts below must give what the full products give.
+// (memcpy: the browser build's C++ library has no std::bit_cast.)
 uint32_t Bits(float f) {
-  return std::bit_cast<uint32_t>(f);
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
 }
 constexpr uint32_t OneBits = 0x3f800000u;
 // Neither zero (of either sign) nor infinite nor NaN.

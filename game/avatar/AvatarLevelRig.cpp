@@ -12,7 +12,6 @@
 #include "game/avatar/CylinderCameraFocus.h"
 #include "game/avatar/CylinderCameraFraming.h"
 #include "game/avatar/InputDispatcher2.h"
-#include "game/hud/HUD_GoalMarkerView.h"
 #include "game/level/LELevelSceneParts.h"
 #include "game/level/LEManager.h"
 #include "game/level/LESpecificData.h"
@@ -127,9 +126,6 @@ void BuildLevelRig(LELevelSceneParts& parts) {
   watch->cam = ccc;
   watch->focus = focus;
   watch->runner = parts.runner;
-  if (engine::RenderDevice::Current()) {
-    HUD_GoalMarkerView::Build(*parts.root, watch);
-  }
 
   // Taps on the trunk: an upright cylinder of the trunk's size on a tap layer.
   if (engine::GameObject* trunk = FindTagged(data->gameObject(), "Trunk");

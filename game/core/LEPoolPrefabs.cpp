@@ -3,7 +3,7 @@
 #include "game/core/LEPoolPrefabs.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/hud/DamageTextSS.h"
+#include "game/creatures/DamageTextSS.h"
 #include "game/hud/BoostTextView.h"
 #include "game/hud/DamageTextView.h"
 #include "game/hud/HUD_WaveProgressGroup2.h"

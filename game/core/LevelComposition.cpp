@@ -9,8 +9,26 @@
 #include "game/core/LELevelArt.h"
 #include "game/level/LELevelSession.h"
 #include "game/core/LEPoolPrefabs.h"
+#include "game/avatar/CameraGoalWatch.h"
+#include "game/level/LELevelSceneParts.h"
+#include "game/hud/HUD_GoalMarkerView.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/scene/GameObject.h"
 
 namespace ug {
+
+namespace {
+
+// The markers at the screen's edge for creatures near the goal out of sight, drawn
+// from the rig's goal watch; only a window has them.
+void AddGoalMarkers(LELevelSceneParts& parts) {
+  if (!engine::RenderDevice::Current() || !parts.root) return;
+  if (auto* watch = parts.root->GetComponent<CameraGoalWatch>()) {
+    HUD_GoalMarkerView::Build(*parts.root, watch);
+  }
+}
+
+}  // namespace
 
 void ComposeLevelSession(LELevelSession& session) {
   RegisterLevelEvents(session.Events());
@@ -22,6 +40,7 @@ void ComposeLevelSession(LELevelSession& session) {
 
   session.AddCompanion(&LELevelArt::DressIfInUse);
   session.AddCompanion(&BuildLevelRig);
+  session.AddCompanion(&AddGoalMarkers);
   session.AddCompanion(&AddPoolToLevelScene);
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/data/GDAssetCatalogue.h"
-#include "game/hud/DamageTextSS.h"
+#include "game/creatures/DamageTextSS.h"
 #include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/level/LEPrefabs.h"

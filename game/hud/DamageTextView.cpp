@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "game/hud/DamageTextSS.h"
+#include "game/creatures/DamageTextSS.h"
 #include "game/creatures/LEManagerPool.h"
 
 namespace ug {

@@ -34,7 +34,8 @@ TEST(LevelComposition, TheSessionHoldsEveryEventClassAndEveryFamilysBuilders) {
   for (const char* key :
        {"Ula", "TowerPeashooter", "TowerChain", "BulletCannon", "DamageTextSS", "PropShell"})
     EXPECT_TRUE(session->Prefabs().Has(key)) << key;
-  EXPECT_EQ(session->Companions().size(), 3u);
+  // Level art, the camera rig, its goal markers, the pool with the wave progress display.
+  EXPECT_EQ(session->Companions().size(), 4u);
   EXPECT_EQ(&session->Host(), &host);
 }
 

@@ -12,7 +12,7 @@
 #include "game/combat/TowerSlow.h"
 #include "game/creatures/CreatureBase.h"
 #include "game/data/GDAssetCatalogue.h"
-#include "game/hud/DamageTextSS.h"
+#include "game/creatures/DamageTextSS.h"
 #include "game/level/LEEngineHost.h"
 #include "game/creatures/LEManagerPool.h"
 #include "game/level/LEPrefabs.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
 #include "game/data/GDAssetCatalogue.h"
-#include "game/hud/DamageTextSS.h"
+#include "game/creatures/DamageTextSS.h"
 #include "game/hud/DamageTextView.h"
 #include "game/creatures/LEManagerPool.h"
 #include "game/level/LEPrefabs.h"

@@ -1,4 +1,4 @@
-#include "game/hud/DamageTextSS.h"
+#include "game/creatures/DamageTextSS.h"
 
 #include <cmath>
 

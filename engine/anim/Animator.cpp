@@ -63,6 +63,10 @@ void Animator::BuildRuntime() {
 
 // ------------------------------------------------------------------ parameters
 
+bool Animator::HasWarned(uint32_t hash) const {
+  return std::find(warned_.begin(), warned_.end(), hash) != warned_.end();
+}
+
 void Animator::WarnOnce(uint32_t hash, const std::string& text) {
   if (std::find(warned_.begin(), warned_.end(), hash) != warned_.end()) return;
   warned_.push_back(hash);
@@ -74,16 +78,21 @@ Animator::ParamValue* Animator::FindParam(uint32_t hash, AnimatorParameterType t
     if (p.hash != hash) continue;
     if (p.type == type) return &p;
     if (controller_) {
-      WarnOnce(hash, "Parameter '" + (name.empty() ? std::to_string(hash) : std::string(name)) +
-                         "' has another type in animator '" + this->name() + "'");
+      if (!HasWarned(hash)) {
+        WarnOnce(hash, "Parameter '" + (name.empty() ? std::to_string(hash) : std::string(name)) +
+                           "' has another type in animator '" + this->name() + "'");
+      }
       return nullptr;
     }
     p.type = type;  // a plain parameter store takes whatever it is given
     return &p;
   }
   if (controller_) {
-    WarnOnce(hash, "Parameter '" + (name.empty() ? std::to_string(hash) : std::string(name)) +
-                       "' does not exist in animator '" + this->name() + "'");
+    // The message is only put together the first time (a parameter set every frame).
+    if (!HasWarned(hash)) {
+      WarnOnce(hash, "Parameter '" + (name.empty() ? std::to_string(hash) : std::string(name)) +
+                         "' does not exist in animator '" + this->name() + "'");
+    }
     return nullptr;
   }
   ParamValue v;

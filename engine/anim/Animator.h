@@ -133,6 +133,7 @@ class Animator : public Component {
 
   ParamValue* FindParam(uint32_t hash, AnimatorParameterType type, std::string_view name);
   const ParamValue* FindParamConst(uint32_t hash) const;
+  bool HasWarned(uint32_t hash) const;
   void WarnOnce(uint32_t hash, const std::string& text);
   AnimatorStateInfo Info(int layer, int state, float time) const;
   float StateRate(const AnimatorStateDesc& s) const;

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
+#include "game/audio/AudioKeys.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDLoader.h"
 
@@ -69,15 +70,23 @@ std::shared_ptr<const engine::AudioClip> GameAudio::ClipAtPath(const std::string
   return clip;
 }
 
-std::shared_ptr<const engine::AudioClip> GameAudio::Clip(const std::string& key) {
+std::shared_ptr<const engine::AudioClip> GameAudio::Clip(std::string_view key) {
   Library& lib = Lib();
   if (auto it = lib.byKey.find(key); it != lib.byKey.end()) return it->second;
   if (lib.packageClosed) return nullptr;
   const GDAssetAudio* catalogue = Catalogue(lib);
-  const std::string* path = catalogue ? catalogue->GetAsset(key) : nullptr;
+  const std::string* path = catalogue ? catalogue->GetAsset(std::string(key)) : nullptr;
   std::shared_ptr<const engine::AudioClip> clip = path ? ClipAtPath(*path) : nullptr;
   lib.byKey.emplace(key, clip);
   return clip;
+}
+
+void GameAudio::PreloadSounds() {
+  for (const std::string& key : AudioKeys::All()) {
+    if (key != AudioKeys::ThemeClip && key != AudioKeys::Menu1Clip) {
+      Clip(key);
+    }
+  }
 }
 
 void GameAudio::SetCatalogue(const GDAssetAudio* catalogue) {

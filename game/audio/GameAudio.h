@@ -6,6 +6,7 @@
 // lacks, gives null and the sound is skipped.
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class AudioClip;
@@ -17,10 +18,15 @@ struct GDAssetAudio;
 
 class GameAudio {
  public:
-  static std::shared_ptr<const engine::AudioClip> Clip(const std::string& key);
+  // A key read before is found without a copy of it.
+  static std::shared_ptr<const engine::AudioClip> Clip(std::string_view key);
   // A clip by its catalogue path ("Audio/SFX/novo": assets/<path>.wav or .ogg), or by
   // the file path of a clip (voice-over).
   static std::shared_ptr<const engine::AudioClip> ClipAtPath(const std::string& path);
+  // Reads every sound effect the code asks for (AudioKeys::All() but the menu's music)
+  // that is not read yet: asked at level set-up, so the first use of a sound in play
+  // reads nothing and allocates nothing.
+  static void PreloadSounds();
   // The catalogue that keys resolve through (not owned; null: the package's own file,
   // read on first use).
   static void SetCatalogue(const GDAssetAudio* catalogue);

@@ -53,6 +53,7 @@ void HUD_Dialog::MakeRoomFor(const LE_Dialog_TalkingHead& dTHead) {
   LEManager* runner = Runner();
   LEAudioChannel& voice = runner ? runner->Audio().Voice() : ownVoice_;
   voice.MakeRoomFor(noVOClip);
+  LEAudioChannel::ClipLength(noVOClip);  // the placeholder read now, not at the first sentence
   for (const LE_Dialog_TalkingHead::SentenceInfo& s : dTHead.sentenceData) {
     THText.text.reserve(s.txtStr.size());
     VOText.text.reserve(s.txtStr.size());

@@ -1,5 +1,6 @@
 #include "game/hud/LEManagerHUD.h"
 
+#include <set>
 #include <type_traits>
 
 #include "engine/audio/AudioClip.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "game/audio/AudioKeys.h"
 #include "game/audio/GameAudio.h"
 #include "game/combat/TowerBase.h"
 #include "game/combat/TowerPlacement.h"
@@ -58,7 +60,25 @@ LEManager* LEManagerHUD::Runner() const {
   return gameObject().GetComponentInParent<LEManager>(true);
 }
 
+namespace {
+
+// The names of the sounds the HUD has recorded, for the life of the process.
+std::string_view KeptSoundName(const std::string& name) {
+  static std::set<std::string, std::less<>> names;
+  auto it = names.find(name);
+  if (it == names.end()) {
+    it = names.insert(name).first;
+  }
+  return *it;
+}
+
+}  // namespace
+
 void LEManagerHUD::Awake() {
+  sfxPlayed.reserve(SfxRecordRoom);
+  for (const std::string& key : AudioKeys::All()) {
+    KeptSoundName(key);
+  }
   if (!asHUD) {
     asHUD = GetComponent<engine::AudioSource>();
   }
@@ -147,7 +167,10 @@ void LEManagerHUD::SetFade(float v) {
 
 void LEManagerHUD::PlaySFX(const std::string& clip) {
   lastSfxPitch = engine::Random::Range(0.9f, 1.1f);
-  sfxPlayed.push_back(clip);
+  if (sfxPlayed.size() >= SfxRecordRoom) {
+    sfxPlayed.erase(sfxPlayed.begin(), sfxPlayed.begin() + SfxRecordRoom / 2);
+  }
+  sfxPlayed.push_back(KeptSoundName(clip));
   if (!asHUD) {
     return;
   }

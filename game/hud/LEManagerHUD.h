@@ -5,6 +5,7 @@
 // (fader, pause menu, end screen, sounds played) for tests and scripted players.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -113,7 +114,11 @@ class LEManagerHUD : public engine::Component, public LEHUDHooks {
   float fadeAlpha = 0;
   bool faderActive = false;
   bool tamperMarkerShown = false;
-  std::vector<std::string> sfxPlayed;
+  // The sounds asked for, oldest first: the last SfxRecordRoom at most, as names kept
+  // for the process (the code's own keys are kept at Awake), so recording one in play
+  // allocates nothing.
+  static constexpr size_t SfxRecordRoom = 64;
+  std::vector<std::string_view> sfxPlayed;
   float lastSfxPitch = 1;
   LESpotHooks* towerMenuSpot = nullptr;
   bool towerMenuShown = false;

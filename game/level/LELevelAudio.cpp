@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "game/audio/GameAudio.h"
 #include "game/data/GDAssetCatalogue.h"
 
 namespace ug {
@@ -27,6 +28,9 @@ void LELevelAudio::Init(const std::string& languageDirectoryPrefix) {
   directoryPrefixVO_ = "Audio/" + languageDirectoryPrefix + "/";
   directoryPrefixMusic_ = "Audio/";
   clips_.clear();
+  // Every sound effect and the heartbeat read now, not at their first use in play.
+  GameAudio::PreloadSounds();
+  LEAudioChannel::ClipLength(heartbeat_.clip);
 }
 
 void LELevelAudio::Step(float fixedDt, float unscaledDt) {
@@ -45,6 +49,10 @@ void LELevelAudio::LoadClip(const GDAssetAudio* catalogue, const std::string& ke
     return;
   }
   clips_.push_back(LEAudioClip{key, *path, 0});
+  // The clip read now and room made for it on the tracks, so playing it allocates nothing.
+  LEAudioChannel::ClipLength(clips_.back());
+  ambient_.MakeRoomFor(clips_.back());
+  music_.MakeRoomFor(clips_.back());
 }
 
 // ---------------------------------------------------------------- tracks

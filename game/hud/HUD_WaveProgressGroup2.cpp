@@ -55,7 +55,11 @@ void HUD_WaveProgressGroup2::Init(int preloadCount) {
     allWPI.push_back(std::make_unique<HUD_WaveProgressIcon>());
     freeWPI.push_back(allWPI.back().get());
   }
+  for (HUD_WaveProgressPath2& row : PathList) {
+    row.ReserveIcons(static_cast<size_t>(PreloadCount));
+  }
   registeredAnnouncers.clear();
+  registeredAnnouncers.reserve(AnnouncerRoom);
   displayState = WaveProgressDisplayType::None;
   timer = 1;
   startHeight = targetY = height;

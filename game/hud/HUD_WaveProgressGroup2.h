@@ -101,6 +101,8 @@ class HUD_WaveProgressGroup2 : public engine::Component, public LEWaveProgressHo
   std::array<HUD_WaveProgressPath2, PathCount> PathList;
   std::vector<std::unique_ptr<HUD_WaveProgressIcon>> allWPI;
   std::vector<HUD_WaveProgressIcon*> freeWPI;
+  // Room for the announcers up at once.
+  static constexpr size_t AnnouncerRoom = 8;
   std::vector<LE_WaveAnnouncer*> registeredAnnouncers;
   WaveProgressDisplayType displayState = WaveProgressDisplayType::None;
   float displayScale = 1;

@@ -19,6 +19,9 @@ class HUD_WaveProgressPath2 {
   static constexpr size_t ActiveCapacity = 36;
 
   void Init(HUD_WaveProgressGroup2* group, int rowId);
+  // Room for `icons` progress icons (the group's whole pool), so listing them in play
+  // allocates nothing.
+  void ReserveIcons(size_t icons) { activeWCIList.reserve(icons); }
   // Shows path `pathId` (colour index `pathIndex`) in announcement mode; returns its
   // announcement icons first.
   void SetPath(int32_t pathId, int pathIndex, const engine::Color& color);

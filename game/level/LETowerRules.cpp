@@ -104,6 +104,7 @@ void LETowerRules::Init(PDManager* pd, bool hasAvatar, bool manaBoost) {
   }
 
   TowerUpgradeBoostCache.clear();
+  TowerUpgradeBoostCache.reserve(TowerRoom);
   if (pd) {
     PDTowerPack& towers = pd->GetData().Tower;
     for (const PDTowerItem& t : towers.DataList) {

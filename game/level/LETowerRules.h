@@ -10,8 +10,10 @@
 // from the player's towers, the level's include and exclude masks, the upgrade and
 // boost cache per tower id) is set up with the level and changed by the level's
 // events.
+#include <algorithm>
 #include <cstdint>
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace ug {
 
@@ -61,6 +63,44 @@ struct TowerUpgradeBoostInfo {
   int32_t Id = 0;
   bool HasNextUpgrade = false;
   bool CanBoost = false;
+};
+
+// The upgrade and boost state by tower id, in id order: a sorted list with room made at
+// the level's set-up, so a tower made available in play allocates nothing.
+class TowerInfoTable {
+ public:
+  using Entry = std::pair<int32_t, TowerUpgradeBoostInfo>;
+  using iterator = std::vector<Entry>::iterator;
+  using const_iterator = std::vector<Entry>::const_iterator;
+
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  iterator find(int32_t id) {
+    auto it = LowerBound(id);
+    return it != entries_.end() && it->first == id ? it : entries_.end();
+  }
+  const_iterator find(int32_t id) const { return const_cast<TowerInfoTable*>(this)->find(id); }
+  size_t count(int32_t id) const { return find(id) != end() ? 1 : 0; }
+  size_t size() const { return entries_.size(); }
+  // The entry of `id`, added in its place (default state) when missing.
+  TowerUpgradeBoostInfo& operator[](int32_t id) {
+    auto it = LowerBound(id);
+    if (it == entries_.end() || it->first != id) {
+      it = entries_.insert(it, Entry{id, TowerUpgradeBoostInfo{}});
+    }
+    return it->second;
+  }
+  void clear() { entries_.clear(); }
+  void reserve(size_t n) { entries_.reserve(n); }
+
+ private:
+  iterator LowerBound(int32_t id) {
+    return std::lower_bound(entries_.begin(), entries_.end(), id,
+                            [](const Entry& e, int32_t key) { return e.first < key; });
+  }
+  std::vector<Entry> entries_;
 };
 
 // What the menu offers for one of its buttons on a spot: shown when `check` is Ok.
@@ -149,7 +189,9 @@ class LETowerRules {
   int32_t TowerButtonMask = -1;
   int32_t TowerButtonIncludeMask = 0;
   int32_t TowerButtonExcludeMask = 0;
-  std::map<int32_t, TowerUpgradeBoostInfo> TowerUpgradeBoostCache;
+  // Room for every tower id a level may make available.
+  static constexpr size_t TowerRoom = 64;
+  TowerInfoTable TowerUpgradeBoostCache;
 
  private:
   const GDManager* Data() const;

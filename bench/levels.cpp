@@ -564,12 +564,25 @@ int main(int argc, char** argv) {
               "play allocs", "end allocs", "peak MiB", "digest");
   double slowestWhole = -1;
   std::string slowestLevel;
+  // Play allocations after load over every row: how many rows allocate, the most and where.
+  int rowsPlayed = 0, rowsAllocating = 0;
+  long long mostPlayAllocs = -1;
+  std::string mostPlayLevel;
+  auto notePlayAllocs = [&](const Row& row) {
+    ++rowsPlayed;
+    rowsAllocating += row.playAllocs > 0;
+    if (row.playAllocs > mostPlayAllocs) {
+      mostPlayAllocs = row.playAllocs;
+      mostPlayLevel = row.level;
+    }
+  };
   for (const std::string& level : levels) {
     Row row;
     if (!PlayLevel(session, loop, level, bot, frameCap, Made::None, sites, row)) {
       continue;
     }
     PrintRow(row);
+    notePlayAllocs(row);
     const double rate = row.wallSeconds > 0 ? row.simSeconds / row.wallSeconds : 0;
     if (slowestWhole < 0 || rate < slowestWhole) {
       slowestWhole = rate;
@@ -583,6 +596,7 @@ int main(int argc, char** argv) {
     Row row;
     if (PlayLevel(session, loop, level, "idle", cap, made, sites, row)) {
       PrintRow(row);
+      notePlayAllocs(row);
       if (sites) {
         AllocSites::Print(12);
       }
@@ -603,6 +617,10 @@ int main(int argc, char** argv) {
   if (slowestWhole >= 0) {
     std::printf("aim: slowest level's whole run %s %.0f sim s per wall s, aim 2500\n", slowestLevel.c_str(),
                 slowestWhole);
+  }
+  if (rowsPlayed > 0) {
+    std::printf("aim: play allocations after load: %d of %d rows allocate, most %lld (%s), aim 0 in every row\n",
+                rowsAllocating, rowsPlayed, mostPlayAllocs, mostPlayLevel.c_str());
   }
   return 0;
 }

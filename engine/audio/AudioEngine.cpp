@@ -19,6 +19,7 @@ AudioEngine* g_fallback = nullptr;
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
+  sources_.reserve(SourceRoom);
   if (!g_current || g_current == g_fallback) g_current = this;
 }
 

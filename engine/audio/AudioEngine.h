@@ -65,6 +65,9 @@ class AudioEngine {
   std::unique_ptr<AudioBackend> backend_;
   AudioMixer* mixer_ = nullptr;
   const AudioMixerGroup* defaultGroup_ = nullptr;
+  // Room for this many sources from the start: sources enabled in play (creatures,
+  // towers, bullets) do not grow the list.
+  static constexpr size_t SourceRoom = 1024;
   std::vector<AudioSource*> sources_;  // creation-id order
   std::vector<float> scratch_;
 };

@@ -14,6 +14,11 @@ void TowerChain::Awake() {
       ParticleRenderer = t->gameObject().GetComponent<engine::ParticleSystem>();
     }
   }
+  // The idle charge's own material made now (the pool makes towers at load), not at
+  // the first frame the tower stands.
+  if (ParticleRenderer) {
+    ParticleRenderer->material();
+  }
 }
 
 void TowerChain::SetIdleCharge(float v) {

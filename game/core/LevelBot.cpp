@@ -180,11 +180,11 @@ void LevelBotBasic::Survey(LevelReplayDriver& driver) {
     }
   }
   knownPathCount_ = paths;
-  if (spots_.capacity() == 0) {
-    int all = 0;
-    for (int g = 0; g < groups; ++g) {
-      all += driver.SpotCount(g);
-    }
+  int all = 0;
+  for (int g = 0; g < groups; ++g) {
+    all += driver.SpotCount(g);
+  }
+  if (spots_.capacity() < static_cast<size_t>(all)) {
     spots_.reserve(static_cast<size_t>(all));
   }
   // Keep what is known, add the newly shown spots, best view first.

@@ -66,7 +66,11 @@ class LevelBotBasic : public LevelBot {
  public:
   // The bot only boosts while it keeps this much mana back for builds and upgrades.
   static constexpr float BoostReserve = 60;
+  // Room made when the bot is made (before the level's first frame) for the spots it
+  // surveys: a level with more grows the list once.
+  static constexpr size_t SpotRoom = 64;
 
+  LevelBotBasic() { spots_.reserve(SpotRoom); }
   const char* Name() const override { return "basic"; }
   void Think(LevelReplayDriver& driver) override;
 

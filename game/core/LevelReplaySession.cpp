@@ -1,5 +1,6 @@
 #include "game/core/LevelReplaySession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -251,6 +252,7 @@ bool LevelReplaySession::Open(const std::string& level, const std::string& seed,
   bot_.reset();
   frames_ = 0;
   trunkLossByWave_.clear();
+  trunkLossByWave_.reserve(WaveRoom);
   lastTrunkHP_ = -1;
   levelEnded_ = false;
   endJson_.clear();
@@ -329,7 +331,12 @@ void LevelReplaySession::NoteTrunkLoss() {
         ++wave;
       }
     }
-    trunkLossByWave_[wave] += lastTrunkHP_ - hp;
+    auto it = std::lower_bound(trunkLossByWave_.begin(), trunkLossByWave_.end(), wave,
+                               [](const std::pair<int, float>& e, int w) { return e.first < w; });
+    if (it == trunkLossByWave_.end() || it->first != wave) {
+      it = trunkLossByWave_.insert(it, {wave, 0.0f});
+    }
+    it->second += lastTrunkHP_ - hp;
   }
   lastTrunkHP_ = hp;
 }

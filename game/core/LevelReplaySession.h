@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/core/LevelReplay.h"
 #include "game/core/LevelReplayDriver.h"
@@ -75,7 +77,8 @@ class LevelReplaySession {
   // It stands as it was on the frame the level ended (live before).
   std::string ResultJson() const;
   // The same losses as a map (wave number -> health lost).
-  const std::map<int, float>& TrunkLossByWave() const { return trunkLossByWave_; }
+  // The trunk lost per wave, in wave order (waves that cost nothing left out).
+  const std::vector<std::pair<int, float>>& TrunkLossByWave() const { return trunkLossByWave_; }
   // StateHash of the level on the frame it ended (0 before).
   uint64_t EndStateHash() const { return endHash_; }
   // What was recorded: level, seed, bot name and the commands that ran.
@@ -100,7 +103,9 @@ class LevelReplaySession {
   std::vector<double> playSeconds_;
   // Each frame's real seconds since Open, by driver frame (for the recording).
   std::vector<double> frameSeconds_;
-  std::map<int, float> trunkLossByWave_;
+  // Room for this many waves with losses before the list grows.
+  static constexpr size_t WaveRoom = 64;
+  std::vector<std::pair<int, float>> trunkLossByWave_;
   float lastTrunkHP_ = -1;  // < 0: not yet seen
   void NoteTrunkLoss();
   bool levelEnded_ = false;

@@ -111,6 +111,10 @@ HUD_DialogView* HUD_DialogView::Ensure(LEManager& runner) {
 void HUD_DialogView::Bind(HUD_Dialog* box, HUD_DialogInfo* popup) {
   if (box) {
     box_ = box;
+    // The speakers' names looked up now (a missing one's stand-in is made once).
+    for (const std::string& key : box->SpeakerNames) {
+      LocalisationManager::TextRef(key);
+    }
   }
   if (popup) {
     popup_ = popup;

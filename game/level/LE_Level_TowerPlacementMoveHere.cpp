@@ -10,21 +10,20 @@
 
 namespace ug {
 
-std::vector<LESpotHooks*> LE_Level_TowerPlacementMoveHere::GroupSpots() const {
-  std::vector<LESpotHooks*> spots;
+void LE_Level_TowerPlacementMoveHere::GroupSpots(std::vector<LESpotHooks*>& spots) const {
+  spots.clear();
   const LESpecificData* data = HasRunner() ? Runner().LevelData() : nullptr;
   const int group = theData->GetI(LEVEL_TowerPlacementMoveHere::I_TPGId);
   if (!data || group < 0 || group >= static_cast<int>(data->TheTowerGroup.size())) {
-    return spots;
+    return;
   }
   engine::GameObject* g = data->TheTowerGroup[static_cast<size_t>(group)];
   if (!g) {
-    return spots;
+    return;
   }
   for (int i = 0; i < g->childCount(); ++i) {
     spots.push_back(LEStoryHooks::Spot(g->GetChild(i)));
   }
-  return spots;
 }
 
 int LE_Level_TowerPlacementMoveHere::ChooseCandidateIndex(LEManager& runner, int n) {
@@ -46,6 +45,8 @@ int LE_Level_TowerPlacementMoveHere::ChooseCandidateIndex(LEManager& runner, int
 
 // The marker stays hidden until a spot is marked.
 void LE_Level_TowerPlacementMoveHere::PostLoad() {
+  GroupSpots(spots_);
+  candidates_.reserve(spots_.size());
   const LESpecificData* data = HasRunner() ? Runner().LevelData() : nullptr;
   if (data && data->TheTPMarker) {
     data->TheTPMarker->SetActive(false);
@@ -61,11 +62,13 @@ void LE_Level_TowerPlacementMoveHere::PreRun() {
   }
   LEAvatarHooks* avatar = Runner().avatarService;
   LESpotHooks* avatarSpot = avatar ? avatar->GetCurrentTowerPlacement() : nullptr;
-  const std::vector<LESpotHooks*> spots = GroupSpots();
+  GroupSpots(spots_);
+  const std::vector<LESpotHooks*>& spots = spots_;
   auto free = [&](LESpotHooks* s) { return s && s->IsEmpty() && s != avatarSpot; };
   LESpotHooks* chosen = nullptr;
   if (theData->GetB(LEVEL_TowerPlacementMoveHere::B_Random)) {
-    std::vector<LESpotHooks*> candidates;
+    std::vector<LESpotHooks*>& candidates = candidates_;
+    candidates.clear();
     for (LESpotHooks* s : spots) {
       if (free(s)) {
         candidates.push_back(s);

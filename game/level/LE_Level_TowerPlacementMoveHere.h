@@ -39,7 +39,10 @@ class LE_Level_TowerPlacementMoveHere : public LE {
  private:
   void TakeSpot(LESpotHooks* spot);
   void Release();
-  std::vector<LESpotHooks*> GroupSpots() const;
+  // The group's spots into `out` (emptied first).
+  void GroupSpots(std::vector<LESpotHooks*>& out) const;
+  // The group's spots and the free ones among them, with room made at load.
+  std::vector<LESpotHooks*> spots_, candidates_;
   // The avatar's arrival notices while the spot is marked, or null.
   engine::Event<LESpotHooks*>* listeningTo_ = nullptr;
   engine::EventHandle arriveHandle_ = 0;

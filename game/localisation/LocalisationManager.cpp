@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -187,10 +188,15 @@ std::string LocalisationManager::Text(const std::string& key) {
   return instance ? instance->GetText(key) : "nil-" + key;
 }
 
-const std::string* LocalisationManager::FindText(const std::string& key) {
-  if (!instance) return nullptr;
-  auto it = instance->strData.find(key);
-  return it != instance->strData.end() ? &it->second : nullptr;
+const std::string& LocalisationManager::TextRef(const std::string& key) {
+  if (instance) {
+    auto it = instance->strData.find(key);
+    if (it != instance->strData.end()) return it->second;
+  }
+  static std::map<std::string, std::string, std::less<>> missing;
+  auto it = missing.find(key);
+  if (it == missing.end()) it = missing.emplace(key, "nil-" + key).first;
+  return it->second;
 }
 
 FontAsset LocalisationManager::GetENFontAsset() { return enFontAsset_; }

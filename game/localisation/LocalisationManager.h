@@ -103,9 +103,9 @@ class LocalisationManager {
 
   // The instance's text, or "nil-" + key when there is no manager.
   static std::string Text(const std::string& key);
-  // The current language's text of `key` in place, or null when it has none (Text then
-  // gives the "nil-" form).
-  static const std::string* FindText(const std::string& key);
+  // Text(key) without a copy: the current language's text in place, or the "nil-" form
+  // of a key it lacks, kept for the life of the process (made once per key).
+  static const std::string& TextRef(const std::string& key);
   static FontAsset GetENFontAsset();
   static const FontAsset& CurrentFont() { return fontAsset_; }
   static const FontAsset& ComFontAsset() { return comFontAsset_; }

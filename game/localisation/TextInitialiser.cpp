@@ -29,12 +29,8 @@ void TextInitialiser::ReInitliaseText() { Apply(LocalisationManager::CurrentFont
 void TextInitialiser::Apply(const FontAsset& font) {
   if (key.empty()) return;
   label_.SetLabelFont(font);
-  // The text in place when the language has it: no copy on the way to the label.
-  if (const std::string* text = LocalisationManager::FindText(key)) {
-    label_.SetLabelText(*text);
-  } else {
-    label_.SetLabelText(LocalisationManager::Text(key));
-  }
+  // The text in place: no copy on the way to the label.
+  label_.SetLabelText(LocalisationManager::TextRef(key));
 }
 
 }  // namespace ug

@@ -47,6 +47,9 @@ void CylinderNavAgent::SetAnimMovement(float value) {
 }
 
 void CylinderNavAgent::InitialiseForLevel(CylinderNavGrid* grid) {
+  // The animator gets its movement parameter now (at its present value), so the first
+  // stop in play adds nothing to it.
+  if (animCtrl != nullptr) animCtrl->SetFloat("Movement", animCtrl->GetFloat("Movement"));
   theGrid = grid;
   if (theGrid == nullptr) return;
   SnapToLastNode();

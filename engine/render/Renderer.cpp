@@ -7,8 +7,14 @@
 namespace engine {
 
 namespace {
+// With room from the start: renderers enabled in play (creatures, towers, bullets, trails)
+// do not grow it.
 std::vector<Renderer*>& Enabled() {
-  static std::vector<Renderer*> list;
+  static std::vector<Renderer*> list = [] {
+    std::vector<Renderer*> l;
+    l.reserve(4096);
+    return l;
+  }();
   return list;
 }
 }  // namespace

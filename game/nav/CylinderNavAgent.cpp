@@ -42,14 +42,18 @@ CylinderNavAgent::CylinderNavAgent() {
   cummulativeSegmentLength.reserve(100);
 }
 
+void CylinderNavAgent::SetAnimCtrl(engine::Animator* ac) {
+  animCtrl = ac;
+  // The animator gets its movement parameter now (at its present value), so the first
+  // stop in play adds nothing to it.
+  if (animCtrl != nullptr) animCtrl->SetFloat("Movement", animCtrl->GetFloat("Movement"));
+}
+
 void CylinderNavAgent::SetAnimMovement(float value) {
   if (animCtrl != nullptr) animCtrl->SetFloat("Movement", value);
 }
 
 void CylinderNavAgent::InitialiseForLevel(CylinderNavGrid* grid) {
-  // The animator gets its movement parameter now (at its present value), so the first
-  // stop in play adds nothing to it.
-  if (animCtrl != nullptr) animCtrl->SetFloat("Movement", animCtrl->GetFloat("Movement"));
   theGrid = grid;
   if (theGrid == nullptr) return;
   SnapToLastNode();

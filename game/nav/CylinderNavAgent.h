@@ -53,7 +53,7 @@ class CylinderNavAgent {
   engine::Vector3 Up() const { return rotation * engine::Vector3(0.0f, 1.0f, 0.0f); }
   engine::Vector3 Forward() const { return rotation * engine::Vector3(0.0f, 0.0f, 1.0f); }
 
-  void SetAnimCtrl(engine::Animator* ac) { animCtrl = ac; }
+  void SetAnimCtrl(engine::Animator* ac);
   void InitialiseForLevel(CylinderNavGrid* grid);
   void SnapToLastNode();
   void SnapToNodeId(int id);

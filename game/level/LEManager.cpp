@@ -95,12 +95,12 @@ void LEManager::InitialiseAfterStart() {
   audio_.Init(host.GetLanguageDirectoryPrefix());
 
   if (PDManager* pd = host.GetPDManager()) {
-    levelStatusInfo = &pd->GetData().GetActiveLevel();
+    levelStatusInfo_ = &pd->GetData().GetActiveLevel();
   } else {
     ownStatus_ = std::make_unique<LevelStatusInfo>();
-    levelStatusInfo = ownStatus_.get();
+    levelStatusInfo_ = ownStatus_.get();
   }
-  levelStatusInfo->ResetStats();
+  levelStatusInfo_->ResetStats();
 
   GameSettings* settings = host.GetSettings();
   if (levelSpecificData_) levelSpecificData_->InitAfterStart(settings ? settings->BatteryNQualityIndex() : 2);
@@ -112,7 +112,7 @@ void LEManager::InitialiseAfterStart() {
     cylinderCameraFocus_->SetCylinderCamera(levelSpecificData_ ? levelSpecificData_->TheCylinderCamera
                                                              : nullptr);
 
-  if (const GDLevelItem* item = levelStatusInfo->gdLevelItem) {
+  if (const GDLevelItem* item = levelStatusInfo_->gdLevelItem) {
     host.AnalyticsLevelStart(item->ParentId, item->Id);
     if (scriptOverride_) {
       list_->InitialiseLE(*scriptOverride_);
@@ -121,13 +121,13 @@ void LEManager::InitialiseAfterStart() {
     }
   } else if (scriptOverride_) {
     list_->InitialiseLE(*scriptOverride_);
-    levelStatusInfo->Level = LevelType::Challenge;
+    levelStatusInfo_->Level = LevelType::Challenge;
   } else {
     std::string file = levelSpecificData_ && !levelSpecificData_->instantLEFiilename.empty()
                            ? levelSpecificData_->instantLEFiilename
                            : instantLEFilename_;
     list_->Load(file);
-    levelStatusInfo->Level = LevelType::Challenge;
+    levelStatusInfo_->Level = LevelType::Challenge;
   }
 
   if (hud_) {
@@ -144,7 +144,7 @@ void LEManager::InitialiseAfterStart() {
   UpdateTrunkVisual();
   if (lemPool) lemPool->PreloadDamageTextSS(DamageTextCount);
   score_->Init(host.GetWeaponSystem());
-  if (levelStatusInfo->pdLevelItem) ++levelStatusInfo->pdLevelItem->GameStarted;
+  if (levelStatusInfo_->pdLevelItem) ++levelStatusInfo_->pdLevelItem->GameStarted;
 
   host.LevelIsReady();
   levelCompleted_ = false;
@@ -196,13 +196,13 @@ void LEManager::LevelEnded(bool hasWon) {
 
 void LEManager::SaveProgressionData(bool hasWon) {
   UpdateStatsAndScore(hasWon);
-  if (!levelStatusInfo || !levelStatusInfo->gdLevelItem) return;
+  if (!levelStatusInfo_ || !levelStatusInfo_->gdLevelItem) return;
   LEEngineHost& host = Host();
   PDManager* pd = host.GetPDManager();
   if (!pd) return;
   if (hasWon) {
     if (GDManager* gd = host.GetGDManager()) {
-      if (const GDLevelItem* next = gd->GetNextLevel(*levelStatusInfo->gdLevelItem))
+      if (const GDLevelItem* next = gd->GetNextLevel(*levelStatusInfo_->gdLevelItem))
         pd->GetData().UnlockLevelItem(*next);
     }
   }
@@ -210,7 +210,7 @@ void LEManager::SaveProgressionData(bool hasWon) {
 }
 
 void LEManager::UpdateStatsAndScore(bool hasWon) {
-  LevelStatusInfo& lsi = *levelStatusInfo;
+  LevelStatusInfo& lsi = *levelStatusInfo_;
   lsi.LevelStatus = hasWon ? LevelStatusInfo::Status::Won : LevelStatusInfo::Status::Lost;
   lsi.ulaDistance = avatarService ? avatarService->GetCummulativeDistanceTravelled() : 0.0f;
   lsi.remainingMana = economy_.SpiritMana();

@@ -121,7 +121,7 @@ class LEManager : public engine::Component {
   }
   // The level's status record (the player's active level, or the runner's own when
   // there is no player data); null before set-up.
-  LevelStatusInfo* LevelStatus() const { return levelStatusInfo; }
+  LevelStatusInfo* LevelStatus() const { return levelStatusInfo_; }
   static int32_t ScaleGoldRewardWithStar(int32_t value, int32_t starCount);
   static int32_t ScalePaperRewardWithStar(int32_t value, int32_t starCount);
 
@@ -221,11 +221,11 @@ class LEManager : public engine::Component {
   // The announcer waiting for the next-wave button.
   void SetWaitingAnnouncer(LEAnnouncerHooks* announcer) { hackyWaveAnnouncer_ = announcer; }
   LEAnnouncerHooks* WaitingAnnouncer() const { return hackyWaveAnnouncer_; }
-  void SetWaveAnnounceIsUp(bool b) { waveAnnounceIsUp = b; }
-  bool IsPaused() const { return isPaused; }
-  bool IsDialogUp() const { return dialogIsUp; }
-  bool IsWaveAnnounceUp() const { return waveAnnounceIsUp; }
-  bool IsSpedUp() const { return gameIsSpedUp; }
+  void SetWaveAnnounceIsUp(bool b) { waveAnnounceIsUp_ = b; }
+  bool IsPaused() const { return isPaused_; }
+  bool IsDialogUp() const { return dialogIsUp_; }
+  bool IsWaveAnnounceUp() const { return waveAnnounceIsUp_; }
+  bool IsSpedUp() const { return gameIsSpedUp_; }
 
   // ---- audio (the level audio part by the names the events use) ----
   void LoadAudio(const std::string& key);
@@ -285,8 +285,8 @@ class LEManager : public engine::Component {
   std::shared_ptr<LEManager*> inPlay_;  // the session's slot of the runner in play
   LEHUDHooks* hud_ = nullptr;
   LETowerRules towerRules_{*this};
-  LevelStatusInfo* levelStatusInfo = nullptr;
-  bool isPaused = false, dialogIsUp = false, waveAnnounceIsUp = false, gameIsSpedUp = false;
+  LevelStatusInfo* levelStatusInfo_ = nullptr;
+  bool isPaused_ = false, dialogIsUp_ = false, waveAnnounceIsUp_ = false, gameIsSpedUp_ = false;
   LEEconomy economy_;
   LELevelRandom random_;
   LELevelAudio audio_;

@@ -38,7 +38,7 @@ bool LEManagerList::Load(const std::string& leFilename) {
 }
 
 void LEManagerList::InitialiseLE(GDLEPack newPack) {
-  pack = std::move(newPack);
+  pack_ = std::move(newPack);
   firstLEId = std::numeric_limits<int32_t>::max();
   allLE.clear();
   allLE.reserve(InitialCapacity);
@@ -52,22 +52,22 @@ void LEManagerList::InitialiseLE(GDLEPack newPack) {
   leActiveWave = 0;
   totalWaveHPScore = totalWavePointScore = currentCumulativeHPScore = 0;
   waveIdOfLastCreatureEnteredTrunk = -1;
-  tpCounts.clear();
-  creatureCounts.clear();
+  tpCounts_.clear();
+  creatureCounts_.clear();
 
-  for (const GDLEItem& record : pack.eventList) {
+  for (const GDLEItem& record : pack_.eventList) {
     if (dLE.contains(record.Id)) {
       engine::LogError("Level event id " + std::to_string(record.Id) + " is used twice; the later " +
                        TypeName(record.GType) + " record is skipped");
       continue;
     }
-    std::unique_ptr<LE> le = theManager ? theManager->Events().Create(record) : nullptr;
+    std::unique_ptr<LE> le = theManager_ ? theManager_->Events().Create(record) : nullptr;
     if (!le) {
       engine::LogError("Level event " + std::to_string(record.Id) + " of type " + TypeName(record.GType) +
                        " has no event class; skipped");
       continue;
     }
-    le->SetRunner(theManager);
+    le->SetRunner(theManager_);
     LE* raw = le.get();
     allLE.push_back(std::move(le));
     dLE.insert_or_assign(record.Id, raw);
@@ -80,12 +80,12 @@ void LEManagerList::InitialiseLE(GDLEPack newPack) {
       case GDLEType::LEVEL_TowerPlacement:
         if (record.GetB(LEVEL_TowerPlacement::B_Enable)) {
           const int32_t group = record.GetI(LEVEL_TowerPlacement::I_TPGId);
-          tpCounts.insert_or_assign(group, SpotCountOfGroup(group));
+          tpCounts_.insert_or_assign(group, SpotCountOfGroup(group));
         }
         break;
       case GDLEType::WAVE_Standard:
         if (auto* wave = dynamic_cast<LEWaveHooks*>(raw)) {
-          wave->MeasureCreatures(creatureCounts);
+          wave->MeasureCreatures(creatureCounts_);
           totalWaveHPScore += wave->GetCreatureHPScore();
           totalWavePointScore += wave->GetCreaturePointScore();
         }
@@ -93,7 +93,7 @@ void LEManagerList::InitialiseLE(GDLEPack newPack) {
         break;
       case GDLEType::WAVE_Random1:
         // Pool space for the random wave's kinds; it adds nothing to the score totals.
-        if (auto* wave = dynamic_cast<LEWaveHooks*>(raw)) wave->MeasureCreatures(creatureCounts);
+        if (auto* wave = dynamic_cast<LEWaveHooks*>(raw)) wave->MeasureCreatures(creatureCounts_);
         ++leWaveCount;
         break;
       case GDLEType::WAVE_Announcer:
@@ -104,16 +104,16 @@ void LEManagerList::InitialiseLE(GDLEPack newPack) {
     }
   }
 
-  if (LevelStatusInfo* info = theManager ? theManager->LevelStatus() : nullptr) {
+  if (LevelStatusInfo* info = theManager_ ? theManager_->LevelStatus() : nullptr) {
     info->totalPoint_CreatureHP = totalWaveHPScore;
     info->totalPoint_CreaturePoint = totalWavePointScore;
   }
 
-  if (LEPoolHooks* pool = theManager ? theManager->lemPool : nullptr) {
+  if (LEPoolHooks* pool = theManager_ ? theManager_->lemPool : nullptr) {
     const int32_t spots = GetTotalTowerPlacementCount();
     pool->PreloadTower(spots);
     pool->PreloadBullet(spots + 20);
-    pool->PreloadCreature(creatureCounts);
+    pool->PreloadCreature(creatureCounts_);
   }
 
   leDone = 0;
@@ -129,13 +129,13 @@ void LEManagerList::InitialiseLE(GDLEPack newPack) {
 }
 
 int32_t LEManagerList::SpotCountOfGroup(int32_t groupId) const {
-  if (!theManager || !theManager->LevelData()) return 0;
-  return theManager->LevelData()->SpotCount(groupId);
+  if (!theManager_ || !theManager_->LevelData()) return 0;
+  return theManager_->LevelData()->SpotCount(groupId);
 }
 
 int32_t LEManagerList::GetTotalTowerPlacementCount() const {
   int32_t total = 0;
-  for (const auto& [group, count] : tpCounts) total += count;
+  for (const auto& [group, count] : tpCounts_) total += count;
   return total;
 }
 
@@ -160,7 +160,7 @@ void LEManagerList::CollectAnnouncerWaves() {
 }
 
 void LEManagerList::StartFirstLE() {
-  if (theManager) theManager->NotifyWaveStarted(-1, leWaveAnnouncerCount);
+  if (theManager_) theManager_->NotifyWaveStarted(-1, leWaveAnnouncerCount);
   StartLE(firstLEId);
 }
 
@@ -177,8 +177,8 @@ bool LEManagerList::StartLE(int32_t id) {
       ++leWaveStarted;
       if (auto* wave = dynamic_cast<LEWaveHooks*>(le)) currentCumulativeHPScore += wave->GetCreatureHPScore();
     } else if (le->GetLEType() == GDLEType::WAVE_Announcer) {
-      if (auto* announcer = dynamic_cast<LEAnnouncerHooks*>(le); announcer && theManager)
-        theManager->NotifyWaveStarted(announcer->GetWaveIndex(), leWaveAnnouncerCount);
+      if (auto* announcer = dynamic_cast<LEAnnouncerHooks*>(le); announcer && theManager_)
+        theManager_->NotifyWaveStarted(announcer->GetWaveIndex(), leWaveAnnouncerCount);
     }
   }
   lastLEId = id;
@@ -213,9 +213,9 @@ void LEManagerList::UpdateActiveLE(float gameDeltaTime) {
       StartLE(le->NextId());
     }
   }
-  if (theManager) theManager->SetManaRegenActive(waves > 0);
+  if (theManager_) theManager_->SetManaRegenActive(waves > 0);
   leActiveWave = waves;
-  if (n == 0 && leDone > 0 && theManager) theManager->LevelHasBeenVictoried();
+  if (n == 0 && leDone > 0 && theManager_) theManager_->LevelHasBeenVictoried();
 }
 
 LE* LEManagerList::GetLE(int32_t id) const {

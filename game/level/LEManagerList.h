@@ -23,7 +23,7 @@ class LEManagerList {
   static constexpr size_t InitialCapacity = 50;
   static constexpr size_t UnlockCapacity = 20;
 
-  explicit LEManagerList(LEManager* owner = nullptr) : theManager(owner) {}
+  explicit LEManagerList(LEManager* owner = nullptr) : theManager_(owner) {}
 
   // Reads <package>/assets/Level/<leFilename> and builds the events. False (logged)
   // when the file cannot be read; the script is then empty.
@@ -65,10 +65,10 @@ class LEManagerList {
   void GetTotalPaperAndGoldReward(int32_t& gold, int32_t& paper) const;
 
   // The number of placement spots of each group enabled by the script.
-  const engine::OrderedMap<int32_t, int32_t>& GetTowerPlacementCounts() const { return tpCounts; }
+  const engine::OrderedMap<int32_t, int32_t>& GetTowerPlacementCounts() const { return tpCounts_; }
   int32_t GetTotalTowerPlacementCount() const;
-  const engine::OrderedMap<std::string, int32_t>& GetCreatureCounts() const { return creatureCounts; }
-  const GDLEPack& GetPack() const { return pack; }
+  const engine::OrderedMap<std::string, int32_t>& GetCreatureCounts() const { return creatureCounts_; }
+  const GDLEPack& GetPack() const { return pack_; }
 
   // ---- the script ----
   std::vector<std::unique_ptr<LE>> allLE;
@@ -95,10 +95,10 @@ class LEManagerList {
   int32_t SpotCountOfGroup(int32_t groupId) const;
   void CollectAnnouncerWaves();
 
-  LEManager* theManager;
-  GDLEPack pack;
-  engine::OrderedMap<int32_t, int32_t> tpCounts;
-  engine::OrderedMap<std::string, int32_t> creatureCounts;
+  LEManager* theManager_;
+  GDLEPack pack_;
+  engine::OrderedMap<int32_t, int32_t> tpCounts_;
+  engine::OrderedMap<std::string, int32_t> creatureCounts_;
 };
 
 }  // namespace ug

@@ -35,9 +35,9 @@ void LEManagerScore::TallyScore(const LECreatureHooks* cb, float damageTaken) {
   // Elements outside the table (Special) score like elementless creatures.
   if (element < 0 || element >= static_cast<int>(scoreMultiplier.size())) element = 0;
   totalScore += scoreMultiplier[static_cast<size_t>(element)] * damageTaken;
-  if (!theManager) return;
-  theManager->Economy().SetScore(totalScore);
-  if (LEGameBarHooks* bar = theManager->GameBar()) bar->UpdateScore();
+  if (!theManager_) return;
+  theManager_->Economy().SetScore(totalScore);
+  if (LEGameBarHooks* bar = theManager_->GameBar()) bar->UpdateScore();
 }
 
 }  // namespace ug

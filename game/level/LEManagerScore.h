@@ -11,7 +11,7 @@ class LECreatureHooks;
 
 class LEManagerScore {
  public:
-  explicit LEManagerScore(LEManager* owner = nullptr) : theManager(owner) {}
+  explicit LEManagerScore(LEManager* owner = nullptr) : theManager_(owner) {}
 
   // The element multipliers from the weapon system's lantern counts (all 1 without one).
   void Init(const WeaponSystem* weapons);
@@ -23,7 +23,7 @@ class LEManagerScore {
   float totalScore = 0;
 
  private:
-  LEManager* theManager;
+  LEManager* theManager_;
 };
 
 }  // namespace ug

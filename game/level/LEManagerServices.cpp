@@ -32,9 +32,9 @@ void LEManager::CreatureWin(LECreatureHooks* cb) {
 
 void LEManager::CreatureLose(LECreatureHooks* cb) {
   const GDCreatureItem* data = cb ? cb->GetCreatureData() : nullptr;
-  if (!levelCompleted_ && data && levelStatusInfo) {
-    levelStatusInfo->currPoint_CreatureHP += data->HP;
-    levelStatusInfo->currPoint_CreaturePoint += data->Points;
+  if (!levelCompleted_ && data && levelStatusInfo_) {
+    levelStatusInfo_->currPoint_CreatureHP += data->HP;
+    levelStatusInfo_->currPoint_CreaturePoint += data->Points;
   }
   if (lemPool) lemPool->ForEachActiveTower([cb](LETowerHooks& t) { t.CreatureKilled(cb); });
 }
@@ -296,7 +296,7 @@ void LEManager::ShowNextButtonPanel() {
   LEGameBarHooks* bar = GameBar();
   if (!bar) return;
   if (showNextButtonAndWaveIndicator_) {
-    bar->SetNextButtonPanel(isPaused, dialogIsUp, waveAnnounceIsUp, gameIsSpedUp);
+    bar->SetNextButtonPanel(isPaused_, dialogIsUp_, waveAnnounceIsUp_, gameIsSpedUp_);
   } else {
     bar->SetNextButtonPanel(true, false, false, false);
   }
@@ -306,7 +306,7 @@ void LEManager::ShowNextButtonPanelNow(bool show) {
   LEGameBarHooks* bar = GameBar();
   if (!bar) return;
   if (show) {
-    bar->SetNextButtonPanel(isPaused, dialogIsUp, waveAnnounceIsUp, gameIsSpedUp);
+    bar->SetNextButtonPanel(isPaused_, dialogIsUp_, waveAnnounceIsUp_, gameIsSpedUp_);
   } else {
     bar->SetNextButtonPanel(true, false, false, false);
   }
@@ -322,45 +322,45 @@ void LEManager::OnNextWaveButton() {
     hackyWaveAnnouncer_->OnContinue();
     hackyWaveAnnouncer_ = nullptr;
   }
-  waveAnnounceIsUp = false;
+  waveAnnounceIsUp_ = false;
   if (hud_) hud_->PlayNextWave();
   ShowNextButtonPanel();
 }
 
 void LEManager::OnSpeedUpButton() {
-  gameIsSpedUp = true;
+  gameIsSpedUp_ = true;
   Host().SetGameSpeed_Fast();
   ShowNextButtonPanel();
 }
 
 void LEManager::OnSpeedNormButton() {
-  gameIsSpedUp = false;
+  gameIsSpedUp_ = false;
   Host().SetGameSpeed_Normal();
   ShowNextButtonPanel();
 }
 
 void LEManager::SpeedNormalIfSpedUp() {
-  if (gameIsSpedUp) OnSpeedNormButton();
+  if (gameIsSpedUp_) OnSpeedNormButton();
 }
 
 void LEManager::OnGamePause() {
-  isPaused = true;
-  Host().PauseGame(true, dialogIsUp);
+  isPaused_ = true;
+  Host().PauseGame(true, dialogIsUp_);
   ShowNextButtonPanel();
   if (hud_) hud_->MenuPause();
 }
 
 void LEManager::OnGameResume() {
-  isPaused = false;
-  Host().PauseGame(false, dialogIsUp);
+  isPaused_ = false;
+  Host().PauseGame(false, dialogIsUp_);
   ShowNextButtonPanel();
   if (hud_) hud_->MenuResume();
 }
 
 void LEManager::OnTalkingHeadWithPause(bool b) {
-  dialogIsUp = b;
+  dialogIsUp_ = b;
   ShowNextButtonPanel();
-  Host().PauseGame(isPaused, dialogIsUp);
+  Host().PauseGame(isPaused_, dialogIsUp_);
 }
 
 // ---------------------------------------------------------------- audio

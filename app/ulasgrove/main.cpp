@@ -339,10 +339,12 @@ int main(int argc, char** argv) {
   boot.packageDir = options.package;
   boot.headless = options.headless || campaign;
   ug::DesktopPlatform platform(boot);
+  // The engine object lives from the start-up scene until after the world.
+  ug::GameEngineOwner engineOwner;
 
   engine::World world;
   world.MakeCurrent();
-  ug::GameBoot::Prepare(world, boot);
+  ug::GameBoot::Prepare(world, boot, engineOwner);
   RegisterScenes(world);
   // Without --scene the game starts at the splash, which leads on to the main menu.
   const std::string scene = options.scene.empty() ? ug::GameBoot::SplashScene : options.scene;

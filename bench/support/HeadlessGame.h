@@ -9,6 +9,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/scene/World.h"
+#include "game/core/GameEngine.h"
 #include "game/menu/GameBoot.h"
 
 namespace bench {
@@ -18,7 +19,7 @@ class HeadlessGame {
   // `name` names the data folder (/tmp/bench-<name>-XXXXXX).
   explicit HeadlessGame(const std::string& name) : folder_(name), platform(Options(folder_)) {
     world.MakeCurrent();
-    ug::GameBoot::Prepare(world, Options(folder_));
+    ug::GameBoot::Prepare(world, Options(folder_), engineOwner);
     engine::FrameLoop::SetCurrent(&loop);
     ug::GameBoot::AttachToLoop(loop, platform);
   }
@@ -59,6 +60,7 @@ class HeadlessGame {
 
  public:
   ug::DesktopPlatform platform;
+  ug::GameEngineOwner engineOwner;
   engine::World world;
   engine::FrameLoop loop{world};
 };

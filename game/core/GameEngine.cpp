@@ -1,7 +1,10 @@
 #include "game/core/GameEngine.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/Maths.h"
+#include "engine/core/Wiring.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
@@ -23,8 +26,6 @@
 namespace ug {
 
 GameEngine* GameEngine::_instance = nullptr;
-std::mutex GameEngine::_lock;
-bool GameEngineInitialiser::_hasBeenCreatedHack = false;
 std::function<void(const char*, float)> GameEngineEffects::SetGlobalFloat;
 
 namespace {
@@ -47,14 +48,18 @@ constexpr int32_t StoryPackId = 1000;
 // ---------------------------------------------------------------- initialiser
 
 void GameEngineInitialiser::Awake() {
-  if (_hasBeenCreatedHack) {
+  GameEngineOwner* owner = std::exchange(owner_, nullptr);
+  if (!UG_WIRED(owner, "a start-up root without an engine owner")) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  if (owner->Engine()) {
     engine::LogWarning("GameEngine GO has been created before!! Please run from splash screen.");
     world().Destroy(&gameObject());
     return;
   }
   world().DontDestroyOnLoad(&gameObject());
-  GameEngine::CreateInstance(&gameObject());
-  _hasBeenCreatedHack = true;
+  owner->Create(&gameObject());
 }
 
 void GameEngineInitialiser::Start() {
@@ -119,11 +124,6 @@ void GameEngine::SetBindings(GameEngineBindings bindings) { BindingsStorage() = 
 GameEngineBindings& GameEngine::Bindings() { return BindingsStorage(); }
 
 GameEngine::GameEngine(engine::GameObject* root) {
-  if (_instance) {
-    engine::LogError(
-        " GameEngine() has already been instantiated!! This shouldn't happen before this point. There might be 2 "
-        "created.");
-  }
   gameSpeedScale = 1.0f;
   hasBeenInitialised = false;
   engineGO = root;
@@ -133,19 +133,17 @@ GameEngine::GameEngine(engine::GameObject* root) {
   appliedResolution = AppStartResolution;
 }
 
-bool GameEngine::CreateInstance(engine::GameObject* root) {
-  if (_instance) return false;
-  std::lock_guard<std::mutex> guard(_lock);
-  if (_instance) return false;
-  new GameEngine(root);  // registers itself as _instance; lives until the process ends
-  return true;
+GameEngine::~GameEngine() {
+  if (_instance == this) _instance = nullptr;
 }
 
-void GameEngine::DestroyInstanceForTests() {
-  std::lock_guard<std::mutex> guard(_lock);
-  delete _instance;
-  _instance = nullptr;
-  GameEngineInitialiser::ResetForTests();
+GameEngineOwner::GameEngineOwner() = default;
+GameEngineOwner::~GameEngineOwner() = default;
+
+GameEngine* GameEngineOwner::Create(engine::GameObject* root) {
+  if (!UG_WIRED(!GameEngine::Instance(), "a second game engine while one lives")) return nullptr;
+  engine_.reset(new GameEngine(root));  // registers itself as the live one
+  return engine_.get();
 }
 
 // ---------------------------------------------------------------- start-up

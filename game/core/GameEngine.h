@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@ class GameSettings;
 class LELevelSession;
 class LocalisationManager;
 class InputDispatcher2;
+class GameEngineOwner;
 struct GDLevelItem;
 
 // Keys and built-in defaults of the remote-settings service.
@@ -60,12 +60,15 @@ struct GameEngineBindings {
   std::function<void(const std::string& parameter, float decibels)> setMixerParameter;
 };
 
-// Component on the persistent start-up root: mix states, the notification channel, the
-// creation guard and the start-up trigger.
+// Component on the persistent start-up root: mix states, the notification channel and
+// the start-up trigger. It is given the owner that is to hold the engine object; when it
+// wakes it has the owner make the engine over its root, unless the owner holds one
+// already (the start-up scene loaded again), in which case its root goes away.
 class GameEngineInitialiser : public engine::Component {
  public:
-  static bool _hasBeenCreatedHack;
   static constexpr const char* AndroidNotificationChannel1 = "ug_notification";
+
+  explicit GameEngineInitialiser(GameEngineOwner* owner = nullptr) : owner_(owner) {}
 
   std::string MSNormal = "MSNormal";
   std::string MSPaused = "MSPaused";
@@ -81,7 +84,8 @@ class GameEngineInitialiser : public engine::Component {
   // Runs the reward-video routine: mix state, two frames, then the ad service.
   void WatchAd(std::function<void(bool)> callback);
 
-  static void ResetForTests() { _hasBeenCreatedHack = false; }
+ private:
+  GameEngineOwner* owner_;  // until it wakes
 };
 
 // The six effect clocks, published as global shader parameters every frame.
@@ -103,11 +107,11 @@ class GameEngineEffects : public engine::Component {
 
 class GameEngine {
  public:
+  // The live engine object (the one a GameEngineOwner holds), or null.
   static GameEngine* Instance() { return _instance; }
-  // Creates the one instance under the creation lock; false when it already existed.
-  static bool CreateInstance(engine::GameObject* root);
-  // Tears the instance down (tests and a clean process exit only).
-  static void DestroyInstanceForTests();
+  ~GameEngine();
+  GameEngine(const GameEngine&) = delete;
+  GameEngine& operator=(const GameEngine&) = delete;
   static void SetBindings(GameEngineBindings bindings);
   static GameEngineBindings& Bindings();
 
@@ -213,8 +217,8 @@ class GameEngine {
   void ApplyMixerVolumes();
   bool LoadAssetCatalogues();
 
+  friend class GameEngineOwner;
   static GameEngine* _instance;
-  static std::mutex _lock;
 
   std::unique_ptr<GDManager> theGDManager;
   std::unique_ptr<PDManager> thePDManager;
@@ -232,6 +236,27 @@ class GameEngine {
   GDAssetAnimCurveData theGDAAnimCurveData;
   std::optional<std::vector<uint8_t>> randomChanceCSIAB;
   std::string startupError_;
+};
+
+// Holds the game's engine object for whoever boots the game (the app, the benchmarks,
+// the tests' boots): GameBoot's start-up root has it made when the root wakes, and the
+// owner's end destroys it, so a later owner can make another. Declare it before the
+// world the game boots in: the world and its start-up root go first, the engine after.
+// One engine lives at a time; a second one while it lives is a wiring mistake.
+class GameEngineOwner {
+ public:
+  GameEngineOwner();
+  ~GameEngineOwner();
+  GameEngineOwner(const GameEngineOwner&) = delete;
+  GameEngineOwner& operator=(const GameEngineOwner&) = delete;
+
+  // Makes the engine object over the start-up root; null (the live one kept) when an
+  // engine lives already.
+  GameEngine* Create(engine::GameObject* root);
+  GameEngine* Engine() const { return engine_.get(); }
+
+ private:
+  std::unique_ptr<GameEngine> engine_;
 };
 
 }  // namespace ug

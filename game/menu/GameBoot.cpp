@@ -89,14 +89,14 @@ DesktopPlatform::~DesktopPlatform() {
   p.analytics = nullptr;
 }
 
-void GameBoot::Prepare(engine::World& world, const BootOptions& options) {
+void GameBoot::Prepare(engine::World& world, const BootOptions& options, GameEngineOwner& owner) {
   (void)options;
   world.RegisterScene(
       SplashScene,
-      [](engine::Scene& scene) {
+      [&owner](engine::Scene& scene) {
         engine::World& w = *engine::World::Current();
         engine::GameObject* root = w.CreateGameObject("GameEngine");
-        root->AddComponent<GameEngineInitialiser>();
+        root->AddComponent<GameEngineInitialiser>(&owner);
         root->AddComponent<GameEngineEffects>();
         MenuScenes::DressSplash(scene);
       },

@@ -18,6 +18,8 @@ class FrameLoop;
 
 namespace ug {
 
+class GameEngineOwner;
+
 struct BootOptions {
   std::filesystem::path dataDir;     // empty: the default writable folder
   std::filesystem::path packageDir;  // empty: the default package folder
@@ -56,8 +58,9 @@ class GameBoot {
  public:
   static constexpr const char* SplashScene = "00Splash";
 
-  // Sets the folders and registers the game's scenes with the world.
-  static void Prepare(engine::World& world, const BootOptions& options);
+  // Sets the folders and registers the game's scenes with the world; the start-up scene's
+  // root has `owner` make the engine object (the owner must outlive the world).
+  static void Prepare(engine::World& world, const BootOptions& options, GameEngineOwner& owner);
   // Hooks the platform services into the frame loop (remote settings, video, notifications).
   static void AttachToLoop(engine::FrameLoop& loop, DesktopPlatform& platform);
   // Loads the splash scene and runs frames until the engine has started (or failed).

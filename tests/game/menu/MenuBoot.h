@@ -22,6 +22,7 @@ inline const std::filesystem::path MenuPackage = std::filesystem::path(UG_BINARY
 struct MenuBoot {
   ug::BootOptions options;
   std::unique_ptr<ug::DesktopPlatform> platform;
+  ug::GameEngineOwner engineOwner;
   engine::World world;
   std::unique_ptr<engine::FrameLoop> loop;
 
@@ -34,12 +35,11 @@ struct MenuBoot {
     options.packageDir = MenuPackage;
     platform = std::make_unique<ug::DesktopPlatform>(options);
     world.MakeCurrent();
-    ug::GameBoot::Prepare(world, options);
+    ug::GameBoot::Prepare(world, options, engineOwner);
     loop = std::make_unique<engine::FrameLoop>(world);
     ug::GameBoot::Start(*loop, nullptr);
   }
   ~MenuBoot() {
-    if (ug::GameEngine::Instance()) ug::GameEngine::DestroyInstanceForTests();
     ug::MainMenu2::PromptDelay = 1;
     ug::GameSplashScreenController::AnimationSeconds = 2;
   }

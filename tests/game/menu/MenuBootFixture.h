@@ -26,6 +26,7 @@ inline const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DI
 struct Booted {
   BootOptions options;
   std::unique_ptr<DesktopPlatform> platform;
+  GameEngineOwner engineOwner;
   engine::World world;
   std::unique_ptr<engine::FrameLoop> loop;
   bool ok = false;
@@ -35,12 +36,11 @@ struct Booted {
     options.packageDir = kPackage;
     platform = std::make_unique<DesktopPlatform>(options);
     world.MakeCurrent();
-    GameBoot::Prepare(world, options);
+    GameBoot::Prepare(world, options, engineOwner);
     loop = std::make_unique<engine::FrameLoop>(world);
     GameBoot::Start(*loop, nullptr);
     ok = GameEngine::Instance() && GameEngine::Instance()->IsInitialised();
   }
-  ~Booted() { GameEngine::DestroyInstanceForTests(); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) loop->RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);

@@ -92,9 +92,10 @@ TEST(Campaign, FreshSaveGetsEachUnlockWhenItsLevelIsWon) {
   options.dataDir = data.Path();
   options.packageDir = kPackage;
   DesktopPlatform platform(options);
+  GameEngineOwner engineOwner;
   engine::World world;
   world.MakeCurrent();
-  GameBoot::Prepare(world, options);
+  GameBoot::Prepare(world, options, engineOwner);
   engine::FrameLoop loop(world);
   GameBoot::AttachToLoop(loop, platform);
   std::string error;
@@ -140,5 +141,4 @@ TEST(Campaign, FreshSaveGetsEachUnlockWhenItsLevelIsWon) {
       EXPECT_FALSE(pd.LevelPackLocked(pack.Id)) << pack.Id;
     }
   }
-  GameEngine::DestroyInstanceForTests();
 }

@@ -19,6 +19,7 @@ const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "p
 struct Booted {
   BootOptions options;
   std::unique_ptr<DesktopPlatform> platform;
+  GameEngineOwner engineOwner;
   engine::World world;
   std::unique_ptr<engine::FrameLoop> loop;
   std::string error;
@@ -29,12 +30,11 @@ struct Booted {
     options.packageDir = package;
     platform = std::make_unique<DesktopPlatform>(options);
     world.MakeCurrent();
-    GameBoot::Prepare(world, options);
+    GameBoot::Prepare(world, options, engineOwner);
     loop = std::make_unique<engine::FrameLoop>(world);
     GameBoot::AttachToLoop(*loop, *platform);
     ok = GameBoot::Start(*loop, &error);
   }
-  ~Booted() { GameEngine::DestroyInstanceForTests(); }
 };
 
 class GameEngineBoot : public ::testing::Test {
@@ -116,6 +116,39 @@ TEST_F(GameEngineBoot, QualityScalesFromTheStartResolution) {
     EXPECT_EQ(ge.appliedResolution.height, h) << q;
     EXPECT_EQ(ge.appliedResolution.refreshRate, r) << q;
   }
+}
+
+TEST_F(GameEngineBoot, TheStartUpSceneLoadedAgainKeepsTheEngineAndDropsItsNewRoot) {
+  Booted game(data.Path(), kPackage);
+  ASSERT_TRUE(game.ok);
+  GameEngine* first = GameEngine::Instance();
+  engine::LogCapture log;
+  ASSERT_TRUE(game.world.LoadScene(GameBoot::SplashScene));
+  game.world.EndFrame();  // the new root wakes
+  game.world.EndFrame();  // and is gone
+  EXPECT_EQ(GameEngine::Instance(), first);
+  EXPECT_EQ(game.engineOwner.Engine(), first);
+  EXPECT_TRUE(log.HasPart("GameEngine GO has been created before"));
+  int roots = 0;
+  for (engine::GameObject* r : game.world.persistentScene().GetRootObjects()) roots += r->name() == "GameEngine";
+  EXPECT_EQ(roots, 1);
+  EXPECT_EQ(game.world.activeScene()->name(), GameBoot::SplashScene);
+  for (engine::GameObject* r : game.world.activeScene()->GetRootObjects()) EXPECT_NE(r->name(), "GameEngine");
+}
+
+// The engine lives while its owner does; a second one meanwhile is a wiring mistake.
+TEST(GameEngineOwner, OneEngineAtATimeAndTheOwnersEndMakesRoomForTheNext) {
+  {
+    GameEngineOwner owner;
+    ASSERT_NE(owner.Create(nullptr), nullptr);
+    EXPECT_EQ(GameEngine::Instance(), owner.Engine());
+    GameEngineOwner second;
+    EXPECT_DEATH(second.Create(nullptr), "a second game engine while one lives");
+    EXPECT_DEATH(owner.Create(nullptr), "a second game engine while one lives");
+  }
+  EXPECT_EQ(GameEngine::Instance(), nullptr);
+  GameEngineOwner next;
+  EXPECT_NE(next.Create(nullptr), nullptr);
 }
 
 // A master mixer the boot cannot use, missing or broken, is named in its warning.

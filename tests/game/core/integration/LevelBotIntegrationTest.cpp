@@ -31,6 +31,7 @@ struct Game {
   ugtest::TempDir data;
   BootOptions options;
   std::unique_ptr<DesktopPlatform> platform;
+  GameEngineOwner engineOwner;
   engine::World world;
   std::unique_ptr<engine::FrameLoop> loop;
   std::unique_ptr<LevelReplaySession> session;
@@ -41,17 +42,14 @@ struct Game {
     options.packageDir = kPackage;
     platform = std::make_unique<DesktopPlatform>(options);
     world.MakeCurrent();
-    GameBoot::Prepare(world, options);
+    GameBoot::Prepare(world, options, engineOwner);
     loop = std::make_unique<engine::FrameLoop>(world);
     GameBoot::AttachToLoop(*loop, *platform);
     std::string error;
     ok = GameBoot::Start(*loop, &error);
     session = std::make_unique<LevelReplaySession>(*loop);
   }
-  ~Game() {
-    session.reset();
-    GameEngine::DestroyInstanceForTests();
-  }
+  ~Game() { session.reset(); }
   bool Open(const std::string& level = "1000:1", const std::string& seed = "1") {
     std::string error;
     const bool opened = session->Open(level, seed, &error);

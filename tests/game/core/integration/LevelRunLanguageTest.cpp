@@ -20,6 +20,7 @@ const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "p
 struct BootedGame {
   BootOptions options;
   std::unique_ptr<DesktopPlatform> platform;
+  GameEngineOwner engineOwner;
   engine::World world;
   std::unique_ptr<engine::FrameLoop> loop;
   bool ok = false;
@@ -30,13 +31,12 @@ struct BootedGame {
     options.headless = true;
     platform = std::make_unique<DesktopPlatform>(options);
     world.MakeCurrent();
-    GameBoot::Prepare(world, options);
+    GameBoot::Prepare(world, options, engineOwner);
     loop = std::make_unique<engine::FrameLoop>(world);
     GameBoot::AttachToLoop(*loop, *platform);
     std::string error;
     ok = GameBoot::Start(*loop, &error);
   }
-  ~BootedGame() { GameEngine::DestroyInstanceForTests(); }
 };
 
 class LevelRunLanguage : public ::testing::Test {

@@ -50,9 +50,10 @@ Played Play(const LevelReplay* replay) {
   options.dataDir = data.Path();
   options.packageDir = kPackage;
   DesktopPlatform platform(options);
+  GameEngineOwner engineOwner;
   engine::World world;
   world.MakeCurrent();
-  GameBoot::Prepare(world, options);
+  GameBoot::Prepare(world, options, engineOwner);
   engine::FrameLoop loop(world);
   GameBoot::AttachToLoop(loop, platform);
   std::string error;
@@ -106,7 +107,6 @@ Played Play(const LevelReplay* replay) {
     out.hash = session.EndStateHash();
     out.recording = session.Recording();
   }
-  GameEngine::DestroyInstanceForTests();
   return out;
 }
 

@@ -59,17 +59,14 @@ class LevelStoryIntegration : public ::testing::Test {
     options.packageDir = kPackage;
     platform = std::make_unique<DesktopPlatform>(options);
     world.MakeCurrent();
-    GameBoot::Prepare(world, options);
+    GameBoot::Prepare(world, options, engineOwner);
     loop = std::make_unique<engine::FrameLoop>(world);
     GameBoot::AttachToLoop(*loop, *platform);
     std::string error;
     ASSERT_TRUE(GameBoot::Start(*loop, &error)) << error;
     session = std::make_unique<LevelReplaySession>(*loop);
   }
-  void TearDown() override {
-    session.reset();
-    GameEngine::DestroyInstanceForTests();
-  }
+  void TearDown() override { session.reset(); }
   PDPack& Save() { return GameEngine::Instance()->Player()->GetData(); }
   PDPack SavedOnDisk() {
     PDManager reread(PDCatalogue::FromGDManager(), data.Path());
@@ -132,6 +129,7 @@ class LevelStoryIntegration : public ::testing::Test {
   ugtest::TempDir data;
   BootOptions options;
   std::unique_ptr<DesktopPlatform> platform;
+  GameEngineOwner engineOwner;
   engine::World world;
   std::unique_ptr<engine::FrameLoop> loop;
   std::unique_ptr<LevelReplaySession> session;

@@ -153,9 +153,10 @@ std::shared_ptr<const AudioClip> AudioClip::LoadOgg(std::span<const uint8_t> byt
 std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path, bool samples) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return Fail(path, "file not found");
-  const std::optional<std::vector<uint8_t>> read = ReadFile(path);
+  // Mapped: a clip kept without its samples reads only the header's pages.
+  const std::optional<MappedFile> read = MapFile(path);
   if (!read) return Fail(path, "file not found");
-  const std::vector<uint8_t>& bytes = *read;
+  const std::span<const uint8_t> bytes = read->bytes();
   std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
   std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
   for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,42 +52,136 @@ void SyncFolder(const fs::path& folder) {
   }
 }
 
-}  // namespace
-
-std::optional<std::vector<uint8_t>> ReadFile(const fs::path& path) {
+// Opens a regular file for reading and gives its size; -1 (logged) when it cannot.
+int OpenRegular(const fs::path& path, size_t& size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     LogError("Cannot open " + path.string() + ": " + Reason());
-    return std::nullopt;
+    return -1;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     LogError("Not a readable file: " + path.string());
     ::close(fd);
-    return std::nullopt;
+    return -1;
   }
-  std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  uint8_t buf[65536];
+  size = static_cast<size_t>(st.st_size);
+  return fd;
+}
+
+// Reads to the end of the file straight into `bytes`, which starts at the size the
+// file had when opened; a file that grew or shrank since is read as it is now.
+template <class Bytes>
+bool ReadAll(int fd, const fs::path& path, Bytes& bytes) {
+  size_t have = 0;
   for (;;) {
-    const ssize_t r = ::read(fd, buf, sizeof buf);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      LogError("Cannot read " + path.string() + ": " + Reason());
-      ::close(fd);
-      return std::nullopt;
+    if (have == bytes.size()) {
+      // At the expected end: one more read tells whether the file grew.
+      uint8_t more[4096];
+      const ssize_t r = ::read(fd, more, sizeof more);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) break;
+      if (r == 0) return true;
+      bytes.insert(bytes.end(), more, more + r);
+      have += static_cast<size_t>(r);
+      continue;
     }
-    if (r == 0) break;
-    bytes.insert(bytes.end(), buf, buf + r);
+    const ssize_t r = ::read(fd, bytes.data() + have, bytes.size() - have);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) break;
+    if (r == 0) {
+      bytes.resize(have);
+      return true;
+    }
+    have += static_cast<size_t>(r);
   }
+  LogError("Cannot read " + path.string() + ": " + Reason());
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadFile(const fs::path& path) {
+  size_t size = 0;
+  const int fd = OpenRegular(path, size);
+  if (fd < 0) return std::nullopt;
+  std::vector<uint8_t> bytes(size);
+  const bool ok = ReadAll(fd, path, bytes);
   ::close(fd);
+  if (!ok) return std::nullopt;
   return bytes;
 }
 
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : data_(other.data_), size_(other.size_), mapped_(other.mapped_), copy_(std::move(other.copy_)) {
+  other.data_ = nullptr;
+  other.size_ = 0;
+  other.mapped_ = false;
+  if (!mapped_) data_ = copy_.data();
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    Release();
+    data_ = other.data_;
+    size_ = other.size_;
+    mapped_ = other.mapped_;
+    copy_ = std::move(other.copy_);
+    if (!mapped_) data_ = copy_.data();
+    other.data_ = nullptr;
+    other.size_ = 0;
+    other.mapped_ = false;
+  }
+  return *this;
+}
+
+MappedFile::~MappedFile() { Release(); }
+
+void MappedFile::Release() {
+  if (mapped_) ::munmap(const_cast<uint8_t*>(data_), size_);
+  data_ = nullptr;
+  size_ = 0;
+  mapped_ = false;
+  copy_.clear();
+}
+
+std::optional<MappedFile> MapFile(const fs::path& path) {
+  size_t size = 0;
+  const int fd = OpenRegular(path, size);
+  if (fd < 0) return std::nullopt;
+  MappedFile file;
+#ifndef __EMSCRIPTEN__
+  // Setting up and tearing down a mapping costs more than copying a small file.
+  constexpr size_t kMapFrom = 128 * 1024;
+  if (size >= kMapFrom) {
+    void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      ::close(fd);
+      file.data_ = static_cast<const uint8_t*>(p);
+      file.size_ = size;
+      file.mapped_ = true;
+      return file;
+    }
+  }
+#endif
+  file.copy_.resize(size);
+  const bool ok = ReadAll(fd, path, file.copy_);
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  file.data_ = file.copy_.data();
+  file.size_ = file.copy_.size();
+  return file;
+}
+
 std::optional<std::string> ReadTextFile(const fs::path& path) {
-  auto bytes = ReadFile(path);
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
+  size_t size = 0;
+  const int fd = OpenRegular(path, size);
+  if (fd < 0) return std::nullopt;
+  std::string text(size, '\0');
+  const bool ok = ReadAll(fd, path, text);
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return text;
 }
 
 std::optional<std::vector<uint8_t>> ReadPackageFile(std::string_view url) {

@@ -14,6 +14,36 @@ namespace engine {
 std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path);
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
+// A whole file's bytes held for reading: a large file is mapped read-only where the
+// platform can, so only the pages that are touched are read and nothing is copied; a
+// small one (or any, elsewhere) is read into memory. For a reader that looks at part of a large file (a sound's header) or
+// walks it once. Not for bytes whose digest is checked before they are used (a
+// mapped file can change underneath), nor for files that may shrink while held.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile();
+
+  std::span<const uint8_t> bytes() const { return {data_, size_}; }
+
+ private:
+  friend std::optional<MappedFile> MapFile(const std::filesystem::path& path);
+  void Release();
+
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  bool mapped_ = false;
+  std::vector<uint8_t> copy_;  // where the file could not be mapped
+};
+
+// The whole file as a MappedFile; nullopt (and a logged reason, as ReadFile) when it
+// cannot be read.
+std::optional<MappedFile> MapFile(const std::filesystem::path& path);
+
 // Reads a packaged file given in the "jar:file://<package>!/assets/<name>" form.
 // Blocks until the data is there, like the platform request it stands for.
 std::optional<std::vector<uint8_t>> ReadPackageFile(std::string_view url);

@@ -100,6 +100,25 @@ TEST(Files, ReadsPackageAndPlainFiles) {
   EXPECT_EQ(ReadTextFile(dir / "assets/Level/lp.bin"), "pack");
 }
 
+TEST(Files, MappedFilesHoldTheWholeFile) {
+  ugtest::TempDir dir;
+  std::string big(300000, 'x');
+  big.back() = 'y';
+  for (const std::string& text : {std::string("pack"), std::string(), big}) {
+    ugtest::WriteText(dir / "f.bin", text);
+    auto mapped = MapFile(dir / "f.bin");
+    ASSERT_TRUE(mapped) << text.size();
+    // Still whole after a move, and as ReadFile reads it.
+    MappedFile held = std::move(*mapped);
+    const std::span<const uint8_t> b = held.bytes();
+    EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.end()), *ReadFile(dir / "f.bin")) << text.size();
+    EXPECT_EQ(b.size(), text.size());
+  }
+  LogCapture log;
+  EXPECT_FALSE(MapFile(dir / "missing"));
+  EXPECT_FALSE(MapFile(dir.Path()));
+}
+
 TEST(Files, AtomicWriteReplacesAndKeepsOneBackup) {
   ugtest::TempDir dir;
   const fs::path f = dir / "pddata.bin";

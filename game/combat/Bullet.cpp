@@ -14,23 +14,21 @@
 #include "game/combat/CombatCreature.h"
 #include "game/data/GDAssetCatalogue.h"
 #include "game/data/GDCreature.h"
-#include "game/level/LEEngineHost.h"
 
 namespace ug {
 
-std::optional<GDAnimCurve> Bullet::GV_ChainFade;
-float Bullet::GV_ChainDuration = 1.2f;
-float Bullet::GV_ChainDamageDelay = 10.0f;
-
-void Bullet::LoadChainTuning(const AssetData_AnimCurveSet* set) {
+ChainTuning ChainTuning::From(const GDAssetAnimCurveData* curves) {
+  ChainTuning t;
+  const AssetData_AnimCurveSet* set = curves ? curves->GetAsset("ChainTower") : nullptr;
   if (!set) {
-    return;
+    return t;
   }
   if (const GDAnimCurve* c = set->GetCurve(0); c && !c->keys.empty()) {
-    GV_ChainFade = *c;
+    t.fade = *c;
   }
-  GV_ChainDuration = set->GetFloat(0, GV_ChainDuration);
-  GV_ChainDamageDelay = set->GetFloat(1, GV_ChainDamageDelay);
+  t.duration = set->GetFloat(0, t.duration);
+  t.damageDelay = set->GetFloat(1, t.damageDelay);
+  return t;
 }
 
 // ---------------------------------------------------------------- BulletData
@@ -199,16 +197,15 @@ Bullet::Bullet(const Bullet& other)
       BulletInternalData(other.BulletInternalData),
       SFXTravel(other.SFXTravel),
       SFXImpact(other.SFXImpact),
-      RandomPitchRange(other.RandomPitchRange) {}
+      RandomPitchRange(other.RandomPitchRange),
+      chainTuning_(other.chainTuning_) {}
+
+const ChainTuning& Bullet::Chain() const {
+  static const ChainTuning defaults;
+  return chainTuning_ ? *chainTuning_ : defaults;
+}
 
 void Bullet::Init() {
-  static bool tuningLoaded = false;
-  if (!tuningLoaded) {
-    if (const GDAssetAnimCurveData* curves = LEEngineHost::Above(*this).GetAnimCurveCatalogue()) {
-      LoadChainTuning(curves->GetAsset("ChainTower"));
-      tuningLoaded = true;
-    }
-  }
   for (BulletData& d : BulletInternalData) {
     d.Init();
   }
@@ -327,7 +324,7 @@ void Bullet::Step(float dt) {
         break;
       case State::PreCleanup:
         UpdateChainFade();
-        if (theTimer >= GV_ChainDuration && !ImpactSoundPlaying()) {
+        if (theTimer >= Chain().duration && !ImpactSoundPlaying()) {
           Cleanup();
         }
         break;
@@ -365,7 +362,7 @@ void Bullet::Step(float dt) {
 }
 
 void Bullet::StepChainDamage(float dt) {
-  c_damageDelay += GV_ChainDamageDelay * dt;
+  c_damageDelay += Chain().damageDelay * dt;
   const int count = static_cast<int>(theBulletChainData.HitCreatureList.size());
   const int k = std::min(static_cast<int>(std::floor(c_damageDelay)), count);
   CombatLevel& level = Level();
@@ -385,10 +382,11 @@ void Bullet::StepChainDamage(float dt) {
 }
 
 void Bullet::UpdateChainFade() {
-  if (!GV_ChainFade || BulletInternalData.empty()) {
+  const std::optional<GDAnimCurve>& fade = Chain().fade;
+  if (!fade || BulletInternalData.empty()) {
     return;
   }
-  BulletInternalData.back().SetLineRendererWidthAndFade(GV_ChainFade->Evaluate(theTimer));
+  BulletInternalData.back().SetLineRendererWidthAndFade(fade->Evaluate(theTimer));
 }
 
 bool Bullet::ImpactSoundPlaying() const {

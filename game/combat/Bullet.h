@@ -32,7 +32,7 @@ class TrailRenderer;
 namespace ug {
 
 class CombatCreature;
-struct AssetData_AnimCurveSet;
+struct GDAssetAnimCurveData;
 
 enum class ImpactEffectiveness : int32_t { Effective = 0, Ineffective = 1 };
 
@@ -84,6 +84,19 @@ struct BulletChainData {
   void PrepareLineRenderer(const engine::Vector3& barrelP, const engine::Vector3& barrelU);
 };
 
+// How a chain shot plays out: how fast its damage runs down the chain (creatures per
+// second), how long its line stays after the shot, and the line's width over that time.
+// Read once when a level session is composed, from the curve set "ChainTower", and given
+// to every bullet its builders make.
+struct ChainTuning {
+  float duration = 1.2f;
+  float damageDelay = 10.0f;
+  std::optional<GDAnimCurve> fade;  // none: the line keeps its width
+
+  // The catalogue's values where it has them, these defaults elsewhere (and without one).
+  static ChainTuning From(const GDAssetAnimCurveData* curves);
+};
+
 class Bullet : public engine::Component {
  public:
   enum class State : int32_t { Free = 0, Travelling = 1, Impact = 2, PreCleanup = 3 };
@@ -97,14 +110,13 @@ class Bullet : public engine::Component {
   // Shock seconds of a chain hit by tower level 0 to 5.
   static constexpr std::array<float, 6> ShockByLevel{0.0f, 0.6f, 0.65f, 0.7f, 0.75f, 0.8f};
 
-  // Chain tuning, from the curve set "ChainTower" when the catalogue has it.
-  static std::optional<GDAnimCurve> GV_ChainFade;
-  static float GV_ChainDuration;
-  static float GV_ChainDamageDelay;
-  static void LoadChainTuning(const AssetData_AnimCurveSet* set);
-
   Bullet() = default;
   Bullet(const Bullet& other);
+
+  // The chain tuning its builder gives it (the defaults until then), shared by the
+  // bullets of a session.
+  void SetChainTuning(std::shared_ptr<const ChainTuning> tuning) { chainTuning_ = std::move(tuning); }
+  const ChainTuning& Chain() const;
 
   // Once, when the pool (or a Peashooter) creates the bullet: sets up every visual and
   // the chain data on the last visual's line.
@@ -178,6 +190,7 @@ class Bullet : public engine::Component {
   bool isChainBullet = false;
   int lastImpactClip_ = -1;
   int shownVisual_ = -1;
+  std::shared_ptr<const ChainTuning> chainTuning_;
 };
 
 }  // namespace ug

@@ -165,10 +165,12 @@ engine::GameObject* BuildArea(engine::GameObject* parent, TowerKind kind) {
 
 // Every bullet carries the three looks (pea, cannon ball, lightning) so that any bullet
 // of the pool serves any tower.
-engine::GameObject* BuildBullet(engine::GameObject* parent, const std::string& name) {
+engine::GameObject* BuildBullet(engine::GameObject* parent, const std::string& name,
+                                std::shared_ptr<const ChainTuning> chain) {
   engine::GameObject* root = engine::GameObject::Create(name, parent ? &parent->transform() : nullptr);
   root->SetLayer(ProjectileLayer);
   auto* bullet = root->AddComponent<Bullet>();
+  bullet->SetChainTuning(std::move(chain));
   bullet->SFXTravel = Child(*root, "SFXTravel")->AddComponent<engine::AudioSource>();
   bullet->SFXImpact = Child(*root, "SFXImpact")->AddComponent<engine::AudioSource>();
 
@@ -225,7 +227,9 @@ engine::GameObject* BuildBullet(engine::GameObject* parent, const std::string& n
 
 }  // namespace
 
-void RegisterCombatPrefabs(LEPrefabs& prefabs) {
+void RegisterCombatPrefabs(LEPrefabs& prefabs) { RegisterCombatPrefabs(prefabs, ChainTuning{}); }
+
+void RegisterCombatPrefabs(LEPrefabs& prefabs, const ChainTuning& chain) {
   // The peashooter's display peas come from the same registry, which outlives it.
   prefabs.Register("TowerPeashooter",
                    [&prefabs](engine::GameObject* p) { return BuildPeashooter(prefabs, p); });
@@ -235,8 +239,9 @@ void RegisterCombatPrefabs(LEPrefabs& prefabs) {
   prefabs.Register("TowerPoison",
                    [](engine::GameObject* p) { return BuildArea<TowerPoison>(p, TowerKind::Poison); });
   prefabs.Register("TowerChain", BuildChain);
+  auto tuning = std::make_shared<const ChainTuning>(chain);
   for (const char* key : {"BulletPeashooter", "BulletCannon", "BulletChain"}) {
-    prefabs.Register(key, [name = std::string(key)](engine::GameObject* p) { return BuildBullet(p, name); });
+    prefabs.Register(key, [name = std::string(key), tuning](engine::GameObject* p) { return BuildBullet(p, name, tuning); });
   }
 }
 

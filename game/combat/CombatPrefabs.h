@@ -5,6 +5,7 @@
 namespace ug {
 
 class LEPrefabs;
+struct ChainTuning;
 
 // Physics layers of the tower parts: the range trigger (TowerRange, mask 4096), the
 // falling body of a sold tower (TowerCollision, mask 65536); bullets sit on the default
@@ -15,6 +16,8 @@ inline constexpr int ProjectileLayer = 0;
 // Scale of a tower's range object: its trigger's world radius is the record's Range.
 inline constexpr float RangeObjectScale = 2.0f;
 
+// The bullets the builders make share `chain` (the defaults without it).
 void RegisterCombatPrefabs(LEPrefabs& prefabs);
+void RegisterCombatPrefabs(LEPrefabs& prefabs, const ChainTuning& chain);
 
 }  // namespace ug

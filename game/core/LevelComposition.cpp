@@ -2,6 +2,7 @@
 
 #include "game/avatar/AvatarLevelRig.h"
 #include "game/avatar/AvatarPrefabs.h"
+#include "game/combat/Bullet.h"
 #include "game/combat/CombatPrefabs.h"
 #include "game/creatures/CreaturePrefabs.h"
 #include "game/level/LEFactory.h"
@@ -35,7 +36,8 @@ void ComposeLevelSession(LELevelSession& session) {
 
   RegisterAvatarPrefabs(session.Prefabs());
   RegisterCreaturePrefabs(session.Prefabs());
-  RegisterCombatPrefabs(session.Prefabs());
+  // The chain shots' tuning, read from the session's curve catalogue now.
+  RegisterCombatPrefabs(session.Prefabs(), ChainTuning::From(session.Host().GetAnimCurveCatalogue()));
   RegisterPoolPrefabs(session.Prefabs());
 
   session.AddCompanion(&LELevelArt::DressIfInUse);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "tests/game/combat/CombatFixture.h"
 
 namespace ugtest {
@@ -214,6 +215,34 @@ TEST_F(BulletTest, ChainWithNobodyNearDamagesOnlyTheTargetAlongAFourPointLine) {
   ASSERT_EQ(t->hits.size(), 1u);
   EXPECT_FLOAT_EQ(t->shocks.at(0), 0.6f);
   EXPECT_TRUE(far->hits.empty());
+}
+
+TEST_F(BulletTest, ChainPlaysWithTheTuningItWasGiven) {
+  FakeCreature* t = Creature({0, 0, 0});
+  FakeCreature* a = Creature({0, 0, 0.3f});
+  // 25 creatures a second, the line gone half a second after the first damage step,
+  // fading from 1 to 0 over that half second.
+  bullet->SetChainTuning(std::make_shared<ug::ChainTuning>(
+      ug::ChainTuning{0.5f, 25.0f, ug::GDAnimCurve::Linear(0, 1, 0.5f, 0)}));
+  Fire(t, ChainRecord(302, 0.5f));
+  bullet->Step(0.02f);
+  ASSERT_EQ(bullet->ChainData().HitCreatureList.size(), 2u);
+  int firstHit[2] = {-1, -1};
+  int steps = 1;
+  while (bullet->GetState() != Bullet::State::Free && steps < 200) {
+    bullet->Step(0.02f);
+    ++steps;
+    if (steps == 13) {
+      const engine::Material* m = bullet->ChainData().lineRend->material();
+      ASSERT_NE(m, nullptr);
+      EXPECT_NEAR(m->GetFloat(engine::Shader::PropertyToID("_Fade")), 0.52f, 0.01f);  // 0.24 s in
+    }
+    for (int i = 0; i < 2; ++i)
+      if (firstHit[i] < 0 && !(i ? a : t)->hits.empty()) firstHit[i] = steps;
+  }
+  EXPECT_EQ(firstHit[0], 3);  // 0.5, then 1.0 creatures owed
+  EXPECT_EQ(firstHit[1], 5);
+  EXPECT_NEAR(steps, 1 + 25, 1);
 }
 
 TEST_F(BulletTest, ChainSkipsACreatureThatLeftPlayBeforeItsTurn) {

@@ -118,12 +118,6 @@ class CombatTest : public ::testing::Test {
     ug::GameAudio::ClearForTests();
     ug::RegisterCombatPrefabs(prefabs);
     ug::TowerBase::GameCamera = nullptr;
-    savedDuration_ = ug::Bullet::GV_ChainDuration;
-    savedDelay_ = ug::Bullet::GV_ChainDamageDelay;
-  }
-  void TearDown() override {
-    ug::Bullet::GV_ChainDuration = savedDuration_;
-    ug::Bullet::GV_ChainDamageDelay = savedDelay_;
   }
 
   FakeCreature* Creature(const engine::Vector3& pos, float tf = 0, float hp = 10, float directHit = 1) {
@@ -170,9 +164,6 @@ class CombatTest : public ::testing::Test {
   FakeLevel level;
   // The game's tower and bullet builders.
   ug::LEPrefabs prefabs;
-
- private:
-  float savedDuration_ = 0, savedDelay_ = 0;
 };
 
 }  // namespace ugtest

@@ -5,7 +5,10 @@
 
 #include <memory>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/combat/Bullet.h"
+#include "game/data/GDAssetCatalogue.h"
 #include "game/avatar/InputDispatcher2.h"
 #include "game/core/LevelComposition.h"
 #include "game/data/GDLEItem.h"
@@ -60,6 +63,41 @@ TEST(LevelComposition, AScenesRunnerUsesItsSessionAndASecondSessionStartsEmpty) 
   EXPECT_FALSE(plain.runner->Prefabs().Has("Ula"));
   EXPECT_EQ(plain.root->GetComponentInChildren<LEManagerPool>(true), nullptr);
   EXPECT_EQ(plain.root->GetComponent<InputDispatcher2>(), nullptr);
+}
+
+// The chain shots' tuning is read from the host's curves when the session is composed;
+// each session keeps its own.
+TEST(LevelComposition, BulletsCarryTheChainTuningOfTheirSessionsCurves) {
+  engine::World world;
+  world.MakeCurrent();
+  auto chainSet = [](std::vector<GDAnimCurve> curves, std::vector<float> floats) {
+    GDAssetAnimCurveData data;
+    AssetData_AnimCurveSet set;
+    set.key = "ChainTower";
+    set.CurveList = std::move(curves);
+    set.FloatList = std::move(floats);
+    data.AssetList = {set};
+    data.UpdateInternalData();
+    return data;
+  };
+  const GDAssetAnimCurveData full = chainSet({GDAnimCurve::Linear(0, 1, 1, 0)}, {0.5f, 20});
+  const GDAssetAnimCurveData durationOnly = chainSet({}, {0.8f});
+  const struct {
+    const GDAssetAnimCurveData* curves;
+    float duration, damageDelay;
+    bool fade;
+  } cases[] = {{&full, 0.5f, 20, true}, {nullptr, 1.2f, 10, false}, {&durationOnly, 0.8f, 10, false}};
+  for (const auto& c : cases) {
+    LELocalHost host;
+    host.animCurves = c.curves;
+    std::shared_ptr<LELevelSession> session = MakeLevelSession(host);
+    engine::GameObject* go = session->Prefabs().Create("BulletChain", nullptr);
+    ASSERT_NE(go, nullptr);
+    const ChainTuning& chain = go->GetComponent<Bullet>()->Chain();
+    EXPECT_FLOAT_EQ(chain.duration, c.duration) << c.duration;
+    EXPECT_FLOAT_EQ(chain.damageDelay, c.damageDelay) << c.duration;
+    EXPECT_EQ(chain.fade.has_value(), c.fade) << c.duration;
+  }
 }
 
 }  // namespace

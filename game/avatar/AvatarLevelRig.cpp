@@ -58,17 +58,16 @@ void EnsureCentreLine(LevelSceneData& data) {
 
 }  // namespace
 
-void BuildLevelRig(LELevelSceneParts& parts) {
+void BuildLevelRig(LELevelSceneParts& parts, InputDispatcher2* input) {
   LESpecificData* data = parts.data;
   if (!data || !data->TheCylinderCamera || !data->TheMainCamera) {
     return;
   }
   LevelSceneData* scene = data->sceneData.get();
 
-  // Input first, so the camera finds it when it starts: the engine's own dispatcher when
-  // the game has one, else one for this level.
-  InputDispatcher2* dispatcher = InputDispatcher2::Instance();
-  if (!dispatcher) dispatcher = parts.root->AddComponent<InputDispatcher2>();
+  // Input first, so the camera has it when it starts: the one handed over, else one for
+  // this level.
+  InputDispatcher2* dispatcher = input ? input : parts.root->AddComponent<InputDispatcher2>();
   dispatcher->SetEnabled(false);
 
   auto* ccc = data->TheCylinderCamera->AddComponent<CylinderCameraController>();

@@ -6,7 +6,11 @@ namespace ug {
 
 struct LELevelSceneParts;
 
-// The level scene companion (the composition root adds it to the session).
-void BuildLevelRig(LELevelSceneParts& parts);
+class InputDispatcher2;
+
+// The level scene companion (the composition root adds it to the session). The camera
+// steers through `input` when given (the game's dispatcher, which outlives the level
+// scenes), else through a dispatcher of the scene's own on its root.
+void BuildLevelRig(LELevelSceneParts& parts, InputDispatcher2* input = nullptr);
 
 }  // namespace ug

@@ -70,9 +70,6 @@ void CylinderCameraController::Start() {
     defaultFOV = theCamera->fieldOfView();
   }
   InternalMoveDelta();
-  if (!inputDispatcher) {
-    inputDispatcher = InputDispatcher2::Instance();
-  }
   if (inputDispatcher) {
     inputDispatcher->SetCameraController(this, theCamera);
   }

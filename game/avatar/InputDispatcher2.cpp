@@ -17,35 +17,13 @@
 
 namespace ug {
 
-namespace {
-InputDispatcher2* gInstance = nullptr;
-}
-
 InputDispatcher2::InputDispatcher2() {
   for (int i = 0; i < MAX_TOUCH; ++i) {
     touchList[static_cast<size_t>(i)] = InputTouchInfo(i);
   }
 }
 
-InputDispatcher2::~InputDispatcher2() {
-  if (gInstance == this) {
-    gInstance = nullptr;
-  }
-}
-
-InputDispatcher2* InputDispatcher2::Instance() {
-  return gInstance;
-}
-
-void InputDispatcher2::Awake() {
-  gInstance = this;
-}
-
-void InputDispatcher2::OnDestroy() {
-  if (gInstance == this) {
-    gInstance = nullptr;
-  }
-}
+InputDispatcher2::~InputDispatcher2() = default;
 
 void InputDispatcher2::SetCameraController(CylinderCameraController* cbc, engine::SceneCamera* camera) {
   // The quality setting's factor scales touches taken at a lowered screen resolution

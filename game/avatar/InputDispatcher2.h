@@ -7,8 +7,10 @@
 // Touches that begin over the on-screen interface are left to it. The mouse
 // arrives as a touch (the engine's input reports it so).
 //
-// The level's cylinder camera enables the dispatcher when it starts by handing it
-// itself and the camera; without both it stays disabled.
+// The level's camera rig is handed its dispatcher when the level scene is assembled
+// (the game's, which lives on the engine object for the whole run, or one of the
+// level's own); the cylinder camera enables it when it starts by handing it itself
+// and the camera; without both it stays disabled.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -43,12 +45,7 @@ class InputDispatcher2 : public engine::Component {
   InputDispatcher2();
   ~InputDispatcher2() override;
 
-  // The dispatcher of the running level (the last one woken), or null.
-  static InputDispatcher2* Instance();
-
-  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   void SetCameraController(CylinderCameraController* cbc, engine::SceneCamera* camera);
   EntityType HitEntity(int fingerId, const engine::Vector2& screenPos, engine::GameObject*& go,

@@ -440,7 +440,7 @@ void GameEngine::HandleRemoteSettingsUpdate(bool wasUpdatedFromServer, bool sett
 }
 
 std::shared_ptr<LELevelSession> GameEngine::LevelSession() {
-  if (!theLevelSession) theLevelSession = MakeGameLevelSession();
+  if (!theLevelSession) theLevelSession = MakeGameLevelSession(theInput);
   return theLevelSession;
 }
 

@@ -23,6 +23,7 @@
 #include "game/fx/PortraitArt.h"
 #include "game/hud/HUD_EndScreenView.h"
 #include "game/hud/HUD_GameView.h"
+#include "game/hud/LEManagerHUD.h"
 #include "game/hud/HUD_MenuView.h"
 #include "game/hud/HUD_TowerView.h"
 #include "game/core/LELevelScene.h"
@@ -188,13 +189,15 @@ LevelViewParts LELevelArt::Dress(const GroveArt& art, LELevelSceneParts& parts) 
     engine::GameObject* host = parts.root ? parts.root : &parts.runner->gameObject();
     host->AddComponent<TrunkHealing>()->runner = parts.runner;
   }
-  if (parts.root && parts.game) {
-    HUD_GameView::Build(*parts.root, parts.game, parts.runner);
+  // The screens' views need the HUD's own classes, which the runner holds only as hooks.
+  LEManagerHUD* hud = LEManagerHUD::Of(parts.runner);
+  if (parts.root && hud && hud->hudGame) {
+    HUD_GameView::Build(*parts.root, hud->hudGame, parts.runner);
   }
-  if (parts.root && parts.hud) {
-    HUD_TowerView::Build(*parts.root, parts.hud);
-    HUD_EndScreenView::Build(*parts.root, parts.hud);
-    HUD_MenuView::Build(*parts.root, parts.hud);
+  if (parts.root && hud) {
+    HUD_TowerView::Build(*parts.root, hud);
+    HUD_EndScreenView::Build(*parts.root, hud);
+    HUD_MenuView::Build(*parts.root, hud);
   }
   // Path strips start revealed, each in the colour of its index (the path events
   // recolour them in reveal order and hide and reveal them when they run).

@@ -97,10 +97,11 @@ LELevelSceneParts LELevelScene::BuildFromData(const LELevelSession& session,
         Child(levelData, path.Name.empty() ? "EnemyPath" + std::to_string(p) : path.Name, "EnemyPath"));
   }
 
-  engine::GameObject* hudObject = Child(parts.root, "HUD");
-  parts.game = hudObject->AddComponent<HUD_Game>();
-  parts.hud = hudObject->AddComponent<LEManagerHUD>();
-  parts.hud->hudGame = parts.game;
+  parts.hudObject = Child(parts.root, "HUD");
+  HUD_Game* game = parts.hudObject->AddComponent<HUD_Game>();
+  LEManagerHUD* hud = parts.hudObject->AddComponent<LEManagerHUD>();
+  hud->hudGame = game;
+  parts.hud = hud;
 
   parts.systemParent = Child(parts.root, "SystemPrefabs");
   engine::GameObject* reload = Child(parts.root, "ForceShaderReload");

@@ -29,10 +29,11 @@ void AddPoolToLevelScene(LELevelSceneParts& parts) {
   pool->AttachTo(parts.runner);
   poolObject->AddComponent<DamageTextView>()->Bind(pool);
   poolObject->AddComponent<BoostTextView>()->Bind(pool);
-  engine::GameObject* hudObject = parts.hud ? &parts.hud->gameObject() : parts.root;
+  engine::GameObject* hudObject = parts.hudObject ? parts.hudObject : parts.root;
   engine::GameObject* wavesObject = engine::GameObject::Create("WaveProgress", &hudObject->transform());
   HUD_WaveProgressGroup2* waves = wavesObject->AddComponent<HUD_WaveProgressGroup2>();
   waves->runner = parts.runner;
+  if (LEManagerHUD* hud = LEManagerHUD::Of(parts.runner)) hud->SetWaveProgress(waves);
   wavesObject->AddComponent<HUD_WaveProgressView>()->Bind(waves);
 }
 

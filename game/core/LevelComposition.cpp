@@ -31,7 +31,7 @@ void AddGoalMarkers(LELevelSceneParts& parts) {
 
 }  // namespace
 
-void ComposeLevelSession(LELevelSession& session) {
+void ComposeLevelSession(LELevelSession& session, InputDispatcher2* input) {
   RegisterLevelEvents(session.Events());
 
   RegisterAvatarPrefabs(session.Prefabs());
@@ -41,14 +41,14 @@ void ComposeLevelSession(LELevelSession& session) {
   RegisterPoolPrefabs(session.Prefabs());
 
   session.AddCompanion(&LELevelArt::DressIfInUse);
-  session.AddCompanion(&BuildLevelRig);
+  session.AddCompanion([input](LELevelSceneParts& parts) { BuildLevelRig(parts, input); });
   session.AddCompanion(&AddGoalMarkers);
   session.AddCompanion(&AddPoolToLevelScene);
 }
 
-std::shared_ptr<LELevelSession> MakeGameLevelSession() {
+std::shared_ptr<LELevelSession> MakeGameLevelSession(InputDispatcher2* input) {
   auto session = std::make_shared<LELevelSession>(std::make_unique<LEGameEngineHost>());
-  ComposeLevelSession(*session);
+  ComposeLevelSession(*session, input);
   return session;
 }
 

@@ -16,23 +16,6 @@
 
 namespace ug {
 
-HUD_WaveProgressGroup2* HUD_WaveProgressGroup2::instance = nullptr;
-
-void HUD_WaveProgressGroup2::Awake() {
-  // A display of a scene being replaced gives way to the new one.
-  if (!instance || instance->destroyPending()) {
-    instance = this;
-  } else if (instance != this) {
-    engine::LogError("You can't have 2 instances of HUD_WaveProgressGroup.");
-  }
-}
-
-void HUD_WaveProgressGroup2::OnDestroy() {
-  if (instance == this) {
-    instance = nullptr;
-  }
-}
-
 LEManager* HUD_WaveProgressGroup2::Runner() const {
   return runner ? runner : HUD_Links::RunnerOf(*this);
 }

@@ -4,6 +4,9 @@
 // it, every creature released by a standard wave moves as an icon along its path's
 // row. The panel can be dragged to three heights; at the smallest the rows share
 // one line and creature icons become dots.
+//
+// Each level's HUD has its own (the pool's companion adds it and hands it to the HUD);
+// the runner reaches it as its HUD's WaveProgress().
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -37,11 +40,7 @@ class HUD_WaveProgressGroup2 : public engine::Component, public LEWaveProgressHo
   // One per level: it is not copied with its object.
   HUD_WaveProgressGroup2(const HUD_WaveProgressGroup2&) = delete;
 
-  static HUD_WaveProgressGroup2* Instance() { return instance; }
-
-  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   // Level set-up: five rows and an icon pool sized for the level's creatures.
   void Init(int preloadCount) override;
@@ -94,8 +93,6 @@ class HUD_WaveProgressGroup2 : public engine::Component, public LEWaveProgressHo
  private:
   LEManager* Runner() const;
   void SetTarget(float target);
-
-  static HUD_WaveProgressGroup2* instance;
 
   bool initialised = false;
   std::array<HUD_WaveProgressPath2, PathCount> PathList;

@@ -91,7 +91,7 @@ ug::LEManager& LevelSession::OpenStory(size_t index, std::vector<ug::GDLEItem> s
   return Open(StoryLevel(index), std::move(script));
 }
 
-ug::LEManager* LevelSession::Runner() const { return world.FindObjectOfType<ug::LEManager>(); }
+ug::LEManager* LevelSession::Runner() const { return session ? session->RunnerInPlay() : nullptr; }
 
 std::unique_ptr<ug::PDManager> LevelSession::ReadSave() const {
   auto reread = std::make_unique<ug::PDManager>(ug::PDCatalogue::FromGDManager(), dir.Path());

@@ -56,7 +56,8 @@ class LevelSession {
   // the next frame, playing `script` in place of the level's own events when given.
   ug::LEManager& Open(const ug::GDLevelItem& level, std::vector<ug::GDLEItem> script = {});
   ug::LEManager& OpenStory(size_t index, std::vector<ug::GDLEItem> script = {});
-  // The runner of the open level, or null.
+  // The runner of the open level (the session's runner in play once its scene has
+  // woken), or null.
   ug::LEManager* Runner() const;
   // The save as it is on disk now.
   std::unique_ptr<ug::PDManager> ReadSave() const;

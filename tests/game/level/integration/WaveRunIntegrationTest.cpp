@@ -64,7 +64,7 @@ TEST_F(WaveRunIntegration, Level1000_1ReleasesItsWavesOnTimeAndIsLostWithoutTowe
   for (const auto& [key, towers] : pool->GetTowerPool())
     EXPECT_EQ(towers.size(), static_cast<size_t>(spots)) << key;
   EXPECT_EQ(pool->GetInactiveBullets().size(), static_cast<size_t>(3 * (spots + 20)));
-  HUD_WaveProgressGroup2* display = HUD_WaveProgressGroup2::Instance();
+  auto* display = dynamic_cast<HUD_WaveProgressGroup2*>(r.WaveProgress());
   ASSERT_NE(display, nullptr);
   EXPECT_TRUE(display->IsInitialised());
 

@@ -297,14 +297,17 @@ TEST_F(LevelSceneRender, FixedCameraStepsAsideForTheLevelsOwnCamera) {
 
 TEST_F(LevelSceneRender, GameBarShowsTheHUDsFiguresAndTheNextWaveButtonAtTheBottomRight) {
   LELevelSceneParts parts = Open("Level01");
+  LEManagerHUD* hud = LEManagerHUD::Of(parts.runner);
+  ASSERT_NE(hud, nullptr);
+  HUD_Game* game = hud->hudGame;
   HUD_GameView* view = parts.root->GetComponentInChildren<HUD_GameView>();
   ASSERT_NE(view, nullptr);
   auto before = Frame();
   EXPECT_FALSE(view->bar->activeSelf()) << "bar shown before the level starts";
 
-  parts.game->Init(10, 0, 20, 5);
-  parts.game->SetWaveStats(2, 5);
-  parts.game->SetNextButtonPanel(false, false, true, false);
+  game->Init(10, 0, 20, 5);
+  game->SetWaveStats(2, 5);
+  game->SetNextButtonPanel(false, false, true, false);
   auto shown = Frame();
   ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots/Level01_bar.png", W, H, shown);
   EXPECT_EQ(view->trunkLabel->text, "10");
@@ -332,7 +335,7 @@ TEST_F(LevelSceneRender, GameBarShowsTheHUDsFiguresAndTheNextWaveButtonAtTheBott
 
   EXPECT_FALSE(view->nextWaveHint->activeSelf()) << "hint over a later wave";
   // Before the first wave a hint over the button asks for the tap.
-  parts.game->SetWaveStats(1, 5);
+  game->SetWaveStats(1, 5);
   auto first = Frame();
   ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots/Level01_bar_hint.png", W, H, first);
   ASSERT_TRUE(view->nextWaveHint->activeSelf());
@@ -340,7 +343,7 @@ TEST_F(LevelSceneRender, GameBarShowsTheHUDsFiguresAndTheNextWaveButtonAtTheBott
   EXPECT_GT(hint.y, view->nextWaveButton->GetComponent<RectTransform>()->ScreenRect().y + 20);
   EXPECT_GT(Change(first, shown, hint.center()), 0.1f) << "hint not drawn";
 
-  parts.game->SetNextButtonPanel(false, true, true, false);  // a dialogue is up
+  game->SetNextButtonPanel(false, true, true, false);  // a dialogue is up
   Frame();
   EXPECT_FALSE(view->nextWaveButton->activeSelf());
   EXPECT_FALSE(view->nextWaveHint->activeSelf());
@@ -348,7 +351,7 @@ TEST_F(LevelSceneRender, GameBarShowsTheHUDsFiguresAndTheNextWaveButtonAtTheBott
   // The speed buttons are the runner's and each names the speed in force: x1 speeds
   // up, x2 comes back, each shown in turn.
   auto key = [](GameObject* button) { return button->GetComponentInChildren<LabelTextInitialiser>()->Key(); };
-  parts.game->SetNextButtonPanel(false, false, false, false);
+  game->SetNextButtonPanel(false, false, false, false);
   Frame();
   ASSERT_TRUE(view->speedUpButton->activeSelf());
   EXPECT_EQ(key(view->speedUpButton), "~HUDSpeedNormal");
@@ -365,8 +368,8 @@ TEST_F(LevelSceneRender, GameBarShowsTheHUDsFiguresAndTheNextWaveButtonAtTheBott
   auto running = Frame();
   EXPECT_FALSE(view->pauseSign->activeSelf());
   parts.runner->OnGamePause();
-  parts.hud->MenuResume();  // the sign alone, without the pause menu drawn over it
-  parts.game->ManualUpdate(*parts.runner, 0);
+  hud->MenuResume();  // the sign alone, without the pause menu drawn over it
+  game->ManualUpdate(*parts.runner, 0);
   auto paused = Frame();
   ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots/Level01_bar_paused.png", W, H, paused);
   ASSERT_TRUE(view->pauseSign->activeSelf());
@@ -377,6 +380,8 @@ TEST_F(LevelSceneRender, GameBarShowsTheHUDsFiguresAndTheNextWaveButtonAtTheBott
 
 TEST_F(LevelSceneRender, TowerMenuIsDrawnOverTheTappedSpotAndItsButtonsTakeTheTaps) {
   LELevelSceneParts parts = Open("Level01");
+  LEManagerHUD* hud = LEManagerHUD::Of(parts.runner);
+  ASSERT_NE(hud, nullptr);
   HUD_TowerView* view = parts.root->GetComponentInChildren<HUD_TowerView>();
   ASSERT_NE(view, nullptr);
   auto before = Frame();
@@ -410,7 +415,7 @@ TEST_F(LevelSceneRender, TowerMenuIsDrawnOverTheTappedSpotAndItsButtonsTakeTheTa
         if (p.z > 0 && d < best) best = d, spot = tp;
       }
   ASSERT_NE(spot, nullptr);
-  parts.hud->ShowTowerUI(spot);
+  hud->ShowTowerUI(spot);
   auto shown = Frame();
   ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots/Level01_towermenu.png", W, H, shown);
   ASSERT_TRUE(view->panel->gameObject().activeSelf());
@@ -446,14 +451,14 @@ TEST_F(LevelSceneRender, TowerMenuIsDrawnOverTheTappedSpotAndItsButtonsTakeTheTa
   tap(peaAt);
   EXPECT_TRUE(tm->BTN_Peashooter.isSelected);
   EXPECT_TRUE(tm->confirmMarkerShown);
-  EXPECT_EQ(parts.hud->sfxPlayed.back(), "acTowerButtonPreview");
+  EXPECT_EQ(hud->sfxPlayed.back(), "acTowerButtonPreview");
   auto selected = Frame();
   const Color lit = At(selected, peaAt + Vector2(0, -18));
   EXPECT_GT(lit.r, 0.8f) << "selected entry not lit";
   tap(cannonAt);  // greyed: the tap does nothing
   EXPECT_TRUE(tm->BTN_Peashooter.isSelected);
   tap(peaAt);  // the confirming tap builds and closes the menu
-  EXPECT_EQ(parts.hud->sfxPlayed.back(), "acTowerButtonConfirm");
+  EXPECT_EQ(hud->sfxPlayed.back(), "acTowerButtonConfirm");
   EXPECT_FALSE(tm->isVisible);
   Frame();
   EXPECT_FALSE(view->panel->gameObject().activeSelf());

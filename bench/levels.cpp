@@ -343,12 +343,23 @@ class AllocSites {
     }
     inHook_ = false;
   }
-  // "binary(_ZN2ug3FooEv+0x12) [0x...]" -> "ug::Foo" (arguments dropped).
+  // "binary(_ZN2ug3FooEv+0x12) [0x...]" -> "ug::Foo" (arguments dropped). A function
+  // of the program without an exported name (file-local, or a clone the compiler made)
+  // stays as "bench_levels+0x4a0" for addr2line; shared libraries' are dropped.
   static std::string Demangle(const char* symbol) {
     std::string text(symbol);
     const size_t open = text.find('('), plus = text.find('+', open);
-    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) {
+    if (open == std::string::npos || plus == std::string::npos) {
       return "";
+    }
+    if (plus == open + 1) {
+      const std::string module = text.substr(0, open);
+      if (module.find(".so") != std::string::npos) {
+        return "";
+      }
+      const size_t slash = module.rfind('/');
+      const size_t close = text.find(')', plus);
+      return module.substr(slash == std::string::npos ? 0 : slash + 1) + text.substr(plus, close - plus);
     }
     const std::string mangled = text.substr(open + 1, plus - open - 1);
     int status = 0;
@@ -618,7 +629,9 @@ int main(int argc, char** argv) {
     std::printf("aim: slowest level's whole run %s %.0f sim s per wall s, aim 2500\n", slowestLevel.c_str(),
                 slowestWhole);
   }
-  if (rowsPlayed > 0) {
+  if (rowsPlayed > 0 && rowsAllocating == 0) {
+    std::printf("aim: play allocations after load: none in %d rows, aim 0 in every row\n", rowsPlayed);
+  } else if (rowsPlayed > 0) {
     std::printf("aim: play allocations after load: %d of %d rows allocate, most %lld (%s), aim 0 in every row\n",
                 rowsAllocating, rowsPlayed, mostPlayAllocs, mostPlayLevel.c_str());
   }

@@ -28,6 +28,8 @@ class Shader {
   static bool HasGlobalInt(int id);
   static bool HasGlobalColor(int id);
   static void ClearGlobals();
+  // Every id has its slot from PropertyToID on, so setting one never allocates; a
+  // negative id names none (set: ignored, read: unset).
 };
 
 // The shader programs the backends know. Materials name one of them.

@@ -1,5 +1,6 @@
 #include "engine/scene/Routine.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/scene/Component.h"
@@ -90,17 +91,27 @@ RoutineScheduler::~RoutineScheduler() {
   Sweep();
 }
 
+std::unique_ptr<RoutineState> RoutineScheduler::TakeState() {
+  if (!spare_.empty()) {
+    std::unique_ptr<RoutineState> state = std::move(spare_.back());
+    spare_.pop_back();
+    return state;
+  }
+  // The sweep's lists have room for every state made, so a sweep never allocates.
+  ++made_;
+  for (auto* list : {&states_, &dead_, &spare_}) {
+    if (list->capacity() < made_) {
+      list->reserve(std::max(made_, 2 * list->capacity()));
+    }
+  }
+  return std::make_unique<RoutineState>();
+}
+
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   if (!routine.valid()) {
     return {};
   }
-  std::unique_ptr<RoutineState> fresh;
-  if (!spare_.empty()) {
-    fresh = std::move(spare_.back());
-    spare_.pop_back();
-  } else {
-    fresh = std::make_unique<RoutineState>();
-  }
+  std::unique_ptr<RoutineState> fresh = TakeState();
   RoutineState& state = *fresh;
   state.handle = routine.Release();
   state.handle.promise().state = &state;
@@ -121,13 +132,7 @@ std::coroutine_handle<> RoutineScheduler::StartChild(Routine::Handle parent, Rou
   if (!child) {
     return parent;
   }
-  std::unique_ptr<RoutineState> fresh;
-  if (!spare_.empty()) {
-    fresh = std::move(spare_.back());
-    spare_.pop_back();
-  } else {
-    fresh = std::make_unique<RoutineState>();
-  }
+  std::unique_ptr<RoutineState> fresh = TakeState();
   RoutineState& state = *fresh;
   state.handle = child;
   child.promise().state = &state;

@@ -196,6 +196,8 @@ class RoutineScheduler {
 
  private:
   RoutineState* Find(uint64_t id) const;
+  // A spare state, or a new one.
+  std::unique_ptr<RoutineState> TakeState();
   void MarkStopped(RoutineState& state);
   void Resume(RoutineState& state);
   bool Ready(const RoutineState& state, bool endOfFrame) const;
@@ -206,6 +208,7 @@ class RoutineScheduler {
   std::vector<std::unique_ptr<RoutineState>> dead_;
   std::vector<std::unique_ptr<RoutineState>> spare_;
   uint64_t nextId_ = 1;
+  size_t made_ = 0;  // states made so far (live, dead and spare)
   int64_t endOfFramePassFrame_ = -1;
   int resumeDepth_ = 0;
   bool needsSweep_ = false;

@@ -49,6 +49,8 @@ PlayerAvatarController::PlayerAvatarController() {
     const LEManager* runner = Runner();
     return runner && runner->IsManaRegenActive();
   };
+  // The move-here challenge listens while its spot is marked: room for a few at once.
+  ArriveListeners.Reserve(ArrivalListenerRoom);
 }
 
 PlayerAvatarController::~PlayerAvatarController() = default;

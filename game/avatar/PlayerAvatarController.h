@@ -43,6 +43,7 @@ class PlayerAvatarController : public engine::Component,
   static constexpr const char* Ula_RangeIntensity = "_RangeVisibilty";
   // Radius of the circle the lanterns sit on around the tracking node.
   static constexpr float LanternCircleRadius = 0.2f;
+  static constexpr size_t ArrivalListenerRoom = 4;
 
   PlayerAvatarController();
   ~PlayerAvatarController() override;

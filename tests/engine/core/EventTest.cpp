@@ -75,3 +75,31 @@ TEST(Event, ClearAndNestedInvoke) {
   EXPECT_EQ(after, 0);
   EXPECT_EQ(c.Count(), 0u);
 }
+
+TEST(Event, RemovedHandlersLetGoOfWhatTheyHoldAndTheirRoomIsReused) {
+  Event<int> e;
+  e.Reserve(2);
+  EXPECT_EQ(e.Count(), 0u);
+  auto held = std::make_shared<int>(0);
+  std::vector<int> calls;
+  EventHandle a = e.Add([held, &calls](int n) { calls.push_back(n); });
+  e.Add([held, &calls](int n) { calls.push_back(10 + n); });
+  EXPECT_EQ(held.use_count(), 3);
+  EXPECT_TRUE(e.Remove(a));
+  EXPECT_EQ(held.use_count(), 2);  // released at once outside an invoke
+  // Removed from inside an invoke: released once the invoke is over.
+  EventHandle self = 0;
+  self = e.Add([held, &e, &self](int) { e.Remove(self); });
+  e.Invoke(1);
+  EXPECT_EQ(held.use_count(), 2);
+  // Reused records start clean: new handles, called in order, none of the old ones.
+  EventHandle c = e.Add([&calls](int n) { calls.push_back(20 + n); });
+  EXPECT_NE(c, a);
+  EXPECT_NE(c, self);
+  EXPECT_FALSE(e.Remove(a));
+  e.Invoke(2);
+  EXPECT_EQ(calls, (std::vector<int>{11, 12, 22}));
+  e.Clear();
+  EXPECT_EQ(held.use_count(), 1);
+  EXPECT_EQ(e.Count(), 0u);
+}

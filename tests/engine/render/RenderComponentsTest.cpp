@@ -67,6 +67,31 @@ TEST_F(RenderComponents, MaterialInstancesArePerObjectAndGlobalsFallThrough) {
   EXPECT_EQ(Shader::PropertyName(level), "_Level");
 }
 
+TEST_F(RenderComponents, ShaderGlobalsAreUnsetUntilSetAndClearedByKind) {
+  const int fresh = Shader::PropertyToID("_GlobalsTestFresh");
+  EXPECT_FALSE(Shader::HasGlobalFloat(fresh));
+  EXPECT_FALSE(Shader::HasGlobalInt(fresh));
+  EXPECT_FALSE(Shader::HasGlobalColor(fresh));
+  Shader::SetGlobalInt(fresh, 7);
+  Material m;
+  EXPECT_EQ(m.GetFloat(fresh), 7.0f);  // a global int stands in for a float never set
+  Shader::SetGlobalFloat(fresh, 0.5f);
+  EXPECT_EQ(m.GetFloat(fresh), 0.5f);
+  EXPECT_EQ(Shader::GetGlobalInt(fresh), 7);
+  // An id no name gave, past every name, and one never valid.
+  const int past = fresh + 1000;
+  Shader::SetGlobalColor(past, {1, 0, 0, 1});
+  EXPECT_EQ(Shader::GetGlobalColor(past), Color(1, 0, 0, 1));
+  Shader::SetGlobalFloat(-1, 2.0f);
+  EXPECT_FALSE(Shader::HasGlobalFloat(-1));
+  EXPECT_EQ(Shader::GetGlobalFloat(-1), 0.0f);
+  Shader::ClearGlobals();
+  EXPECT_FALSE(Shader::HasGlobalFloat(fresh));
+  EXPECT_FALSE(Shader::HasGlobalInt(fresh));
+  EXPECT_FALSE(Shader::HasGlobalColor(past));
+  EXPECT_EQ(Shader::GetGlobalColor(past), Color(0, 0, 0, 0));
+}
+
 TEST_F(RenderComponents, PipelineDrawsVisibleRenderersOnTheCameraLayers) {
   auto shared = std::make_shared<Material>();
   MeshRenderer* a = Box("a", shared);

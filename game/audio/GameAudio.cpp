@@ -1,7 +1,6 @@
 #include "game/audio/GameAudio.h"
 
 #include <filesystem>
-#include <map>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -15,35 +14,6 @@ namespace ug {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Library {
-  bool packageClosed = false;  // true: nothing is read from the package (tests)
-  bool decodeSamples = true;
-  const GDAssetAudio* catalogue = nullptr;
-  std::unique_ptr<GDAssetAudio> ownCatalogue;
-  bool ownCatalogueTried = false;
-  std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> byKey;
-  std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> byPath;
-};
-
-Library& Lib() {
-  static Library lib;
-  return lib;
-}
-
-const GDAssetAudio* Catalogue(Library& lib) {
-  if (lib.catalogue) return lib.catalogue;
-  if (!lib.ownCatalogueTried) {
-    lib.ownCatalogueTried = true;
-    auto c = std::make_unique<GDAssetAudio>();
-    const std::string file = std::string(GDAssetAudio::ResourcePath) + ".bin";
-    if (GDLoader::LoadGameData(engine::PackageUrl(file), *c)) {
-      c->UpdateInternalData();
-      lib.ownCatalogue = std::move(c);
-    }
-  }
-  return lib.ownCatalogue.get();
-}
 
 std::shared_ptr<const engine::AudioClip> LoadPath(const std::string& path, bool samples) {
   std::error_code ec;
@@ -60,24 +30,39 @@ std::shared_ptr<const engine::AudioClip> LoadPath(const std::string& path, bool 
 
 }  // namespace
 
+GameAudio::GameAudio() = default;
+GameAudio::~GameAudio() = default;
+
+const GDAssetAudio* GameAudio::Catalogue() {
+  if (catalogue_) return catalogue_;
+  if (!ownCatalogueTried_) {
+    ownCatalogueTried_ = true;
+    auto c = std::make_unique<GDAssetAudio>();
+    const std::string file = std::string(GDAssetAudio::ResourcePath) + ".bin";
+    if (GDLoader::LoadGameData(engine::PackageUrl(file), *c)) {
+      c->UpdateInternalData();
+      ownCatalogue_ = std::move(c);
+    }
+  }
+  return ownCatalogue_.get();
+}
+
 std::shared_ptr<const engine::AudioClip> GameAudio::ClipAtPath(const std::string& path) {
-  Library& lib = Lib();
-  if (auto it = lib.byPath.find(path); it != lib.byPath.end()) return it->second;
-  if (lib.packageClosed || path.empty()) return nullptr;
-  std::shared_ptr<const engine::AudioClip> clip = LoadPath(path, lib.decodeSamples);
+  if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
+  if (!readsPackage_ || path.empty()) return nullptr;
+  std::shared_ptr<const engine::AudioClip> clip = LoadPath(path, decodeSamples_);
   if (!clip) engine::LogWarning("Audio: no clip in the package at " + path);
-  lib.byPath.emplace(path, clip);  // a missing file is looked for once
+  byPath_.emplace(path, clip);  // a missing file is looked for once
   return clip;
 }
 
 std::shared_ptr<const engine::AudioClip> GameAudio::Clip(std::string_view key) {
-  Library& lib = Lib();
-  if (auto it = lib.byKey.find(key); it != lib.byKey.end()) return it->second;
-  if (lib.packageClosed) return nullptr;
-  const GDAssetAudio* catalogue = Catalogue(lib);
+  if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
+  if (!readsPackage_) return nullptr;
+  const GDAssetAudio* catalogue = Catalogue();
   const std::string* path = catalogue ? catalogue->GetAsset(std::string(key)) : nullptr;
   std::shared_ptr<const engine::AudioClip> clip = path ? ClipAtPath(*path) : nullptr;
-  lib.byKey.emplace(key, clip);
+  byKey_.emplace(key, clip);
   return clip;
 }
 
@@ -90,37 +75,16 @@ void GameAudio::PreloadSounds() {
 }
 
 void GameAudio::SetCatalogue(const GDAssetAudio* catalogue) {
-  Library& lib = Lib();
-  lib.catalogue = catalogue;
-  lib.byKey.clear();
+  catalogue_ = catalogue;
+  byKey_.clear();
 }
 
 void GameAudio::Set(const std::string& key, std::shared_ptr<const engine::AudioClip> clip) {
-  Library& lib = Lib();
   if (clip) {
-    lib.byKey[key] = std::move(clip);
+    byKey_[key] = std::move(clip);
   } else {
-    lib.byKey.erase(key);
+    byKey_.erase(key);
   }
 }
-
-void GameAudio::ClearForTests() {
-  Library& lib = Lib();
-  lib.byKey.clear();
-  lib.byPath.clear();
-  lib.packageClosed = true;
-}
-
-void GameAudio::Reset() {
-  Library& lib = Lib();
-  lib.byKey.clear();
-  lib.byPath.clear();
-  lib.packageClosed = false;
-  lib.decodeSamples = true;
-  lib.ownCatalogue.reset();
-  lib.ownCatalogueTried = false;
-}
-
-void GameAudio::SetDecodeSamples(bool decode) { Lib().decodeSamples = decode; }
 
 }  // namespace ug

@@ -26,6 +26,7 @@
 #include "game/combat/TowerSlow.h"
 #include "game/fx/GroveArt.h"
 #include "game/fx/LevelArt.h"
+#include "game/level/LEEngineHost.h"
 #include "game/level/LEPrefabs.h"
 
 namespace ug {
@@ -66,7 +67,7 @@ engine::ParticleSystem* Particles(engine::GameObject& parent, const std::string&
 
 // The parts every tower shares; the tower component itself is added last by the
 // caller, so that its set-up finds them all.
-engine::GameObject* TowerFrame(engine::GameObject* parent, TowerKind kind, bool decimalBoost) {
+engine::GameObject* TowerFrame(engine::GameObject* parent, TowerKind kind, bool decimalBoost, GameAudio& clips) {
   const std::string kindName = TowerKindName(kind);
   engine::GameObject* root =
       engine::GameObject::Create("Tower" + kindName, parent ? &parent->transform() : nullptr);
@@ -88,7 +89,7 @@ engine::GameObject* TowerFrame(engine::GameObject* parent, TowerKind kind, bool 
   root->AddComponent<engine::AudioSource>();
   // Read now so that no clip is loaded during play.
   for (const char* key : {AudioKeys::TowerBuild, AudioKeys::TowerUpgrade, AudioKeys::TowerSell, AudioKeys::TowerBoost})
-    GameAudio::Clip(key);
+    clips.Clip(key);
   TowerBase::RegisterAnimatorController();
   root->AddComponent<engine::Animator>()->SetController(
       engine::AnimatorController::Find(TowerBase::AnimatorControllerName));
@@ -123,50 +124,52 @@ engine::GameObject* TowerFrame(engine::GameObject* parent, TowerKind kind, bool 
   return root;
 }
 
+// The tower component, playing its sounds from `clips`.
 template <class T, class... Args>
-T* AddTower(engine::GameObject& root, Args&&... args) {
+T* AddTower(engine::GameObject& root, GameAudio& clips, Args&&... args) {
   T* tower = root.AddComponent<T>(std::forward<Args>(args)...);
+  tower->clipLibrary = &clips;
   return tower;
 }
 
-engine::GameObject* BuildPeashooter(const LEPrefabs& prefabs, engine::GameObject* parent) {
-  engine::GameObject* root = TowerFrame(parent, TowerKind::Peashooter, false);
+engine::GameObject* BuildPeashooter(const LEPrefabs& prefabs, engine::GameObject* parent, GameAudio& clips) {
+  engine::GameObject* root = TowerFrame(parent, TowerKind::Peashooter, false, clips);
   engine::GameObject* rotator = Child(*root, "Rotator");
   rotator->transform().SetLocalPosition(engine::Vector3(0, 0.28f, 0));
-  AddTower<TowerPeashooter>(*root, &prefabs)->RotatorGO = rotator;
+  AddTower<TowerPeashooter>(*root, clips, &prefabs)->RotatorGO = rotator;
   return root;
 }
 
-engine::GameObject* BuildCannon(engine::GameObject* parent) {
-  engine::GameObject* root = TowerFrame(parent, TowerKind::Cannon, false);
+engine::GameObject* BuildCannon(engine::GameObject* parent, GameAudio& clips) {
+  engine::GameObject* root = TowerFrame(parent, TowerKind::Cannon, false, clips);
   engine::GameObject* ball = Child(root->transform().Find("Container")->gameObject(), "Ball");
   ball->transform().SetLocalPosition(engine::Vector3(0, 0.26f, 0));
   LevelArt::Attach(*ball, "Bullet", "None", "Cannon");
-  AddTower<TowerCannon>(*root);
+  AddTower<TowerCannon>(*root, clips);
   return root;
 }
 
-engine::GameObject* BuildChain(engine::GameObject* parent) {
-  engine::GameObject* root = TowerFrame(parent, TowerKind::Chain, false);
+engine::GameObject* BuildChain(engine::GameObject* parent, GameAudio& clips) {
+  engine::GameObject* root = TowerFrame(parent, TowerKind::Chain, false, clips);
   engine::GameObject* container = &root->transform().Find("Container")->gameObject();
   engine::ParticleSystem* idle = Particles(*container, "IdleCharge", 8, true);
   idle->transform().SetLocalPosition(engine::Vector3(0, 0.3f, 0));
   idle->playOnAwake = true;
-  AddTower<TowerChain>(*root)->loopingSound.RandomLoopingAudioClip = GameAudio::Clip(AudioKeys::TowerLoop("Chain"));
+  AddTower<TowerChain>(*root, clips)->loopingSound.RandomLoopingAudioClip = clips.Clip(AudioKeys::TowerLoop("Chain"));
   return root;
 }
 
 template <class T>
-engine::GameObject* BuildArea(engine::GameObject* parent, TowerKind kind) {
-  engine::GameObject* root = TowerFrame(parent, kind, true);
-  AddTower<T>(*root)->loopingSound.RandomLoopingAudioClip = GameAudio::Clip(AudioKeys::TowerLoop(TowerKindName(kind)));
+engine::GameObject* BuildArea(engine::GameObject* parent, TowerKind kind, GameAudio& clips) {
+  engine::GameObject* root = TowerFrame(parent, kind, true, clips);
+  AddTower<T>(*root, clips)->loopingSound.RandomLoopingAudioClip = clips.Clip(AudioKeys::TowerLoop(TowerKindName(kind)));
   return root;
 }
 
 // Every bullet carries the three looks (pea, cannon ball, lightning) so that any bullet
 // of the pool serves any tower.
 engine::GameObject* BuildBullet(engine::GameObject* parent, const std::string& name,
-                                std::shared_ptr<const ChainTuning> chain) {
+                                std::shared_ptr<const ChainTuning> chain, GameAudio& clips) {
   engine::GameObject* root = engine::GameObject::Create(name, parent ? &parent->transform() : nullptr);
   root->SetLayer(ProjectileLayer);
   auto* bullet = root->AddComponent<Bullet>();
@@ -215,9 +218,8 @@ engine::GameObject* BuildBullet(engine::GameObject* parent, const std::string& n
   }
   for (BulletData& d : bullet->BulletInternalData) {
     for (int level = 1; level <= AudioKeys::BulletLevels; ++level)
-      d.SFXTravel.push_back(GameAudio::Clip(AudioKeys::BulletTravel(d.Id, level)));
-    d.SFXImpact = {GameAudio::Clip(AudioKeys::BulletImpact(d.Id, true)),
-                   GameAudio::Clip(AudioKeys::BulletImpact(d.Id, false))};
+      d.SFXTravel.push_back(clips.Clip(AudioKeys::BulletTravel(d.Id, level)));
+    d.SFXImpact = {clips.Clip(AudioKeys::BulletImpact(d.Id, true)), clips.Clip(AudioKeys::BulletImpact(d.Id, false))};
     if (d.GeomGO) {
       d.GeomGO->SetActive(false);
     }
@@ -227,21 +229,26 @@ engine::GameObject* BuildBullet(engine::GameObject* parent, const std::string& n
 
 }  // namespace
 
-void RegisterCombatPrefabs(LEPrefabs& prefabs) { RegisterCombatPrefabs(prefabs, ChainTuning{}); }
+void RegisterCombatPrefabs(LEPrefabs& prefabs, LEEngineHost& host) { RegisterCombatPrefabs(prefabs, host, ChainTuning{}); }
 
-void RegisterCombatPrefabs(LEPrefabs& prefabs, const ChainTuning& chain) {
+void RegisterCombatPrefabs(LEPrefabs& prefabs, LEEngineHost& host, const ChainTuning& chain) {
   // The peashooter's display peas come from the same registry, which outlives it.
-  prefabs.Register("TowerPeashooter",
-                   [&prefabs](engine::GameObject* p) { return BuildPeashooter(prefabs, p); });
-  prefabs.Register("TowerSlow",
-                   [](engine::GameObject* p) { return BuildArea<TowerSlow>(p, TowerKind::Slow); });
-  prefabs.Register("TowerCannon", BuildCannon);
-  prefabs.Register("TowerPoison",
-                   [](engine::GameObject* p) { return BuildArea<TowerPoison>(p, TowerKind::Poison); });
-  prefabs.Register("TowerChain", BuildChain);
+  prefabs.Register("TowerPeashooter", [&prefabs, &host](engine::GameObject* p) {
+    return BuildPeashooter(prefabs, p, host.ClipLibrary());
+  });
+  prefabs.Register("TowerSlow", [&host](engine::GameObject* p) {
+    return BuildArea<TowerSlow>(p, TowerKind::Slow, host.ClipLibrary());
+  });
+  prefabs.Register("TowerCannon", [&host](engine::GameObject* p) { return BuildCannon(p, host.ClipLibrary()); });
+  prefabs.Register("TowerPoison", [&host](engine::GameObject* p) {
+    return BuildArea<TowerPoison>(p, TowerKind::Poison, host.ClipLibrary());
+  });
+  prefabs.Register("TowerChain", [&host](engine::GameObject* p) { return BuildChain(p, host.ClipLibrary()); });
   auto tuning = std::make_shared<const ChainTuning>(chain);
   for (const char* key : {"BulletPeashooter", "BulletCannon", "BulletChain"}) {
-    prefabs.Register(key, [name = std::string(key), tuning](engine::GameObject* p) { return BuildBullet(p, name, tuning); });
+    prefabs.Register(key, [name = std::string(key), tuning, &host](engine::GameObject* p) {
+      return BuildBullet(p, name, tuning, host.ClipLibrary());
+    });
   }
 }
 

@@ -392,7 +392,7 @@ void TowerBase::ShowBoostValue(float value, bool bounce) {
 }
 
 void TowerBase::PlayEffect(const char* key) {
-  std::shared_ptr<const engine::AudioClip> clip = GameAudio::Clip(key);
+  std::shared_ptr<const engine::AudioClip> clip = clipLibrary ? clipLibrary->Clip(key) : nullptr;
   if (!SoundSource || !clip || !SoundSource->isActiveAndEnabled()) {
     return;
   }
@@ -401,11 +401,11 @@ void TowerBase::PlayEffect(const char* key) {
 }
 
 void TowerBase::PlayOnShot(int type) {
-  if (!SoundSource) {
+  if (!SoundSource || !clipLibrary) {
     return;
   }
   std::shared_ptr<const engine::AudioClip> clip =
-      GameAudio::Clip(type == 0 ? AudioKeys::TowerBuild : AudioKeys::TowerUpgrade);
+      clipLibrary->Clip(type == 0 ? AudioKeys::TowerBuild : AudioKeys::TowerUpgrade);
   if (!clip) {
     return;
   }

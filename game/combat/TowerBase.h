@@ -38,6 +38,7 @@ namespace ug {
 
 class BoostTextSS;
 class CombatCreature;
+class GameAudio;
 class LEManager;
 class TowerContainer;
 class WeaponSystem;
@@ -158,6 +159,8 @@ class TowerBase : public engine::Component, public engine::PhysicsListener, publ
   TowerContainer* Container = nullptr;
   BoostTextSS* BoostText = nullptr;
   engine::AudioSource* SoundSource = nullptr;
+  // Where its sounds come from (given by its builder; not owned); null: it is silent.
+  GameAudio* clipLibrary = nullptr;
   engine::SphereCollider* rangeCollider = nullptr;
   engine::Collider* towerCollider = nullptr;
   engine::Rigidbody* towerRigidbody = nullptr;

@@ -128,6 +128,7 @@ GameEngine::GameEngine(engine::GameObject* root) {
   hasBeenInitialised = false;
   engineGO = root;
   theAds = std::make_unique<AdManager>(engine::Platform().ads);
+  theClips.SetDecodeSamples(Bindings().decodeSamples);
   _instance = this;
   if (Bindings().screenMode) AppStartResolution = Bindings().screenMode();
   appliedResolution = AppStartResolution;

@@ -12,6 +12,7 @@
 #include "engine/core/Maths.h"
 #include "engine/platform/AppVersion.h"
 #include "engine/scene/Component.h"
+#include "game/audio/GameAudio.h"
 #include "game/level/WeaponSystem.h"
 #include "game/core/GameTime.h"
 #include "game/core/MenuNavigationStack.h"
@@ -58,6 +59,8 @@ struct GameEngineBindings {
   std::function<void(const std::string& state, float seconds)> blendMixState;
   // Sets an exposed mixer parameter in decibels ("MusicVolume", "SFXVolume").
   std::function<void(const std::string& parameter, float decibels)> setMixerParameter;
+  // False: the engine's clips are read for their lengths only (nothing is heard).
+  bool decodeSamples = true;
 };
 
 // Component on the persistent start-up root: mix states, the notification channel and
@@ -176,6 +179,8 @@ class GameEngine {
   WeaponSystem& Weapons() { return *theWeaponSystem; }
   // The rewarded videos, over the ad service installed when the engine was made.
   AdManager& Ads() { return *theAds; }
+  // The game's sound clips (its levels' host hands them out).
+  GameAudio& Clips() { return theClips; }
   InputDispatcher2* Input() const { return theInput; }
   GameSettings* Settings() const { return theSettings.get(); }
   MenuNavigationStack& MenuStack() { return *theMenuStack; }
@@ -227,6 +232,7 @@ class GameEngine {
   std::unique_ptr<MenuNavigationStack> theMenuStack;
   std::unique_ptr<WeaponSystem> theWeaponSystem;
   std::unique_ptr<AdManager> theAds;
+  GameAudio theClips;
   std::shared_ptr<LELevelSession> theLevelSession;
   InputDispatcher2* theInput = nullptr;  // a component of engineGO
   GDAssetPrefab theGDAPrefab;

@@ -27,6 +27,7 @@ const GDAssetAnimCurveData* LEGameEngineHost::GetAnimCurveCatalogue() {
   return GE() ? &GE()->GDAAnimCurveData() : nullptr;
 }
 GameSettings* LEGameEngineHost::GetSettings() { return GE() ? GE()->Settings() : nullptr; }
+GameAudio& LEGameEngineHost::ClipLibrary() { return GE() ? GE()->Clips() : ownClips_; }
 
 std::string LEGameEngineHost::GetLanguageDirectoryPrefix() {
   LocalisationManager* loc = GE() ? GE()->Localisation() : LocalisationManager::instance;

@@ -16,6 +16,8 @@ class LEGameEngineHost : public LEEngineHost {
   const GDAssetVideo* GetVideoCatalogue() override;
   const GDAssetAnimCurveData* GetAnimCurveCatalogue() override;
   GameSettings* GetSettings() override;
+  // The engine object's clips; without one, the host's own.
+  GameAudio& ClipLibrary() override;
   AdManager* GetAds() override;
   std::string GetLanguageDirectoryPrefix() override;
   void LevelIsReady() override;
@@ -33,6 +35,9 @@ class LEGameEngineHost : public LEEngineHost {
   std::optional<engine::Color> TamperColour() override;
   void AnalyticsLevelStart(int32_t packId, int32_t levelId) override;
   void AnalyticsLevelEnd(bool won, int32_t packId, int32_t levelId, int32_t totalScore) override;
+
+ private:
+  GameAudio ownClips_;
 };
 
 }  // namespace ug

@@ -35,9 +35,9 @@ void ComposeLevelSession(LELevelSession& session, InputDispatcher2* input) {
   RegisterLevelEvents(session.Events());
 
   RegisterAvatarPrefabs(session.Prefabs());
-  RegisterCreaturePrefabs(session.Prefabs());
+  RegisterCreaturePrefabs(session.Prefabs(), session.Host());
   // The chain shots' tuning, read from the session's curve catalogue now.
-  RegisterCombatPrefabs(session.Prefabs(), ChainTuning::From(session.Host().GetAnimCurveCatalogue()));
+  RegisterCombatPrefabs(session.Prefabs(), session.Host(), ChainTuning::From(session.Host().GetAnimCurveCatalogue()));
   RegisterPoolPrefabs(session.Prefabs());
 
   session.AddCompanion(&LELevelArt::DressIfInUse);

@@ -96,10 +96,6 @@ void CreatureBase::Awake() {
   for (engine::NullableString* name : {&theData.PrefabKey, &theData.PropKey, &theData.SpriteKey, &theData.DevName}) {
     name->reserve(RecordNameRoom);
   }
-  // Its sounds read now, at the pool's set-up, not at their first play.
-  for (const char* key : {AudioKeys::CreatureStep, AudioKeys::CreatureHit, AudioKeys::CreatureGoal}) {
-    GameAudio::Clip(key);
-  }
   if (!theCreatureAnim) {
     theCreatureAnim = GetComponentInChildren<CreatureAnim>(true);
   }
@@ -532,7 +528,7 @@ void CreatureBase::PlaySound(const std::string& key, float volumeScale, float mi
   if (soundCooldown_ > 0.0f || !audioSource || !audioSource->isActiveAndEnabled()) {
     return;
   }
-  if (auto clip = GameAudio::Clip(key)) {
+  if (auto clip = clipLibrary ? clipLibrary->Clip(key) : nullptr) {
     soundCooldown_ = minGap;
     audioSource->PlayOneShot(clip, volumeScale);
   }

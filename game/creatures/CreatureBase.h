@@ -30,6 +30,7 @@ class SphereCollider;
 namespace ug {
 
 class CreatureAnim;
+class GameAudio;
 class LEWaveIconHooks;
 class LE_WaveBase;
 class LEManager;
@@ -161,6 +162,9 @@ class CreatureBase : public engine::Component, public CombatCreature, public LEW
   engine::SphereCollider* theCollider = nullptr;
   engine::Rigidbody* theRigidBody = nullptr;
   engine::AudioSource* audioSource = nullptr;
+  // Where its sounds come from (given by its builder, which reads them at set-up; not
+  // owned); null: it is silent.
+  GameAudio* clipLibrary = nullptr;
 
   // ---- state (public for the abilities, the boss and tests) ----
   CreatureState state = CreatureState::NotReady;

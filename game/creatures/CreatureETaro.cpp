@@ -6,7 +6,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/audio/AudioKeys.h"
-#include "game/audio/GameAudio.h"
 #include "game/data/GDTypes.h"
 
 namespace ug {
@@ -20,9 +19,6 @@ bool CreatureETaro::IsV2() const {
 
 void CreatureETaro::Awake() {
   CreatureBase::Awake();
-  for (int stage = 1; stage <= AudioKeys::BossStageCount; ++stage) {
-    GameAudio::Clip(AudioKeys::BossStage(stage));  // its growls read at set-up, not mid-fight
-  }
   if (!SplashBlob) {
     SplashBlob = GetComponentInChildren<engine::ParticleSystem>(true);
   }

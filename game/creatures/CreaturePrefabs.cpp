@@ -35,6 +35,7 @@
 #include "game/creatures/CreatureETaro.h"
 #include "game/fx/GroveArt.h"
 #include "game/fx/LevelArt.h"
+#include "game/level/LEEngineHost.h"
 #include "game/level/LEPrefabs.h"
 
 namespace ug {
@@ -124,7 +125,7 @@ std::shared_ptr<engine::Material> BarMaterial() {
 
 }  // namespace
 
-engine::GameObject* BuildCreature(const std::string& key, engine::GameObject* parent) {
+engine::GameObject* BuildCreature(const std::string& key, engine::GameObject* parent, GameAudio* clips) {
   const CreatureShape* shape = nullptr;
   for (const CreatureShape& s : Shapes) {
     if (key == s.key) {
@@ -147,7 +148,16 @@ engine::GameObject* BuildCreature(const std::string& key, engine::GameObject* pa
   body->isKinematic = true;
   body->useGravity = false;
   auto* audio = go->AddComponent<engine::AudioSource>();
-  audio->SetClip(GameAudio::Clip(AudioKeys::CreatureFall));
+  if (clips) {
+    audio->SetClip(clips->Clip(AudioKeys::CreatureFall));
+    // Its sounds (and the boss's growls) read now, at the pool's set-up, not at their first play.
+    for (const char* sound : {AudioKeys::CreatureStep, AudioKeys::CreatureHit, AudioKeys::CreatureGoal}) {
+      clips->Clip(sound);
+    }
+    for (int stage = 1; boss && stage <= AudioKeys::BossStageCount; ++stage) {
+      clips->Clip(AudioKeys::BossStage(stage));
+    }
+  }
   auto* animator = go->AddComponent<engine::Animator>();
   animator->SetController(Controller());
   auto* anim = go->AddComponent<CreatureAnim>();
@@ -194,6 +204,7 @@ engine::GameObject* BuildCreature(const std::string& key, engine::GameObject* pa
   cb->theCollider = collider;
   cb->theRigidBody = body;
   cb->audioSource = audio;
+  cb->clipLibrary = clips;
   cb->theCreatureAnim = anim;
   cb->healthBarRender = barRenderer;
   // The bar's own material instance is made now, at load, not on the first life's reset.
@@ -250,11 +261,13 @@ engine::GameObject* BuildCreatureProp(const std::string& key, engine::GameObject
   return go;
 }
 
-void RegisterCreaturePrefabs(LEPrefabs& prefabs) {
+void RegisterCreaturePrefabs(LEPrefabs& prefabs, LEEngineHost& host) {
   Controller();
   for (const CreatureShape& s : Shapes) {
     const std::string key = s.key;
-    prefabs.Register(key, [key](engine::GameObject* parent) { return BuildCreature(key, parent); });
+    prefabs.Register(key, [key, &host](engine::GameObject* parent) {
+      return BuildCreature(key, parent, &host.ClipLibrary());
+    });
   }
   for (const char* k : {"PropShell", "PropWing", "PropHorn"}) {
     const std::string key = k;

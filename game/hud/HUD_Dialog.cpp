@@ -51,9 +51,9 @@ void HUD_Dialog::ResolveNoVoice(LEManager& runner) {
 
 void HUD_Dialog::MakeRoomFor(const LE_Dialog_TalkingHead& dTHead) {
   LEManager* runner = Runner();
-  LEAudioChannel& voice = runner ? runner->Audio().Voice() : ownVoice_;
+  LEAudioChannel& voice = runner ? runner->Audio().Voice() : OwnVoice();
   voice.MakeRoomFor(noVOClip);
-  LEAudioChannel::ClipLength(noVOClip);  // the placeholder read now, not at the first sentence
+  voice.ClipLength(noVOClip);  // the placeholder read now, not at the first sentence
   for (const LE_Dialog_TalkingHead::SentenceInfo& s : dTHead.sentenceData) {
     THText.text.reserve(s.txtStr.size());
     VOText.text.reserve(s.txtStr.size());
@@ -63,6 +63,11 @@ void HUD_Dialog::MakeRoomFor(const LE_Dialog_TalkingHead& dTHead) {
   }
   listeners_.reserve(listeners_.capacity() + 1);
   telling_.reserve(listeners_.capacity());
+}
+
+LEAudioChannel& HUD_Dialog::OwnVoice() {
+  ownVoice_.library = &LEEngineHost::Detached().ClipLibrary();
+  return ownVoice_;
 }
 
 LEManager* HUD_Dialog::Runner() const {
@@ -84,7 +89,7 @@ void HUD_Dialog::RemoveFinishedTalkingListener(LEDialogListener* listener) {
 
 void HUD_Dialog::InitDialog(LE_Dialog_TalkingHead* dTHead) {
   LEManager* runner = Runner();
-  audioVO = runner ? &runner->Audio().Voice() : &ownVoice_;
+  audioVO = runner ? &runner->Audio().Voice() : &OwnVoice();
   if (runner) {
     ResolveNoVoice(*runner);
   }

@@ -114,6 +114,8 @@ class HUD_Dialog : public engine::Component, public LEDialogBoxHooks {
   LEManager* Runner() const;
   // The catalogue's path of the silent placeholder voice.
   void ResolveNoVoice(LEManager& runner);
+  // The voice of a box without a runner, playing from the detached host's clips.
+  LEAudioChannel& OwnVoice();
 
   std::vector<LEDialogListener*> listeners_;
   std::vector<LEDialogListener*> telling_;  // the listeners Finish is telling

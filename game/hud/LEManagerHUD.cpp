@@ -175,9 +175,10 @@ void LEManagerHUD::PlaySFX(const std::string& clip) {
     return;
   }
   // The package's sound of that name, else its plain click.
-  std::shared_ptr<const engine::AudioClip> sound = GameAudio::Clip(clip);
+  GameAudio& clips = HostOf(Runner()).ClipLibrary();
+  std::shared_ptr<const engine::AudioClip> sound = clips.Clip(clip);
   if (!sound) {
-    sound = GameAudio::Clip(FallbackClip);
+    sound = clips.Clip(FallbackClip);
   }
   if (sound) {
     asHUD->SetPitch(lastSfxPitch);

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/time/FrameClock.h"
 #include "engine/ui/RichText.h"
+#include "game/level/LEEngineHost.h"
 #include "game/level/LEManager.h"
 #include "game/localisation/LocalisationManager.h"
 
@@ -14,12 +15,17 @@ namespace ug {
 void CutsceneController::InitByLECutscene(LEManager* runner) {
   dialogSIndex = -1;
   dialogEIndex = -1;
-  audioVO = runner ? &runner->Audio().Voice() : &ownVoice_;
+  audioVO = runner ? &runner->Audio().Voice() : &OwnVoice();
   const LocalisationManager* loc = LocalisationManager::instance;
   if (!loc || loc->TextIndex() != preparedText_ || loc->VoiceIndex() != preparedVoice_) {
     PrepareTexts(audioVO);
   }
   isVisible = false;
+}
+
+LEAudioChannel& CutsceneController::OwnVoice() {
+  ownVoice_.library = &LEEngineHost::Detached().ClipLibrary();
+  return ownVoice_;
 }
 
 void CutsceneController::PrepareTexts(LEAudioChannel* voice) {
@@ -32,7 +38,7 @@ void CutsceneController::PrepareTexts(LEAudioChannel* voice) {
     d.clip.reset();
     if (const VOClip* clip = loc && !d.VOKey.empty() ? loc->GetVO(d.VOKey) : nullptr) {
       d.clip = LEAudioClip{clip->ResourceName, clip->path, 0};
-      d.clip->length = LEAudioChannel::ClipLength(*d.clip);
+      d.clip->length = (voice ? *voice : OwnVoice()).ClipLength(*d.clip);
       if (voice) {
         voice->MakeRoomFor(*d.clip);
       }
@@ -62,7 +68,7 @@ bool CutsceneController::SetDialogInfo(int dIdx) {
     return false;
   }
   if (!audioVO) {
-    audioVO = &ownVoice_;
+    audioVO = &OwnVoice();
   }
   const DialogInfo& d = DialogList[static_cast<size_t>(dIdx)];
   UIText1.active = true;

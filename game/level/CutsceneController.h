@@ -69,6 +69,9 @@ class CutsceneController : public engine::Component {
   bool isVisible = false;
 
  private:
+  // The voice of a bar without a runner, playing from the detached host's clips.
+  LEAudioChannel& OwnVoice();
+
   LEAudioChannel ownVoice_;
   // The languages PrepareTexts read the texts and voices in (-2: not yet).
   int32_t preparedText_ = -2, preparedVoice_ = -2;

@@ -10,17 +10,18 @@ namespace ug {
 
 namespace {
 
-std::shared_ptr<const engine::AudioClip> Resolve(const LEAudioClip& c) {
+std::shared_ptr<const engine::AudioClip> Resolve(GameAudio* library, const LEAudioClip& c) {
+  if (!library) return nullptr;
   if (!c.path.empty()) {
-    if (auto clip = GameAudio::ClipAtPath(c.path)) return clip;
+    if (auto clip = library->ClipAtPath(c.path)) return clip;
   }
-  return c.key.empty() ? nullptr : GameAudio::Clip(c.key);
+  return c.key.empty() ? nullptr : library->Clip(c.key);
 }
 
 }  // namespace
 
-float LEAudioChannel::ClipLength(const LEAudioClip& c) {
-  auto clip = Resolve(c);
+float LEAudioChannel::ClipLength(const LEAudioClip& c) const {
+  auto clip = Resolve(library, c);
   return clip ? clip->length() : 0.0f;
 }
 
@@ -43,7 +44,7 @@ void LEAudioChannel::Play() {
   playing_ = true;
   time_ = 0;
   ++plays_;
-  auto real = Resolve(clip);
+  auto real = Resolve(library, clip);
   if (real && clip.length <= 0) clip.length = real->length();
   if (output) {
     SyncOutput();

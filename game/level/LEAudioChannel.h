@@ -2,8 +2,9 @@
 // One of the runner's audio sources (ambience, music, heartbeat, voice): the clip,
 // volume, pitch, loop and playing state. A non-looping clip of known length stops by
 // itself once played through (Advance, unscaled time); a clip of unknown length
-// (0) plays until stopped. Playing looks the clip up (by path, else by catalogue key)
-// and takes its real length; with an output source attached the clip is heard there.
+// (0) plays until stopped. Playing looks the clip up in the channel's clip library (by
+// path, else by catalogue key) and takes its real length; with an output source
+// attached the clip is heard there.
 #include <string>
 
 namespace engine {
@@ -12,6 +13,8 @@ class GameObject;
 }  // namespace engine
 
 namespace ug {
+
+class GameAudio;
 
 struct LEAudioClip {
   std::string key;
@@ -27,6 +30,7 @@ class LEAudioChannel {
   bool loop = false;
   bool ignoreListenerPause = false;
   engine::AudioSource* output = nullptr;  // not owned
+  GameAudio* library = nullptr;           // where its clips are looked up (not owned); null: none found
 
   // Gives the channel a source of its own on a child of `owner`, routed to the mixer
   // group of that name when the current audio engine has a mixer with it.
@@ -50,8 +54,9 @@ class LEAudioChannel {
   // Moves the play head; a finished non-looping clip stops.
   void Advance(float seconds);
 
-  // The length of the clip a path or key names (0 when there is none).
-  static float ClipLength(const LEAudioClip& c);
+  // The length of the clip a path or key names in the channel's library (0 when there
+  // is none).
+  float ClipLength(const LEAudioClip& c) const;
 
  private:
   void SyncOutput();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Maths.h"
+#include "game/audio/GameAudio.h"
 
 namespace engine {
 class Component;
@@ -43,6 +44,8 @@ class LEEngineHost {
   // The tuning curves (tower growth, chain bullets, floating texts); null when there are none.
   virtual const GDAssetAnimCurveData* GetAnimCurveCatalogue() { return nullptr; }
   virtual GameSettings* GetSettings() = 0;            // may be null
+  // The sound clips the host's levels play, read once and kept while the host lives.
+  virtual GameAudio& ClipLibrary() = 0;
   // Folder name of the current language's voice clips ("EN").
   virtual std::string GetLanguageDirectoryPrefix() = 0;
 
@@ -80,8 +83,9 @@ class LEEngineHost {
   static LEEngineHost& Above(const engine::Component& part);
 };
 
-// A local host: managers given explicitly (or their instances), speed through the
-// engine clock's time scale, the audio mix state and scene requests recorded.
+// A local host: managers given explicitly (or their instances), a clip library of its
+// own (fresh: it reads the package on first use), speed through the engine clock's
+// time scale, the audio mix state and scene requests recorded.
 class LELocalHost : public LEEngineHost {
  public:
   GDManager* gd = nullptr;  // null: GDManager::instance
@@ -95,6 +99,7 @@ class LELocalHost : public LEEngineHost {
   GameSettings* settings = nullptr;
   AdManager* ads = nullptr;
   std::string languageDirPrefix = "EN";
+  GameAudio clips;
 
   float gameSpeedScale = 1.0f;
   std::string mixState = "MSNormal";
@@ -111,6 +116,7 @@ class LELocalHost : public LEEngineHost {
   const GDAssetVideo* GetVideoCatalogue() override { return videos; }
   const GDAssetAnimCurveData* GetAnimCurveCatalogue() override { return animCurves; }
   GameSettings* GetSettings() override { return settings; }
+  GameAudio& ClipLibrary() override { return clips; }
   AdManager* GetAds() override { return ads; }
   std::string GetLanguageDirectoryPrefix() override { return languageDirPrefix; }
   void LevelIsReady() override;

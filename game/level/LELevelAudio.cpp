@@ -24,13 +24,14 @@ void LELevelAudio::AttachOutputs(engine::GameObject& owner) {
   voice_.AttachOutput(owner, "AudioVO", "VO");
 }
 
-void LELevelAudio::Init(const std::string& languageDirectoryPrefix) {
+void LELevelAudio::Init(GameAudio& library, const std::string& languageDirectoryPrefix) {
+  for (LEAudioChannel* source : {&ambient_, &music_, &heartbeat_, &voice_}) source->library = &library;
   directoryPrefixVO_ = "Audio/" + languageDirectoryPrefix + "/";
   directoryPrefixMusic_ = "Audio/";
   clips_.clear();
   // Every sound effect and the heartbeat read now, not at their first use in play.
-  GameAudio::PreloadSounds();
-  LEAudioChannel::ClipLength(heartbeat_.clip);
+  library.PreloadSounds();
+  heartbeat_.ClipLength(heartbeat_.clip);
 }
 
 void LELevelAudio::Step(float fixedDt, float unscaledDt) {
@@ -50,7 +51,7 @@ void LELevelAudio::LoadClip(const GDAssetAudio* catalogue, const std::string& ke
   }
   clips_.push_back(LEAudioClip{key, *path, 0});
   // The clip read now and room made for it on the tracks, so playing it allocates nothing.
-  LEAudioChannel::ClipLength(clips_.back());
+  music_.ClipLength(clips_.back());
   ambient_.MakeRoomFor(clips_.back());
   music_.MakeRoomFor(clips_.back());
 }

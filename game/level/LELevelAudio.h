@@ -16,6 +16,7 @@ class GameObject;
 namespace ug {
 
 class GDAssetAudio;
+class GameAudio;
 
 enum class AudioFadeMode : int32_t { Nothing = 0, FadeDown = 1, FadeUp = 2, FadeDownThenUp = 3 };
 
@@ -30,8 +31,9 @@ class LELevelAudio {
   // Gives the four channels sources on children of `owner` (once); they keep playing
   // while the game is paused.
   void AttachOutputs(engine::GameObject& owner);
-  // The level's set-up: the voice folder of the language, no clips loaded yet.
-  void Init(const std::string& languageDirectoryPrefix);
+  // The level's set-up: the clip library the channels play from (the host's; it
+  // outlives the level), the voice folder of the language, no clips loaded yet.
+  void Init(GameAudio& library, const std::string& languageDirectoryPrefix);
   // One frame: the track fades (fixed step), the heartbeat and every channel's play
   // head (unscaled time).
   void Step(float fixedDt, float unscaledDt);

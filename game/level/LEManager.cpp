@@ -92,7 +92,7 @@ void LEManager::InitialiseAfterStart() {
     engine::LogError("LEManager: the level scene was assembled without a session; no events or prefabs");
 
   activePathCount_ = 0;
-  audio_.Init(host.GetLanguageDirectoryPrefix());
+  audio_.Init(host.ClipLibrary(), host.GetLanguageDirectoryPrefix());
 
   if (PDManager* pd = host.GetPDManager()) {
     levelStatusInfo_ = &pd->GetData().GetActiveLevel();

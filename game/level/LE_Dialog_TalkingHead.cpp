@@ -43,7 +43,8 @@ void LE_Dialog_TalkingHead::PostLoad() {
     const std::string& voKey = StringSlot(*theData, VOSlot[n]);
     if (const VOClip* clip = loc && !voKey.empty() ? loc->GetVO(voKey) : nullptr) {
       s.aClip = LEAudioClip{clip->ResourceName, clip->path, 0};
-      s.aClip->length = LEAudioChannel::ClipLength(*s.aClip);  // read now, not mid-dialogue
+      // Read now (from the clips of the runner's voice), not mid-dialogue.
+      s.aClip->length = HasRunner() ? Runner().Audio().Voice().ClipLength(*s.aClip) : 0;
     }
   }
   if (LEHUDHooks* hud = HasRunner() ? Runner().HUD() : nullptr) {

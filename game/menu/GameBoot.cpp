@@ -11,7 +11,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/WallClock.h"
-#include "game/audio/GameAudio.h"
 #include "game/core/GameEngine.h"
 #include "game/menu/MenuScenes.h"
 #include "game/services/AdManager.h"
@@ -52,8 +51,6 @@ DesktopPlatform::DesktopPlatform(const BootOptions& options) {
   physics_->MakeCurrent();
   audio_ = std::make_unique<engine::AudioEngine>(options.headless ? nullptr : engine::AudioEngine::CreateDeviceBackend());
   audio_->MakeCurrent();
-  // Headless nothing is heard: clips are read for their lengths only.
-  GameAudio::SetDecodeSamples(!options.headless);
   const auto mixerFile = engine::PackageFolder() / "assets" / "Audio" / "MasterMixer.json";
   const auto mixerText = engine::ReadTextFile(mixerFile);
   if (mixerText) mixer_ = engine::AudioMixer::FromJson(*mixerText, "MasterMixer");
@@ -67,6 +64,8 @@ DesktopPlatform::DesktopPlatform(const BootOptions& options) {
   audio_->SetDefaultGroup(mixer_->FindGroup("SFXMix"));
   GameEngineBindings bindings = GameEngine::Bindings();
   bindings.appVersion = options.appVersion;
+  // Headless nothing is heard: clips are read for their lengths only.
+  bindings.decodeSamples = !options.headless;
   bindings.blendMixState = [m = mixer_.get()](const std::string& state, float seconds) {
     if (const engine::AudioMixerSnapshot* s = m->FindSnapshot(state)) m->TransitionToSnapshot(*s, seconds);
   };

@@ -16,7 +16,7 @@ const char* const MMMusicManager::Menu1ClipName = "Menu1Clip";
 const char* const MMMusicManager::SFXClipNames[6] = {"PaneTransitionIn", "ButtonConfirmed", "ButtonDenied",
                                                      "RewardNormal",     "RewardGood",      "RewardExcellent"};
 
-MMMusicManager* MMMusicManager::Create(engine::GameObject& go) {
+MMMusicManager* MMMusicManager::Create(engine::GameObject& go, GameAudio* clips) {
   auto* m = go.AddComponent<MMMusicManager>();
   m->MusicSource = go.AddComponent<engine::AudioSource>();
   m->MusicSource->loop = true;
@@ -24,9 +24,10 @@ MMMusicManager* MMMusicManager::Create(engine::GameObject& go) {
   if (engine::AudioMixer* mixer = engine::AudioEngine::Current().mixer())
     m->MusicSource->outputAudioMixerGroup = mixer->FindGroup("MusicMix");
   m->SFXSource = go.AddComponent<engine::AudioSource>();
-  m->ThemeClip = GameAudio::Clip(ThemeClipName);
-  m->Menu1Clip = GameAudio::Clip(Menu1ClipName);
-  for (const char* name : SFXClipNames) m->SFXList.push_back(GameAudio::Clip(name));
+  auto clip = [clips](const char* name) { return clips ? clips->Clip(name) : nullptr; };
+  m->ThemeClip = clip(ThemeClipName);
+  m->Menu1Clip = clip(Menu1ClipName);
+  for (const char* name : SFXClipNames) m->SFXList.push_back(clip(name));
   m->themeLength = m->ThemeClip ? m->ThemeClip->length() : 0;
   m->menu1Length = m->Menu1Clip ? m->Menu1Clip->length() : 0;
   return m;

@@ -16,6 +16,8 @@ class AudioSource;
 
 namespace ug {
 
+class GameAudio;
+
 class MMMusicManager : public engine::Component {
  public:
   static constexpr const char* ClassName = "MMMusicManager";
@@ -35,8 +37,9 @@ class MMMusicManager : public engine::Component {
   // What was asked last (for tests and logs): "theme", "menu1" or an effect index.
   std::string lastRequest;
 
-  // Adds the manager and its two sources to `go`, with the package's clips.
-  static MMMusicManager* Create(engine::GameObject& go);
+  // Adds the manager and its two sources to `go`, with its clips from `clips` (the
+  // engine object's library; null: a silent menu).
+  static MMMusicManager* Create(engine::GameObject& go, GameAudio* clips);
   void PlaySFX(int sfxIdx);
   void StartThemeMusic();
   void RequestMusic();

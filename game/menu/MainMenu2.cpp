@@ -158,7 +158,8 @@ void MainMenu2::BuildScene(engine::Scene&) {
   GameObject* root = GameObject::Create("MainMenu2");
   root->AddComponent<engine::RectTransform>();
   auto* menu = root->AddComponent<MainMenu2>();
-  menu->MusicManager = MMMusicManager::Create(*GameObject::Create("MusicManager", &root->transform()));
+  menu->MusicManager = MMMusicManager::Create(*GameObject::Create("MusicManager", &root->transform()),
+                                              GE() ? &GE()->Clips() : nullptr);
 
   // ---- panes ----
   GameObject* paneCanvas = Canvas("PaneCanvas", root, 10);

@@ -41,14 +41,10 @@ float Peak(const engine::AudioClip& c) {
 
 class PackageSounds : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::SetPackageFolder(fs::path(UG_BINARY_DIR) / "package");
-    ug::GameAudio::Reset();
-  }
-  void TearDown() override {
-    ug::GameAudio::Reset();
-    engine::SetPackageFolder({});
-  }
+  void SetUp() override { engine::SetPackageFolder(fs::path(UG_BINARY_DIR) / "package"); }
+  void TearDown() override { engine::SetPackageFolder({}); }
+
+  ug::GameAudio library;  // reads the package on first use
 };
 
 TEST_F(PackageSounds, EveryNamedKeyHasAClipThatSoundsBelowFullScale) {
@@ -59,7 +55,7 @@ TEST_F(PackageSounds, EveryNamedKeyHasAClipThatSoundsBelowFullScale) {
   keys.insert(music.begin(), music.end());
   std::vector<std::pair<std::string, std::shared_ptr<const engine::AudioClip>>> clips;
   for (const std::string& key : keys) {
-    auto clip = ug::GameAudio::Clip(key);
+    auto clip = library.Clip(key);
     ASSERT_NE(clip, nullptr) << key;
     EXPECT_GT(clip->length(), 0.0f) << key;
     const float peak = Peak(*clip);
@@ -80,7 +76,7 @@ TEST_F(PackageSounds, EveryNamedKeyHasAClipThatSoundsBelowFullScale) {
 
 TEST_F(PackageSounds, MusicLoopsJoinWithoutASeam) {
   for (const char* key : {"ThemeClip", "MusicCalm", "MusicBattle", "MusicBoss"}) {
-    auto clip = ug::GameAudio::Clip(key);
+    auto clip = library.Clip(key);
     ASSERT_NE(clip, nullptr) << key;
     float steepest = 0;
     for (int64_t i = 1; i < clip->samples(); ++i)
@@ -93,8 +89,32 @@ TEST_F(PackageSounds, MusicLoopsJoinWithoutASeam) {
 
 TEST_F(PackageSounds, AnUnknownKeyGivesNoClip) {
   engine::LogCapture capture;
-  EXPECT_EQ(ug::GameAudio::Clip("NoSuchSound"), nullptr);
-  EXPECT_EQ(ug::GameAudio::ClipAtPath("Audio/SFX/NoSuchSound"), nullptr);
+  EXPECT_EQ(library.Clip("NoSuchSound"), nullptr);
+  EXPECT_EQ(library.ClipAtPath("Audio/SFX/NoSuchSound"), nullptr);
+}
+
+// Libraries share nothing: one that reads no package and has a stand-in of its own,
+// one that reads lengths only, and the fixture's, which decodes the package's clips.
+TEST_F(PackageSounds, EachLibraryKeepsItsOwnClipsAndReadingMode) {
+  ug::GameAudio closed;
+  closed.SetReadsPackage(false);
+  closed.Set("SFX_Click", engine::AudioClip::Silent("stand-in", 0.25f));
+  ug::GameAudio lengthsOnly;
+  lengthsOnly.SetDecodeSamples(false);
+
+  const auto real = library.Clip("SFX_Click");
+  ASSERT_NE(real, nullptr);
+  EXPECT_NE(real->name(), "stand-in");
+  EXPECT_FALSE(real->data().empty());
+  EXPECT_EQ(closed.Clip("SFX_Click")->name(), "stand-in");
+  EXPECT_EQ(closed.Clip("MusicCalm"), nullptr);
+
+  const auto music = library.Clip("MusicCalm"), bare = lengthsOnly.Clip("MusicCalm");
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_NE(bare, music);
+  EXPECT_EQ(bare->length(), music->length());  // the same timing without the samples
+  EXPECT_TRUE(bare->data().empty());
 }
 
 }  // namespace

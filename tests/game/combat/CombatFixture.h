@@ -11,7 +11,6 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "game/audio/GameAudio.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/CombatCreature.h"
 #include "game/combat/CombatLevel.h"
@@ -20,6 +19,7 @@
 #include "game/data/GDCreature.h"
 #include "game/data/GDTypes.h"
 #include "game/data/GDWeaponStruct.h"
+#include "game/level/LEEngineHost.h"
 #include "game/level/LEPrefabs.h"
 #include "tests/support/game/Records.h"
 
@@ -115,8 +115,8 @@ class CombatTest : public ::testing::Test {
 
   void SetUp() override {
     world.MakeCurrent();
-    ug::GameAudio::ClearForTests();
-    ug::RegisterCombatPrefabs(prefabs);
+    host.clips.SetReadsPackage(false);  // the tests give the clips they need
+    ug::RegisterCombatPrefabs(prefabs, host);
     ug::TowerBase::GameCamera = nullptr;
   }
 
@@ -159,6 +159,8 @@ class CombatTest : public ::testing::Test {
   void Seconds(double s) { Frames(static_cast<int>(std::lround(s / Frame))); }
   int Fired() const { return level.requests - level.refused; }
 
+  // Outlives the world: the towers and bullets play its clips.
+  ug::LELocalHost host;
   engine::World world;
   engine::FrameLoop loop{world};
   FakeLevel level;

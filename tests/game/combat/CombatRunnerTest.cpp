@@ -22,7 +22,7 @@ class CombatRunnerTest : public LevelRunnerTest {
   void SetUp() override {
     LevelRunnerTest::SetUp();
     physics.MakeCurrent();
-    ug::RegisterCombatPrefabs(session.Prefabs());
+    ug::RegisterCombatPrefabs(session.Prefabs(), host);
     for (const char* key : {"BulletPeashooter", "BulletCannon"}) {
       ug::AssetData_Prefab p;
       p.key = key;

@@ -432,7 +432,7 @@ TEST_F(TowerTest, BuildSoundIsStretchedOverTheBuildTime) {
   audio.MakeCurrent();
   engine::GameObject* go = prefabs.Create("TowerSlow", nullptr);
   auto* t = go->GetComponent<ug::TowerSlow>();
-  ug::GameAudio::Set("SFX_TowerBuild", engine::AudioClip::Silent("build", 1.5f));
+  host.clips.Set("SFX_TowerBuild", engine::AudioClip::Silent("build", 1.5f));
   ug::GDTowerItem wd = CombatTower(Slow1).Range(1.4f).ReloadTime(0.5f).SpecialType(102).SpecialValue(0.7f);
   wd.BuildTime = 3;
   t->BuildingStarted(wd);

@@ -19,6 +19,7 @@
 #include "game/creatures/RandomDirectionChange.h"
 #include "game/fx/GroveArt.h"
 #include "game/fx/LevelArt.h"
+#include "game/level/LEEngineHost.h"
 #include "game/level/LEPrefabs.h"
 #include "game/splines/VNTLinearSpline.h"
 #include "tests/game/creatures/CreatureFixture.h"
@@ -107,8 +108,9 @@ TEST(CreaturePrefabsTest, EveryCreatureKeyOfTheCatalogueBuildsAWorkingCreature) 
   std::ifstream file(UG_SOURCE_DIR "/content/catalogues/GDAPrefab.json");
   ASSERT_TRUE(file.good());
   const nlohmann::json catalogue = nlohmann::json::parse(file);
+  ug::LELocalHost host;
   ug::LEPrefabs prefabs;
-  ug::RegisterCreaturePrefabs(prefabs);
+  ug::RegisterCreaturePrefabs(prefabs, host);
   int creatures = 0, props = 0;
   for (const auto& entry : catalogue.at("AssetList")) {
     struct {

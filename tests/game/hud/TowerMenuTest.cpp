@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SceneCamera.h"
-#include "game/audio/GameAudio.h"
 #include "game/hud/LEManagerHUD.h"
 #include "tests/game/hud/TowerActionFixture.h"
 
@@ -180,8 +179,8 @@ TEST_F(TowerMenuTest, RangeRingGrowsToTheSpotAndFollowsTheTowerRange) {
 }
 
 TEST_F(TowerMenuTest, HudSoundsPlayOnTheHudSourceAtAVariedPitch) {
-  ug::GameAudio::ClearForTests();
-  ug::GameAudio::Set("SFX_Click", engine::AudioClip::Silent("click", 0.5f));
+  host.clips.SetReadsPackage(false);
+  host.clips.Set("SFX_Click", engine::AudioClip::Silent("click", 0.5f));
   StartLevel(100);
   ASSERT_NE(hud->asHUD, nullptr);
   EXPECT_FALSE(hud->asHUD->isPlaying());
@@ -190,7 +189,6 @@ TEST_F(TowerMenuTest, HudSoundsPlayOnTheHudSourceAtAVariedPitch) {
   EXPECT_GE(hud->asHUD->pitch(), 0.9f);
   EXPECT_LE(hud->asHUD->pitch(), 1.1f);
   EXPECT_FLOAT_EQ(hud->asHUD->pitch(), hud->lastSfxPitch);
-  ug::GameAudio::ClearForTests();
 }
 
 TEST_F(TowerMenuTest, MenuFollowsItsSpotAndStaysOnScreen) {

@@ -6,7 +6,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/time/FrameClock.h"
-#include "game/audio/GameAudio.h"
 #include "game/hud/HUD_Dialog.h"
 #include "game/localisation/LocalisationManager.h"
 #include "tests/support/TempDir.h"
@@ -194,7 +193,6 @@ TEST_F(DialogTest, ASentenceWithARealVoiceWaitsExactlyTheClipsLengthAndEndsOnIts
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(static_cast<float>(i) * 0.06f);
   const auto bytes = engine::AudioClip("VO_Hi", 22050, 1, tone).EncodeWav16();
   ugtest::WriteText(voice / "VO_Hi.wav", std::string(bytes.begin(), bytes.end()));
-  GameAudio::Reset();
   LocalisationManager loc({{"lang_en.bin", "en", {}, LocaliseVOAudioClips::FromFolder(voice.Path())}}, {});
   GDStringPack pack;
   pack.StringList = {{"Hi", "Hi!"}, {"1", "one"}};
@@ -217,7 +215,6 @@ TEST_F(DialogTest, ASentenceWithARealVoiceWaitsExactlyTheClipsLengthAndEndsOnIts
   Frames(30);
   EXPECT_FALSE(Box().IsVisible());
   EXPECT_EQ(Event<LE_Dialog_TalkingHead>(2).GetStatus(), LEStatus::Finished);
-  GameAudio::Reset();
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/Paths.h"
-#include "game/audio/GameAudio.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
 #include "tests/game/level/LevelRunnerFixture.h"
@@ -33,7 +32,6 @@ class LevelSound : public ugtest::LevelRunnerTest {
   void SetUp() override {
     LevelRunnerTest::SetUp();
     engine::SetPackageFolder(fs::path(UG_BINARY_DIR) / "package");
-    ug::GameAudio::Reset();
     auto backend = std::make_unique<CaptureBackend>();
     capture = backend.get();
     audio = std::make_unique<engine::AudioEngine>(std::move(backend));
@@ -41,7 +39,6 @@ class LevelSound : public ugtest::LevelRunnerTest {
     audio->AttachTo(loop);
   }
   void TearDown() override {
-    ug::GameAudio::Reset();
     engine::SetPackageFolder({});
     LevelRunnerTest::TearDown();
   }

@@ -1,9 +1,16 @@
 #include "engine/codec/Digest.h"
 
-#ifdef __EMSCRIPTEN__
+#include <cstring>
+
 #include "engine/codec/PortableDigest.h"
-#else
+#ifndef __EMSCRIPTEN__
 #include <openssl/evp.h>
+#endif
+
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define UG_SHA256_CPU 1
 #endif
 
 namespace engine {
@@ -11,22 +18,111 @@ namespace engine {
 #ifdef __EMSCRIPTEN__
 // The web build has no OpenSSL: the portable digests give the same bytes.
 std::array<uint8_t, 32> Sha256(std::span<const uint8_t> bytes) { return portable::Sha256(bytes); }
-std::array<uint8_t, 16> Md5(std::span<const uint8_t> bytes) { return portable::Md5(bytes); }
 #else
 namespace {
-template <size_t N>
-std::array<uint8_t, N> Digest(const EVP_MD* md, std::span<const uint8_t> bytes) {
-  std::array<uint8_t, N> out{};
-  unsigned int len = 0;
-  // EVP_Digest only fails on allocation failure; the zero digest then never matches a file.
-  EVP_Digest(bytes.data(), bytes.size(), out.data(), &len, md, nullptr);
+
+#ifdef UG_SHA256_CPU
+// SHA-256 with the processor's SHA instructions. Besides being several times faster
+// than OpenSSL's, it needs no library set-up: OpenSSL's first digest in a process
+// reads its configuration and fetches the algorithm, which cost more than hashing
+// every game data file the game reads at start-up.
+alignas(16) constexpr uint32_t kK[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+bool CpuHasSha() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+  const bool ssse3 = c & (1u << 9), sse41 = c & (1u << 19);
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+  return ssse3 && sse41 && (b & (1u << 29));
+}
+
+// Runs the compression function over `blocks` 64-byte blocks. The state is kept as
+// the instructions want it: ABEF in one register, CDGH in the other.
+__attribute__((target("sha,sse4.1,ssse3"))) void CpuBlocks(uint32_t state[8], const uint8_t* data,
+                                                            size_t blocks) {
+  const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+  __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0]));
+  __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4]));
+  const __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
+  const __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1B);
+  __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+  __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+  for (; blocks > 0; --blocks, data += 64) {
+    const __m128i abefBefore = abef, cdghBefore = cdgh;
+    __m128i w[4];
+    for (int i = 0; i < 16; ++i) {
+      __m128i m;
+      if (i < 4) {
+        m = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byteSwap);
+      } else {
+        // W[t] = s1(W[t-2]) + W[t-7] + s0(W[t-15]) + W[t-16], four words at a time.
+        m = _mm_sha256msg1_epu32(w[(i - 4) & 3], w[(i - 3) & 3]);
+        m = _mm_add_epi32(m, _mm_alignr_epi8(w[(i - 1) & 3], w[(i - 2) & 3], 4));
+        m = _mm_sha256msg2_epu32(m, w[(i - 1) & 3]);
+      }
+      w[i & 3] = m;
+      __m128i wk = _mm_add_epi32(m, _mm_load_si128(reinterpret_cast<const __m128i*>(&kK[4 * i])));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, wk);
+      wk = _mm_shuffle_epi32(wk, 0x0E);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, wk);
+    }
+    abef = _mm_add_epi32(abef, abefBefore);
+    cdgh = _mm_add_epi32(cdgh, cdghBefore);
+  }
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  dcba = _mm_blend_epi16(feba, dchg, 0xF0);
+  hgfe = _mm_alignr_epi8(dchg, feba, 8);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), dcba);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), hgfe);
+}
+
+std::array<uint8_t, 32> CpuSha256(std::span<const uint8_t> bytes) {
+  uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                   0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+  const size_t whole = bytes.size() / 64;
+  CpuBlocks(h, bytes.data(), whole);
+  // The rest, the 0x80 marker and the bit length fill one or two last blocks.
+  uint8_t tail[128] = {};
+  const size_t rest = bytes.size() - whole * 64;
+  if (rest > 0) std::memcpy(tail, bytes.data() + whole * 64, rest);
+  tail[rest] = 0x80;
+  const size_t tailSize = rest < 56 ? 64 : 128;
+  const uint64_t bits = static_cast<uint64_t>(bytes.size()) * 8;
+  for (int i = 0; i < 8; ++i) tail[tailSize - 1 - static_cast<size_t>(i)] = static_cast<uint8_t>(bits >> (8 * i));
+  CpuBlocks(h, tail, tailSize / 64);
+  std::array<uint8_t, 32> out{};
+  for (size_t i = 0; i < 8; ++i) {
+    for (size_t j = 0; j < 4; ++j) out[4 * i + j] = static_cast<uint8_t>(h[i] >> (24 - 8 * j));
+  }
   return out;
 }
+#endif
 }  // namespace
 
-std::array<uint8_t, 32> Sha256(std::span<const uint8_t> bytes) { return Digest<32>(EVP_sha256(), bytes); }
-std::array<uint8_t, 16> Md5(std::span<const uint8_t> bytes) { return Digest<16>(EVP_md5(), bytes); }
+std::array<uint8_t, 32> Sha256(std::span<const uint8_t> bytes) {
+#ifdef UG_SHA256_CPU
+  static const bool cpuSha = CpuHasSha();
+  if (cpuSha) return CpuSha256(bytes);
 #endif
+  std::array<uint8_t, 32> out{};
+  unsigned int len = 0;
+  // EVP_Digest only fails on allocation failure; the zero digest then never matches a file.
+  EVP_Digest(bytes.data(), bytes.size(), out.data(), &len, EVP_sha256(), nullptr);
+  return out;
+}
+#endif
+
+// MD5 only checks short remote strings: the portable code spares OpenSSL's set-up.
+std::array<uint8_t, 16> Md5(std::span<const uint8_t> bytes) { return portable::Md5(bytes); }
 
 std::string ToHex(std::span<const uint8_t> bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";

@@ -1,5 +1,7 @@
 #pragma once
-// SHA-256 and MD5 digests.
+// SHA-256 and MD5 digests. SHA-256 runs on the processor's SHA instructions where it
+// has them, else on OpenSSL; MD5 (and the web build's SHA-256) on the portable code.
+// The bytes are the same whichever runs.
 #include <array>
 #include <cstdint>
 #include <span>

@@ -190,7 +190,7 @@ bool LevelReplayDriver::Check(const LevelCommand& c, std::string* why) const {
   }
   const LEManagerHUD* hud = Hud();
   if (c.type == LevelCommandType::Press) {
-    if (!exit_.empty() && runner == leftRunner_) {
+    if (!exit_.empty() && runner->PlaySerial() == leftRunner_) {
       return Refuse(why, "the level has been left");
     }
     return (hud && hud->ButtonShown(c.button)) || Refuse(why, "that button is not shown");
@@ -302,7 +302,7 @@ bool LevelReplayDriver::Run(const LevelCommand& c) {
       }
       if (HUD_Buttons::LeavesLevel(c.button) && !hud->exitTaken.empty()) {
         exit_ = hud->exitTaken;
-        leftRunner_ = runner;
+        leftRunner_ = runner->PlaySerial();
       }
       return true;
   }
@@ -351,10 +351,13 @@ void LevelReplayDriver::FindDialogues(const LEManager& runner) const {
   // A search of the HUD's objects is dear: the boxes are kept once found, and one the
   // level does not have (yet: a screen may build its boxes later) is looked for again
   // only now and then.
-  if (dialogRunner_ == &runner && ((dialog_ && info_) || frame_ < nextDialogLookup_)) {
+  if (dialogRunner_ != runner.PlaySerial()) {
+    dialog_ = nullptr;
+    info_ = nullptr;
+  } else if ((dialog_ && info_) || frame_ < nextDialogLookup_) {
     return;
   }
-  dialogRunner_ = &runner;
+  dialogRunner_ = runner.PlaySerial();
   nextDialogLookup_ = frame_ + DialogueLookupFrames;
   if (!dialog_) {
     dialog_ = HUD_Dialog::Of(runner);

@@ -112,9 +112,10 @@ class LevelReplayDriver {
   std::vector<LevelCommand> recorded_;
   LevelBot* bot_ = nullptr;
   std::string exit_;
-  const LEManager* leftRunner_ = nullptr;
-  // The level's dialogue box and info popup, found once.
-  mutable const LEManager* dialogRunner_ = nullptr;
+  uint64_t leftRunner_ = 0;  // serial of the runner an exit button left (0: none)
+  // The level's dialogue box and info popup, found once per runner: a restarted level
+  // has new ones (and its runner may sit at the old one's address, hence the serial).
+  mutable uint64_t dialogRunner_ = 0;
   mutable HUD_Dialog* dialog_ = nullptr;
   mutable HUD_DialogInfo* info_ = nullptr;
   mutable int64_t nextDialogLookup_ = 0;

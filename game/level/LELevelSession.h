@@ -4,6 +4,7 @@
 // the runner talks to. The composition root (game/core/LevelComposition.h) fills one
 // in a fixed order for the game; a test fills its own. The session outlives the level
 // scenes built with it, and nothing in it is process-wide.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,6 +17,14 @@ namespace ug {
 class LEEngineHost;
 class LEManager;
 struct LELevelSceneParts;
+
+// The session's slot of the level's runner in play. `entries` counts the runners that
+// have entered it, so what keeps a level's objects can tell a new level from the one it
+// looked at, even when the new runner was made at the old one's address.
+struct LERunnerSlot {
+  LEManager* runner = nullptr;
+  uint64_t entries = 0;
+};
 
 class LELevelSession {
  public:
@@ -43,8 +52,8 @@ class LELevelSession {
   // null when none is (before the first, once the level has been left): what opened
   // the level asks here. The runner enters the slot when it wakes and leaves it when
   // it goes; it shares the slot, so either may outlive the other.
-  LEManager* RunnerInPlay() const { return *runnerInPlay_; }
-  const std::shared_ptr<LEManager*>& RunnerInPlaySlot() const { return runnerInPlay_; }
+  LEManager* RunnerInPlay() const { return runnerInPlay_->runner; }
+  const std::shared_ptr<LERunnerSlot>& RunnerInPlaySlot() const { return runnerInPlay_; }
 
  private:
   LEPrefabs prefabs_;
@@ -52,7 +61,7 @@ class LELevelSession {
   std::vector<Companion> companions_;
   std::unique_ptr<LEEngineHost> ownedHost_;
   LEEngineHost* host_;
-  std::shared_ptr<LEManager*> runnerInPlay_ = std::make_shared<LEManager*>(nullptr);
+  std::shared_ptr<LERunnerSlot> runnerInPlay_ = std::make_shared<LERunnerSlot>();
 };
 
 }  // namespace ug

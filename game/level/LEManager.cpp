@@ -29,7 +29,13 @@ LEManager::~LEManager() {
 }
 
 void LEManager::LeavePlay() {
-  if (inPlay_ && *inPlay_ == this) *inPlay_ = nullptr;
+  if (inPlay_ && inPlay_->runner == this) inPlay_->runner = nullptr;
+}
+
+void LEManager::EnterPlay() {
+  if (!inPlay_) return;
+  if (inPlay_->runner != this) playSerial_ = ++inPlay_->entries;
+  inPlay_->runner = this;
 }
 
 LEEngineHost& LEManager::Host() const {
@@ -50,7 +56,7 @@ void LEManager::SetSession(const LELevelSession* session) {
   LeavePlay();
   session_ = session;
   inPlay_ = session ? session->RunnerInPlaySlot() : nullptr;
-  if (inPlay_ && awake_) *inPlay_ = this;
+  if (awake_) EnterPlay();
 }
 
 const LEPrefabs& LEManager::Prefabs() const {
@@ -66,7 +72,7 @@ void LEManager::Awake() {
   const LEManager* first = world().FindObjectOfType<LEManager>(true);
   UG_WIRED(!first || first == this, "a second LEManager in one world");
   awake_ = true;
-  if (inPlay_) *inPlay_ = this;
+  EnterPlay();
   if (!hud_) AttachHUD(GetComponentInChildren<LEHUDHooks>(true));
   if (!lemPool) {
     if (LEPoolHooks* pool = GetComponentInChildren<LEPoolHooks>(true)) pool->AttachTo(this);

@@ -47,6 +47,7 @@ class LevelStatusInfo;
 class LEEngineHost;
 class LEFactory;
 class LELevelSession;
+struct LERunnerSlot;
 class LEPrefabs;
 struct PDLevelItem;
 namespace Vantor {
@@ -82,6 +83,9 @@ class LEManager : public engine::Component {
   // classes. Set before the first frame; without one the level has neither.
   // The session also learns that this is its runner in play (RunnerInPlay).
   void SetSession(const LELevelSession* session);
+  // Which runner of its session this one is (1 for the first to enter play, 0 before it
+  // has): a level restarted or left and opened again has a new runner and a new number.
+  uint64_t PlaySerial() const { return playSerial_; }
   const LEPrefabs& Prefabs() const;
   const LEFactory& Events() const;
   // The level's tower rules and commands (build, upgrade, boost, sell, move here).
@@ -274,6 +278,8 @@ class LEManager : public engine::Component {
   void LevelEnded(bool hasWon);
   // Leaves the session's slot of the runner in play (when it holds this runner).
   void LeavePlay();
+  // Enters the session's slot as its runner in play.
+  void EnterPlay();
   // What an external cutscene hides besides the HUD: the pools' objects, the system objects.
   LECutsceneState::Objects CutsceneHidden() const;
   // The tower rules' availability from the player's towers, the avatar and lanterns.
@@ -282,7 +288,8 @@ class LEManager : public engine::Component {
 
   LEEngineHost* host_ = nullptr;
   const LELevelSession* session_ = nullptr;
-  std::shared_ptr<LEManager*> inPlay_;  // the session's slot of the runner in play
+  std::shared_ptr<LERunnerSlot> inPlay_;  // the session's slot of the runner in play
+  uint64_t playSerial_ = 0;               // which entry into the slot this runner was
   LEHUDHooks* hud_ = nullptr;
   LETowerRules towerRules_{*this};
   LevelStatusInfo* levelStatusInfo_ = nullptr;

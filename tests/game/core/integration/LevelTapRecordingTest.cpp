@@ -137,4 +137,64 @@ TEST(LevelTapRecording, TapsOnScreenAreRecordedAndTheirRunReplaysToTheSameState)
   EXPECT_EQ(again.recording.commands, live.recording.commands);
 }
 
+// A level restarted from its own screens gets a new runner, dialogue box and popup
+// (the runner possibly at the old one's address): the driver that took the taps on the
+// first level looks the new ones up instead of using the old boxes, and a button press
+// on the new level is not refused as "left".
+TEST(LevelTapRecording, TapsAfterARestartReachTheNewLevelsDialogue) {
+  if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) {
+    GTEST_SKIP() << "package not built";
+  }
+  ugtest::TempDir data;
+  BootOptions options;
+  options.dataDir = data.Path();
+  options.packageDir = kPackage;
+  DesktopPlatform platform(options);
+  GameEngineOwner engineOwner;
+  engine::World world;
+  world.MakeCurrent();
+  GameBoot::Prepare(world, options, engineOwner);
+  engine::FrameLoop loop(world);
+  GameBoot::AttachToLoop(loop, platform);
+  std::string error;
+  ASSERT_TRUE(GameBoot::Start(loop, &error)) << error;
+  {
+    LevelReplaySession session(loop);
+    ASSERT_TRUE(session.Open("1000:1", "3", &error)) << error;
+    LevelReplayDriver& d = session.Driver();
+    d.SetRecording(true);
+    // Runs until the level in play shows a dialogue waiting for a tap; returns its runner.
+    auto untilDialogue = [&]() -> LEManager* {
+      for (int64_t end = session.Frames() + 600; session.Frames() < end;) {
+        session.Run(session.Frames() + 1);
+        if (session.Runner() && d.DialogueWaiting()) return session.Runner();
+      }
+      return nullptr;
+    };
+    auto tapDialogue = [](LEManager& runner) {
+      HUD_Dialog* box = HUD_Dialog::Of(runner);
+      return HUD_Buttons::TapCommand(HUD_Buttons::Command::Dismiss, [box] {
+        if (box) box->Dismiss();
+      });
+    };
+    LEManager* first = untilDialogue();
+    ASSERT_NE(first, nullptr);
+    const uint64_t firstSerial = first->PlaySerial();
+    ASSERT_TRUE(tapDialogue(*first));
+    std::string why;
+    for (const char* button : {"pause", "menu.restart", "menu.restart.ok"}) {
+      ASSERT_TRUE(d.Execute(LevelCommand::Pressing(d.Frame(), button), &why)) << button << ": " << why;
+      session.Run(session.Frames() + 30);
+    }
+    LEManager* second = untilDialogue();
+    ASSERT_NE(second, nullptr);
+    EXPECT_GT(second->PlaySerial(), firstSerial);
+    EXPECT_TRUE(HUD_Dialog::Of(*second)->IsWaitingForPlayer());
+    const size_t dismissalsBefore = d.Recorded().size();
+    EXPECT_TRUE(tapDialogue(*second));
+    EXPECT_EQ(d.Recorded().size(), dismissalsBefore + 1);
+    EXPECT_TRUE(d.Execute(LevelCommand::Pressing(d.Frame(), "pause"), &why)) << "the restarted level: " << why;
+  }
+}
+
 }  // namespace

@@ -22,37 +22,21 @@ namespace ug {
 
 namespace {
 
-// Grow curves used until the catalogue's are loaded: straight from 0 to 1.
-GDAnimCurve DefaultGrow() {
-  return GDAnimCurve::Linear(0, 0, 1, 1);
+// The grow curve where the catalogue has none: straight from 0 to 1.
+const GDAnimCurve& DefaultGrow() {
+  static const GDAnimCurve straight = GDAnimCurve::Linear(0, 0, 1, 1);
+  return straight;
 }
-
-bool curvesFromEngine = false;
 
 }  // namespace
 
-GDAnimCurve TowerPlacement::GV_BuildScaleXZ = DefaultGrow();
-GDAnimCurve TowerPlacement::GV_BuildScaleY = DefaultGrow();
-GDAnimCurve TowerPlacement::GV_UpgradeScaleXZ = DefaultGrow();
-GDAnimCurve TowerPlacement::GV_UpgradeScaleY = DefaultGrow();
-
-void TowerPlacement::LoadCurves(const GDAssetAnimCurveData& curves) {
-  auto take = [&](const char* set, int idx, GDAnimCurve& into) {
-    const AssetData_AnimCurveSet* s = curves.GetAsset(set);
+TowerGrowCurves TowerGrowCurves::From(const GDAssetAnimCurveData* curves) {
+  auto take = [curves](const char* set, int idx) {
+    const AssetData_AnimCurveSet* s = curves ? curves->GetAsset(set) : nullptr;
     const GDAnimCurve* c = s ? s->GetCurve(idx) : nullptr;
-    if (c && !c->keys.empty()) {
-      into = *c;
-    }
+    return c && !c->keys.empty() ? c : &DefaultGrow();
   };
-  take("BuildTower", 0, GV_BuildScaleXZ);
-  take("BuildTower", 1, GV_BuildScaleY);
-  take("UpgradeTower", 0, GV_UpgradeScaleXZ);
-  take("UpgradeTower", 1, GV_UpgradeScaleY);
-}
-
-void TowerPlacement::ResetCurves() {
-  GV_BuildScaleXZ = GV_BuildScaleY = GV_UpgradeScaleXZ = GV_UpgradeScaleY = DefaultGrow();
-  curvesFromEngine = false;
+  return {take("BuildTower", 0), take("BuildTower", 1), take("UpgradeTower", 0), take("UpgradeTower", 1)};
 }
 
 TowerPlacement* TowerPlacement::SetUpSpot(engine::GameObject& spot, const LevelSceneSpot& data) {
@@ -100,12 +84,7 @@ void TowerPlacement::Awake() {
     engine::GameObject* holder = gameObject().GetChild(0);
     visual = holder && holder->childCount() > 0 ? holder->GetChild(0) : holder;
   }
-  if (!curvesFromEngine) {
-    if (const GDAssetAnimCurveData* curves = LEEngineHost::Above(*this).GetAnimCurveCatalogue()) {
-      LoadCurves(*curves);
-      curvesFromEngine = true;
-    }
-  }
+  grow_ = TowerGrowCurves::From(LEEngineHost::Above(*this).GetAnimCurveCatalogue());
 }
 
 void TowerPlacement::RemapReferences(const engine::CloneContext& context) {
@@ -177,7 +156,7 @@ void TowerPlacement::BuildTower(TowerBase* tb, const GDTowerItem& wd) {
   Tower->SetPowerUp(false);
   Tower->BuildingStarted(wd);
   Tower->gameObject().SetActive(true);
-  ScaleContainer(GV_BuildScaleXZ, GV_BuildScaleY, 0);
+  ScaleContainer(*grow_.buildXZ, *grow_.buildY, 0);
   Tower->PlayOnShot(0);
 }
 
@@ -279,9 +258,9 @@ void TowerPlacement::Step(float dt) {
       statusTimer += dt;
       statusCompletionRatio = busyTimer > 0 ? std::clamp(statusTimer / busyTimer, 0.0f, 1.0f) : 1.0f;
       if (building) {
-        ScaleContainer(GV_BuildScaleXZ, GV_BuildScaleY, statusCompletionRatio);
+        ScaleContainer(*grow_.buildXZ, *grow_.buildY, statusCompletionRatio);
       } else {
-        ScaleContainer(GV_UpgradeScaleXZ, GV_UpgradeScaleY, statusCompletionRatio);
+        ScaleContainer(*grow_.upgradeXZ, *grow_.upgradeY, statusCompletionRatio);
       }
       if (statusCompletionRatio < 1.0f) {
         break;

@@ -40,18 +40,23 @@ enum class TowerPlacementStatus : int32_t {
 // touch ray's default mask includes it.
 inline constexpr int TowerPlacementLayer = 14;
 
+// The build and upgrade grow curves (progress 0..1 -> scale factor): curves 0 and 1 of
+// the sets "BuildTower" and "UpgradeTower" of a curve catalogue, straight from 0 to 1
+// where it has none. They point into the catalogue, which outlives the level's spots.
+struct TowerGrowCurves {
+  const GDAnimCurve* buildXZ;
+  const GDAnimCurve* buildY;
+  const GDAnimCurve* upgradeXZ;
+  const GDAnimCurve* upgradeY;
+
+  static TowerGrowCurves From(const GDAssetAnimCurveData* curves);
+};
+
 class TowerPlacement : public engine::Component, public LESpotHooks, public CylinderGridPlacement {
  public:
   static constexpr const char* ClassName = "TowerPlacement";
   static constexpr float TouchRadius = 0.12f;
   static constexpr float SellTowerTime = 2.0f;
-
-  // Build and upgrade grow curves (progress 0..1 -> scale factor), class-wide.
-  static GDAnimCurve GV_BuildScaleXZ, GV_BuildScaleY, GV_UpgradeScaleXZ, GV_UpgradeScaleY;
-  // Copies curves 0 and 1 of the sets "BuildTower" and "UpgradeTower"; a missing set
-  // or curve keeps the current one.
-  static void LoadCurves(const GDAssetAnimCurveData& curves);
-  static void ResetCurves();
 
   // Turns a level scene's spot object into a placement: the component, its touch
   // collider on TowerPlacementLayer, and the visual child the grow-in event scales
@@ -111,6 +116,8 @@ class TowerPlacement : public engine::Component, public LESpotHooks, public Cyli
   const GDTowerItem* GetPendingData() const;
   // The spot's visual (scaled by the grow-in event), or null.
   engine::GameObject* GetVisual() const { return visual; }
+  // The grow curves of the host's catalogue, taken when the spot wakes.
+  const TowerGrowCurves& GrowCurves() const { return grow_; }
 
   // ---- state ----
   TowerBase* Tower = nullptr;
@@ -128,6 +135,7 @@ class TowerPlacement : public engine::Component, public LESpotHooks, public Cyli
   void ReturnTowerToPool();
 
   engine::GameObject* visual = nullptr;
+  TowerGrowCurves grow_ = TowerGrowCurves::From(nullptr);
 };
 
 }  // namespace ug

@@ -148,7 +148,7 @@ TEST_F(TowerPlacementSpotTest, GrowCurvesScaleTheTowerContainer) {
   set.CurveList = {ug::GDAnimCurve::Linear(0, 0, 1, 2), ug::GDAnimCurve::Linear(0, 1, 1, 3)};
   curves.AssetList = {set};
   curves.UpdateInternalData();
-  ug::TowerPlacement::LoadCurves(curves);
+  host.animCurves = &curves;
   StartLevel();
   ug::TowerPlacement* tp = spots[0];
   ASSERT_TRUE(tp->BuildFromPool(Data(tower::Pea1)));
@@ -158,7 +158,7 @@ TEST_F(TowerPlacementSpotTest, GrowCurvesScaleTheTowerContainer) {
   EXPECT_FLOAT_EQ(s.y, 2.0f);
   EXPECT_FLOAT_EQ(s.z, 1.0f);
   // The upgrade set is absent: the upgrade keeps its straight default.
-  EXPECT_FLOAT_EQ(ug::TowerPlacement::GV_UpgradeScaleXZ.Evaluate(0.25f), 0.25f);
+  EXPECT_FLOAT_EQ(tp->GrowCurves().upgradeXZ->Evaluate(0.25f), 0.25f);
 }
 
 // With the level's own avatar: her range trigger finds the spots' touch colliders.

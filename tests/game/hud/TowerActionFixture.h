@@ -84,7 +84,6 @@ class TowerActionTest : public LevelRunnerTest {
 
   void SetUp() override {
     LevelRunnerTest::SetUp();
-    ug::TowerPlacement::ResetCurves();
     gd = ug::GDManager::Create();
     //            id             lvl cost sell build range boostMul prefab
     towers = {Tower(tower::Pea1, 1, 10, 5, 3, 1.0f, 0.5f, "TestTowerPeashooter"),
@@ -123,7 +122,6 @@ class TowerActionTest : public LevelRunnerTest {
   }
 
   void TearDown() override {
-    ug::TowerPlacement::ResetCurves();
     pd.reset();
     gd.reset();
     LevelRunnerTest::TearDown();

@@ -22,9 +22,7 @@ GDAnimCurve Curve(std::initializer_list<std::pair<float, float>> points) {
   return c;
 }
 
-bool curvesLoaded = false;
-
-// Built-in looks, used until the curve sets are loaded.
+// Built-in looks, where the catalogue has no curve sets.
 const GDAnimCurve DefaultDmgScrPosY = Curve({{0, 0}, {0.3f, 40}, {1, 60}});
 const GDAnimCurve DefaultDmgScale = Curve({{0, 0.5f}, {0.15f, 1.3f}, {0.4f, 1}, {1, 0.9f}});
 const GDAnimCurve DefaultDmgAlpha = Curve({{0, 1}, {0.6f, 1}, {1, 0}});
@@ -35,63 +33,33 @@ constexpr float DefaultDuration = 0.75f, DefaultRandomXYRng = 0.05f, DefaultRand
 
 }  // namespace
 
-GDAnimCurve DamageTextSS::GV_DMG_ScrPosY = DefaultDmgScrPosY;
-GDAnimCurve DamageTextSS::GV_DMG_Scale = DefaultDmgScale;
-GDAnimCurve DamageTextSS::GV_DMG_Alpha = DefaultDmgAlpha;
-GDAnimCurve DamageTextSS::GV_Mana_ScrPosY = DefaultManaScrPosY;
-GDAnimCurve DamageTextSS::GV_Mana_Scale = DefaultManaScale;
-GDAnimCurve DamageTextSS::GV_Mana_Alpha = DefaultManaAlpha;
-float DamageTextSS::GV_DMG_Duration = DefaultDuration;
-float DamageTextSS::GV_DMG_RandomXYRng = DefaultRandomXYRng;
-float DamageTextSS::GV_DMG_RandomXYScale = DefaultRandomXYScale;
-
-void DamageTextSS::ResetCurves() {
-  GV_DMG_ScrPosY = DefaultDmgScrPosY;
-  GV_DMG_Scale = DefaultDmgScale;
-  GV_DMG_Alpha = DefaultDmgAlpha;
-  GV_Mana_ScrPosY = DefaultManaScrPosY;
-  GV_Mana_Scale = DefaultManaScale;
-  GV_Mana_Alpha = DefaultManaAlpha;
-  GV_DMG_Duration = DefaultDuration;
-  GV_DMG_RandomXYRng = DefaultRandomXYRng;
-  GV_DMG_RandomXYScale = DefaultRandomXYScale;
-}
-
-void DamageTextSS::LoadCurves(const GDAssetAnimCurveData& curves) {
-  curvesLoaded = true;
-  if (const AssetData_AnimCurveSet* set = curves.GetAsset("DamageText")) {
-    if (const GDAnimCurve* c = set->GetCurve(0)) {
-      GV_DMG_ScrPosY = *c;
+FloatingTextTuning FloatingTextTuning::From(const GDAssetAnimCurveData* curves) {
+  FloatingTextTuning t{&DefaultDmgScrPosY,  &DefaultDmgScale,  &DefaultDmgAlpha,
+                       &DefaultManaScrPosY, &DefaultManaScale, &DefaultManaAlpha,
+                       DefaultDuration,     DefaultRandomXYRng, DefaultRandomXYScale};
+  auto take = [](const AssetData_AnimCurveSet& set, int idx, const GDAnimCurve*& into) {
+    if (const GDAnimCurve* c = set.GetCurve(idx)) {
+      into = c;
     }
-    if (const GDAnimCurve* c = set->GetCurve(1)) {
-      GV_DMG_Scale = *c;
-    }
-    if (const GDAnimCurve* c = set->GetCurve(2)) {
-      GV_DMG_Alpha = *c;
-    }
-    GV_DMG_Duration = set->GetFloat(0, GV_DMG_Duration);
-    GV_DMG_RandomXYRng = set->GetFloat(1, GV_DMG_RandomXYRng);
-    GV_DMG_RandomXYScale = set->GetFloat(2, GV_DMG_RandomXYScale);
+  };
+  if (const AssetData_AnimCurveSet* set = curves ? curves->GetAsset("DamageText") : nullptr) {
+    take(*set, 0, t.dmgScrPosY);
+    take(*set, 1, t.dmgScale);
+    take(*set, 2, t.dmgAlpha);
+    t.duration = set->GetFloat(0, t.duration);
+    t.randomXYRng = set->GetFloat(1, t.randomXYRng);
+    t.randomXYScale = set->GetFloat(2, t.randomXYScale);
   }
-  if (const AssetData_AnimCurveSet* set = curves.GetAsset("ManaText")) {
-    if (const GDAnimCurve* c = set->GetCurve(0)) {
-      GV_Mana_ScrPosY = *c;
-    }
-    if (const GDAnimCurve* c = set->GetCurve(1)) {
-      GV_Mana_Scale = *c;
-    }
-    if (const GDAnimCurve* c = set->GetCurve(2)) {
-      GV_Mana_Alpha = *c;
-    }
+  if (const AssetData_AnimCurveSet* set = curves ? curves->GetAsset("ManaText") : nullptr) {
+    take(*set, 0, t.manaScrPosY);
+    take(*set, 1, t.manaScale);
+    take(*set, 2, t.manaAlpha);
   }
+  return t;
 }
 
 void DamageTextSS::Init(engine::GameObject* cam) {
-  if (!curvesLoaded) {
-    if (const GDAssetAnimCurveData* curves = LEEngineHost::Above(*this).GetAnimCurveCatalogue()) {
-      LoadCurves(*curves);
-    }
-  }
+  tuning_ = FloatingTextTuning::From(LEEngineHost::Above(*this).GetAnimCurveCatalogue());
   scale = 0;
   position = engine::Vector3(0, 0, 0);
   theCamera = cam;
@@ -105,14 +73,14 @@ void DamageTextSS::Set(const engine::Vector3& pos, const engine::Vector3& norm, 
   text = std::to_string(damage);
   isDamageText = isDmgTxt;
   position = pos + 0.15f * norm;
-  const GDAnimCurve& scaleCurve = isDamageText ? GV_DMG_Scale : GV_Mana_Scale;
-  const GDAnimCurve& riseCurve = isDamageText ? GV_DMG_ScrPosY : GV_Mana_ScrPosY;
-  const GDAnimCurve& alphaCurve = isDamageText ? GV_DMG_Alpha : GV_Mana_Alpha;
+  const GDAnimCurve& scaleCurve = *(isDamageText ? tuning_.dmgScale : tuning_.manaScale);
+  const GDAnimCurve& riseCurve = *(isDamageText ? tuning_.dmgScrPosY : tuning_.manaScrPosY);
+  const GDAnimCurve& alphaCurve = *(isDamageText ? tuning_.dmgAlpha : tuning_.manaAlpha);
   scale = scaleCurve.Evaluate(0);
   screenOffsetY = riseCurve.Evaluate(0);
   color = c;
   color.a = alphaCurve.Evaluate(0);
-  const float jitter = GV_DMG_RandomXYRng * GV_DMG_RandomXYScale;
+  const float jitter = tuning_.randomXYRng * tuning_.randomXYScale;
   position.x += engine::Random::Range(-jitter, jitter);
   position.y += engine::Random::Range(-jitter, jitter);
   gameObject().SetActive(true);
@@ -128,16 +96,16 @@ void DamageTextSS::Step(float unscaledDt) {
     return;
   }
   timer += unscaledDt;
-  if (timer > GV_DMG_Duration) {
+  if (timer > tuning_.duration) {
     gameObject().SetActive(false);
     if (pool) {
       pool->ReturnDamageTextSS(this);
     }
     return;
   }
-  scale = (isDamageText ? GV_DMG_Scale : GV_Mana_Scale).Evaluate(timer);
-  screenOffsetY = (isDamageText ? GV_DMG_ScrPosY : GV_Mana_ScrPosY).Evaluate(timer);
-  color.a = (isDamageText ? GV_DMG_Alpha : GV_Mana_Alpha).Evaluate(timer);
+  scale = (isDamageText ? tuning_.dmgScale : tuning_.manaScale)->Evaluate(timer);
+  screenOffsetY = (isDamageText ? tuning_.dmgScrPosY : tuning_.manaScrPosY)->Evaluate(timer);
+  color.a = (isDamageText ? tuning_.dmgAlpha : tuning_.manaAlpha)->Evaluate(timer);
   Apply();
 }
 

@@ -18,25 +18,36 @@ namespace ug {
 struct GDAssetAnimCurveData;
 class LEManagerPool;
 
+// How the floating texts play: the damage texts' rise on screen (pixels), scale and
+// alpha over their life, the mana texts' own three, how long a text shows and its
+// random offset (range x scale). Curves 0-2 and floats 0-2 of the set "DamageText",
+// curves 0-2 of "ManaText", the built-in looks where a catalogue has none. The curves
+// point into the catalogue (or the built-ins), which outlives the texts.
+struct FloatingTextTuning {
+  const GDAnimCurve* dmgScrPosY;
+  const GDAnimCurve* dmgScale;
+  const GDAnimCurve* dmgAlpha;
+  const GDAnimCurve* manaScrPosY;
+  const GDAnimCurve* manaScale;
+  const GDAnimCurve* manaAlpha;
+  float duration;
+  float randomXYRng;
+  float randomXYScale;
+
+  static FloatingTextTuning From(const GDAssetAnimCurveData* curves);
+};
+
 class DamageTextSS : public engine::Component {
  public:
   static constexpr const char* PrefabKey = "DamageTextSS";
 
-  // Tunables shared by every text; LoadCurves replaces them from the curve sets
-  // "DamageText" (curves 0-2, floats 0-2) and "ManaText" (curves 0-2).
-  static GDAnimCurve GV_DMG_ScrPosY, GV_DMG_Scale, GV_DMG_Alpha;
-  static GDAnimCurve GV_Mana_ScrPosY, GV_Mana_Scale, GV_Mana_Alpha;
-  static float GV_DMG_Duration;
-  static float GV_DMG_RandomXYRng;
-  static float GV_DMG_RandomXYScale;
-  static void LoadCurves(const GDAssetAnimCurveData& curves);
-  // The built-in tunables again (tests).
-  static void ResetCurves();
   // The "DamageTextSS" prefab: an object with the text component.
   static engine::GameObject* Build(engine::GameObject* parent);
 
-  // Scale and position zero, the camera stored.
+  // Scale and position zero, the camera stored, the tuning taken from the host's curves.
   void Init(engine::GameObject* cam);
+  const FloatingTextTuning& Tuning() const { return tuning_; }
+  void SetTuning(const FloatingTextTuning& tuning) { tuning_ = tuning; }
   // Shows floor(dmg) at pos + 0.15 x norm in `color`; damage or mana curves by kind.
   void Set(const engine::Vector3& pos, const engine::Vector3& norm, float dmg, const engine::Color& color,
            bool isDmgTxt);
@@ -71,6 +82,7 @@ class DamageTextSS : public engine::Component {
   engine::Color color{1, 1, 1, 1};
   engine::GameObject* theCamera = nullptr;
   LEManagerPool* pool = nullptr;
+  FloatingTextTuning tuning_ = FloatingTextTuning::From(nullptr);
 };
 
 }  // namespace ug

@@ -21,7 +21,6 @@ class DamageTextTest : public ::testing::Test {
     text = world.CreateGameObject("Text")->AddComponent<DamageTextSS>();
     text->Init(nullptr);
   }
-  void TearDown() override { DamageTextSS::ResetCurves(); }
 
   engine::World world;
   DamageTextSS* text = nullptr;
@@ -40,8 +39,8 @@ TEST_F(DamageTextTest, CurveSetsReplaceTheDamageAndManaLooksAndTheDuration) {
                     GDAnimCurve::Linear(0, 1, 1, 1)};
   curves.AssetList = {damage, mana};
   curves.UpdateInternalData();
-  DamageTextSS::LoadCurves(curves);
-  EXPECT_FLOAT_EQ(DamageTextSS::GV_DMG_Duration, 0.5f);
+  text->SetTuning(FloatingTextTuning::From(&curves));
+  EXPECT_FLOAT_EQ(text->Tuning().duration, 0.5f);
 
   text->Set(engine::Vector3(1, 2, 3), engine::Vector3(0, 1, 0), 7.8f, engine::Color(1, 0, 0, 1), true);
   EXPECT_EQ(text->GetDamage(), 7);

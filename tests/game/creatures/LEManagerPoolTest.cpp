@@ -180,16 +180,16 @@ TEST_F(PoolTest, FloatingTextsAreLentFromTheEndShownAndComeBackAfterTheirDuratio
   EXPECT_FALSE(last->IsDamageText());
   EXPECT_EQ(last->GetColor().r, pool->ColorManaText.r);
   EXPECT_NEAR(last->GetPosition().z, 0.15f, 1e-5f);
-  const float jitter = DamageTextSS::GV_DMG_RandomXYRng * DamageTextSS::GV_DMG_RandomXYScale;
+  const float jitter = last->Tuning().randomXYRng * last->Tuning().randomXYScale;
   EXPECT_LE(std::abs(last->GetPosition().y - 5), jitter);
 
   pool->AddManaTextSS(engine::Vector3(0, 0, 0), engine::Vector3(0, 1, 0), 1);
   pool->AddManaTextSS(engine::Vector3(0, 0, 0), engine::Vector3(0, 1, 0), 1);  // none free: not shown
   EXPECT_EQ(pool->GetActiveDamageTexts().size(), 2u);
 
-  last->Step(DamageTextSS::GV_DMG_Duration * 0.5f);
+  last->Step(last->Tuning().duration * 0.5f);
   EXPECT_TRUE(last->gameObject().activeSelf());
-  last->Step(DamageTextSS::GV_DMG_Duration);
+  last->Step(last->Tuning().duration);
   EXPECT_FALSE(last->gameObject().activeSelf());
   EXPECT_EQ(pool->GetInactiveDamageTexts(), (std::vector<DamageTextSS*>{last}));
 }

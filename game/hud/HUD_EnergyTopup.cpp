@@ -17,31 +17,33 @@
 
 namespace ug {
 
-GDAnimCurve HUD_EnergyTopup::GV_ShakePosX = GDAnimCurve{{{0.0f, 0.0f, 0, 0},
-                                                         {0.1f, 1.0f, 0, 0},
-                                                         {0.2f, -1.0f, 0, 0},
-                                                         {0.3f, 0.6f, 0, 0},
-                                                         {0.4f, -0.3f, 0, 0},
-                                                         {0.5f, 0.0f, 0, 0}}};
-float HUD_EnergyTopup::GV_ShakeDuration = 0.5f;
-
 namespace {
 
 using HUD_Links::HostOf;
 
-bool curvesFromEngine = false;
+const GDAnimCurve DefaultShake{{{0.0f, 0.0f, 0, 0},
+                                {0.1f, 1.0f, 0, 0},
+                                {0.2f, -1.0f, 0, 0},
+                                {0.3f, 0.6f, 0, 0},
+                                {0.4f, -0.3f, 0, 0},
+                                {0.5f, 0.0f, 0, 0}}};
+constexpr float DefaultShakeDuration = 0.5f;
 
 }  // namespace
 
-void HUD_EnergyTopup::LoadCurves(const GDAssetAnimCurveData& curves) {
-  const AssetData_AnimCurveSet* set = curves.GetAsset("ResourceShake");
+HUD_EnergyTopup::HUD_EnergyTopup() { TakeShake(nullptr); }
+
+void HUD_EnergyTopup::TakeShake(const GDAssetAnimCurveData* curves) {
+  shakePosX = &DefaultShake;
+  shakeDuration = DefaultShakeDuration;
+  const AssetData_AnimCurveSet* set = curves ? curves->GetAsset("ResourceShake") : nullptr;
   if (!set) {
     return;
   }
   if (const GDAnimCurve* c = set->GetCurve(0); c && !c->keys.empty()) {
-    GV_ShakePosX = *c;
+    shakePosX = c;
   }
-  GV_ShakeDuration = set->GetFloat(0, GV_ShakeDuration);
+  shakeDuration = set->GetFloat(0, shakeDuration);
 }
 
 LEManager* HUD_EnergyTopup::Runner() const {
@@ -65,12 +67,7 @@ void HUD_EnergyTopup::Refresh() {
 }
 
 void HUD_EnergyTopup::Init() {
-  if (!curvesFromEngine) {
-    if (const GDAssetAnimCurveData* curves = HostOf(Runner()).GetAnimCurveCatalogue()) {
-      LoadCurves(*curves);
-      curvesFromEngine = true;
-    }
-  }
+  TakeShake(HostOf(Runner()).GetAnimCurveCatalogue());
   state = TransitionState::InsufficentEnergyIn;
   stateTimer = 0;
   panelScale = 0;
@@ -103,9 +100,9 @@ void HUD_EnergyTopup::ManualUpdate(float t, float fixedStep) {
     }
   }
   if (goldShaking) {
-    goldOffsetX = goldShakeTimer < GV_ShakeDuration ? GV_ShakePosX.Evaluate(goldShakeTimer) : 0.0f;
+    goldOffsetX = goldShakeTimer < shakeDuration ? shakePosX->Evaluate(goldShakeTimer) : 0.0f;
     goldShakeTimer += fixedStep;
-    if (goldShakeTimer > GV_ShakeDuration) {
+    if (goldShakeTimer > shakeDuration) {
       goldShaking = false;
       goldOffsetX = 0;
     }

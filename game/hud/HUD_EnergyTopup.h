@@ -30,11 +30,7 @@ class HUD_EnergyTopup : public engine::Component {
     Done = 6,
   };
 
-  // The gold figure's shake, from the curve set "ResourceShake" when the catalogue
-  // has it (a short wobble otherwise).
-  static GDAnimCurve GV_ShakePosX;
-  static float GV_ShakeDuration;
-  static void LoadCurves(const GDAssetAnimCurveData& curves);
+  HUD_EnergyTopup();
 
   void Init();
   void Update() override;
@@ -64,6 +60,13 @@ class HUD_EnergyTopup : public engine::Component {
   LEManager* Runner() const;
   LEManagerHUD* HUD() const;
   void Refresh();
+  void TakeShake(const GDAssetAnimCurveData* curves);
+
+  // The gold figure's shake, from the curve set "ResourceShake" of the host's catalogue
+  // when the panel opens (a short wobble where it has none); the curve points into the
+  // catalogue, which outlives the panel.
+  const GDAnimCurve* shakePosX;
+  float shakeDuration;
 };
 
 }  // namespace ug

@@ -298,9 +298,7 @@ void Animator::FireEvents(int layer, int state, float from, float to) {
   }
 }
 
-void Animator::Advance(int layer, int state, float& time, float dt) {
-  (void)layer;
-  const AnimatorStateDesc& s = controller_->layers[layer].states[state];
+void Animator::Advance(const AnimatorStateDesc& s, float& time, float dt) const {
   if (s.length <= 0) {
     if (dt > 0) time = std::max(time, 1.0f);
     return;
@@ -369,30 +367,40 @@ void Animator::Tick(float dt) {
       if (serial_ != startSerial_) return;
     }
   }
-  for (int li = 0; li < layerCount(); ++li) {
+  // Hooks (events, behaviours, state changes) may replace the controller or jump: every
+  // one is followed by a look at the serial, so the layer and state references below
+  // are only used while they still stand.
+  const int count = layerCount();
+  for (int li = 0; li < count; ++li) {
     const uint64_t serial = serial_;
     const AnimatorLayerDesc& desc = controller_->layers[li];
-    int cur = layers_[li].current;
-    float prev = layers_[li].time;
+    LayerRuntime& l = layers_[li];
+    const int cur = l.current;
+    const AnimatorStateDesc& state = desc.states[cur];
+    const float prev = l.time;
     float now = prev;
-    Advance(li, cur, now, dt);
-    layers_[li].time = now;
-    FireEvents(li, cur, prev, now);
-    if (serial != serial_) return;
-    if (auto& list = layers_[li].behaviours[cur]; !list.empty()) {
+    Advance(state, now, dt);
+    l.time = now;
+    if (!state.events.empty()) {
+      FireEvents(li, cur, prev, now);
+      if (serial != serial_) return;
+    }
+    if (auto& list = l.behaviours[cur]; !list.empty()) {
       AnimatorStateInfo info = Info(li, cur, now);
       for (size_t i = 0; i < list.size(); ++i) list[i]->OnStateUpdate(*this, info, li);
       if (serial != serial_) return;
     }
-    if (layers_[li].next >= 0) {
-      int next = layers_[li].next;
-      float nprev = layers_[li].nextTime;
+    if (l.next >= 0) {
+      const int next = l.next;
+      const AnimatorStateDesc& nextState = desc.states[next];
+      const float nprev = l.nextTime;
       float nnow = nprev;
-      Advance(li, next, nnow, dt);
-      layers_[li].nextTime = nnow;
-      FireEvents(li, next, nprev, nnow);
-      if (serial != serial_) return;
-      LayerRuntime& l = layers_[li];
+      Advance(nextState, nnow, dt);
+      l.nextTime = nnow;
+      if (!nextState.events.empty()) {
+        FireEvents(li, next, nprev, nnow);
+        if (serial != serial_) return;
+      }
       l.transitionElapsed += dt;
       if (l.transitionElapsed >= l.transitionDuration) {
         int old = l.current;
@@ -405,7 +413,6 @@ void Animator::Tick(float dt) {
       }
       continue;
     }
-    const AnimatorStateDesc& state = desc.states[cur];
     const AnimatorTransitionDesc* chosen = nullptr;
     for (const AnimatorTransitionDesc& t : desc.anyStateTransitions) {
       if (!t.canTransitionToSelf && t.to == cur) continue;

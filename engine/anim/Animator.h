@@ -137,7 +137,7 @@ class Animator : public Component {
   void WarnOnce(uint32_t hash, const std::string& text);
   AnimatorStateInfo Info(int layer, int state, float time) const;
   float StateRate(const AnimatorStateDesc& s) const;
-  void Advance(int layer, int state, float& time, float dt);
+  void Advance(const AnimatorStateDesc& s, float& time, float dt) const;
   void FireEvents(int layer, int state, float from, float to);
   bool ConditionsHold(const AnimatorTransitionDesc& t) const;
   bool ExitTimeReached(const AnimatorTransitionDesc& t, const AnimatorStateDesc& s, float prev, float now) const;

@@ -20,11 +20,15 @@ AudioEngine* g_fallback = nullptr;
 AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
   sources_.reserve(SourceRoom);
+  sounding_.reserve(SourceRoom);
   if (!g_current || g_current == g_fallback) g_current = this;
 }
 
 AudioEngine::~AudioEngine() {
-  for (AudioSource* s : sources_) s->engine_ = nullptr;
+  for (AudioSource* s : sources_) {
+    s->engine_ = nullptr;
+    s->sounding_ = false;
+  }
   if (g_current == this) g_current = nullptr;
 }
 
@@ -55,13 +59,24 @@ void AudioEngine::Register(AudioSource& s) {
                              [](const AudioSource* x, uint64_t id) { return x->id_ < id; });
   sources_.insert(it, &s);
   s.engine_ = this;
+  if (s.HasVoice()) Sounding(s);
 }
 
 void AudioEngine::Unregister(AudioSource& s) {
   if (s.engine_ != this) return;
   auto it = std::find(sources_.begin(), sources_.end(), &s);
   if (it != sources_.end()) sources_.erase(it);
+  if (s.sounding_) {
+    sounding_.erase(std::find(sounding_.begin(), sounding_.end(), &s));
+    s.sounding_ = false;
+  }
   s.engine_ = nullptr;
+}
+
+void AudioEngine::Sounding(AudioSource& s) {
+  if (s.engine_ != this || s.sounding_) return;
+  sounding_.push_back(&s);
+  s.sounding_ = true;
 }
 
 float AudioEngine::SourceGain(const AudioSource& s) const {
@@ -138,12 +153,22 @@ void AudioEngine::Mix(float* out, int frames) {
 }
 
 void AudioEngine::Advance(int frames) {
-  for (AudioSource* s : sources_) {
-    if (Held(*s)) continue;
-    if (s->main_.active && !s->paused_) AdvanceVoice(s->main_, s->loop, Step(*s, *s->main_.clip), frames);
-    for (AudioSource::Voice& v : s->oneShots_)
-      if (v.active) AdvanceVoice(v, false, Step(*s, *v.clip), frames);
+  // Voices advance each on their own, so the order of the list does not matter; a
+  // source found silent leaves it (Play and PlayOneShot put it back).
+  size_t kept = 0;
+  for (AudioSource* s : sounding_) {
+    if (!Held(*s)) {
+      if (s->main_.active && !s->paused_) AdvanceVoice(s->main_, s->loop, Step(*s, *s->main_.clip), frames);
+      for (AudioSource::Voice& v : s->oneShots_)
+        if (v.active) AdvanceVoice(v, false, Step(*s, *v.clip), frames);
+    }
+    if (s->HasVoice()) {
+      sounding_[kept++] = s;
+    } else {
+      s->sounding_ = false;
+    }
   }
+  sounding_.resize(kept);
 }
 
 void AudioEngine::Update(float unscaledSeconds) {

@@ -54,6 +54,8 @@ class AudioEngine {
   size_t sourceCount() const { return sources_.size(); }
   void Register(AudioSource& source);
   void Unregister(AudioSource& source);
+  // A registered source started a voice: Advance looks at it until it falls silent.
+  void Sounding(AudioSource& source);
 
  private:
   bool Held(const AudioSource& s) const { return listenerPause && !s.ignoreListenerPause; }
@@ -69,6 +71,9 @@ class AudioEngine {
   // towers, bullets) do not grow the list.
   static constexpr size_t SourceRoom = 1024;
   std::vector<AudioSource*> sources_;  // creation-id order
+  // The registered sources that started a voice since Advance last found them silent
+  // (the rest have nothing to advance): a level holds many quiet sources.
+  std::vector<AudioSource*> sounding_;
   std::vector<float> scratch_;
 };
 

@@ -53,6 +53,7 @@ void AudioSource::Play() {
   main_.clip = clip_;
   main_.volumeScale = 1;
   main_.active = true;
+  engine_->Sounding(*this);
   // Backwards playback starts from the end.
   main_.position = pitch_ < 0 ? static_cast<double>(clip_->samples()) - 1e-6 : 0.0;
 }
@@ -79,6 +80,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> c, float volumeSc
   slot->clip = std::move(c);
   slot->volumeScale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
   slot->active = true;
+  engine_->Sounding(*this);
   slot->position = pitch_ < 0 ? static_cast<double>(slot->clip->samples()) - 1e-6 : 0.0;
 }
 
@@ -98,6 +100,12 @@ bool AudioSource::isPlaying() const {
   for (const Voice& v : oneShots_)
     if (v.active) return true;
   return false;
+}
+
+bool AudioSource::HasVoice() const {
+  bool any = main_.active;
+  for (const Voice& v : oneShots_) any = any || v.active;
+  return any;
 }
 
 float AudioSource::time() const {

@@ -64,8 +64,12 @@ class AudioSource : public Component {
     bool active = false;
   };
 
+  // A voice is started (paused or held ones too): there is something to advance.
+  bool HasVoice() const;
+
   uint64_t id_;
   AudioEngine* engine_ = nullptr;
+  bool sounding_ = false;  // on its engine's list of sources with a voice to advance
   std::shared_ptr<const AudioClip> clip_;
   float volume_ = 1;
   float pitch_ = 1;

@@ -166,6 +166,40 @@ TEST_F(AudioTest, ResamplingInterpolatesAndPitchShortensTheMix) {
   EXPECT_FALSE(s->isPlaying());
 }
 
+// Only sounding sources are advanced: one that fell silent is taken up again when it
+// plays again, and one destroyed or moved to another engine while sounding is let go.
+TEST_F(AudioTest, SourcesThatFallSilentAdvanceAgainWhenPlayedAgain) {
+  AudioSource* again = Source("again");
+  AudioSource* gone = Source("gone");
+  again->SetClip(Constant(0.1f, 0.5f));
+  gone->SetClip(Constant(0.1f, 1.0f));
+  again->Play();
+  gone->Play();
+  Run(0.6f);
+  EXPECT_FALSE(again->isPlaying());
+  Destroy(&gone->gameObject());
+  again->PlayOneShot(Constant(0.1f, 0.2f));
+  Run(0.1f);
+  EXPECT_TRUE(again->isPlaying());
+  Run(0.2f);
+  EXPECT_FALSE(again->isPlaying()) << "the one-shot advanced and ended";
+  again->Play();
+  Run(0.3f);
+  EXPECT_NEAR(again->time(), 0.3f, 1e-3f);
+  {
+    AudioEngine other;
+    other.Register(*again);
+    Run(0.1f);
+    EXPECT_NEAR(again->time(), 0.3f, 1e-3f) << "the first engine no longer advances it";
+    other.Update(0.1f);
+    EXPECT_NEAR(again->time(), 0.4f, 1e-3f);
+  }
+  audio.Register(*again);
+  again->Play();
+  Run(0.2f);
+  EXPECT_NEAR(again->time(), 0.2f, 1e-3f) << "back on the first engine after the other is gone";
+}
+
 TEST_F(AudioTest, NullBackendCountsTimeExactly) {
   NullAudioBackend null(48000);
   int total = 0;

@@ -42,14 +42,27 @@ Matrix4 Camera::ProjectionMatrix() const {
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-  Vector4 clip = ViewProjection() * Vector4(world, 1.0f);
-  float depthAlong = glm::dot(world - position, forward());
+  return Projection()(world);
+}
+
+Camera::ScreenProjection Camera::Projection() const {
+  ScreenProjection p;
+  p.viewProjection_ = ViewProjection();
+  p.position_ = position;
+  p.forward_ = forward();
+  p.width_ = static_cast<float>(width_);
+  p.height_ = static_cast<float>(height_);
+  return p;
+}
+
+Vector3 Camera::ScreenProjection::operator()(const Vector3& world) const {
+  Vector4 clip = viewProjection_ * Vector4(world, 1.0f);
+  float depthAlong = glm::dot(world - position_, forward_);
   if (std::abs(clip.w) < 1e-12f) {
     return {0, 0, depthAlong};
   }
   Vector3 ndc = Vector3(clip) / clip.w;
-  return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(width_),
-          (ndc.y * 0.5f + 0.5f) * static_cast<float>(height_), depthAlong};
+  return {(ndc.x * 0.5f + 0.5f) * width_, (ndc.y * 0.5f + 0.5f) * height_, depthAlong};
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {

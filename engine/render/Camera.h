@@ -36,6 +36,19 @@ class Camera {
 
   // x, y in pixels; z = distance in front of the camera along forward (negative behind).
   Vector3 WorldToScreenPoint(const Vector3& world) const;
+  // WorldToScreenPoint for many points of one placement: the matrices are made once
+  // (WorldToScreenPoint makes them on every call), the results are the same.
+  class ScreenProjection {
+   public:
+    Vector3 operator()(const Vector3& world) const;
+
+   private:
+    friend class Camera;
+    Matrix4 viewProjection_{1.0f};
+    Vector3 position_{0.0f}, forward_{0.0f, 0.0f, 1.0f};
+    float width_ = 0, height_ = 0;
+  };
+  ScreenProjection Projection() const;
   // Through the near plane at the screen point, pointing away from the camera.
   Ray ScreenPointToRay(const Vector2& screen) const;
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;  // z = distance along forward

@@ -41,6 +41,7 @@ void CameraGoalWatch::Step() {
   }
   if (LEManagerPool* pool = LEManagerPool::Of(r)) {
     float nearest = 1e9f;
+    CylinderCameraFraming::View view(*cam);
     for (const CreatureBase* c : pool->GetActiveCreatures()) {
       if (!c || !c->IsAlive() || c->GetTFOnPath() < NearGoal) {
         continue;
@@ -48,7 +49,7 @@ void CameraGoalWatch::Step() {
       const engine::Vector3 p = c->GetPosition();
       const engine::Vector3 out(p.x, 0.0f, p.z);
       const FramingPoint point{p, engine::Vec3::SqrMagnitude(out) > 0.0f ? out : engine::Vec3::Forward};
-      if (CylinderCameraFraming::Sees(*cam, point)) {
+      if (view.Sees(point)) {
         continue;
       }
       unseen_.push_back(p);

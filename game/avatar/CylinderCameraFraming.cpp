@@ -9,13 +9,17 @@
 
 namespace ug {
 
-bool CylinderCameraFraming::Sees(const CylinderCameraController& cam, const FramingPoint& p) {
-  engine::SceneCamera* camera = cam.Camera();
-  if (!camera) {
+CylinderCameraFraming::View::View(const CylinderCameraController& cam) : camera_(cam.Camera()) {
+  if (camera_) {
+    eye_ = camera_->transform().position();
+  }
+}
+
+bool CylinderCameraFraming::View::Sees(const FramingPoint& p) {
+  if (!camera_) {
     return false;
   }
-  const engine::Vector3 eye = camera->transform().position();
-  const engine::Vector3 toEye = eye - p.position;
+  const engine::Vector3 toEye = eye_ - p.position;
   const float distance = engine::Vec3::Magnitude(toEye);
   // The tap ray starts at the camera; keep a margin for taps off the centre.
   if (distance <= 0.0f || distance > InputDispatcher2::RayLength - 0.5f) {
@@ -24,17 +28,27 @@ bool CylinderCameraFraming::Sees(const CylinderCameraController& cam, const Fram
   if (engine::Vec3::Dot(engine::Vec3::Normalized(p.normal), toEye / distance) < MinFacing) {
     return false;
   }
-  const engine::Vector3 s = camera->WorldToScreenPoint(p.position);
-  const float w = static_cast<float>(camera->camera.pixelWidth());
-  const float h = static_cast<float>(camera->camera.pixelHeight());
+  if (!projection_) {
+    // As the camera's own WorldToScreenPoint: placed from its transform first.
+    camera_->SyncFromTransform();
+    projection_ = camera_->camera.Projection();
+  }
+  const engine::Vector3 s = (*projection_)(p.position);
+  const float w = static_cast<float>(camera_->camera.pixelWidth());
+  const float h = static_cast<float>(camera_->camera.pixelHeight());
   return s.z > 0.0f && s.x > w * SideMargin && s.x < w * (1.0f - SideMargin) && s.y > h * BottomMargin &&
          s.y < h * (1.0f - TopMargin);
 }
 
+bool CylinderCameraFraming::Sees(const CylinderCameraController& cam, const FramingPoint& p) {
+  return View(cam).Sees(p);
+}
+
 int CylinderCameraFraming::CountSeen(const CylinderCameraController& cam, const std::vector<FramingPoint>& points) {
+  View view(cam);
   int n = 0;
   for (const FramingPoint& p : points) {
-    n += Sees(cam, p) ? 1 : 0;
+    n += view.Sees(p) ? 1 : 0;
   }
   return n;
 }

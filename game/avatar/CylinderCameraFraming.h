@@ -4,9 +4,15 @@
 // the game bar at the top and of the buttons and dialogue at the bottom), faces the
 // camera (a spot on the bark's far side is hidden by the trunk) and is within reach
 // of a tap's ray.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Maths.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+class SceneCamera;
+}
 
 namespace ug {
 
@@ -28,6 +34,18 @@ class CylinderCameraFraming {
 
   // Whether the camera, as it is placed now, sees `p`.
   static bool Sees(const CylinderCameraController& cam, const FramingPoint& p);
+  // Sees for many points while the camera stays where it is: its screen projection is
+  // made once, on the first point that needs it.
+  class View {
+   public:
+    explicit View(const CylinderCameraController& cam);
+    bool Sees(const FramingPoint& p);
+
+   private:
+    engine::SceneCamera* camera_ = nullptr;
+    engine::Vector3 eye_{0.0f};
+    std::optional<engine::Camera::ScreenProjection> projection_;
+  };
   static int CountSeen(const CylinderCameraController& cam, const std::vector<FramingPoint>& points);
   // The location (angle, height) that sees the most of `points`; among equals the
   // one nearest the camera's present location. The camera is left where it was.

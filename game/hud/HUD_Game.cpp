@@ -6,7 +6,6 @@
 
 #include "engine/core/Format.h"
 #include "engine/time/FrameClock.h"
-#include "game/hud/HUD_Links.h"
 #include "game/level/LEManager.h"
 
 namespace ug {
@@ -70,7 +69,7 @@ void HUD_Game::UpdateScore() {
 }
 
 void HUD_Game::UpdateTrunkHP() {
-  const LEManager* runner = HUD_Links::RunnerOf(*this);
+  const LEManager* runner = level_.Runner(*this);
   trunkTarget_ = runner ? runner->TrunkHP() : 0;
   trunkStep_ = currentTrunkHP < trunkTarget_ ? 1.0f : -1.0f;
   trunkCounting_ = true;
@@ -141,7 +140,7 @@ void HUD_Game::ManualUpdate(const LEManager& runner, float unscaledDeltaTime) {
 }
 
 void HUD_Game::Update() {
-  if (const LEManager* runner = HUD_Links::RunnerOf(*this))
+  if (const LEManager* runner = level_.Runner(*this))
     ManualUpdate(*runner, engine::Time::unscaledDeltaTime());
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/hud/HUD_LevelLink.h"
 #include "game/level/LEHUDHooks.h"
 #include "game/level/LEStoryHooks.h"
 
@@ -69,6 +70,7 @@ class HUD_Game : public engine::Component, public LEGameBarHooks, public LETopBa
   float shownMana_ = 0, shownTrunkHP_ = 0;  // the numbers the labels were last formatted from
   bool trunkCounting_ = false;
   float trunkTarget_ = 0, trunkStep_ = 0;
+  HUD_LevelLink level_;
 };
 
 }  // namespace ug

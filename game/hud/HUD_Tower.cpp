@@ -66,11 +66,11 @@ HUD_TowerButton* HUD_Tower::BuildButton(int32_t buttonBit) {
 }
 
 LEManager* HUD_Tower::Runner() const {
-  return HUD_Links::RunnerOf(*this);
+  return level_.Runner(*this);
 }
 
 LEManagerHUD* HUD_Tower::HUD() const {
-  return HUD_Links::HudOf(*this);
+  return level_.Hud(*this);
 }
 
 LETowerRules* HUD_Tower::Rules() const {

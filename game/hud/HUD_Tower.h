@@ -9,6 +9,7 @@
 #include "engine/core/Maths.h"
 #include "engine/scene/Component.h"
 #include "game/hud/HUD_Buttons.h"
+#include "game/hud/HUD_LevelLink.h"
 #include "game/level/LETowerRules.h"
 
 namespace engine {
@@ -109,6 +110,7 @@ class HUD_Tower : public engine::Component {
   float CurrentRangeTarget() const;
   void PlaceRing(engine::GameObject* ring, float scale, bool shown) const;
   void FollowSpot();
+  mutable HUD_LevelLink level_;  // Runner and HUD are asked every frame
 };
 
 }  // namespace ug

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -138,13 +139,7 @@ void CreatureBase::Reset() {
   shownHealthRatio = 1.0f;
   shownSlowed = false;
   shownPoisoned = false;
-  if (healthBarRender) {
-    if (engine::Material* m = healthBarRender->material()) {
-      m->SetFloat("_HealthRatio", 1.0f);
-      m->SetFloat("_isSlowed", 0.0f);
-      m->SetFloat("_isPoisoned", 0.0f);
-    }
-  }
+  WriteBar(1.0f, false, false);
   SetBarVisible(false);
 }
 
@@ -561,15 +556,27 @@ void CreatureBase::UpdateHealthBar() {
   if (ratio > 0.0f && ratio < 0.01f) {
     ratio = 0.01f;
   }
-  if (healthBarRender) {
-    if (engine::Material* m = healthBarRender->material()) {
-      const HealthBarIds& ids = BarIds();
-      m->SetFloat(ids.ratio, ratio);
-      m->SetFloat(ids.slowed, shownSlowed ? 1.0f : 0.0f);
-      m->SetFloat(ids.poisoned, shownPoisoned ? 1.0f : 0.0f);
-    }
-  }
+  WriteBar(ratio, shownSlowed, shownPoisoned);
   SetBarVisible(true);
+}
+
+void CreatureBase::WriteBar(float ratio, bool slowed, bool poisoned) {
+  engine::Material* m = healthBarRender ? healthBarRender->material() : nullptr;
+  if (!m) {
+    return;
+  }
+  const uint32_t ratioBits = std::bit_cast<uint32_t>(ratio);
+  if (m == barMaterial_ && ratioBits == barRatioBits_ && slowed == barSlowed_ && poisoned == barPoisoned_) {
+    return;
+  }
+  barMaterial_ = m;
+  barRatioBits_ = ratioBits;
+  barSlowed_ = slowed;
+  barPoisoned_ = poisoned;
+  const HealthBarIds& ids = BarIds();
+  m->SetFloat(ids.ratio, ratio);
+  m->SetFloat(ids.slowed, slowed ? 1.0f : 0.0f);
+  m->SetFloat(ids.poisoned, poisoned ? 1.0f : 0.0f);
 }
 
 void CreatureBase::SetBarVisible(bool on) {

@@ -228,6 +228,9 @@ class CreatureBase : public engine::Component, public CombatCreature, public LEW
   void SplashResponse(const engine::Vector3& impactDir, float damageScale);
   void UpdateSlowAndPoison(float step);
   void UpdateHealthBar();
+  // The bar material's health ratio and effect marks, set only when one of them
+  // changes (a slow tower's hits show the same ones many times a second).
+  void WriteBar(float ratio, bool slowed, bool poisoned);
   void SetBarVisible(bool on);
   void SetBarSize(float size);
   void SetModelScale(const engine::Vector3& s);
@@ -241,6 +244,10 @@ class CreatureBase : public engine::Component, public CombatCreature, public LEW
   void PlaySound(const std::string& key, float volumeScale, float minGap);
 
  private:
+  // What WriteBar last set, and on which material (the bar renderer's own).
+  const engine::Material* barMaterial_ = nullptr;
+  uint32_t barRatioBits_ = 0;
+  bool barSlowed_ = false, barPoisoned_ = false;
   LEManager* runner_ = nullptr;
   float soundCooldown_ = 0.0f;
   float stepSoundTimer_ = 0.0f;

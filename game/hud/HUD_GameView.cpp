@@ -49,8 +49,8 @@ engine::Label* Stat(GameObject* bar, const char* name, float x, const std::share
   image->preserveAspect = true;
   image->raycastTarget = false;
   GameObject* figure = Rect("Figure", stat);
-  figure->GetComponent<engine::RectTransform>()->Place({0, 0.5f}, {100, 56}, {54, 0}, {0, 0.5f});
-  return Text(figure, 34, engine::TextAlignH::Left);
+  figure->GetComponent<engine::RectTransform>()->Place({0, 0.5f}, {100, 56}, {48, 0}, {0, 0.5f});
+  return Text(figure, 30, engine::TextAlignH::Left);
 }
 
 // A button at the bottom right; its label is the text of `labelKey`.
@@ -88,11 +88,13 @@ HUD_GameView* HUD_GameView::Build(GameObject& parent, HUD_Game* game, LEManager*
   bar->GetComponent<engine::RectTransform>()->offsetMin = {0, -BarHeight};
   bar->GetComponent<engine::RectTransform>()->offsetMax = {0, 0};
   bar->AddComponent<engine::Image>()->color = BarColour;
-  // Three stats and the score share the bar left of the pause button: the wave's figure
-  // ("10/12" at most) ends before a five-digit score begins.
+  // Three stats and the score share the bar left of the pause button: a two-digit trunk
+  // ends before the mana icon, four-digit mana (an idle player's pool passes 1000)
+  // before the wave icon, and the wave's figure ("10/12" at most) before a five-digit
+  // score begins.
   view->trunkLabel = Stat(bar, "Trunk", 14, icons->sprites[IconSprites::Heart]);
-  view->manaLabel = Stat(bar, "Mana", 122, icons->sprites[IconSprites::Mana]);
-  view->waveLabel = Stat(bar, "Wave", 230, icons->sprites[IconSprites::Wave]);
+  view->manaLabel = Stat(bar, "Mana", 104, icons->sprites[IconSprites::Mana]);
+  view->waveLabel = Stat(bar, "Wave", 232, icons->sprites[IconSprites::Wave]);
   GameObject* score = Rect("Score", bar);
   score->GetComponent<engine::RectTransform>()->Place({1, 0.5f}, {100, 56}, {-84, 0}, {1, 0.5f});
   // The pause button at the bar's right end; it is not part of the bar, so it stays

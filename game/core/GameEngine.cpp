@@ -441,7 +441,12 @@ void GameEngine::HandleRemoteSettingsUpdate(bool wasUpdatedFromServer, bool sett
 }
 
 std::shared_ptr<LELevelSession> GameEngine::LevelSession() {
-  if (!theLevelSession) theLevelSession = MakeGameLevelSession(theInput);
+  // Composing reads the tuning of the curve catalogue and takes the input dispatcher,
+  // both of which start-up makes.
+  if (!theLevelSession) {
+    UG_WIRED(hasBeenInitialised, "the level session asked for before the engine started");
+    theLevelSession = MakeGameLevelSession(theInput);
+  }
   return theLevelSession;
 }
 

@@ -185,7 +185,7 @@ class GameEngine {
   GameSettings* Settings() const { return theSettings.get(); }
   MenuNavigationStack& MenuStack() { return *theMenuStack; }
   // What every level scene of the run is assembled with (made by the composition
-  // root on first use; its runners talk to this engine object).
+  // root on first use, after start-up; its runners talk to this engine object).
   std::shared_ptr<LELevelSession> LevelSession();
   LocalisationManager* Localisation() const { return theLocalisation.get(); }
   GDManager* Data() const { return theGDManager.get(); }

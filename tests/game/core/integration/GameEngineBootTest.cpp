@@ -145,6 +145,8 @@ TEST(GameEngineOwner, OneEngineAtATimeAndTheOwnersEndMakesRoomForTheNext) {
     GameEngineOwner second;
     EXPECT_DEATH(second.Create(nullptr), "a second game engine while one lives");
     EXPECT_DEATH(owner.Create(nullptr), "a second game engine while one lives");
+    // Its level session is composed from what start-up loads.
+    EXPECT_DEATH(owner.Engine()->LevelSession(), "the level session asked for before the engine started");
   }
   EXPECT_EQ(GameEngine::Instance(), nullptr);
   GameEngineOwner next;

@@ -73,6 +73,20 @@ const ug::GDLevelItem& LevelSession::StoryLevel(size_t index) const {
   return gd->GetStoryLevelPack().levelList.at(index);
 }
 
+const ug::GDLevelItem* LevelSession::LevelOfScene(const std::string& sceneName) const {
+  auto find = [&](const ug::GDLevelPack& pack) -> const ug::GDLevelItem* {
+    for (const ug::GDLevelItem& level : pack.levelList)
+      if (level.SceneName == sceneName) return &level;
+    return nullptr;
+  };
+  if (const ug::GDLevelItem* level = find(gd->GetStoryLevelPack())) return level;
+  for (const ug::GDLevelPack& pack : gd->GetQuestList())
+    if (const ug::GDLevelItem* level = find(pack)) return level;
+  for (const ug::GDLevelPack& pack : gd->GetChallengeList())
+    if (const ug::GDLevelItem* level = find(pack)) return level;
+  return nullptr;
+}
+
 ug::LEManager& LevelSession::Open(const ug::GDLevelItem& level, std::vector<ug::GDLEItem> script) {
   pd->GetData().SetActiveLevel(*gd->dLevelPack.at(level.ParentId), level);
   EXPECT_TRUE(world.LoadScene(level.SceneName)) << level.SceneName;
@@ -89,6 +103,15 @@ ug::LEManager& LevelSession::Open(const ug::GDLevelItem& level, std::vector<ug::
 
 ug::LEManager& LevelSession::OpenStory(size_t index, std::vector<ug::GDLEItem> script) {
   return Open(StoryLevel(index), std::move(script));
+}
+
+ug::LEManager* LevelSession::OpenScene(const std::string& sceneName, std::vector<ug::GDLEItem> script) {
+  const ug::GDLevelItem* level = LevelOfScene(sceneName);
+  if (!level) {
+    ADD_FAILURE() << "no level of the catalogue is played in scene " << sceneName;
+    return nullptr;
+  }
+  return &Open(*level, std::move(script));
 }
 
 ug::LEManager* LevelSession::Runner() const { return session ? session->RunnerInPlay() : nullptr; }

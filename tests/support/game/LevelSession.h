@@ -52,10 +52,16 @@ class LevelSession {
   std::string Missing() const;
 
   const ug::GDLevelItem& StoryLevel(size_t index) const;
+  // The first catalogue level (story, quests, challenges) played in scene `sceneName`,
+  // or null.
+  const ug::GDLevelItem* LevelOfScene(const std::string& sceneName) const;
   // Makes `level` the active level and loads its scene; the runner sets itself up on
   // the next frame, playing `script` in place of the level's own events when given.
   ug::LEManager& Open(const ug::GDLevelItem& level, std::vector<ug::GDLEItem> script = {});
   ug::LEManager& OpenStory(size_t index, std::vector<ug::GDLEItem> script = {});
+  // Opens the first level played in scene `sceneName` (LevelOfScene); null (a test
+  // failure recorded) when no level is.
+  ug::LEManager* OpenScene(const std::string& sceneName, std::vector<ug::GDLEItem> script = {});
   // The runner of the open level (the session's runner in play once its scene has
   // woken), or null.
   ug::LEManager* Runner() const;

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/io/Paths.h"
 #include "engine/render/GlesRenderDevice.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/RenderPipeline.h"
@@ -25,7 +24,6 @@
 #include "game/combat/TowerPlacement.h"
 #include "game/combat/TowerPlacementGlow.h"
 #include "game/combat/TowerRangeVisual.h"
-#include "game/core/LevelComposition.h"
 #include "game/data/GDManager.h"
 #include "game/data/GDTower.h"
 #include "game/fx/GroveArt.h"
@@ -39,12 +37,11 @@
 #include "game/hud/BoostTextView.h"
 #include "game/hud/HUD_TowerView.h"
 #include "game/hud/LEManagerHUD.h"
-#include "game/level/LEEngineHost.h"
 #include "game/core/LELevelArt.h"
-#include "game/core/LELevelScene.h"
-#include "game/level/LELevelSession.h"
 #include "game/level/LEManager.h"
+#include "game/level/LELevelSceneParts.h"
 #include "game/level/LESpecificData.h"
+#include "tests/support/game/LevelSession.h"
 
 using namespace engine;
 using namespace ug;
@@ -52,48 +49,48 @@ using namespace ug;
 namespace {
 
 constexpr int W = 270, H = 480;
-const std::filesystem::path PackageDir = std::filesystem::path(UG_BINARY_DIR) / "package";
 
 class LevelSceneRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(PackageDir / "assets" / "Scenes" / "Level01.json"))
-      GTEST_SKIP() << "no package at " << PackageDir;
+    if (!level.Ready()) GTEST_SKIP() << level.Missing();
     surface = OffscreenSurface::Create(W, H);
     if (!surface) GTEST_SKIP() << "no GL ES context";
     device = std::make_unique<GlesRenderDevice>();
     ASSERT_TRUE(device->ok());
     RenderDevice::SetCurrent(device.get());
-    SetPackageFolder(PackageDir);
-    world.MakeCurrent();
     ASSERT_TRUE(LELevelArt::UsePackageArt());
   }
   void TearDown() override {
     LELevelArt::Stop();
     Shader::SetGlobalFloat(ShaderParameter::TreeDamage, 0.0f);
-    SetPackageFolder({});
     RenderDevice::SetCurrent(nullptr);
   }
 
-  // The level's objects without its runner (the view is under test, not the script).
-  // With `fixedCamera`, every camera but the level view's is switched off.
-  LELocalHost host;
-  std::shared_ptr<LELevelSession> session = MakeLevelSession(host);
-
+  // The first level played in `scene`, with its runner switched off (the view is under
+  // test, not the script). With `fixedCamera`, every camera but the level view's is
+  // switched off.
   LELevelSceneParts Open(const std::string& scene, bool fixedCamera = true) {
-    LELevelSceneParts parts = LELevelScene::Build(*session, scene);
-    parts.runner->SetEnabled(false);
+    LEManager* runner = level.OpenScene(scene);
+    EXPECT_NE(runner, nullptr);
+    if (!runner) return {};
+    runner->SetEnabled(false);
     if (fixedCamera) {
       for (SceneCamera* c : SceneCamera::AllEnabled())
         if (c->gameObject().name() != "LevelViewCamera") c->SetEnabled(false);
     }
+    LELevelSceneParts parts;
+    parts.root = &runner->gameObject();
+    parts.runner = runner;
+    parts.hud = runner->HUD();
+    parts.data = runner->LevelData();
     return parts;
   }
   std::vector<uint8_t> Frame() {
-    world.clock().BeginFrame(1.0 / 60.0);
-    world.RunStarts();
-    world.RunUpdate();
-    world.RunLateUpdate();
+    level.world.clock().BeginFrame(1.0 / 60.0);
+    level.world.RunStarts();
+    level.world.RunUpdate();
+    level.world.RunLateUpdate();
     UISystem::SetScreenSize(W, H);
     RenderPipeline::Render(*device, W, H, [](RenderDevice& d) { UISystem::Draw(d); });
     std::vector<uint8_t> rgba;
@@ -129,8 +126,7 @@ class LevelSceneRender : public ::testing::Test {
   static bool Bark(Color c) { return c.r > c.b + 0.05f && c.r < 0.8f; }
   static bool Sky(Color c) { return c.b > c.r + 0.15f; }
 
-  std::unique_ptr<GDManager> towerData;  // outlives the world, whose host points at it
-  World world;
+  ugtest::LevelSession level;
   std::unique_ptr<OffscreenSurface> surface;
   std::unique_ptr<GlesRenderDevice> device;
 };
@@ -138,7 +134,7 @@ class LevelSceneRender : public ::testing::Test {
 TEST_F(LevelSceneRender, TrunkFillsTheCentreOfTheFixedCameraWithSkyBeside) {
   for (const char* scene : {"Level01", "Level06"}) {
     SCOPED_TRACE(scene);
-    LELevelSceneParts parts = Open(scene);
+    Open(scene);
     auto rgba = Frame();
     ScreenCapture::WritePng(std::filesystem::path(UG_BINARY_DIR) / "shots" / (std::string(scene) + ".png"), W,
                             H, rgba);
@@ -153,8 +149,6 @@ TEST_F(LevelSceneRender, TrunkFillsTheCentreOfTheFixedCameraWithSkyBeside) {
     // ...and sky on both sides of it: the trunk is not wider than the screen.
     EXPECT_TRUE(Sky(At(rgba, {3, H * 3 / 4})));
     EXPECT_TRUE(Sky(At(rgba, {W - 3, H * 3 / 4})));
-    Destroy(parts.root);
-    world.EndFrame();
   }
 }
 
@@ -392,18 +386,16 @@ TEST_F(LevelSceneRender, TowerMenuIsDrawnOverTheTappedSpotAndItsButtonsTakeTheTa
   ASSERT_NE(cam, nullptr);
   tm->MenuSize = {160, 120};  // the drawn panel's size at this window's scale
   tm->Init(cam);
-  // The scene alone has no game data: two build buttons get a tower to offer, one
-  // the mana pays and one it does not.
-  GDTowerItem pea, cannon;
-  pea.Id = 1000101, pea.Level = 1, pea.Cost = 10, pea.Range = 1, pea.PrefabKey = "TowerPeashooter";
-  cannon.Id = 1000301, cannon.Level = 1, cannon.Cost = 50, cannon.Range = 1;
-  towerData = GDManager::Create();
-  towerData->dTower[pea.Id] = &pea, towerData->dTower[cannon.Id] = &cannon;
-  host.gd = towerData.get();
-  tm->BTN_Peashooter.weaponData = &pea, tm->BTN_Peashooter.cost = pea.Cost;
-  tm->BTN_Cannon.weaponData = &cannon, tm->BTN_Cannon.cost = cannon.Cost;
+  // Two build buttons offer their towers of the game data, one the mana pays and one
+  // it does not.
+  const GDTowerItem* pea = level.gd->GetTowerById(1000101);
+  const GDTowerItem* cannon = level.gd->GetTowerById(1000301);
+  ASSERT_TRUE(pea && cannon);
+  ASSERT_LT(pea->Cost, cannon->Cost);
+  EXPECT_EQ(tm->BTN_Peashooter.weaponData, pea);
+  EXPECT_EQ(tm->BTN_Cannon.weaponData, cannon);
   parts.runner->TowerRules().TowerButtonMask = TowerMenuButtonBit::Peashooter | TowerMenuButtonBit::Cannon;
-  parts.runner->Economy().SetSpiritMana(20);
+  parts.runner->Economy().SetSpiritMana((pea->Cost + cannon->Cost) / 2);
   // The spot nearest the middle of the screen.
   TowerPlacement* spot = nullptr;
   float best = 1e9f;
@@ -430,11 +422,11 @@ TEST_F(LevelSceneRender, TowerMenuIsDrawnOverTheTappedSpotAndItsButtonsTakeTheTa
   EXPECT_TRUE(view->entries[0].object->activeSelf());
   EXPECT_TRUE(view->entries[2].object->activeSelf());
   EXPECT_FALSE(view->entries[1].object->activeSelf());  // Slow: not offered
-  EXPECT_EQ(view->entries[2].cost->text, "50");
+  EXPECT_EQ(view->entries[2].cost->text, std::to_string(int(cannon->Cost)));
   auto centre = [&](int entry) {
     return view->entries[size_t(entry)].object->GetComponent<RectTransform>()->ScreenRect().center();
   };
-  // The peashooter's entry is green, the cannon's (50 mana of 20) greyed out.
+  // The peashooter's entry is green, the cannon's (more than the mana) greyed out.
   const Vector2 peaAt = centre(0), cannonAt = centre(2);
   const Color peaColour = At(shown, peaAt + Vector2(0, -18)),
               cannonColour = At(shown, cannonAt + Vector2(0, -18));
@@ -471,9 +463,9 @@ TEST_F(LevelSceneRender, RangeRingWrapsTheBarkRoundTheSpotOutToTheRange) {
   Frame();  // the fixed camera takes over
   SceneCamera* cam = SceneCamera::main();
   ASSERT_NE(cam, nullptr);
-  GameObject* ringTemplate = world.FindTemplate("TowerRange");
+  GameObject* ringTemplate = level.world.FindTemplate("TowerRange");
   ASSERT_NE(ringTemplate, nullptr) << "the level art makes the runner's ring";
-  GameObject* ring = world.Instantiate(*ringTemplate, &parts.root->transform());
+  GameObject* ring = level.world.Instantiate(*ringTemplate, &parts.root->transform());
   TowerPlacement* spot = MiddleSpot(parts, cam);
   ASSERT_NE(spot, nullptr);
   const float range = 1.6f;  // a level-1 tower's
@@ -540,7 +532,7 @@ TEST_F(LevelSceneRender, SpotsGlowWhileEmptyAndGoOutWhenBuiltOn) {
   glow->halo->SetEnabled(true);
   EXPECT_GT(Change(faint, noHalo, onHalo), 0.05f) << "an empty spot does not glow";
 
-  GameObject* towerObject = session->Prefabs().Create("TowerPeashooter", parts.root);
+  GameObject* towerObject = level.session->Prefabs().Create("TowerPeashooter", parts.root);
   ASSERT_NE(towerObject, nullptr);
   TowerBase* tower = towerObject->GetComponent<TowerBase>();
   ASSERT_NE(tower, nullptr);
@@ -563,7 +555,7 @@ TEST_F(LevelSceneRender, BoostCounterShowsOverItsTowerWhileBoosted) {
   SceneCamera* cam = SceneCamera::main();
   TowerPlacement* spot = MiddleSpot(parts, cam);
   ASSERT_NE(spot, nullptr);
-  GameObject* counterObject = world.CreateGameObject("BoostText", &parts.root->transform());
+  GameObject* counterObject = level.world.CreateGameObject("BoostText", &parts.root->transform());
   counterObject->transform().SetPosition(spot->GetSpotPosition() + spot->GetSpotUp() * 0.3f);
   auto* counter = counterObject->AddComponent<BoostTextSS>();
   counter->Init(&cam->gameObject());

@@ -2,7 +2,9 @@
 // the largest level scene of the package (trunk, three glowing paths, sixteen spots)
 // with 40 creatures marching, 15 towers and 30 bullets with trails in flight.
 // Each frame updates the world, draws it and waits for the GPU to finish.
-// Run with SDL_VIDEODRIVER=offscreen (it reads its build's package).
+// The game is booted headless over its build's package (bench/support/HeadlessGame.h)
+// and opens the level scene as it opens a level; the runner is off, so only the view
+// moves. Run with SDL_VIDEODRIVER=offscreen (UG_PACKAGE_DIR picks another package).
 // Prints milliseconds per frame; never fails on time. The figures swing with the load
 // of the machine (the rasteriser's threads share its cores): repeat with
 // --benchmark_repetitions=5 and read the median.
@@ -10,10 +12,13 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
-#include "engine/io/Paths.h"
+#include "bench/support/HeadlessGame.h"
+#include "engine/core/Log.h"
 #include "engine/render/GlesRenderDevice.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/RenderPipeline.h"
@@ -22,8 +27,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
-#include "game/core/LevelComposition.h"
-#include "game/level/LEEngineHost.h"
+#include "game/core/GameEngine.h"
 #include "game/core/LELevelArt.h"
 #include "game/core/LELevelScene.h"
 #include "game/level/LELevelSession.h"
@@ -33,14 +37,12 @@
 namespace {
 
 constexpr int W = 540, H = 960;
+constexpr const char* Scene = "Level06";
 
-// UG_PACKAGE_DIR, else ./package, else the package of the build this program is in.
+// UG_PACKAGE_DIR in the environment, else the package of this build.
 std::filesystem::path PackageDir() {
   if (const char* env = std::getenv("UG_PACKAGE_DIR")) return env;
-  if (std::filesystem::exists("package/assets")) return std::filesystem::current_path() / "package";
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path("package") : exe.parent_path().parent_path() / "package";
+  return UG_PACKAGE_DIR;
 }
 
 void BM_BusyLevelFrame(benchmark::State& state) {
@@ -51,24 +53,44 @@ void BM_BusyLevelFrame(benchmark::State& state) {
   }
   auto device = std::make_unique<engine::GlesRenderDevice>();
   engine::RenderDevice::SetCurrent(device.get());
-  engine::SetPackageFolder(PackageDir());
-  if (!ug::LELevelArt::UsePackageArt()) {
-    state.SkipWithError("no package found (set UG_PACKAGE_DIR)");
-    return;
-  }
   {
-    engine::World world;
-    world.MakeCurrent();
-    ug::LELocalHost host;
-    std::shared_ptr<ug::LELevelSession> session = ug::MakeLevelSession(host);
-    ug::LELevelSceneParts parts = ug::LELevelScene::Build(*session, "Level06");
-    parts.runner->SetEnabled(false);  // the view is measured, not the script
+    // The game booted headless over the package, the level scene opened as the game
+    // opens it (its session, host and input), drawn by the device above.
+    engine::SetLogConsoleLevel(engine::LogLevel::Warning);  // the boot's progress lines
+    bench::HeadlessGame game("render-level", PackageDir());
+    std::string error;
+    if (!game.Start(&error)) {
+      state.SkipWithError(("cannot start the game: " + error).c_str());
+      engine::RenderDevice::SetCurrent(nullptr);
+      return;
+    }
+    if (!ug::LELevelArt::UsePackageArt()) {
+      state.SkipWithError("no art in the package (set UG_PACKAGE_DIR)");
+      engine::RenderDevice::SetCurrent(nullptr);
+      return;
+    }
+    ug::GameEngine* ge = ug::GameEngine::Instance();
+    const std::shared_ptr<ug::LELevelSession> levels = ge->LevelSession();
+    ug::LELevelScene::RegisterLevelScenes(game.world, *ge->Data(), levels);
+    ug::LEManager* runner = nullptr;
+    if (game.world.LoadScene(Scene)) {
+      game.world.EndFrame();
+      runner = levels->RunnerInPlay();
+    }
+    if (!runner || !runner->LevelData()) {
+      state.SkipWithError("the package has no level scene Level06");
+      ug::LELevelArt::Stop();
+      engine::RenderDevice::SetCurrent(nullptr);
+      return;
+    }
+    runner->SetEnabled(false);  // the view is measured, not the script
     // Through the fixed camera that frames the whole trunk (the busiest view).
     for (engine::SceneCamera* c : engine::SceneCamera::AllEnabled())
       if (c->gameObject().name() != "LevelViewCamera") c->SetEnabled(false);
     ugtest::BusyLevel::Counts counts;
     if (state.range(0) == 0) counts = {0, 0, 0};
-    ugtest::BusyLevel busy(parts, counts);
+    ugtest::BusyLevel busy(*runner->LevelData(), counts);
+    engine::World& world = game.world;
     auto frame = [&] {
       world.clock().BeginFrame(1.0 / 60.0);
       world.RunStarts();
@@ -91,9 +113,8 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     state.counters["bullets"] = busy.bullets();
     state.counters["draws"] = device->stats().drawCalls;
     state.counters["triangles"] = device->stats().triangles;
+    ug::LELevelArt::Stop();
   }
-  ug::LELevelArt::Stop();
-  engine::SetPackageFolder({});
   engine::RenderDevice::SetCurrent(nullptr);
 }
 // range(0): 1 = busy level; 0 = the level scene alone.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/scene/World.h"
@@ -16,10 +17,12 @@ namespace bench {
 
 class HeadlessGame {
  public:
-  // `name` names the data folder (/tmp/bench-<name>-XXXXXX).
-  explicit HeadlessGame(const std::string& name) : folder_(name), platform(Options(folder_)) {
+  // `name` names the data folder (/tmp/bench-<name>-XXXXXX); `package` is the package
+  // played (default: the one the build makes).
+  explicit HeadlessGame(const std::string& name, std::filesystem::path package = UG_PACKAGE_DIR)
+      : folder_(name), package_(std::move(package)), platform(Options(folder_, package_)) {
     world.MakeCurrent();
-    ug::GameBoot::Prepare(world, Options(folder_), engineOwner);
+    ug::GameBoot::Prepare(world, Options(folder_, package_), engineOwner);
     engine::FrameLoop::SetCurrent(&loop);
     ug::GameBoot::AttachToLoop(loop, platform);
   }
@@ -48,15 +51,16 @@ class HeadlessGame {
     }
     std::string path;
   };
-  static ug::BootOptions Options(const Folder& folder) {
+  static ug::BootOptions Options(const Folder& folder, const std::filesystem::path& package) {
     ug::BootOptions boot;
     boot.dataDir = folder.path;
-    boot.packageDir = UG_PACKAGE_DIR;
+    boot.packageDir = package;
     boot.headless = true;
     return boot;
   }
 
   Folder folder_;
+  std::filesystem::path package_;
 
  public:
   ug::DesktopPlatform platform;

@@ -2,8 +2,8 @@
 // A level scene at its busiest, dressed as the level's builders dress their objects
 // (LevelArt::Attach): creatures of every kind and element marching up the paths,
 // towers of the five kinds at their levels on the spots, bullets with trails flying
-// from towers to creatures, and the heroine with her range ring. Shared by the level
-// render checks and the render benchmark.
+// from towers to creatures, and the heroine with her range ring. The render
+// benchmark's scene.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -15,7 +15,6 @@
 #include "engine/scene/GameObject.h"
 #include "game/fx/GroveArt.h"
 #include "game/fx/LevelArt.h"
-#include "game/core/LELevelScene.h"
 #include "game/level/LESpecificData.h"
 
 namespace ugtest {
@@ -28,10 +27,11 @@ class BusyLevel {
     int bullets = 30;
   };
 
-  BusyLevel(const ug::LELevelSceneParts& parts, const Counts& counts) : data_(*parts.data->sceneData) {
+  // On the level scene of `level` (its spots and paths).
+  BusyLevel(const ug::LESpecificData& level, const Counts& counts) : data_(*level.sceneData) {
     const char* kinds[] = {"Peashooter", "Slow", "Cannon", "Poison", "Chain"};
     std::vector<engine::GameObject*> spots;
-    for (engine::GameObject* g : parts.data->TheTowerGroup)
+    for (engine::GameObject* g : level.TheTowerGroup)
       for (engine::Transform* t : g->transform().children()) spots.push_back(&t->gameObject());
     for (int i = 0; i < counts.towers && i < static_cast<int>(spots.size()); ++i) {
       engine::GameObject* tower =

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
+#include <cstring>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -565,7 +565,9 @@ void CreatureBase::WriteBar(float ratio, bool slowed, bool poisoned) {
   if (!m) {
     return;
   }
-  const uint32_t ratioBits = std::bit_cast<uint32_t>(ratio);
+  // The ratio's bits (memcpy: the browser build's C++ library has no std::bit_cast).
+  uint32_t ratioBits = 0;
+  std::memcpy(&ratioBits, &ratio, sizeof ratioBits);
   if (m == barMaterial_ && ratioBits == barRatioBits_ && slowed == barSlowed_ && poisoned == barPoisoned_) {
     return;
   }

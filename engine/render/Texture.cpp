@@ -27,10 +27,25 @@ void Texture2D::FillNow() const {
   if (fill_[0] == fill_[1] && fill_[1] == fill_[2] && fill_[2] == fill_[3]) {
     // One byte value everywhere (clear, white): a plain fill.
     pixels_.assign(bytes, fill_[0]);
+  } else {
+    pixels_.resize(bytes);
+    for (size_t i = 0; i < bytes; i += 4) std::copy(fill_, fill_ + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (painter_) {
+    // The pixels are only ever filled once; painting them is part of that.
+    const std::function<void(Texture2D&)> painter = std::move(painter_);
+    painter_ = nullptr;
+    painter(const_cast<Texture2D&>(*this));
+  }
+}
+
+void Texture2D::PaintOnFirstUse(std::function<void(Texture2D&)> painter) {
+  if (filled_) {
+    painter(*this);
+    MarkChanged();
     return;
   }
-  pixels_.resize(bytes);
-  for (size_t i = 0; i < bytes; i += 4) std::copy(fill_, fill_ + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(i));
+  painter_ = std::move(painter);
 }
 
 Texture2D::~Texture2D() {
@@ -64,6 +79,7 @@ void Texture2D::Resize(int width, int height) {
   height_ = std::max(1, height);
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
   filled_ = true;
+  painter_ = nullptr;
   MarkChanged();
 }
 

@@ -2,6 +2,7 @@
 // RGBA8 image kept on the CPU (so the null backend and tests can read it) and
 // uploaded by the GL backend on first use and after each MarkChanged.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ class Texture2D {
     return pixels_;
   }
   void SetPixel(int x, int y, Color c);
+  // Paints the texture (with SetPixel) when its pixels are first needed, after the
+  // fill colour, so a texture that is never drawn (a headless run's icons) is never
+  // painted. Replaces the pixels' contents as they would be at that point.
+  void PaintOnFirstUse(std::function<void(Texture2D&)> painter);
   Color GetPixel(int x, int y) const;
   void Resize(int width, int height);
 
@@ -55,6 +60,7 @@ class Texture2D {
   mutable std::vector<uint8_t> pixels_;
   uint8_t fill_[4];
   mutable bool filled_ = false;
+  mutable std::function<void(Texture2D&)> painter_;
   uint64_t id_;
   uint32_t version_ = 1;
 };

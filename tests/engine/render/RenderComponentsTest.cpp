@@ -10,6 +10,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneCamera.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -205,3 +206,29 @@ TEST_F(RenderComponents, CaptureRequestGetsTheFinishedFrameAsASprite) {
 }
 
 }  // namespace
+
+TEST(Texture2D, PaintsOnFirstUseOverTheFillOnce) {
+  int painted = 0;
+  auto paint = [&painted](Texture2D& t) {
+    ++painted;
+    t.SetPixel(1, 0, Color(1, 0, 0, 1));
+  };
+  Texture2D lazy(2, 1, Color(0, 0, 1, 1));
+  lazy.PaintOnFirstUse(paint);
+  EXPECT_EQ(painted, 0);
+  EXPECT_EQ(lazy.GetPixel(0, 0), Color(0, 0, 1, 1));
+  EXPECT_EQ(lazy.GetPixel(1, 0), Color(1, 0, 0, 1));
+  lazy.Pixels();
+  EXPECT_EQ(painted, 1);
+  // Already filled: painted at once, and marked changed for the upload.
+  const uint32_t version = lazy.Version();
+  lazy.PaintOnFirstUse(paint);
+  EXPECT_EQ(painted, 2);
+  EXPECT_GT(lazy.Version(), version);
+  // A resize clears the texture and forgets a painter still waiting.
+  Texture2D resized(2, 1);
+  resized.PaintOnFirstUse(paint);
+  resized.Resize(3, 1);
+  EXPECT_EQ(resized.GetPixel(1, 0), Color(0, 0, 0, 0));
+  EXPECT_EQ(painted, 2);
+}

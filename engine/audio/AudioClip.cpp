@@ -59,25 +59,71 @@ float AudioClip::Sample(int64_t frame, int channel) const {
   return data_[static_cast<size_t>(frame * channels_ + c)];
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadWav(std::span<const uint8_t> bytes, std::string name, bool samples) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-    return Fail(name, "not a RIFF WAVE file");
+namespace {
+
+// Reads a RIFF WAVE file's chunks from `head`, the first bytes of a file of `fileSize`
+// bytes (all of it, or only its start for a clip kept without samples). Only chunk
+// headers and the format chunk are read, so a head that holds them all is enough to
+// tell the clip's format and length. Sets `needMore` (and returns false) when the
+// head ends before they do.
+struct WavLayout {
   const uint8_t* fmt = nullptr;
   const uint8_t* data = nullptr;
   size_t dataSize = 0;
+};
+bool WalkWav(std::span<const uint8_t> head, size_t fileSize, WavLayout& out, bool& needMore) {
+  needMore = false;
   size_t pos = 12;
-  while (pos + 8 <= bytes.size()) {
-    const uint8_t* chunk = bytes.data() + pos;
+  while (pos + 8 <= fileSize) {
+    if (pos + 8 > head.size()) {
+      needMore = true;
+      return false;
+    }
+    const uint8_t* chunk = head.data() + pos;
     size_t size = U32(chunk + 4);
-    size_t avail = bytes.size() - pos - 8;
-    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && size <= avail) fmt = chunk + 8;
+    size_t avail = fileSize - pos - 8;
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && size <= avail) {
+      // Up to the extensible format's sub-format, which is read when the tag asks.
+      if (pos + 8 + 26 > head.size() && head.size() < fileSize) {
+        needMore = true;
+        return false;
+      }
+      out.fmt = chunk + 8;
+    }
     if (std::memcmp(chunk, "data", 4) == 0) {
-      data = chunk + 8;
-      dataSize = std::min(size, avail);  // a truncated file keeps what it has
+      out.data = chunk + 8;
+      out.dataSize = std::min(size, avail);  // a truncated file keeps what it has
     }
     if (size > avail) break;
     pos += 8 + size + (size & 1);
   }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::LoadWav(std::span<const uint8_t> bytes, std::string name, bool samples) {
+  return ParseWav(bytes, bytes.size(), std::move(name), samples, nullptr);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::ParseWav(std::span<const uint8_t> head, size_t fileSize,
+                                                     std::string name, bool samples, bool* needMore) {
+  if (head.size() < 12 || std::memcmp(head.data(), "RIFF", 4) != 0 || std::memcmp(head.data() + 8, "WAVE", 4) != 0) {
+    if (needMore && head.size() < 12 && fileSize > head.size()) {
+      *needMore = true;
+      return nullptr;
+    }
+    return Fail(name, "not a RIFF WAVE file");
+  }
+  WavLayout layout;
+  bool more = false;
+  if (!WalkWav(head, fileSize, layout, more) && needMore) {
+    *needMore = more;
+    return nullptr;
+  }
+  const uint8_t* fmt = layout.fmt;
+  const uint8_t* data = layout.data;
+  const size_t dataSize = layout.dataSize;
   if (!fmt) return Fail(name, "no format chunk");
   if (!data) return Fail(name, "no data chunk");
   uint16_t format = U16(fmt);
@@ -153,14 +199,24 @@ std::shared_ptr<const AudioClip> AudioClip::LoadOgg(std::span<const uint8_t> byt
 std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path, bool samples) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return Fail(path, "file not found");
-  // Mapped: a clip kept without its samples reads only the header's pages.
-  const std::optional<MappedFile> read = MapFile(path);
-  if (!read) return Fail(path, "file not found");
-  const std::span<const uint8_t> bytes = read->bytes();
   std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
   std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
   for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   std::string stem = name.substr(0, name.find_last_of('.'));
+  if (ext == ".wav" && !samples) {
+    // The format and length sit in the chunk headers at the start: a file's head is
+    // read, and the whole file only when its chunks go on past it.
+    constexpr size_t kHead = 4096;
+    const std::optional<FileHead> head = ReadFileHead(path, kHead);
+    if (!head) return Fail(path, "file not found");
+    bool needMore = false;
+    std::shared_ptr<const AudioClip> clip = ParseWav(head->bytes, head->size, stem, false, &needMore);
+    if (!needMore) return clip;
+  }
+  // Mapped when large: a clip kept without its samples reads only the pages it looks at.
+  const std::optional<MappedFile> read = MapFile(path);
+  if (!read) return Fail(path, "file not found");
+  const std::span<const uint8_t> bytes = read->bytes();
   if (ext == ".ogg") return LoadOgg(bytes, stem);
   if (ext == ".wav") return LoadWav(bytes, stem, samples);
   return Fail(path, "unknown file type");

@@ -41,6 +41,12 @@ class AudioClip {
   std::vector<uint8_t> EncodeWav16() const;
 
  private:
+  // LoadWav over `head`, the first bytes of a file of `fileSize` bytes. With `needMore`
+  // given, a head that ends before the chunk headers and the format do sets it and
+  // gives null. Decoding `samples` needs the whole file.
+  static std::shared_ptr<const AudioClip> ParseWav(std::span<const uint8_t> head, size_t fileSize,
+                                                   std::string name, bool samples, bool* needMore);
+
   std::string name_;
   int sampleRate_;
   int channels_;

@@ -112,6 +112,32 @@ std::optional<std::vector<uint8_t>> ReadFile(const fs::path& path) {
   return bytes;
 }
 
+std::optional<FileHead> ReadFileHead(const fs::path& path, size_t count) {
+  FileHead head;
+  const int fd = OpenRegular(path, head.size);
+  if (fd < 0) return std::nullopt;
+  head.bytes.resize(std::min(count, head.size));
+  size_t have = 0;
+  while (have < head.bytes.size()) {
+    const ssize_t r = ::read(fd, head.bytes.data() + have, head.bytes.size() - have);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      LogError("Cannot read " + path.string() + ": " + Reason());
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (r == 0) break;
+    have += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  // A file that shrank since it was opened is as long as what was read of it.
+  if (have < head.bytes.size()) {
+    head.bytes.resize(have);
+    head.size = have;
+  }
+  return head;
+}
+
 MappedFile::MappedFile(MappedFile&& other) noexcept
     : data_(other.data_), size_(other.size_), mapped_(other.mapped_), copy_(std::move(other.copy_)) {
   other.data_ = nullptr;

@@ -14,6 +14,14 @@ namespace engine {
 std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path);
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
+// Up to the first `count` bytes of a file and the file's whole size; nullopt (and a
+// logged reason, as ReadFile) when it cannot be read.
+struct FileHead {
+  std::vector<uint8_t> bytes;
+  size_t size = 0;
+};
+std::optional<FileHead> ReadFileHead(const std::filesystem::path& path, size_t count);
+
 // A whole file's bytes held for reading: a large file is mapped read-only where the
 // platform can, so only the pages that are touched are read and nothing is copied; a
 // small one (or any, elsewhere) is read into memory. For a reader that looks at part of a large file (a sound's header) or

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/ProceduralSound.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -112,6 +114,37 @@ TEST(AudioClip, BadFilesGiveNullAndALogLine) {
   EXPECT_EQ(AudioClip::LoadOgg(junk, "junk"), nullptr);
   EXPECT_TRUE(capture.Has("Audio clip 'junk' could not be read: not a readable Ogg Vorbis stream"));
   EXPECT_EQ(AudioClip::LoadFile("/nonexistent/x.ogg"), nullptr);
+}
+
+TEST(AudioClip, LengthOnlyFilesReadAsTheirWholeBytesDo) {
+  // A format chunk past the first 4 KB (after a long chunk) needs the rest of the file;
+  // a cut-off data chunk keeps its whole frames; a file that is no WAV is refused.
+  std::vector<uint8_t> longChunk = Wav(1, 2, 22050, 16, std::vector<uint8_t>(40000, 1));
+  longChunk[16] = 0x70;  // the first chunk now runs 6000 bytes before the format
+  longChunk[17] = 0x17;
+  longChunk.insert(longChunk.begin() + 20, 6000 - 4, 0);
+  std::vector<uint8_t> cut = Wav(1, 1, 8000, 16, std::vector<uint8_t>(9000, 2));
+  cut.resize(cut.size() - 3001);
+  const std::vector<std::vector<uint8_t>> files = {Wav(1, 1, 8000, 16, {1, 0, 2, 0}), longChunk, cut,
+                                                   std::vector<uint8_t>(5000, 'x'), {'R', 'I'}};
+  ugtest::TempDir dir;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string path = (dir / ("c" + std::to_string(i) + ".wav")).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(files[i].data()),
+                                                 static_cast<std::streamsize>(files[i].size()));
+    LogCapture capture;
+    const auto fromFile = AudioClip::LoadFile(path, false);
+    const auto whole = AudioClip::LoadWav(files[i], "c" + std::to_string(i), false);
+    ASSERT_EQ(fromFile == nullptr, whole == nullptr) << i;
+    if (!whole) {
+      EXPECT_TRUE(capture.Has("Audio clip 'c" + std::to_string(i) + "' could not be read: not a RIFF WAVE file")) << i;
+      continue;
+    }
+    EXPECT_EQ(fromFile->samples(), whole->samples()) << i;
+    EXPECT_EQ(fromFile->frequency(), whole->frequency()) << i;
+    EXPECT_EQ(fromFile->channels(), whole->channels()) << i;
+    EXPECT_FALSE(fromFile->hasSamples()) << i;
+  }
 }
 
 TEST(AudioClip, OggVorbisDecodes) {

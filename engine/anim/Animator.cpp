@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -25,6 +26,7 @@ uint32_t Animator::StringToHash(std::string_view name) { return StringHash32(nam
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
   ++serial_;
+  ++paramsVersion_;
   started_ = false;
   params_.clear();
   layers_.clear();
@@ -109,20 +111,35 @@ const Animator::ParamValue* Animator::FindParamConst(uint32_t hash) const {
   return nullptr;
 }
 
+void Animator::SetFlag(ParamValue* p, bool value) {
+  if (p && p->b != value) {
+    p->b = value;
+    ++paramsVersion_;
+  }
+}
+
 void Animator::SetFloat(uint32_t hash, float value, std::string_view name) {
-  if (ParamValue* p = FindParam(hash, AnimatorParameterType::Float, name)) p->f = value;
+  ParamValue* p = FindParam(hash, AnimatorParameterType::Float, name);
+  if (p && std::bit_cast<uint32_t>(p->f) != std::bit_cast<uint32_t>(value)) {
+    p->f = value;
+    ++paramsVersion_;
+  }
 }
 void Animator::SetInteger(uint32_t hash, int value, std::string_view name) {
-  if (ParamValue* p = FindParam(hash, AnimatorParameterType::Int, name)) p->i = value;
+  ParamValue* p = FindParam(hash, AnimatorParameterType::Int, name);
+  if (p && p->i != value) {
+    p->i = value;
+    ++paramsVersion_;
+  }
 }
 void Animator::SetBool(uint32_t hash, bool value, std::string_view name) {
-  if (ParamValue* p = FindParam(hash, AnimatorParameterType::Bool, name)) p->b = value;
+  SetFlag(FindParam(hash, AnimatorParameterType::Bool, name), value);
 }
 void Animator::SetTrigger(uint32_t hash, std::string_view name) {
-  if (ParamValue* p = FindParam(hash, AnimatorParameterType::Trigger, name)) p->b = true;
+  SetFlag(FindParam(hash, AnimatorParameterType::Trigger, name), true);
 }
 void Animator::ResetTrigger(uint32_t hash, std::string_view name) {
-  if (ParamValue* p = FindParam(hash, AnimatorParameterType::Trigger, name)) p->b = false;
+  SetFlag(FindParam(hash, AnimatorParameterType::Trigger, name), false);
 }
 float Animator::GetFloat(uint32_t hash) const {
   const ParamValue* p = FindParamConst(hash);
@@ -335,7 +352,7 @@ bool Animator::ExitTimeReached(const AnimatorTransitionDesc& t, const AnimatorSt
 void Animator::StartTransition(int layer, const AnimatorTransitionDesc& t) {
   for (const AnimatorCondition& c : t.conditions) {
     ParamValue& p = params_[c.parameter];
-    if (p.type == AnimatorParameterType::Trigger) p.b = false;
+    if (p.type == AnimatorParameterType::Trigger) SetFlag(&p, false);
   }
   LayerRuntime& l = layers_[layer];
   if (t.duration <= 0) {
@@ -413,10 +430,15 @@ void Animator::Tick(float dt) {
       }
       continue;
     }
+    // The conditions read only the parameters: when none held in this state and no
+    // parameter changed since, none holds now and the exit times do not matter.
+    if (l.quietState == cur && l.quietVersion == paramsVersion_) continue;
     const AnimatorTransitionDesc* chosen = nullptr;
+    bool anyHeld = false;
     for (const AnimatorTransitionDesc& t : desc.anyStateTransitions) {
       if (!t.canTransitionToSelf && t.to == cur) continue;
       if (!ConditionsHold(t)) continue;
+      anyHeld = true;
       if (t.hasExitTime && !ExitTimeReached(t, state, prev, now)) continue;
       chosen = &t;
       break;
@@ -424,6 +446,7 @@ void Animator::Tick(float dt) {
     if (!chosen) {
       for (const AnimatorTransitionDesc& t : desc.stateTransitions[cur]) {
         if (!ConditionsHold(t)) continue;
+        anyHeld = true;
         if (t.hasExitTime && !ExitTimeReached(t, state, prev, now)) continue;
         chosen = &t;
         break;
@@ -432,6 +455,9 @@ void Animator::Tick(float dt) {
     if (chosen) {
       StartTransition(li, *chosen);
       if (serial != serial_) return;
+    } else if (!anyHeld) {
+      l.quietState = cur;
+      l.quietVersion = paramsVersion_;
     }
   }
 }

@@ -128,11 +128,16 @@ class Animator : public Component {
     float transitionElapsed = 0;
     float transitionDuration = 0;
     float weight = 0;
+    // The state whose transitions' conditions all failed at parameter version
+    // quietVersion (0: none yet).
+    int quietState = -1;
+    uint64_t quietVersion = 0;
     std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;  // per state
   };
 
   ParamValue* FindParam(uint32_t hash, AnimatorParameterType type, std::string_view name);
   const ParamValue* FindParamConst(uint32_t hash) const;
+  void SetFlag(ParamValue* p, bool value);  // a bool or trigger
   bool HasWarned(uint32_t hash) const;
   void WarnOnce(uint32_t hash, const std::string& text);
   AnimatorStateInfo Info(int layer, int state, float time) const;
@@ -153,6 +158,7 @@ class Animator : public Component {
   std::vector<std::pair<std::string, EventHandler>> handlers_;
   std::vector<uint32_t> warned_;
   uint64_t serial_ = 0;       // bumped by SetController and Play: hooks may call them
+  uint64_t paramsVersion_ = 1;  // bumped whenever a parameter's value changes
   uint64_t startSerial_ = 0;
   bool started_ = false;
 };

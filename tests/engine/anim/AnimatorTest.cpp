@@ -130,6 +130,22 @@ TEST_F(AnimatorTest, EventsFireEachLoopAndOnceOnOneShotStates) {
   EXPECT_EQ(flinchEnds, 1);
 }
 
+// Transitions are looked at again only after a parameter changed: many quiet ticks, a
+// value set again unchanged, then a change made by an event in the tick itself.
+TEST_F(AnimatorTest, AParameterChangedAfterQuietTicksStillMoves) {
+  anim->AddEventHandler("Step", [&](const AnimationEvent&) { anim->SetTrigger("Hit"); });
+  for (int i = 0; i < 4; ++i) {
+    anim->SetFloat("WalkSpeed", 1);
+    anim->Tick(0.1f);
+  }
+  EXPECT_EQ(Current(), "Walk");
+  anim->Tick(0.1f);  // passes the step at 0.5
+  EXPECT_EQ(Current(), "Flinch") << "the trigger the event set moved it in the same tick";
+  anim->SetBool("Dead", true);
+  anim->Tick(0.01f);
+  EXPECT_EQ(Current(), "Fall");
+}
+
 TEST_F(AnimatorTest, UnhandledEventIsLoggedOnce) {
   LogCapture capture;
   for (int i = 0; i < 30; ++i) anim->Tick(0.1f);

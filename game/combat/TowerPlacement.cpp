@@ -60,7 +60,7 @@ TowerPlacement* TowerPlacement::SetUpSpot(engine::GameObject& spot, const LevelS
   return tp;
 }
 
-TowerPlacement* TowerPlacement::Find(const LESpecificData* data, int groupId, int spotIdx) {
+engine::GameObject* TowerPlacement::SpotObject(const LESpecificData* data, int groupId, int spotIdx) {
   if (!data || groupId < 0 || spotIdx < 0 || groupId >= static_cast<int>(data->TheTowerGroup.size())) {
     return nullptr;
   }
@@ -68,7 +68,11 @@ TowerPlacement* TowerPlacement::Find(const LESpecificData* data, int groupId, in
   if (!group || spotIdx >= group->childCount()) {
     return nullptr;
   }
-  engine::GameObject* spot = group->GetChild(spotIdx);
+  return group->GetChild(spotIdx);
+}
+
+TowerPlacement* TowerPlacement::Find(const LESpecificData* data, int groupId, int spotIdx) {
+  engine::GameObject* spot = SpotObject(data, groupId, spotIdx);
   return spot ? spot->GetComponent<TowerPlacement>() : nullptr;
 }
 

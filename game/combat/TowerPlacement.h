@@ -65,6 +65,8 @@ class TowerPlacement : public engine::Component, public LESpotHooks, public Cyli
   static TowerPlacement* SetUpSpot(engine::GameObject& spot, const LevelSceneSpot& data);
   // Spot `spotIdx` of placement group `groupId` of the level, or null.
   static TowerPlacement* Find(const LESpecificData* data, int groupId, int spotIdx);
+  // The object Find takes the placement of (the group's child), or null.
+  static engine::GameObject* SpotObject(const LESpecificData* data, int groupId, int spotIdx);
   // The placement of a spot hooks pointer, or null.
   static TowerPlacement* From(LESpotHooks* spot);
 

@@ -330,8 +330,22 @@ int LevelReplayDriver::SpotCount(int group) const {
 
 TowerPlacement* LevelReplayDriver::Spot(LevelSpotRef ref) const {
   const LEManager* runner = Runner();
-  TowerPlacement* spot =
-      runner ? TowerPlacement::Find(runner->LevelData(), ref.group, ref.index) : nullptr;
+  const engine::GameObject* object =
+      runner ? TowerPlacement::SpotObject(runner->LevelData(), ref.group, ref.index) : nullptr;
+  if (!object) {
+    return nullptr;
+  }
+  TowerPlacement* spot = nullptr;
+  if (ref.group < SpotRoom && ref.index < SpotRoom) {
+    SpotEntry& e = spots_[static_cast<size_t>(ref.group * SpotRoom + ref.index)];
+    const uint64_t changes = engine::GameObject::ComponentChanges();
+    if (e.object != object || e.componentChanges != changes || e.componentsVersion != object->componentsVersion()) {
+      e = SpotEntry{object, changes, object->componentsVersion(), object->GetComponent<TowerPlacement>()};
+    }
+    spot = e.placement;
+  } else {
+    spot = object->GetComponent<TowerPlacement>();
+  }
   return spot && spot->gameObject().activeInHierarchy() ? spot : nullptr;
 }
 

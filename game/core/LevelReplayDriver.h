@@ -11,12 +11,17 @@
 //
 // The driver's OnFrame belongs at the input stage of every frame (a frame loop input
 // hook), before the frame's updates, where a touch would land.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "game/core/LevelReplay.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace ug {
 
@@ -119,6 +124,19 @@ class LevelReplayDriver {
   mutable HUD_Dialog* dialog_ = nullptr;
   mutable HUD_DialogInfo* info_ = nullptr;
   mutable int64_t nextDialogLookup_ = 0;
+  // Spots' placements by group and index (the bot asks for every spot every frame; a
+  // look through an object's components is a type check each). An entry holds for the
+  // object it was found on while no component was added or removed anywhere and the
+  // object's own components are the ones it had: a new object at a freed one's
+  // address starts with none.
+  struct SpotEntry {
+    const engine::GameObject* object = nullptr;
+    uint64_t componentChanges = 0;
+    uint32_t componentsVersion = 0;
+    TowerPlacement* placement = nullptr;
+  };
+  static constexpr int SpotRoom = 16;  // groups and spots per group kept
+  mutable std::array<SpotEntry, SpotRoom * SpotRoom> spots_{};
 };
 
 }  // namespace ug

@@ -18,11 +18,13 @@ namespace bench {
 class HeadlessGame {
  public:
   // `name` names the data folder (/tmp/bench-<name>-XXXXXX); `package` is the package
-  // played (default: the one the build makes).
-  explicit HeadlessGame(const std::string& name, std::filesystem::path package = UG_PACKAGE_DIR)
-      : folder_(name), package_(std::move(package)), platform(Options(folder_, package_)) {
+  // played (default: the one the build makes). With `headless` false, the levels it
+  // opens are dressed for a screen.
+  explicit HeadlessGame(const std::string& name, std::filesystem::path package = UG_PACKAGE_DIR,
+                        bool headless = true)
+      : folder_(name), package_(std::move(package)), platform(Options(folder_, package_, headless)) {
     world.MakeCurrent();
-    ug::GameBoot::Prepare(world, Options(folder_, package_), engineOwner);
+    ug::GameBoot::Prepare(world, Options(folder_, package_, headless), engineOwner);
     engine::FrameLoop::SetCurrent(&loop);
     ug::GameBoot::AttachToLoop(loop, platform);
   }
@@ -51,11 +53,11 @@ class HeadlessGame {
     }
     std::string path;
   };
-  static ug::BootOptions Options(const Folder& folder, const std::filesystem::path& package) {
+  static ug::BootOptions Options(const Folder& folder, const std::filesystem::path& package, bool headless) {
     ug::BootOptions boot;
     boot.dataDir = folder.path;
     boot.packageDir = package;
-    boot.headless = true;
+    boot.headless = headless;
     return boot;
   }
 

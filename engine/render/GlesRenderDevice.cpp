@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -386,13 +387,18 @@ void GlesRenderDevice::DrawMeshes(const Camera& camera, std::span<const DrawCall
   for (uint32_t i = 0; i < calls.size(); ++i) {
     const Material* m = calls[i].material;
     const Vector3 at(calls[i].model[3]);
-    order.push_back({i, m ? m->renderQueue : 0, glm::dot(at - camera.position, camera.forward())});
+    const float distance = glm::dot(at - camera.position, camera.forward());
+    order.push_back({i, m ? m->renderQueue : 0, std::isnan(distance) ? 0.0f : distance});
   }
-  std::stable_sort(order.begin(), order.end(), [](const Impl::Order& a, const Impl::Order& b) {
+  // Ties keep the calls' order: the order std::stable_sort gives, without its buffer.
+  std::sort(order.begin(), order.end(), [](const Impl::Order& a, const Impl::Order& b) {
     if (a.queue != b.queue) {
       return a.queue < b.queue;
     }
-    return a.queue < 2500 ? a.distance < b.distance : a.distance > b.distance;
+    if (a.distance != b.distance) {
+      return a.queue < 2500 ? a.distance < b.distance : a.distance > b.distance;
+    }
+    return a.call < b.call;
   });
   const Matrix4 viewProj = camera.ViewProjection();
   const Vector3 light = glm::normalize(lightDirection);

@@ -9,6 +9,18 @@
 namespace engine {
 
 namespace {
+// The points, widths and colours of the strip being built, kept between calls so that
+// strips rebuilt every frame allocate nothing once the lists have grown.
+struct StripScratch {
+  std::vector<Vector3> pts;
+  std::vector<float> widths;
+  std::vector<Color> colors;
+};
+StripScratch& TheStripScratch() {
+  static StripScratch scratch;
+  return scratch;
+}
+
 // Rebuilds `mesh` as a strip through the points, facing the camera.
 void BuildStrip(Mesh& mesh, const std::vector<Vector3>& pts, const std::vector<float>& widths,
                 const std::vector<Color>& colors, const Camera& camera) {
@@ -22,7 +34,7 @@ void BuildStrip(Mesh& mesh, const std::vector<Vector3>& pts, const std::vector<f
   }
   mid /= static_cast<float>(pts.size());
   Vector3 facing = camera.position - mid;
-  mesh = ProceduralMesh::Ribbon(pts, widths, facing);
+  ProceduralMesh::Ribbon(pts, widths, facing, mesh);
   mesh.colors.clear();
   for (size_t i = 0; i < pts.size(); ++i) {
     mesh.colors.push_back(colors[i]);
@@ -54,7 +66,9 @@ void LineRenderer::CollectDrawCalls(const Camera& camera, std::vector<DrawCall>&
   if (positions_.size() < 2 || materials_.empty()) {
     return;
   }
-  std::vector<Vector3> pts = positions_;
+  StripScratch& scratch = TheStripScratch();
+  std::vector<Vector3>& pts = scratch.pts;
+  pts.assign(positions_.begin(), positions_.end());
   if (!useWorldSpace) {
     Matrix4 m = transform().localToWorldMatrix();
     for (Vector3& p : pts) {
@@ -108,9 +122,13 @@ void TrailRenderer::CollectDrawCalls(const Camera& camera, std::vector<DrawCall>
     return;
   }
   const double now = Time::time();
-  std::vector<Vector3> pts;
-  std::vector<float> widths;
-  std::vector<Color> colors;
+  StripScratch& scratch = TheStripScratch();
+  std::vector<Vector3>& pts = scratch.pts;
+  std::vector<float>& widths = scratch.widths;
+  std::vector<Color>& colors = scratch.colors;
+  pts.clear();
+  widths.clear();
+  colors.clear();
   // Newest point first: the head is the start of the trail.
   for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
     float age = time > 0 ? static_cast<float>(std::clamp((now - it->time) / time, 0.0, 1.0)) : 1.0f;

@@ -122,6 +122,15 @@ void ParticleSystem::CollectDrawCalls(const Camera& camera, std::vector<DrawCall
   mesh_.uvs.clear();
   mesh_.colors.clear();
   mesh_.indices.clear();
+  // Room for the whole budget the first time it is drawn, as for the particles.
+  const size_t quads = particles_.capacity();
+  if (mesh_.positions.capacity() < 4 * quads) {
+    mesh_.positions.reserve(4 * quads);
+    mesh_.normals.reserve(4 * quads);
+    mesh_.uvs.reserve(4 * quads);
+    mesh_.colors.reserve(4 * quads);
+    mesh_.indices.reserve(6 * quads);
+  }
   const Vector3 right = camera.right(), up = camera.up();
   const Vector3 n = -camera.forward();
   for (const Particle& p : particles_) {

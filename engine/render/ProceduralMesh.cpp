@@ -187,8 +187,14 @@ Mesh Ring(float innerRadius, float outerRadius, int segments) {
 
 Mesh Ribbon(std::span<const Vector3> points, std::span<const float> widths, const Vector3& facing) {
   Mesh m;
+  Ribbon(points, widths, facing, m);
+  return m;
+}
+
+void Ribbon(std::span<const Vector3> points, std::span<const float> widths, const Vector3& facing, Mesh& m) {
+  m.Clear();
   if (points.size() < 2) {
-    return m;
+    return;
   }
   float total = 0;
   for (size_t i = 1; i < points.size(); ++i) {
@@ -221,7 +227,6 @@ Mesh Ribbon(std::span<const Vector3> points, std::span<const float> widths, cons
     m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
   }
   m.MarkChanged();
-  return m;
 }
 
 }  // namespace engine::ProceduralMesh

@@ -22,5 +22,7 @@ Mesh Ring(float innerRadius, float outerRadius, int segments = 48);
 // A strip through `points`, `width` wide, lying across `facing` (for example the
 // direction to the camera). u runs along the strip 0..1, v across it.
 Mesh Ribbon(std::span<const Vector3> points, std::span<const float> widths, const Vector3& facing);
+// The same into `out`, which keeps its room (a strip rebuilt every frame allocates nothing).
+void Ribbon(std::span<const Vector3> points, std::span<const float> widths, const Vector3& facing, Mesh& out);
 
 }  // namespace engine::ProceduralMesh

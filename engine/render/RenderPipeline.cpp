@@ -30,9 +30,11 @@ int RenderPipeline::pendingCaptures() {
 
 void RenderPipeline::Render(RenderDevice& device, int width, int height, const Overlay& overlay) {
   static std::vector<DrawCall> calls;
+  static std::vector<SceneCamera*> cameras;
   device.BeginFrame();
   bool screenCleared = false;
-  for (SceneCamera* sc : SceneCamera::AllEnabled()) {
+  SceneCamera::AllEnabled(cameras);
+  for (SceneCamera* sc : cameras) {
     Camera& cam = sc->camera;
     sc->SyncFromTransform();
     RenderTexture* target = sc->targetTexture.get();

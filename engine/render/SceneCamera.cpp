@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/SmallSort.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -23,10 +24,15 @@ SceneCamera* SceneCamera::main() {
 }
 
 std::vector<SceneCamera*> SceneCamera::AllEnabled() {
-  std::vector<SceneCamera*> out = Enabled();
-  std::stable_sort(out.begin(), out.end(),
-                   [](SceneCamera* a, SceneCamera* b) { return a->camera.depth < b->camera.depth; });
+  std::vector<SceneCamera*> out;
+  AllEnabled(out);
   return out;
+}
+
+void SceneCamera::AllEnabled(std::vector<SceneCamera*>& out) {
+  out.assign(Enabled().begin(), Enabled().end());
+  StableSortSmall(out.begin(), out.end(),
+                  [](SceneCamera* a, SceneCamera* b) { return a->camera.depth < b->camera.depth; });
 }
 
 int SceneCamera::EnabledCount() {

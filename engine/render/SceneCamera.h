@@ -17,6 +17,7 @@ class SceneCamera : public Component {
 
   static SceneCamera* main();
   static std::vector<SceneCamera*> AllEnabled();  // by depth, then enable order
+  static void AllEnabled(std::vector<SceneCamera*>& out);  // the same into `out`
   static int EnabledCount();
 
   // Copies the transform into the camera (the pipeline does this before drawing).

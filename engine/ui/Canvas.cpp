@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/SmallSort.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UISystem.h"
 
@@ -57,14 +58,19 @@ Canvas::~Canvas() {
 
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> roots;
+  RootCanvases(roots);
+  return roots;
+}
+
+void Canvas::RootCanvases(std::vector<Canvas*>& roots) {
+  roots.clear();
   for (Canvas* c : Enabled()) {
     if (c->isActiveAndEnabled() && c->isRootCanvas()) {
       roots.push_back(c);
     }
   }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return roots;
+  StableSortSmall(roots.begin(), roots.end(),
+                  [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
 }  // namespace engine

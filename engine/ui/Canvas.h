@@ -25,6 +25,8 @@ class Canvas : public Component {
 
   // Root canvases currently enabled, in sorting order (ties: enable order).
   static std::vector<Canvas*> RootCanvases();
+  // The same into `out` (emptied first).
+  static void RootCanvases(std::vector<Canvas*>& out);
 
   void OnEnable() override;
   void OnDisable() override;

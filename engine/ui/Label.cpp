@@ -9,31 +9,40 @@ const TextLayout& Label::layout() {
   RectTransform* rt = rectTransform();
   Rect r = rt ? rt->rect() : Rect{0, 0, 100, 30};
   FontLibrary& fonts = FontLibrary::Current();
-  Key k{text,
-        fontSize,
-        r.width,
-        r.height,
-        lineSpacing,
-        static_cast<int>(alignH),
-        static_cast<int>(alignV),
-        maxVisibleCharacters,
-        wrap,
-        richText,
-        color,
-        fonts.activeLanguage(),
-        fonts.Generation(),
-        spriteAsset};
-  if (haveLayout_ && k == key_) {
+  // Compared in place: a label asked every frame makes no copy of its text.
+  Key& k = key_;
+  const bool same = haveLayout_ && k.text == text && k.fontSize == fontSize && k.width == r.width &&
+                    k.height == r.height && k.lineSpacing == lineSpacing &&
+                    k.alignH == static_cast<int>(alignH) && k.alignV == static_cast<int>(alignV) &&
+                    k.limit == maxVisibleCharacters && k.wrap == wrap && k.rich == richText && k.color == color &&
+                    k.language == fonts.activeLanguage() && k.fonts == fonts.Generation() &&
+                    k.sprites == spriteAsset;
+  if (same) {
     return layout_;
   }
-  key_ = k;
+  k.text = text;
+  k.fontSize = fontSize;
+  k.width = r.width;
+  k.height = r.height;
+  k.lineSpacing = lineSpacing;
+  k.alignH = static_cast<int>(alignH);
+  k.alignV = static_cast<int>(alignV);
+  k.limit = maxVisibleCharacters;
+  k.wrap = wrap;
+  k.rich = richText;
+  k.color = color;
+  k.language = fonts.activeLanguage();
+  k.fonts = fonts.Generation();
+  k.sprites = spriteAsset;
   haveLayout_ = true;
-  std::vector<RichChar> chars;
+  // The characters and the glyphs keep their room for the next change of text.
   if (richText) {
-    chars = RichText::Parse(text, color, fontSize);
+    RichText::Parse(text, color, fontSize, chars_);
   } else {
-    for (char32_t c : RichText::DecodeUtf8(text)) {
-      chars.push_back({c, color, fontSize, false, -1});
+    RichText::DecodeUtf8(text, decoded_);
+    chars_.clear();
+    for (char32_t c : decoded_) {
+      chars_.push_back({c, color, fontSize, false, -1});
     }
   }
   TextSettings st;
@@ -44,7 +53,7 @@ const TextLayout& Label::layout() {
   st.wrap = wrap;
   st.lineSpacing = lineSpacing;
   st.maxVisibleCharacters = maxVisibleCharacters;
-  layout_ = RichText::Layout(chars, st, fonts, spriteAsset ? spriteAsset : SpriteAsset::Default());
+  RichText::Layout(chars_, st, fonts, spriteAsset ? spriteAsset : SpriteAsset::Default(), layout_);
   return layout_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A rich-text label drawn with the interface language's font.
 #include <string>
+#include <vector>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
@@ -42,10 +43,11 @@ class Label : public Graphic {
     std::string language;
     uint64_t fonts = 0;
     const void* sprites = nullptr;
-    bool operator==(const Key&) const = default;
   };
   Key key_;
   bool haveLayout_ = false;
+  std::vector<RichChar> chars_;
+  std::u32string decoded_;
   TextLayout layout_;
 };
 

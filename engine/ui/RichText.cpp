@@ -64,6 +64,40 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// Working lists of parsing and layout, kept between calls so that laying out a text
+// again allocates nothing once they have grown to it.
+struct ParseScratch {
+  std::u32string decoded;
+  std::vector<Color> colors;
+  std::vector<float> sizes;
+  std::string tag;
+};
+ParseScratch& TheParseScratch() {
+  thread_local ParseScratch scratch;
+  return scratch;
+}
+struct LayoutItem {
+  int index;
+  float advance;
+  float size;
+  Font* font;
+  const Glyph* glyph;
+  const Sprite* sprite;
+};
+struct LayoutLine {
+  size_t begin, end;
+  float width;
+  float ascent, descent;
+};
+struct LayoutScratch {
+  std::vector<LayoutItem> items;
+  std::vector<LayoutLine> lines;
+};
+LayoutScratch& TheLayoutScratch() {
+  thread_local LayoutScratch scratch;
+  return scratch;
+}
+
 bool IsCjk(char32_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
          (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F);
@@ -79,8 +113,8 @@ void SpriteAsset::SetDefault(std::shared_ptr<SpriteAsset> asset) {
 
 namespace RichText {
 
-std::u32string DecodeUtf8(std::string_view s) {
-  std::u32string out;
+void DecodeUtf8(std::string_view s, std::u32string& out) {
+  out.clear();
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
@@ -125,6 +159,11 @@ std::u32string DecodeUtf8(std::string_view s) {
     out += cp;
     i += static_cast<size_t>(extra) + 1;
   }
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  DecodeUtf8(s, out);
   return out;
 }
 
@@ -176,11 +215,15 @@ bool ParseColor(std::string_view v, Color& out) {
   return true;
 }
 
-std::vector<RichChar> Parse(std::string_view text, Color baseColor, float baseSize) {
-  const std::u32string s = DecodeUtf8(text);
-  std::vector<RichChar> out;
-  std::vector<Color> colors{baseColor};
-  std::vector<float> sizes{baseSize};
+void Parse(std::string_view text, Color baseColor, float baseSize, std::vector<RichChar>& out) {
+  ParseScratch& scratch = TheParseScratch();
+  std::u32string& s = scratch.decoded;
+  DecodeUtf8(text, s);
+  out.clear();
+  std::vector<Color>& colors = scratch.colors;
+  std::vector<float>& sizes = scratch.sizes;
+  colors.assign(1, baseColor);
+  sizes.assign(1, baseSize);
   int subDepth = 0;
   auto push = [&](char32_t c, int sprite) {
     RichChar rc;
@@ -195,7 +238,8 @@ std::vector<RichChar> Parse(std::string_view text, Color baseColor, float baseSi
     if (s[i] == U'<') {
       size_t close = s.find(U'>', i);
       if (close != std::u32string::npos) {
-        std::string tag;
+        std::string& tag = scratch.tag;
+        tag.clear();
         for (size_t k = i + 1; k < close; ++k) {
           if (s[k] > 0x7F) {
             tag.clear();
@@ -257,6 +301,11 @@ std::vector<RichChar> Parse(std::string_view text, Color baseColor, float baseSi
     }
     push(s[i], -1);
   }
+}
+
+std::vector<RichChar> Parse(std::string_view text, Color baseColor, float baseSize) {
+  std::vector<RichChar> out;
+  Parse(text, baseColor, baseSize, out);
   return out;
 }
 
@@ -268,30 +317,26 @@ std::string StripTags(std::string_view text) {
   return out;
 }
 
-TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& st, FontLibrary& fonts,
-                  const SpriteAsset* sprites) {
-  TextLayout layout;
+void Layout(const std::vector<RichChar>& chars, const TextSettings& st, FontLibrary& fonts,
+            const SpriteAsset* sprites, TextLayout& layout) {
+  layout.glyphs.clear();
+  layout.preferredSize = Vector2(0.0f);
+  layout.lineCount = 0;
   layout.characterCount = static_cast<int>(chars.size());
   Font* primary = fonts.Primary();
   if (!primary) {
-    return layout;
+    return;
   }
 
-  struct Item {
-    int index;
-    float advance;
-    float size;
-    Font* font;
-    const Glyph* glyph;
-    const Sprite* sprite;
-  };
-  std::vector<Item> items;
+  LayoutScratch& scratch = TheLayoutScratch();
+  std::vector<LayoutItem>& items = scratch.items;
+  items.clear();
   items.reserve(chars.size());
   for (size_t i = 0; i < chars.size(); ++i) {
     const RichChar& c = chars[i];
     const float size = c.sub ? c.size * 0.6f : c.size;
     const int px = std::max(1, static_cast<int>(std::lround(size)));
-    Item it{static_cast<int>(i), 0, size, nullptr, nullptr, nullptr};
+    LayoutItem it{static_cast<int>(i), 0, size, nullptr, nullptr, nullptr};
     if (c.sprite >= 0) {
       if (sprites && c.sprite < static_cast<int>(sprites->sprites.size())) {
         it.sprite = sprites->sprites[c.sprite].get();
@@ -307,12 +352,8 @@ TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& st, Fo
 
   // Break into lines: at newlines, and when wrapping, before a word (or a CJK
   // character) that would cross the right edge.
-  struct Line {
-    size_t begin, end;
-    float width;
-    float ascent, descent;
-  };
-  std::vector<Line> lines;
+  std::vector<LayoutLine>& lines = scratch.lines;
+  lines.clear();
   size_t lineStart = 0;
   float x = 0;
   size_t lastBreak = std::string::npos;  // index after which the line may break
@@ -320,7 +361,7 @@ TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& st, Fo
     return chars[i].sprite < 0 && (chars[i].code == U' ' || chars[i].code == U'\t');
   };
   auto finish = [&](size_t begin, size_t end) {
-    Line l{begin, end, 0, 0, 0};
+    LayoutLine l{begin, end, 0, 0, 0};
     float w = 0;
     float maxSize = 0;
     for (size_t k = begin; k < end; ++k) {
@@ -396,7 +437,7 @@ TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& st, Fo
   float penY = top;
   const int limit = st.maxVisibleCharacters < 0 ? layout.characterCount : st.maxVisibleCharacters;
   for (size_t l = 0; l < lines.size(); ++l) {
-    const Line& line = lines[l];
+    const LayoutLine& line = lines[l];
     if (l > 0) {
       penY -= st.lineSpacing;
     }
@@ -409,7 +450,7 @@ TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& st, Fo
       penX = st.width - line.width;
     }
     for (size_t k = line.begin; k < line.end; ++k) {
-      const Item& it = items[k];
+      const LayoutItem& it = items[k];
       const RichChar& c = chars[k];
       const float subShift = c.sub ? -c.size * 0.15f : 0.0f;
       if (it.index < limit) {
@@ -439,6 +480,12 @@ TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& st, Fo
     }
     penY -= line.ascent + line.descent;
   }
+}
+
+TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& st, FontLibrary& fonts,
+                  const SpriteAsset* sprites) {
+  TextLayout layout;
+  Layout(chars, st, fonts, sprites, layout);
   return layout;
 }
 

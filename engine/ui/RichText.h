@@ -66,12 +66,18 @@ namespace RichText {
 
 // UTF-8 in; malformed bytes become U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+void DecodeUtf8(std::string_view text, std::u32string& out);
 std::vector<RichChar> Parse(std::string_view text, Color baseColor, float baseSize);
+// Into `out` (emptied first, its room kept): no allocation once it has grown to the text.
+void Parse(std::string_view text, Color baseColor, float baseSize, std::vector<RichChar>& out);
 // The text without tags (sprites become U+FFFC), for tests and logs.
 std::string StripTags(std::string_view text);
 bool ParseColor(std::string_view value, Color& out);
 TextLayout Layout(const std::vector<RichChar>& chars, const TextSettings& settings, FontLibrary& fonts,
                   const SpriteAsset* sprites);
+// Into `out` (its glyph list emptied first, its room kept).
+void Layout(const std::vector<RichChar>& chars, const TextSettings& settings, FontLibrary& fonts,
+            const SpriteAsset* sprites, TextLayout& out);
 
 }  // namespace RichText
 }  // namespace engine

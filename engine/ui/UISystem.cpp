@@ -39,13 +39,17 @@ void Walk(GameObject& go, GroupState group, bool receives, Vector4 clip, Visit& 
     group.alpha = g->ignoreParentGroups ? g->alpha : group.alpha * g->alpha;
     group.blocks = g->ignoreParentGroups ? g->blocksRaycasts : group.blocks && g->blocksRaycasts;
   }
-  std::vector<Graphic*> graphics;
+  // The object's graphics go on a list shared by the whole walk (each level takes its
+  // part at the end and gives it back), so a walk allocates nothing once it has grown.
+  static std::vector<Graphic*> graphics;
+  const size_t first = graphics.size();
   go.GetComponents<Graphic>(graphics);
-  for (Graphic* gr : graphics) {
-    if (gr->enabled()) {
-      visit(*gr, group, receives, clip);
+  for (size_t i = first; i < graphics.size(); ++i) {
+    if (graphics[i]->enabled()) {
+      visit(*graphics[i], group, receives, clip);
     }
   }
+  graphics.resize(first);
   if (RectMask* m = go.GetComponent<RectMask>(); m && m->enabled()) {
     if (RectTransform* rt = go.GetComponent<RectTransform>()) {
       Rect r = rt->ScreenRect();
@@ -74,19 +78,22 @@ void LayoutTree(GameObject& go) {
   if (!go.activeInHierarchy()) {
     return;
   }
-  std::vector<LayoutGroup*> groups;
+  // As the walk's graphics: one list for the whole tree.
+  static std::vector<LayoutGroup*> groups;
+  const size_t first = groups.size();
   go.GetComponents<LayoutGroup>(groups);
   // Size fitters first, so the group lays its children out in the final size.
-  for (LayoutGroup* g : groups) {
-    if (g->enabled() && dynamic_cast<ContentSizeFitter*>(g)) {
-      g->ApplyLayout();
+  for (size_t i = first; i < groups.size(); ++i) {
+    if (groups[i]->enabled() && dynamic_cast<ContentSizeFitter*>(groups[i])) {
+      groups[i]->ApplyLayout();
     }
   }
-  for (LayoutGroup* g : groups) {
-    if (g->enabled() && !dynamic_cast<ContentSizeFitter*>(g)) {
-      g->ApplyLayout();
+  for (size_t i = first; i < groups.size(); ++i) {
+    if (groups[i]->enabled() && !dynamic_cast<ContentSizeFitter*>(groups[i])) {
+      groups[i]->ApplyLayout();
     }
   }
+  groups.resize(first);
   for (Transform* child : go.transform().children()) {
     LayoutTree(child->gameObject());
   }
@@ -123,7 +130,9 @@ Vector2 UISystem::screenSize() {
 }
 
 void UISystem::UpdateLayout() {
-  for (Canvas* c : Canvas::RootCanvases()) {
+  static std::vector<Canvas*> roots;
+  Canvas::RootCanvases(roots);
+  for (Canvas* c : roots) {
     LayoutTree(c->gameObject());
   }
 }
@@ -301,7 +310,9 @@ void UISystem::ProcessInput(const Input& input) {
 void UISystem::BuildGeometry(UIGeometry& out) {
   UpdateLayout();
   out.Clear();
-  for (Canvas* c : Canvas::RootCanvases()) {
+  static std::vector<Canvas*> roots;
+  Canvas::RootCanvases(roots);
+  for (Canvas* c : roots) {
     auto visit = [&](Graphic& g, GroupState group, bool, Vector4 clip) {
       RectTransform* rt = g.rectTransform();
       if (!rt || group.alpha <= 0.0f) {

@@ -20,6 +20,13 @@ std::map<std::string, std::shared_ptr<engine::Mesh>>& Cache() {
   return cache;
 }
 
+// The cache key being looked up: kept between calls, so dressing a creature again
+// during play (a new element) makes no string.
+std::string& KeyScratch() {
+  static std::string key;
+  return key;
+}
+
 template <class Build>
 engine::MeshRenderer* AttachMesh(engine::GameObject& go, const std::string& cacheKey, Build&& build) {
   if (!gArt) {
@@ -60,13 +67,15 @@ float LevelArt::ModelScale() {
 
 engine::MeshRenderer* LevelArt::Attach(engine::GameObject& go, const std::string& modelKey,
                                        const std::string& element, const std::string& kind) {
-  return AttachMesh(go, modelKey + "|" + element + "|" + kind,
-                    [&] { return gArt->BuildModel(modelKey, element, kind); });
+  std::string& key = KeyScratch();
+  key.assign(modelKey).append("|").append(element).append("|").append(kind);
+  return AttachMesh(go, key, [&] { return gArt->BuildModel(modelKey, element, kind); });
 }
 
 engine::MeshRenderer* LevelArt::AttachTower(engine::GameObject& go, const std::string& kind, int level) {
-  return AttachMesh(go, "tower|" + kind + "|" + std::to_string(level),
-                    [&] { return gArt->BuildTower(kind, level); });
+  std::string& key = KeyScratch();
+  key.assign("tower|").append(kind).append("|").append(std::to_string(level));
+  return AttachMesh(go, key, [&] { return gArt->BuildTower(kind, level); });
 }
 
 void LevelArt::ClearCache() {

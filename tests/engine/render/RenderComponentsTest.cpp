@@ -115,6 +115,21 @@ TEST_F(RenderComponents, PipelineDrawsVisibleRenderersOnTheCameraLayers) {
   (void)c;
 }
 
+TEST_F(RenderComponents, CamerasComeByDepthThenInTheOrderEnabled) {
+  auto add = [](const char* name, int depth) {
+    SceneCamera* c = GameObject::Create(name)->AddComponent<SceneCamera>();
+    c->camera.depth = depth;
+    return c;
+  };
+  SceneCamera* front = add("front", 5);
+  SceneCamera* back = add("back", -1);
+  SceneCamera* level = add("level", cam->camera.depth);
+  std::vector<SceneCamera*> order{nullptr};  // filled afresh
+  SceneCamera::AllEnabled(order);
+  EXPECT_EQ(order, (std::vector<SceneCamera*>{back, cam, level, front}));
+  EXPECT_EQ(SceneCamera::AllEnabled(), order);
+}
+
 TEST_F(RenderComponents, CameraProjectsAndCastsRaysBothWays) {
   Camera& c = cam->camera;
   c.SetPixelSize(540, 960);
@@ -151,6 +166,15 @@ TEST_F(RenderComponents, LinesTrailsAndParticles) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].mesh->VertexCount(), 6u);
   EXPECT_NEAR(glm::length(calls[0].mesh->positions[0] - calls[0].mesh->positions[1]), 0.5f, 1e-4);
+  // Rebuilt in place from fewer points: nothing of the longer strip is left.
+  line->SetPositions(std::span<const Vector3>(pts, 2));
+  calls.clear();
+  line->CollectDrawCalls(cam->camera, calls);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].mesh->VertexCount(), 4u);
+  EXPECT_EQ(calls[0].mesh->colors.size(), 4u);
+  EXPECT_EQ(calls[0].mesh->indices.size(), 6u);
+  EXPECT_EQ(calls[0].mesh->uvs[2], Vector2(1, 0));  // the end of the strip
 
   GameObject* mover = GameObject::Create("bullet");
   auto* trail = mover->AddComponent<TrailRenderer>();

@@ -1,6 +1,11 @@
 // Layout groups, scroll views, toggles, sliders and image fills, headless.
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/time/FrameClock.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -181,6 +186,56 @@ TEST_F(Widgets, ALabelFollowsAReplacedLanguageFont) {
   lib.SetLanguageFont("en", second);
   ASSERT_FALSE(label->layout().glyphs.empty());
   EXPECT_EQ(label->layout().glyphs[0].font, second.get());
+}
+
+// The label's cached layout is laid out again in place on every change that matters,
+// and always equals a fresh layout of the same text (nothing left from a longer one).
+TEST_F(Widgets, ALabelsLayoutFollowsEveryChange) {
+  FontLibrary& lib = FontLibrary::Current();
+  if (!lib.Primary()) GTEST_SKIP() << "no fonts";
+  RectTransform* rt = Rect("Label", nullptr, {0.5f, 0.5f}, {300, 80});
+  Label* label = rt->gameObject().AddComponent<Label>();
+  auto expectFresh = [&](const char* step) {
+    SCOPED_TRACE(step);
+    TextSettings st;
+    st.width = rt->rect().width;
+    st.height = rt->rect().height;
+    st.alignH = label->alignH;
+    st.wrap = label->wrap;
+    st.maxVisibleCharacters = label->maxVisibleCharacters;
+    std::vector<RichChar> chars;
+    if (label->richText) {
+      chars = RichText::Parse(label->text, label->color, label->fontSize);
+    } else {
+      for (char32_t c : RichText::DecodeUtf8(label->text)) chars.push_back({c, label->color, label->fontSize, false, -1});
+    }
+    const TextLayout fresh = RichText::Layout(chars, st, lib, SpriteAsset::Default());
+    const TextLayout& got = label->layout();
+    EXPECT_EQ(got.lineCount, fresh.lineCount);
+    EXPECT_EQ(got.characterCount, fresh.characterCount);
+    EXPECT_EQ(got.preferredSize, fresh.preferredSize);
+    ASSERT_EQ(got.glyphs.size(), fresh.glyphs.size());
+    for (size_t i = 0; i < got.glyphs.size(); ++i) {
+      EXPECT_EQ(got.glyphs[i].charIndex, fresh.glyphs[i].charIndex);
+      EXPECT_EQ(got.glyphs[i].min, fresh.glyphs[i].min);
+      EXPECT_EQ(got.glyphs[i].color, fresh.glyphs[i].color);
+    }
+  };
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"long text", [&] { label->text = "a <color=red>long</color> text that wraps onto more than one line here"; }},
+      {"shorter text", [&] { label->text = "short"; }},
+      {"bigger", [&] { label->fontSize = 40; }},
+      {"coloured", [&] { label->color = Color(0, 1, 0, 1); }},
+      {"centred", [&] { label->alignH = TextAlignH::Center; }},
+      {"narrower", [&] { rt->SetSizeDelta({30, 80}); }},
+      {"no wrap", [&] { label->wrap = false; }},
+      {"tags as text", [&] { label->richText = false; label->text = "<b>x</b>"; }},
+      {"first characters", [&] { label->maxVisibleCharacters = 2; }},
+  };
+  for (const auto& [name, change] : steps) {
+    change();
+    expectFresh(name);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,7 +13,15 @@ namespace engine {
 
 namespace {
 constexpr int kMaxEventLoopsPerTick = 16;
+
+// A value's bits, so a NaN set again counts as unchanged (memcpy: the browser build's
+// C++ library has no std::bit_cast).
+uint32_t FloatBits(float f) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
 }
+}  // namespace
 
 Animator::Animator(const Animator& other)
     : Component(other), speed(other.speed), updateMode(other.updateMode), controllerName(other.controllerName) {
@@ -76,9 +84,16 @@ void Animator::WarnOnce(uint32_t hash, const std::string& text) {
 }
 
 Animator::ParamValue* Animator::FindParam(uint32_t hash, AnimatorParameterType type, std::string_view name) {
+  // Set every frame: the plain match is kept short, the rest is out of line.
+  for (ParamValue& p : params_) {
+    if (p.hash == hash) return p.type == type ? &p : UnmatchedParam(hash, type, name);
+  }
+  return UnmatchedParam(hash, type, name);
+}
+
+Animator::ParamValue* Animator::UnmatchedParam(uint32_t hash, AnimatorParameterType type, std::string_view name) {
   for (ParamValue& p : params_) {
     if (p.hash != hash) continue;
-    if (p.type == type) return &p;
     if (controller_) {
       if (!HasWarned(hash)) {
         WarnOnce(hash, "Parameter '" + (name.empty() ? std::to_string(hash) : std::string(name)) +
@@ -120,7 +135,7 @@ void Animator::SetFlag(ParamValue* p, bool value) {
 
 void Animator::SetFloat(uint32_t hash, float value, std::string_view name) {
   ParamValue* p = FindParam(hash, AnimatorParameterType::Float, name);
-  if (p && std::bit_cast<uint32_t>(p->f) != std::bit_cast<uint32_t>(value)) {
+  if (p && FloatBits(p->f) != FloatBits(value)) {
     p->f = value;
     ++paramsVersion_;
   }

@@ -136,6 +136,9 @@ class Animator : public Component {
   };
 
   ParamValue* FindParam(uint32_t hash, AnimatorParameterType type, std::string_view name);
+  // FindParam when the first parameter of the hash has another type, or none has it.
+  [[gnu::cold, gnu::noinline]] ParamValue* UnmatchedParam(uint32_t hash, AnimatorParameterType type,
+                                                          std::string_view name);
   const ParamValue* FindParamConst(uint32_t hash) const;
   void SetFlag(ParamValue* p, bool value);  // a bool or trigger
   bool HasWarned(uint32_t hash) const;

@@ -227,6 +227,13 @@ fs::path BackupPathFor(const fs::path& path) {
   return b;
 }
 
+bool AppendToFile(const fs::path& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return ::close(fd) == 0 && ok;
+}
+
 void SetWritesDurable(bool durable) { g_durable = durable; }
 bool WritesDurable() { return g_durable; }
 

@@ -72,6 +72,10 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
 bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text,
                          const AtomicWriteOptions& options = {});
 
+// Appends the text to the file, which is made when missing. Not atomic (for a log of
+// lines, where a torn last line costs only that line); false when it cannot.
+bool AppendToFile(const std::filesystem::path& path, std::string_view text);
+
 // False: WriteFileAtomic still writes through a temporary file and a rename, but skips
 // the fsyncs (for a throwaway data folder, such as a bot run's, that no crash can cost
 // anything). True (durable) by default.

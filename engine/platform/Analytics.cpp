@@ -1,9 +1,9 @@
 #include "engine/platform/Analytics.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {
@@ -71,9 +71,7 @@ void JsonlAnalytics::Initialise() {
 
 void JsonlAnalytics::Append(const std::string& jsonLine) {
   if (!initialised_) Initialise();
-  std::ofstream out(file_, std::ios::app);
-  out << jsonLine << '\n';
-  if (!out) LogWarning("Analytics: cannot append to " + file_.string());
+  if (!AppendToFile(file_, jsonLine + '\n')) LogWarning("Analytics: cannot append to " + file_.string());
 }
 
 void JsonlAnalytics::Progression(ProgressionStatus s, const std::string& p1, const std::string& p2,

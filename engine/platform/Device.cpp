@@ -5,11 +5,13 @@
 #else
 #include <SDL.h>
 #endif
+#include <fcntl.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <cerrno>
+#include <string_view>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -29,12 +31,24 @@ std::string SystemLanguageFromLocale(const std::string& locale) {
 
 namespace {
 
+// Plain reads and writes: the file streams' first use (their locale) cost more than
+// the rest of the device query.
 std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder) {
   const auto file = dataFolder / "device-id";
-  {
-    std::ifstream in(file);
-    std::string id;
-    if (in && std::getline(in, id) && id.size() == 32) return id;
+  if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    char buf[64];
+    ssize_t n = 0;
+    do {
+      n = ::read(fd, buf, sizeof buf);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    // The first line; one that is not 32 characters long (or a file that cannot be
+    // read) gets a new id.
+    if (n > 0) {
+      const std::string_view text(buf, static_cast<size_t>(n));
+      const std::string_view line = text.substr(0, text.find('\n'));
+      if (line.size() == 32) return std::string(line);
+    }
   }
   std::random_device rd;
   static const char* hex = "0123456789abcdef";
@@ -42,8 +56,11 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder) {
   for (int i = 0; i < 32; ++i) id += hex[rd() & 15];
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
-  std::ofstream out(file, std::ios::trunc);
-  out << id << '\n';
+  if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); fd >= 0) {
+    const std::string line = id + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
+    ::close(fd);
+  }
   return id;
 }
 

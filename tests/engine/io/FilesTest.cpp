@@ -100,6 +100,14 @@ TEST(Files, ReadsPackageAndPlainFiles) {
   EXPECT_EQ(ReadTextFile(dir / "assets/Level/lp.bin"), "pack");
 }
 
+TEST(Files, AppendMakesTheFileThenAddsToIt) {
+  ugtest::TempDir dir;
+  EXPECT_TRUE(AppendToFile(dir / "log.jsonl", "a\n"));
+  EXPECT_TRUE(AppendToFile(dir / "log.jsonl", "b\n"));
+  EXPECT_EQ(ReadTextFile(dir / "log.jsonl"), "a\nb\n");
+  EXPECT_FALSE(AppendToFile(dir / "missing/log.jsonl", "a\n"));
+}
+
 TEST(Files, MappedFilesHoldTheWholeFile) {
   ugtest::TempDir dir;
   std::string big(300000, 'x');

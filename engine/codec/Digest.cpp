@@ -1,7 +1,5 @@
 #include "engine/codec/Digest.h"
 
-#include <cstring>
-
 #include "engine/codec/PortableDigest.h"
 #ifndef __EMSCRIPTEN__
 #include <openssl/evp.h>
@@ -26,16 +24,6 @@ namespace {
 // than OpenSSL's, it needs no library set-up: OpenSSL's first digest in a process
 // reads its configuration and fetches the algorithm, which cost more than hashing
 // every game data file the game reads at start-up.
-alignas(16) constexpr uint32_t kK[64] = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-
 bool CpuHasSha() {
   unsigned a = 0, b = 0, c = 0, d = 0;
   if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
@@ -69,7 +57,8 @@ __attribute__((target("sha,sse4.1,ssse3"))) void CpuBlocks(uint32_t state[8], co
         m = _mm_sha256msg2_epu32(m, w[(i - 1) & 3]);
       }
       w[i & 3] = m;
-      __m128i wk = _mm_add_epi32(m, _mm_load_si128(reinterpret_cast<const __m128i*>(&kK[4 * i])));
+      const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&portable::kSha256RoundConstants[4 * i]));
+      __m128i wk = _mm_add_epi32(m, k);
       cdgh = _mm_sha256rnds2_epu32(cdgh, abef, wk);
       wk = _mm_shuffle_epi32(wk, 0x0E);
       abef = _mm_sha256rnds2_epu32(abef, cdgh, wk);
@@ -85,33 +74,13 @@ __attribute__((target("sha,sse4.1,ssse3"))) void CpuBlocks(uint32_t state[8], co
   _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), hgfe);
 }
 
-std::array<uint8_t, 32> CpuSha256(std::span<const uint8_t> bytes) {
-  uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                   0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  const size_t whole = bytes.size() / 64;
-  CpuBlocks(h, bytes.data(), whole);
-  // The rest, the 0x80 marker and the bit length fill one or two last blocks.
-  uint8_t tail[128] = {};
-  const size_t rest = bytes.size() - whole * 64;
-  if (rest > 0) std::memcpy(tail, bytes.data() + whole * 64, rest);
-  tail[rest] = 0x80;
-  const size_t tailSize = rest < 56 ? 64 : 128;
-  const uint64_t bits = static_cast<uint64_t>(bytes.size()) * 8;
-  for (int i = 0; i < 8; ++i) tail[tailSize - 1 - static_cast<size_t>(i)] = static_cast<uint8_t>(bits >> (8 * i));
-  CpuBlocks(h, tail, tailSize / 64);
-  std::array<uint8_t, 32> out{};
-  for (size_t i = 0; i < 8; ++i) {
-    for (size_t j = 0; j < 4; ++j) out[4 * i + j] = static_cast<uint8_t>(h[i] >> (24 - 8 * j));
-  }
-  return out;
-}
 #endif
 }  // namespace
 
 std::array<uint8_t, 32> Sha256(std::span<const uint8_t> bytes) {
 #ifdef UG_SHA256_CPU
   static const bool cpuSha = CpuHasSha();
-  if (cpuSha) return CpuSha256(bytes);
+  if (cpuSha) return portable::Sha256With(bytes, CpuBlocks);
 #endif
   std::array<uint8_t, 32> out{};
   unsigned int len = 0;

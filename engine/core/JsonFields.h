@@ -14,10 +14,11 @@
 //   as the double they widen to. Reading is by whole fields: a value that does not fit
 //   leaves its field as it was and is reported once as "field K has the wrong type" (a
 //   list is read whole or not at all; a record's own fields are each read or reported);
-//   other keys are ignored; bools only from true and false, floats only finite and
-//   within the float range, null only for an optional record.
+//   other keys are ignored; bools only from true and false, null only for an optional
+//   record.
 //
-// Both: missing keys keep their value, enums and int64 are integers, std::optional of a
+// Both: missing keys keep their value, floats only finite and within the float range
+// (a misfit like any other), enums and int64 are integers, std::optional of a
 // record is null or the record, glm vectors and quaternions are arrays of numbers
 // (quaternions [x, y, z, w]), invalid UTF-8 in strings is written as U+FFFD.
 #include <nlohmann/json.hpp>
@@ -301,10 +302,10 @@ bool JsonRead<Form>::Value(const nlohmann::json& j, F& out) {
     return Misfit([&] { return "expected an integer, found " + j.dump(); });
   } else if constexpr (std::is_floating_point_v<F>) {
     if (!j.is_number()) return Misfit([&] { return "expected a number, found " + j.dump(); });
+    // Only what the field can hold: 1e300 is no float and would read as infinity.
     const double d = j.get<double>();
-    if constexpr (Form.wholeFields) {
-      if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<F>::max())) return false;
-    }
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<F>::max()))
+      return Misfit([&] { return "number out of range: " + j.dump(); });
     out = static_cast<F>(d);
     return true;
   } else if constexpr (FieldString<F>) {

@@ -123,7 +123,7 @@ TEST(JsonFieldsTest, WhereTheFormsPartWays) {
   const auto wrong = [](const char* field) { return std::vector<std::string>{std::string("field ") + field + " has the wrong type"}; };
   const Case cases[] = {
       {R"({"On": 0})", {}, [](const Record& r) { return !r.On; }, wrong("On")},
-      {R"({"Speed": 1e300})", {}, [](const Record& r) { return std::isinf(r.Speed); }, wrong("Speed")},
+      {R"({"Speed": 1e300})", {"Speed: number out of range: 1e+300"}, [](const Record& r) { return r.Speed == 1.5f; }, wrong("Speed")},
       {R"({"Name": null})", {}, [](const Record& r) { return r.Name.empty(); }, wrong("Name")},
       {R"({"Items": null})", {}, [](const Record& r) { return r.Items.empty(); }, wrong("Items")},
       {R"({"Items": [3, {"Id": 4}]})",

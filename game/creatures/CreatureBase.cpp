@@ -305,10 +305,7 @@ void CreatureBase::StepCreature(float step) {
   if (speed > 0.0f && (stepSoundTimer_ -= step) <= 0.0f) {
     stepSoundTimer_ = StepSoundInterval;
     // A crowd scuttles, it does not roar: a few steps a second over the whole level.
-    static double nextStepAnywhere = 0;
-    const double now = engine::Time::time();
-    if (now >= nextStepAnywhere || now + 1.0 < nextStepAnywhere) {
-      nextStepAnywhere = now + StepSoundSpacing;
+    if (runner_ && runner_->Audio().TakeCrowdStep(engine::Time::time(), StepSoundSpacing)) {
       PlaySound(AudioKeys::CreatureStep, 0.5f, 0.0f);
     }
   }

@@ -67,11 +67,23 @@ class LELevelAudio {
   // The voice channel, which dialogues and cutscenes play their lines on.
   LEAudioChannel& Voice() { return voice_; }
 
+  // ---- crowd steps ----
+  // A crowd scuttles, it does not roar: whether a creature's step sound may play at
+  // `now` (level time), at most one every `spacing` seconds over the whole level.
+  bool TakeCrowdStep(double now, double spacing) {
+    if (now >= nextCrowdStep_ || now + 1.0 < nextCrowdStep_) {
+      nextCrowdStep_ = now + spacing;
+      return true;
+    }
+    return false;
+  }
+
   const LEAudioChannel& Ambient() const { return ambient_; }
   const LEAudioChannel& Music() const { return music_; }
   const LEAudioChannel& Heartbeat() const { return heartbeat_; }
 
  private:
+  double nextCrowdStep_ = 0;
   struct Fade {
     AudioFadeMode mode = AudioFadeMode::Nothing;
     float timer = 0;

@@ -158,7 +158,7 @@ void FixedDigits(Decimal d, int decimals, std::string& intPart, std::string& fra
     intPart.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0');
   }
   if (intPart.empty()) {
-    intPart = "0";
+    intPart.push_back('0');
   }
   for (int i = 0; i < decimals; ++i) {
     int idx = d.point + i;
@@ -186,7 +186,8 @@ std::string GeneralFloat(double value, int significant, bool shortest, bool sing
   if (d.point > widest || exponent < -4) {
     out += d.digits[0];
     if (d.digits.size() > 1) {
-      out += "." + d.digits.substr(1);
+      out += '.';
+      out.append(d.digits, 1);
     }
     char buf[16];
     std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
@@ -252,7 +253,8 @@ std::string Format(std::string_view format, int64_t value) {
       int decimals = nf.precision >= 0 ? nf.precision : 2;
       std::string out = sign + (nf.letter == 'N' ? Group(digits) : digits);
       if (decimals > 0) {
-        out += "." + std::string(static_cast<size_t>(decimals), '0');
+        out += '.';
+        out.append(static_cast<size_t>(decimals), '0');
       }
       return out;
     }

@@ -161,10 +161,14 @@ std::string FormatLevelCommand(const LevelCommand& c) {
   const CommandSyntax& syntax = SyntaxOf(c.type);
   std::string s = std::to_string(c.frame) + " " + syntax.name;
   if (syntax.hasSpot) {
-    s += " " + std::to_string(c.spot.group) + "." + std::to_string(c.spot.index);
+    s += ' ';
+    s += std::to_string(c.spot.group);
+    s += '.';
+    s += std::to_string(c.spot.index);
   }
   if (syntax.hasTower) {
-    s += " " + std::to_string(c.towerId);
+    s += ' ';
+    s += std::to_string(c.towerId);
   }
   if (syntax.onWord) {
     s += std::string(" ") + (c.on ? syntax.onWord : syntax.offWord);

@@ -220,7 +220,8 @@ void HUD_EndScreenReward::ShowRewardGoldAndPaper() {
       gd->GetRandomChancePack().SetSeed((runner ? runner->LevelSeed() : 0u) ^ (attempt * 0x9E3779B9u));
     }
     rewardMultiplier = gd ? gd->GetRandomChancePack().GetMultiplyForStar(stars) : 1.0f;
-    TextMultiplier = "x" + MultiplierText(rewardMultiplier);
+    TextMultiplier = 'x';
+    TextMultiplier += MultiplierText(rewardMultiplier);
     multiplierScale = MultiplierScale(rewardMultiplier);
   }
   textMultiplierShown = buttonAdShown = hasAdReward;

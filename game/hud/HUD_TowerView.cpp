@@ -198,7 +198,9 @@ void HUD_TowerView::Sync() {
     Show(e.costRow, hasCost);
     if (hasCost) {
       const long figure = std::lround(b.cost);
-      SetText(e.cost, i == 7 ? "+" + std::to_string(figure) : std::to_string(figure));
+      std::string text = i == 7 ? "+" : "";
+      text += std::to_string(figure);
+      SetText(e.cost, text);
     }
   }
   const int cols = std::max(1, std::min(shown, Columns));

@@ -19,7 +19,8 @@ std::string Number(float v) {
   const float m = std::fabs(v);
   const int whole = static_cast<int>(std::floor(m));
   const int tenths = static_cast<int>(std::floor(10.0f * m)) % 10;
-  std::string s = (negative ? "-" : "") + std::to_string(whole);
+  std::string s = negative ? "-" : "";
+  s += std::to_string(whole);
   if (tenths != 0) s += ".<sub>" + std::to_string(tenths) + "</sub>";
   return s;
 }
@@ -63,7 +64,9 @@ bool SpecialText(std::string& sb, int32_t type, float code3) {
     case LanternSpecialType::TowerPlus1: sb += "Tower Level+1"; return true;
     case LanternSpecialType::ManaRegen:
       // "+{0:F0} Mana/sec": no decimals, rounded half away from zero.
-      sb += "+" + std::to_string(std::lround(code3)) + " Mana/sec";
+      sb += '+';
+      sb += std::to_string(std::lround(code3));
+      sb += " Mana/sec";
       return true;
     default: return false;
   }

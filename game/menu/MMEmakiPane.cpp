@@ -121,14 +121,14 @@ void MMEmakiItemButton::SetData(const GDCreatureItem& data) {
   creatureData = &data;
   towerData = nullptr;
   buttonType = MMEmakiButtonType::Creature;
-  if (Text) SetText(Text, "C" + std::to_string(data.Id));
+  if (Text) SetText(Text, 'C' + std::to_string(data.Id));
 }
 
 void MMEmakiItemButton::SetData(const GDTowerItem& data) {
   towerData = &data;
   creatureData = nullptr;
   buttonType = MMEmakiButtonType::Tower;
-  if (Text) SetText(Text, "T" + std::to_string(data.Id));
+  if (Text) SetText(Text, 'T' + std::to_string(data.Id));
 }
 
 // ---------------------------------------------------------------- an entry

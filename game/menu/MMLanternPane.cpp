@@ -311,7 +311,7 @@ MMLanternPane* MMLanternPane::Create(GameObject* parent, MainMenu2* menu) {
     RectOf(slotGo)->Place({0.5f, 1}, {SlotSize, SlotSize}, at, {0.5f, 1});
     slotGo->AddComponent<MMLanternSlot>();
     engine::Label* plus = Text(slotGo, "Empty", 44);
-    plus->text = "+";
+    plus->text = '+';
     plus->color = engine::Color(1, 1, 1, 0.25f);
     GameObject* hilite = Panel("HiLite", slotGo, VUI::UIDropper::HiLiteOff);
     RectOf(hilite)->Stretch();

@@ -56,7 +56,12 @@ std::string MMPLevelInfo::StatsHeadingText(const PDLevelItem&, bool latest, bool
   std::string s = Tr("~Rank") + "\n" + Tr("~Score") + "\n";
   if (latest) s += "HP\n";
   s += Tr("~LevelTime") + "\n\n\n" + Tr("~GameCompleted") + "\n" + Tr("~GameWon");
-  if (paperAndGold) s += "\n" + Tr("~PaperCollected") + "\n" + Tr("~GoldCollected");
+  if (paperAndGold) {
+    s += '\n';
+    s += Tr("~PaperCollected");
+    s += '\n';
+    s += Tr("~GoldCollected");
+  }
   return s;
 }
 

@@ -284,7 +284,7 @@ void MainMenu2::BuildScene(engine::Scene&) {
     RectOf(timer)->Place({0, 0}, {110, 24}, {42, 10}, {0, 0});
     res->TextEnergyTimer = Text(timer, "Text", 18, engine::TextAlignH::Left);
     res->TextEnergyTimer->color = engine::Color(0.7f, 0.85f, 0.72f, 1);
-    PlacedText(res->EnergyGO, "Plus", {1, 0.5f}, {30, 40}, {-6, 6}, 30)->text = "+";
+    PlacedText(res->EnergyGO, "Plus", {1, 0.5f}, {30, 40}, {-6, 6}, 30)->text = '+';
   }
   auto* bottom = MakePane<MMBottomPane>("BottomPane", barCanvas, menu, false);
   menu->BottomPane = bottom;

@@ -47,7 +47,10 @@ void GameEngineAnalytic::Retry(int packId, int levelId) { Design(Pair("Retry", p
 
 void GameEngineAnalytic::LevelLaunched(const std::string& shortLevelName, const std::array<int, 5>& ids) {
   std::string name = shortLevelName + ":";
-  for (size_t i = 0; i < ids.size(); ++i) name += (i ? "s" : "") + std::to_string(ids[i]);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i) name += 's';
+    name += std::to_string(ids[i]);
+  }
   Design(name);
 }
 

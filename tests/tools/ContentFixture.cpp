@@ -56,11 +56,11 @@ ContentFixture ContentFixture::Minimal() {
     json curves = json::array(), names = json::array(), floats = json::array(), floatNames = json::array();
     for (int i = 0; i < set.curves; ++i) {
       curves.push_back({{"keys", json::array()}});
-      names.push_back("c" + std::to_string(i));
+      names.push_back('c' + std::to_string(i));
     }
     for (int i = 0; i < set.floats; ++i) {
       floats.push_back(1.0);
-      floatNames.push_back("f" + std::to_string(i));
+      floatNames.push_back('f' + std::to_string(i));
     }
     sets.push_back({{"key", set.key}, {"CurveList", curves}, {"CurveNameList", names}, {"FloatList", floats},
                     {"FloatNameList", floatNames}});

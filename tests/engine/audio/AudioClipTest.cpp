@@ -129,12 +129,12 @@ TEST(AudioClip, LengthOnlyFilesReadAsTheirWholeBytesDo) {
                                                    std::vector<uint8_t>(5000, 'x'), {'R', 'I'}};
   ugtest::TempDir dir;
   for (size_t i = 0; i < files.size(); ++i) {
-    const std::string path = (dir / ("c" + std::to_string(i) + ".wav")).string();
+    const std::string path = (dir / ('c' + std::to_string(i) + ".wav")).string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(files[i].data()),
                                                  static_cast<std::streamsize>(files[i].size()));
     LogCapture capture;
     const auto fromFile = AudioClip::LoadFile(path, false);
-    const auto whole = AudioClip::LoadWav(files[i], "c" + std::to_string(i), false);
+    const auto whole = AudioClip::LoadWav(files[i], 'c' + std::to_string(i), false);
     ASSERT_EQ(fromFile == nullptr, whole == nullptr) << i;
     if (!whole) {
       EXPECT_TRUE(capture.Has("Audio clip 'c" + std::to_string(i) + "' could not be read: not a RIFF WAVE file")) << i;

@@ -11,9 +11,9 @@ using engine::EventHandle;
 TEST(Event, CallsHandlersInTheOrderAdded) {
   Event<int, const std::string&> e;
   std::vector<std::string> calls;
-  e += [&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); };
-  EventHandle b = e.Add([&](int n, const std::string& s) { calls.push_back("b" + std::to_string(n) + s); });
-  e += [&](int n, const std::string& s) { calls.push_back("c" + std::to_string(n) + s); };
+  e += [&](int n, const std::string& s) { calls.push_back('a' + std::to_string(n) + s); };
+  EventHandle b = e.Add([&](int n, const std::string& s) { calls.push_back('b' + std::to_string(n) + s); });
+  e += [&](int n, const std::string& s) { calls.push_back('c' + std::to_string(n) + s); };
   EXPECT_EQ(e.Count(), 3u);
   e.Invoke(1, "x");
   EXPECT_TRUE(e.Remove(b));

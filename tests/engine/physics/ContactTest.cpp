@@ -314,7 +314,7 @@ Log RunScene(uint64_t seed) {
     s.Listen(r);
   }
   for (int i = 0; i < 20; ++i) {
-    SphereCollider* m = s.Sphere("m" + std::to_string(i), {rng.Range(-4.0f, 4.0f), 0, rng.Range(-4.0f, 4.0f)}, 0.2f);
+    SphereCollider* m = s.Sphere('m' + std::to_string(i), {rng.Range(-4.0f, 4.0f), 0, rng.Range(-4.0f, 4.0f)}, 0.2f);
     s.Body(m, true);
     movers.push_back(m);
   }

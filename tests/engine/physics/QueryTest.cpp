@@ -144,7 +144,7 @@ TEST(OverlapSphere, CreationOrderCapAndFilters) {
   PhysicsScene s;
   // Created far-to-near so neither distance nor position order matches creation order.
   std::vector<SphereCollider*> made;
-  for (int i = 0; i < 6; ++i) made.push_back(s.Sphere("c" + std::to_string(i), {2.0f - i * 0.5f, 0, 0}, 0.3f, 9));
+  for (int i = 0; i < 6; ++i) made.push_back(s.Sphere('c' + std::to_string(i), {2.0f - i * 0.5f, 0, 0}, 0.3f, 9));
   SphereCollider* other = s.Sphere("otherLayer", {0, 0, 0}, 0.3f, 17);
   made[3]->SetEnabled(false);
 

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, AccumulatorAtScale,
                          ::testing::Values(ScaleCase{0.0f, 0}, ScaleCase{0.5f, 25}, ScaleCase{1.0f, 50},
                                            ScaleCase{2.0f, 100}),
                          [](const auto& info) {
-                           return "x" + std::to_string(static_cast<int>(info.param.scale * 10));
+                           return 'x' + std::to_string(static_cast<int>(info.param.scale * 10));
                          });
 
 TEST(FrameClock, LongFrameIsCappedInGameTimeAndSteps) {

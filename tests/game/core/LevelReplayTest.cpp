@@ -13,7 +13,7 @@ LevelReplay EveryCommand() {
   using T = LevelCommandType;
   LevelReplay r;
   r.level = "1000:1";
-  r.seed = "1";
+  r.seed = '1';
   r.bot = "basic";
   r.commands = {LevelCommand::At(0, T::Dismiss),
                 LevelCommand::At(120, T::Build, {0, 3}, 1000101),

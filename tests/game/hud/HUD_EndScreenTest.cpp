@@ -54,7 +54,7 @@ class RecordingAnalytics : public engine::Analytics {
     events.push_back("progression:" + std::to_string(static_cast<int>(s)) + ":" + a + ":" + b);
   }
   void Design(const std::string& name, std::optional<float> value) override {
-    events.push_back("design:" + name + (value ? ":" + std::to_string(static_cast<int>(*value * 10)) : ""));
+    events.push_back("design:" + name + (value ? ':' + std::to_string(static_cast<int>(*value * 10)) : ""));
   }
   void Resource(engine::ResourceFlow flow, const std::string& currency, float amount, const std::string& type,
                 const std::string& id) override {

@@ -82,7 +82,7 @@ TEST(LevelResumeKill, EveryKilledRunResumesToTheLineAndDigestOfTheRunNeverStoppe
     }
     for (const auto& [first, second] : kills) {
       SCOPED_TRACE(std::string(level.name) + " killed at " + first + (second.empty() ? "" : " then " + second));
-      const std::filesystem::path data = dir.Path() / ("t" + std::to_string(++trials));
+      const std::filesystem::path data = dir.Path() / ('t' + std::to_string(++trials));
       const GameRun killed = Game(data, args, first);
       if (!killed.killed) {
         // The level ended before that frame: nothing to resume.

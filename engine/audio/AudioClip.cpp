@@ -30,6 +30,12 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, static_cast<uint16_t>(v));
   Put16(out, static_cast<uint16_t>(v >> 16));
 }
+// A chunk's four-letter name.
+void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
+  for (int i = 0; i < 4; ++i) {
+    out.push_back(static_cast<uint8_t>(tag[i]));
+  }
+}
 
 std::shared_ptr<const AudioClip> Fail(const std::string& name, const std::string& why) {
   LogError("Audio clip '" + name + "' could not be read: " + why);
@@ -230,9 +236,11 @@ std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, float secon
 std::vector<uint8_t> AudioClip::EncodeWav16() const {
   std::vector<uint8_t> out;
   uint32_t dataBytes = static_cast<uint32_t>(data_.size() * 2);
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  out.reserve(44 + static_cast<size_t>(dataBytes));
+  PutTag(out, "RIFF");
   Put32(out, 36 + dataBytes);
-  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  PutTag(out, "WAVE");
+  PutTag(out, "fmt ");
   Put32(out, 16);
   Put16(out, 1);
   Put16(out, static_cast<uint16_t>(channels_));
@@ -240,7 +248,7 @@ std::vector<uint8_t> AudioClip::EncodeWav16() const {
   Put32(out, static_cast<uint32_t>(sampleRate_ * channels_ * 2));
   Put16(out, static_cast<uint16_t>(channels_ * 2));
   Put16(out, 16);
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  PutTag(out, "data");
   Put32(out, dataBytes);
   for (float v : data_) {
     float c = std::clamp(v, -1.0f, 1.0f);

@@ -520,7 +520,7 @@ bool Binder::BindValue(const Value& v, F& out, std::string_view where) {
     }
   } else if constexpr (FieldRecord<F>) {
     if (v.kind == Value::Kind::Null) {
-      out = F{};
+      out = F();
     } else if (v.kind == Value::Kind::Object) {
       if (!BindRecord(v.ref, out)) return false;
     } else {
@@ -620,7 +620,7 @@ std::vector<uint8_t> Write(const T& root, std::string_view assemblyName = "Assem
 template <FieldRecord T>
 bool ReadGraph(const Graph& graph, T& out, std::string* error) {
   detail::Binder b(graph, detail::BindBudget(graph));
-  T tmp{};
+  T tmp = T();
   if (!b.BindRecord(graph.root, tmp)) {
     if (error) *error = "nrbf: " + b.Error();
     return false;

@@ -370,7 +370,7 @@ bool JsonRead<Form>::Value(const nlohmann::json& j, F& out) {
       for (size_t i = 0; i < j.size(); ++i) {
         path.resize(length);
         path += '[' + std::to_string(i) + ']';
-        E item{};
+        E item = E();
         Value(j[i], item);
         out[i] = std::move(item);
       }
@@ -381,7 +381,7 @@ bool JsonRead<Form>::Value(const nlohmann::json& j, F& out) {
     static_assert(HasFields<F>, "a JSON field must be a scalar, a string, a glm vector, a list or a record");
     if constexpr (!Form.wholeFields) {
       if (j.is_null()) {
-        out = F{};
+        out = F();
         return true;
       }
     }

@@ -26,7 +26,7 @@ std::vector<std::string> RootNames();
 template <engine::FieldRecord T>
 void RegisterRootType() {
   RegisterRoot({T::ClassName, [](const nlohmann::json& j, std::vector<uint8_t>& body, std::vector<std::string>& problems) {
-                  T record{};
+                  T record = T();
                   if (!engine::FromJson(j, record, problems)) return false;
                   body = engine::nrbf::Write(record);
                   return true;

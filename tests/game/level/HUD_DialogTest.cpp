@@ -193,7 +193,11 @@ TEST_F(DialogTest, ASentenceWithARealVoiceWaitsExactlyTheClipsLengthAndEndsOnIts
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(static_cast<float>(i) * 0.06f);
   const auto bytes = engine::AudioClip("VO_Hi", 22050, 1, tone).EncodeWav16();
   ugtest::WriteText(voice / "VO_Hi.wav", std::string(bytes.begin(), bytes.end()));
-  LocalisationManager loc({{"lang_en.bin", "en", {}, LocaliseVOAudioClips::FromFolder(voice.Path())}}, {});
+  LanguageFileItem english;
+  english.file = "lang_en.bin";
+  english.dirPrefix = "en";
+  english.voAC = LocaliseVOAudioClips::FromFolder(voice.Path());
+  LocalisationManager loc({english}, {});
   GDStringPack pack;
   pack.StringList = {{"Hi", "Hi!"}, {"1", "one"}};
   ASSERT_TRUE(loc.ApplyLanguagePack(0, 0, &pack));

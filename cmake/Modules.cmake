@@ -134,9 +134,10 @@ add_library(ug_testsupport STATIC ${UG_TESTSUPPORT_SOURCES})
 target_link_libraries(ug_testsupport PUBLIC engine_core GTest::gmock GTest::gtest)
 target_include_directories(ug_testsupport INTERFACE ${PROJECT_SOURCE_DIR})
 
-# The game's test support (tests/support/game): the packaged level session fixture and
-# the record builders. Programs of the level's modules name it in TEST_DEPS.
+# The game's test support (tests/support/game): the packaged level session and booted
+# game fixtures and the record builders. Programs of the level's modules name it in
+# TEST_DEPS.
 file(GLOB UG_TESTSUPPORT_GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/game/*.cpp)
 add_library(ug_testsupport_game STATIC ${UG_TESTSUPPORT_GAME_SOURCES})
-target_link_libraries(ug_testsupport_game PUBLIC ug_testsupport game_core)
+target_link_libraries(ug_testsupport_game PUBLIC ug_testsupport game_menu)
 target_compile_definitions(ug_testsupport_game PRIVATE UG_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -6,54 +6,22 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/app/FrameLoop.h"
-#include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
-#include "game/menu/GameBoot.h"
 #include "game/core/GameEngine.h"
 #include "game/menu/GameSplashScreenController.h"
 #include "game/menu/MMPBoxes.h"
 #include "game/menu/MMPLanguagePane.h"
 #include "game/menu/MainMenu2.h"
 #include "game/player/PDManager.h"
+#include "tests/support/game/BootedGame.h"
 
 namespace ugtest {
 
 using namespace ug;
 
-inline const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
+struct Booted : BootedGame {
+  explicit Booted(const std::filesystem::path& data) : BootedGame({.dataDir = data}) {}
 
-struct Booted {
-  BootOptions options;
-  std::unique_ptr<DesktopPlatform> platform;
-  GameEngineOwner engineOwner;
-  engine::World world;
-  std::unique_ptr<engine::FrameLoop> loop;
-  bool ok = false;
-
-  explicit Booted(const std::filesystem::path& data) {
-    options.dataDir = data;
-    options.packageDir = kPackage;
-    platform = std::make_unique<DesktopPlatform>(options);
-    world.MakeCurrent();
-    GameBoot::Prepare(world, options, engineOwner);
-    loop = std::make_unique<engine::FrameLoop>(world);
-    GameBoot::Start(*loop, nullptr);
-    ok = GameEngine::Instance() && GameEngine::Instance()->IsInitialised();
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) loop->RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);
-  }
-  // Runs frames until `done` or the cap; true when it came true.
-  template <class F>
-  bool Until(F done, int cap = 600) {
-    for (int i = 0; i < cap; ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
-  }
   MainMenu2* Menu() const { return MainMenu2::instance; }
   PDPack& Player() const { return GameEngine::Instance()->Player()->GetData(); }
   // The menu is up with its first pane faded in and the prompts done.

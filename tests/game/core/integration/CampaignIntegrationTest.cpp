@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/io/Paths.h"
-#include "engine/scene/World.h"
-#include "game/menu/GameBoot.h"
 #include "game/core/GameEngine.h"
 #include "game/core/LevelBot.h"
 #include "game/core/LevelReplaySession.h"
@@ -22,13 +19,12 @@
 #include "game/level/LEManager.h"
 #include "game/level/LE_ItemUnlock.h"
 #include "game/player/PDManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/game/BootedGame.h"
 
 using namespace ug;
 
 namespace {
 
-const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
 constexpr int64_t kFrameCap = int64_t{20} * 60 * 60;
 
 struct Unlock {
@@ -86,22 +82,12 @@ bool Held(PDPack& pd, const Unlock& u) {
 }  // namespace
 
 TEST(Campaign, FreshSaveGetsEachUnlockWhenItsLevelIsWon) {
-  if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) GTEST_SKIP() << "package not built";
-  ugtest::TempDir data;
-  BootOptions options;
-  options.dataDir = data.Path();
-  options.packageDir = kPackage;
-  DesktopPlatform platform(options);
-  GameEngineOwner engineOwner;
-  engine::World world;
-  world.MakeCurrent();
-  GameBoot::Prepare(world, options, engineOwner);
-  engine::FrameLoop loop(world);
-  GameBoot::AttachToLoop(loop, platform);
+  if (!ugtest::BootedGame::PackageBuilt()) GTEST_SKIP() << "package not built";
+  ugtest::BootedGame game;
+  ASSERT_TRUE(game.ok) << game.error;
   std::string error;
-  ASSERT_TRUE(GameBoot::Start(loop, &error)) << error;
   {
-    LevelReplaySession session(loop);
+    LevelReplaySession& session = game.Session();
     GameEngine* ge = GameEngine::Instance();
     PDPack& pd = ge->Player()->GetData();
     const GDLevelPack& story = ge->Data()->GetStoryLevelPack();

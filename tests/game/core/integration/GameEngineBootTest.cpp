@@ -8,39 +8,18 @@
 #include "game/player/GameSettings.h"
 #include "game/player/PDManager.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/game/BootedGame.h"
 
 using namespace ug;
 
 namespace {
 
-const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
-
-// One booted game in a fresh world and data folder.
-struct Booted {
-  BootOptions options;
-  std::unique_ptr<DesktopPlatform> platform;
-  GameEngineOwner engineOwner;
-  engine::World world;
-  std::unique_ptr<engine::FrameLoop> loop;
-  std::string error;
-  bool ok = false;
-
-  Booted(const std::filesystem::path& data, const std::filesystem::path& package) {
-    options.dataDir = data;
-    options.packageDir = package;
-    platform = std::make_unique<DesktopPlatform>(options);
-    world.MakeCurrent();
-    GameBoot::Prepare(world, options, engineOwner);
-    loop = std::make_unique<engine::FrameLoop>(world);
-    GameBoot::AttachToLoop(*loop, *platform);
-    ok = GameBoot::Start(*loop, &error);
-  }
-};
+using ugtest::BootedGame;
 
 class GameEngineBoot : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) GTEST_SKIP() << "package not built";
+    if (!ugtest::BootedGame::PackageBuilt()) GTEST_SKIP() << "package not built";
   }
   ugtest::TempDir data;
 };
@@ -50,7 +29,7 @@ class GameEngineBoot : public ::testing::Test {
 TEST_F(GameEngineBoot, StartsInOrderAndFindsTheSaveOnTheSecondRun) {
   {
     engine::LogCapture log;
-    Booted game(data.Path(), kPackage);
+    BootedGame game({.dataDir = data.Path()});
     ASSERT_TRUE(game.ok) << game.error;
     std::vector<std::string> steps;
     for (const auto& e : log.Entries())
@@ -63,7 +42,7 @@ TEST_F(GameEngineBoot, StartsInOrderAndFindsTheSaveOnTheSecondRun) {
     EXPECT_FALSE(GameEngine::Instance()->CheckAndApplyHeeecked().has_value());
   }
   engine::LogCapture log;
-  Booted again(data.Path(), kPackage);
+  BootedGame again({.dataDir = data.Path()});
   ASSERT_TRUE(again.ok);
   EXPECT_TRUE(log.Has("GameEngine: save loaded"));
 }
@@ -71,7 +50,7 @@ TEST_F(GameEngineBoot, StartsInOrderAndFindsTheSaveOnTheSecondRun) {
 TEST_F(GameEngineBoot, MissingGameDataGivesAClearErrorInsteadOfACrash) {
   ugtest::TempDir emptyPackage;
   engine::LogCapture log;
-  Booted game(data.Path(), emptyPackage.Path());
+  BootedGame game({.dataDir = data.Path(), .packageDir = emptyPackage.Path()});
   EXPECT_FALSE(game.ok);
   EXPECT_NE(game.error.find("missing or unreadable"), std::string::npos) << game.error;
   ASSERT_NE(GameEngine::Instance(), nullptr);
@@ -79,7 +58,7 @@ TEST_F(GameEngineBoot, MissingGameDataGivesAClearErrorInsteadOfACrash) {
 }
 
 TEST_F(GameEngineBoot, SceneChangesResetSpeedAndFocusSavesOnlyInMenus) {
-  Booted game(data.Path(), kPackage);
+  BootedGame game({.dataDir = data.Path()});
   ASSERT_TRUE(game.ok);
   GameEngine& ge = *GameEngine::Instance();
   ge.SetGameSpeed_Fast();
@@ -104,7 +83,7 @@ TEST_F(GameEngineBoot, SceneChangesResetSpeedAndFocusSavesOnlyInMenus) {
 }
 
 TEST_F(GameEngineBoot, QualityScalesFromTheStartResolution) {
-  Booted game(data.Path(), kPackage);
+  BootedGame game({.dataDir = data.Path()});
   ASSERT_TRUE(game.ok);
   GameEngine& ge = *GameEngine::Instance();
   ge.AppStartResolution = {1080, 1920, 90};
@@ -119,7 +98,7 @@ TEST_F(GameEngineBoot, QualityScalesFromTheStartResolution) {
 }
 
 TEST_F(GameEngineBoot, TheStartUpSceneLoadedAgainKeepsTheEngineAndDropsItsNewRoot) {
-  Booted game(data.Path(), kPackage);
+  BootedGame game({.dataDir = data.Path()});
   ASSERT_TRUE(game.ok);
   GameEngine* first = GameEngine::Instance();
   engine::LogCapture log;

@@ -6,50 +6,25 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/input/Input.h"
-#include "engine/scene/World.h"
-#include "game/menu/GameBoot.h"
 #include "game/core/GameEngine.h"
 #include "game/core/LevelBot.h"
 #include "game/core/LevelReplaySession.h"
 #include "game/level/LEManager.h"
 #include "game/player/LevelStatusInfo.h"
 #include "game/player/PDManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/game/BootedGame.h"
 
 using namespace ug;
 
 namespace {
 
-const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
 // Twenty minutes of play: the first level ends well inside it.
 constexpr int64_t kFrameCap = int64_t{20} * 60 * 60;
 
 // A booted game in a fresh world and a fresh save, with a session over its loop.
-struct Game {
-  ugtest::TempDir data;
-  BootOptions options;
-  std::unique_ptr<DesktopPlatform> platform;
-  GameEngineOwner engineOwner;
-  engine::World world;
-  std::unique_ptr<engine::FrameLoop> loop;
-  std::unique_ptr<LevelReplaySession> session;
-  bool ok = false;
-
-  Game() {
-    options.dataDir = data.Path();
-    options.packageDir = kPackage;
-    platform = std::make_unique<DesktopPlatform>(options);
-    world.MakeCurrent();
-    GameBoot::Prepare(world, options, engineOwner);
-    loop = std::make_unique<engine::FrameLoop>(world);
-    GameBoot::AttachToLoop(*loop, *platform);
-    std::string error;
-    ok = GameBoot::Start(*loop, &error);
-    session = std::make_unique<LevelReplaySession>(*loop);
-  }
-  ~Game() { session.reset(); }
+struct Game : ugtest::BootedGame {
+  LevelReplaySession* session = &Session();
   bool Open(const std::string& level = "1000:1", const std::string& seed = "1") {
     std::string error;
     const bool opened = session->Open(level, seed, &error);
@@ -102,7 +77,7 @@ Outcome Play(std::unique_ptr<LevelBot> bot, const LevelReplay* replay = nullptr)
   out.exit = game.session->Driver().Exit();
   if (PDManager* pd = GameEngine::Instance()->Player()) {
     out.creatureRecords = pd->GetData().Creature.DataList.size();
-    PDManager reread(PDCatalogue::FromGDManager(), game.data.Path());
+    PDManager reread(PDCatalogue::FromGDManager(), game.DataDir());
     EXPECT_TRUE(reread.Load());
     out.savedCreatureRecords = reread.GetData().Creature.DataList.size();
   }
@@ -113,9 +88,7 @@ Outcome Play(std::unique_ptr<LevelBot> bot, const LevelReplay* replay = nullptr)
 class LevelBotIntegration : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) {
-      GTEST_SKIP() << "package not built";
-    }
+    if (!ugtest::BootedGame::PackageBuilt()) GTEST_SKIP() << "package not built";
   }
 };
 
@@ -177,7 +150,7 @@ TEST_F(LevelBotIntegration, TheRewardScreensNextLevelButtonOpensTheNextLevelWhic
   EXPECT_EQ(game.session->Driver().Exit(), "next");
   EXPECT_EQ(game.session->ResultJson(), played.json);
   // The next level plays on the same loop, and its buttons take presses.
-  for (int i = 0; i < 5; ++i) game.loop->RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);
+  for (int i = 0; i < 5; ++i) game.loop.RunFrame(engine::FrameLoop::DefaultHeadlessFrameSeconds);
   const LEManager* next = game.session->Driver().Runner();
   ASSERT_NE(next, nullptr);
   ASSERT_NE(next->LevelStatus(), nullptr);

@@ -2,55 +2,25 @@
 // English) for that run only; a language the player chose is kept.
 #include <gtest/gtest.h>
 
-#include "engine/app/FrameLoop.h"
-#include "engine/scene/World.h"
-#include "game/menu/GameBoot.h"
 #include "game/core/GameEngine.h"
 #include "game/player/GameSettings.h"
 #include "game/core/LevelRunLanguage.h"
 #include "game/localisation/LocalisationManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/game/BootedGame.h"
 
 using namespace ug;
 
 namespace {
 
-const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
-
-struct BootedGame {
-  BootOptions options;
-  std::unique_ptr<DesktopPlatform> platform;
-  GameEngineOwner engineOwner;
-  engine::World world;
-  std::unique_ptr<engine::FrameLoop> loop;
-  bool ok = false;
-
-  explicit BootedGame(const std::filesystem::path& data) {
-    options.dataDir = data;
-    options.packageDir = kPackage;
-    options.headless = true;
-    platform = std::make_unique<DesktopPlatform>(options);
-    world.MakeCurrent();
-    GameBoot::Prepare(world, options, engineOwner);
-    loop = std::make_unique<engine::FrameLoop>(world);
-    GameBoot::AttachToLoop(*loop, *platform);
-    std::string error;
-    ok = GameBoot::Start(*loop, &error);
-  }
-};
-
 class LevelRunLanguage : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) {
-      GTEST_SKIP() << "package not built";
-    }
+    if (!ugtest::BootedGame::PackageBuilt()) GTEST_SKIP() << "package not built";
   }
-  ugtest::TempDir data;
 };
 
 TEST_F(LevelRunLanguage, UnchosenLanguageReadsEnglishWithoutVoiceAndStaysUnchosen) {
-  BootedGame game(data.Path());
+  ugtest::BootedGame game;
   ASSERT_TRUE(game.ok);
   GameSettings& settings = *GameEngine::Instance()->Settings();
   LocalisationManager& loc = *GameEngine::Instance()->Localisation();
@@ -68,7 +38,7 @@ TEST_F(LevelRunLanguage, UnchosenLanguageReadsEnglishWithoutVoiceAndStaysUnchose
 }
 
 TEST_F(LevelRunLanguage, UnchosenLanguageReadsTheDesktopsLanguage) {
-  BootedGame game(data.Path());
+  ugtest::BootedGame game;
   ASSERT_TRUE(game.ok);
   GameSettings& settings = *GameEngine::Instance()->Settings();
   LocalisationManager& loc = *GameEngine::Instance()->Localisation();
@@ -88,7 +58,7 @@ TEST_F(LevelRunLanguage, UnchosenLanguageReadsTheDesktopsLanguage) {
 }
 
 TEST_F(LevelRunLanguage, ChosenLanguageIsKept) {
-  BootedGame game(data.Path());
+  ugtest::BootedGame game;
   ASSERT_TRUE(game.ok);
   GameSettings& settings = *GameEngine::Instance()->Settings();
   LocalisationManager& loc = *GameEngine::Instance()->Localisation();

@@ -6,10 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/app/FrameLoop.h"
-#include "engine/scene/World.h"
 #include "game/combat/TowerPlacement.h"
-#include "game/menu/GameBoot.h"
 #include "game/core/GameEngine.h"
 #include "game/core/LevelReplaySession.h"
 #include "game/hud/HUD_Buttons.h"
@@ -17,13 +14,12 @@
 #include "game/hud/HUD_Tower.h"
 #include "game/hud/LEManagerHUD.h"
 #include "game/level/LEManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/game/BootedGame.h"
 
 using namespace ug;
 
 namespace {
 
-const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
 constexpr int64_t kFrameCap = int64_t{20} * 60 * 60;
 
 struct Played {
@@ -45,22 +41,12 @@ TowerPlacement* FirstShownSpot(const LevelReplayDriver& d) {
 
 // Plays 1000:1 by taps (replay empty) or from a recording.
 Played Play(const LevelReplay* replay) {
-  ugtest::TempDir data;
-  BootOptions options;
-  options.dataDir = data.Path();
-  options.packageDir = kPackage;
-  DesktopPlatform platform(options);
-  GameEngineOwner engineOwner;
-  engine::World world;
-  world.MakeCurrent();
-  GameBoot::Prepare(world, options, engineOwner);
-  engine::FrameLoop loop(world);
-  GameBoot::AttachToLoop(loop, platform);
+  ugtest::BootedGame game;
   std::string error;
   Played out;
-  EXPECT_TRUE(GameBoot::Start(loop, &error)) << error;
+  EXPECT_TRUE(game.ok) << game.error;
   {
-    LevelReplaySession session(loop);
+    LevelReplaySession& session = game.Session();
     EXPECT_TRUE(session.Open("1000:1", "3", &error)) << error;
     LevelReplayDriver& d = session.Driver();
     d.SetRecording(true);
@@ -111,9 +97,7 @@ Played Play(const LevelReplay* replay) {
 }
 
 TEST(LevelTapRecording, TapsOnScreenAreRecordedAndTheirRunReplaysToTheSameState) {
-  if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) {
-    GTEST_SKIP() << "package not built";
-  }
+  if (!ugtest::BootedGame::PackageBuilt()) GTEST_SKIP() << "package not built";
   const Played live = Play(nullptr);
   int builds = 0, dismissals = 0, waves = 0;
   for (const LevelCommand& c : live.recording.commands) {
@@ -142,24 +126,12 @@ TEST(LevelTapRecording, TapsOnScreenAreRecordedAndTheirRunReplaysToTheSameState)
 // first level looks the new ones up instead of using the old boxes, and a button press
 // on the new level is not refused as "left".
 TEST(LevelTapRecording, TapsAfterARestartReachTheNewLevelsDialogue) {
-  if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) {
-    GTEST_SKIP() << "package not built";
-  }
-  ugtest::TempDir data;
-  BootOptions options;
-  options.dataDir = data.Path();
-  options.packageDir = kPackage;
-  DesktopPlatform platform(options);
-  GameEngineOwner engineOwner;
-  engine::World world;
-  world.MakeCurrent();
-  GameBoot::Prepare(world, options, engineOwner);
-  engine::FrameLoop loop(world);
-  GameBoot::AttachToLoop(loop, platform);
+  if (!ugtest::BootedGame::PackageBuilt()) GTEST_SKIP() << "package not built";
+  ugtest::BootedGame game;
+  ASSERT_TRUE(game.ok) << game.error;
   std::string error;
-  ASSERT_TRUE(GameBoot::Start(loop, &error)) << error;
   {
-    LevelReplaySession session(loop);
+    LevelReplaySession& session = game.Session();
     ASSERT_TRUE(session.Open("1000:1", "3", &error)) << error;
     LevelReplayDriver& d = session.Driver();
     d.SetRecording(true);

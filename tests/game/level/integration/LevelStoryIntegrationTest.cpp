@@ -11,10 +11,8 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 #include "game/avatar/PlayerAvatarController.h"
 #include "game/combat/TowerPlacement.h"
-#include "game/menu/GameBoot.h"
 #include "game/core/GameEngine.h"
 #include "game/core/LevelReplaySession.h"
 #include "game/hud/HUD_Dialog.h"
@@ -29,13 +27,12 @@
 #include "game/level/LE_Level_TowerPlacement.h"
 #include "game/level/LE_Level_TowerPlacementMoveHere.h"
 #include "game/player/PDManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/game/BootedGame.h"
 
 using namespace ug;
 
 namespace {
 
-const std::filesystem::path kPackage = std::filesystem::path(UG_BINARY_DIR) / "package";
 constexpr int64_t kFrameCap = 30 * 60 * 60;
 
 // What the player saw and did on the way through a level.
@@ -54,22 +51,15 @@ struct StoryRun {
 class LevelStoryIntegration : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) GTEST_SKIP() << "package not built";
-    options.dataDir = data.Path();
-    options.packageDir = kPackage;
-    platform = std::make_unique<DesktopPlatform>(options);
-    world.MakeCurrent();
-    GameBoot::Prepare(world, options, engineOwner);
-    loop = std::make_unique<engine::FrameLoop>(world);
-    GameBoot::AttachToLoop(*loop, *platform);
-    std::string error;
-    ASSERT_TRUE(GameBoot::Start(*loop, &error)) << error;
-    session = std::make_unique<LevelReplaySession>(*loop);
+    if (!ugtest::BootedGame::PackageBuilt()) GTEST_SKIP() << "package not built";
+    game = std::make_unique<ugtest::BootedGame>();
+    ASSERT_TRUE(game->ok) << game->error;
+    loop = &game->loop;
+    session = &game->Session();
   }
-  void TearDown() override { session.reset(); }
   PDPack& Save() { return GameEngine::Instance()->Player()->GetData(); }
   PDPack SavedOnDisk() {
-    PDManager reread(PDCatalogue::FromGDManager(), data.Path());
+    PDManager reread(PDCatalogue::FromGDManager(), game->DataDir());
     EXPECT_TRUE(reread.Load());
     return reread.GetData();
   }
@@ -126,13 +116,9 @@ class LevelStoryIntegration : public ::testing::Test {
     return run;
   }
 
-  ugtest::TempDir data;
-  BootOptions options;
-  std::unique_ptr<DesktopPlatform> platform;
-  GameEngineOwner engineOwner;
-  engine::World world;
-  std::unique_ptr<engine::FrameLoop> loop;
-  std::unique_ptr<LevelReplaySession> session;
+  std::unique_ptr<ugtest::BootedGame> game;
+  engine::FrameLoop* loop = nullptr;
+  LevelReplaySession* session = nullptr;
 };
 
 TEST_F(LevelStoryIntegration, FirstStoryLevelRunsItsWholeScriptAndSavesItsUnlockOnTheWin) {

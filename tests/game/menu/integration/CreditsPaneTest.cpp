@@ -32,7 +32,7 @@ class CreditsPane : public ::testing::Test {
     ASSERT_TRUE(g->ToMenu());
     // Pointer input through the UI, which also lays the lists out each frame.
     engine::UISystem::SetScreenSize(540, 960);
-    g->loop->AddInputHook([this] {
+    g->loop.AddInputHook([this] {
       input.BeginFrame();
       if (!feed.empty()) {
         feed.front()(input);

@@ -67,7 +67,7 @@ class LanternPane : public ::testing::Test {
     ASSERT_TRUE(g->ToMenu());
     engine::Platform().analytics = &events;
     engine::UISystem::SetScreenSize(540, 960);
-    g->loop->AddInputHook([this] {
+    g->loop.AddInputHook([this] {
       input.BeginFrame();
       if (!pointer.empty()) {
         pointer.front()(input);

@@ -41,14 +41,13 @@ using namespace ug;
 namespace {
 
 using ugtest::Booted;
-using ugtest::kPackage;
 using ugtest::AnswerConsent;
 using ugtest::ToMenu;
 
 class MenuFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kPackage / "assets" / "tower.bin")) GTEST_SKIP() << "package not built";
+    if (!Booted::PackageBuilt()) GTEST_SKIP() << "package not built";
   }
   ugtest::QuickMenu quick;
   ugtest::TempDir data;

@@ -36,7 +36,7 @@ constexpr int W = 540, H = 960;
 class MenuRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(ugtest::kPackage / "assets" / "tower.bin")) GTEST_SKIP() << "package not built";
+    if (!ugtest::Booted::PackageBuilt()) GTEST_SKIP() << "package not built";
     surface = engine::OffscreenSurface::Create(W, H);
     if (!surface) GTEST_SKIP() << "no GL ES context";
     if (!engine::FontLibrary::Current().Primary()) GTEST_SKIP() << "no fonts";

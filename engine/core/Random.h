@@ -95,6 +95,8 @@ constexpr uint32_t StringHash32(std::string_view text) {
 class Random {
  public:
   static void Seed(uint64_t seed, uint64_t stream = Pcg32::DefaultStream) { Generator().Seed(seed, stream); }
+  // Back to the sequence a fresh process starts with.
+  static void Restart() { Generator().Seed(Pcg32::DefaultSeed, Pcg32::DefaultStream); }
   static float Value() { return Generator().Value(); }
   static float Range(float a, float b) { return Generator().Range(a, b); }
   static float Range(double a, double b) { return Generator().Range(a, b); }

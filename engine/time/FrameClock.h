@@ -56,6 +56,9 @@ class FrameClock {
   int fixedStepsThisFrame() const { return stepsThisFrame_; }
   int maxFixedStepsPerFrame() const;
   double accumulator() const { return accumulator_; }
+  // Drops the part of a fixed step that earlier frames left over, so what starts now
+  // (a level) meets its fixed steps on the same frames whatever ran before it.
+  void RestartStepPhase() { accumulator_ = 0; }
 
   // Negative scales are clamped to 0.
   void SetTimeScale(float scale);

@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/time/FrameClock.h"
 #include "game/combat/TowerPlacement.h"
 #include "game/data/GDManager.h"
 #include "game/hud/HUD_Game.h"
@@ -59,6 +61,12 @@ LELevelSceneParts LELevelScene::Build(const LELevelSession& session, const std::
 LELevelSceneParts LELevelScene::BuildFromData(const LELevelSession& session,
                                               std::shared_ptr<LevelSceneData> data) {
   LELevelSceneParts parts;
+  // A level plays the same whatever the process ran before it: the engine's own random
+  // numbers (sound pitch and effect sizes; an impact sound's length also decides when
+  // its bullet goes back to the pool) start again with each level scene, as in a fresh
+  // process, so a replay or a resumed level in a new process repeats the game.
+  engine::Random::Restart();
+  if (engine::FrameClock* clock = engine::FrameClock::Current()) clock->RestartStepPhase();
   LECollisionLayers::Apply(engine::PhysicsWorld::Current());
   parts.root = engine::GameObject::Create("LEManager");
 

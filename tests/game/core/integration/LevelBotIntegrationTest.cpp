@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/input/Input.h"
+#include "engine/io/Files.h"
 #include "game/core/GameEngine.h"
 #include "game/core/LevelBot.h"
 #include "game/core/LevelReplaySession.h"
@@ -24,6 +25,8 @@ constexpr int64_t kFrameCap = int64_t{20} * 60 * 60;
 
 // A booted game in a fresh world and a fresh save, with a session over its loop.
 struct Game : ugtest::BootedGame {
+  Game() = default;
+  explicit Game(ugtest::BootedGameOptions options) : BootedGame(std::move(options)) {}
   LevelReplaySession* session = &Session();
   bool Open(const std::string& level = "1000:1", const std::string& seed = "1") {
     std::string error;
@@ -134,6 +137,44 @@ TEST_F(LevelBotIntegration, ARecordedRunReplaysThroughItsFileToTheSameState) {
   EXPECT_EQ(replayed.recording.commands, played.recording.commands);
 }
 
+// A level recorded after another level in the same process replays, in a new boot on
+// its recorded save, to the same state: what the process ran before the level (the
+// engine's own random numbers, which time bullets' impacts, for one) does not reach it.
+TEST_F(LevelBotIntegration, ALevelPlayedAfterAnotherReplaysOnItsSaveToTheSameState) {
+  LevelReplay recording;
+  std::string json;
+  uint64_t hash = 0;
+  {
+    Game game;
+    ASSERT_TRUE(game.ok);
+    ASSERT_TRUE(game.Open("1000:1"));
+    game.session->SetBot(LevelBot::Create("basic"));
+    game.session->Run(kFrameCap);
+    ASSERT_TRUE(game.session->LevelEnded());
+    ASSERT_TRUE(game.Open("1000:6"));
+    game.session->SetBot(LevelBot::Create("basic"));
+    game.session->Driver().SetRecording(true);
+    game.session->Run(kFrameCap);
+    ASSERT_TRUE(game.session->LevelEnded());
+    recording = game.session->Recording();
+    json = game.session->ResultJson();
+    hash = game.session->EndStateHash();
+  }
+  // A new boot on a data folder that holds the recorded save.
+  ugtest::TempDir folder;
+  ASSERT_TRUE(engine::WriteFileAtomic(folder.Path() / "pddata.bin", recording.startSave, {false}));
+  ugtest::BootedGameOptions options;
+  options.dataDir = folder.Path();
+  Game again(options);
+  ASSERT_TRUE(again.ok);
+  ASSERT_TRUE(again.Open(recording.level, recording.seed));
+  again.session->Driver().Play(recording.commands);
+  again.session->Run(kFrameCap);
+  EXPECT_EQ(again.session->Driver().PlaybackRefusals(), 0) << again.session->Driver().FirstRefusal();
+  EXPECT_EQ(again.session->ResultJson(), json);
+  EXPECT_EQ(again.session->EndStateHash(), hash);
+}
+
 TEST_F(LevelBotIntegration, TheRewardScreensNextLevelButtonOpensTheNextLevelWhichTakesPressesAgain) {
   // The bot's game of 1000:1, left through "next level" instead of the menu.
   const Outcome played = Play(LevelBot::Create("basic"));
@@ -162,14 +203,15 @@ TEST_F(LevelBotIntegration, TheRewardScreensNextLevelButtonOpensTheNextLevelWhic
 
 TEST_F(LevelBotIntegration, WithTheSlowingTowerOwnedTheBotStillBuildsTowersThatHurtFirst) {
   // The first level's win gives the save the slowing tower; the second level offers it
-  // from its first frame, before the cannon the level unlocks.
+  // from its first frame, before the cannon the level unlocks. Both levels play on their
+  // scripts' own seeds.
   Game game;
   ASSERT_TRUE(game.ok);
-  ASSERT_TRUE(game.Open("1000:1"));
+  ASSERT_TRUE(game.Open("1000:1", ""));
   game.session->SetBot(LevelBot::Create("basic"));
   game.session->Run(kFrameCap);
   ASSERT_NE(game.session->ResultJson().find("\"won\""), std::string::npos);
-  ASSERT_TRUE(game.Open("1000:2"));
+  ASSERT_TRUE(game.Open("1000:2", ""));
   game.session->SetBot(LevelBot::Create("basic"));
   game.session->Driver().SetRecording(true);
   game.session->Run(kFrameCap);

@@ -1,5 +1,6 @@
 #include "engine/platform/RemoteSettings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -35,8 +36,13 @@ std::string LocalRemoteSettings::GetString(const std::string& key, const std::st
   return it == values_.end() ? defaultValue : it->second;
 }
 
-void LocalRemoteSettings::SubscribeCompleted(CompletionHandler handler) {
-  handlers_.push_back(std::move(handler));
+int LocalRemoteSettings::SubscribeCompleted(CompletionHandler handler) {
+  handlers_.emplace_back(nextId_, std::move(handler));
+  return nextId_++;
+}
+
+void LocalRemoteSettings::UnsubscribeCompleted(int id) {
+  std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
 }
 
 void LocalRemoteSettings::Update() {
@@ -45,8 +51,12 @@ void LocalRemoteSettings::Update() {
   // A local file counts as "updated from the server"; nothing changes between runs.
   const bool updated = loadedFromFile_;
   const int response = loadedFromFile_ ? 200 : 0;
-  auto handlers = handlers_;
-  for (auto& h : handlers) h(updated, updated, response);
+  // A handler may end another's subscription (its owner going): each is looked up again.
+  const auto handlers = handlers_;
+  for (const auto& [id, handler] : handlers) {
+    const auto still = [id = id](const auto& h) { return h.first == id; };
+    if (std::any_of(handlers_.begin(), handlers_.end(), still)) handler(updated, updated, response);
+  }
 }
 
 }  // namespace engine

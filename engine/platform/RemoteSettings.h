@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -14,8 +15,10 @@ class RemoteSettings {
   using CompletionHandler = std::function<void(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse)>;
   virtual ~RemoteSettings() = default;
   virtual std::string GetString(const std::string& key, const std::string& defaultValue) const = 0;
-  // Handlers subscribed after completion are not called retroactively.
-  virtual void SubscribeCompleted(CompletionHandler handler) = 0;
+  // Handlers subscribed after completion are not called retroactively. The id ends the
+  // subscription, for a subscriber that may go before the service does.
+  virtual int SubscribeCompleted(CompletionHandler handler) = 0;
+  virtual void UnsubscribeCompleted(int id) = 0;
   // Gives the service a chance to complete; the frame loop calls it every frame.
   virtual void Update() = 0;
   virtual bool HasCompleted() const = 0;
@@ -28,7 +31,8 @@ class LocalRemoteSettings : public RemoteSettings {
  public:
   explicit LocalRemoteSettings(std::filesystem::path folder);
   std::string GetString(const std::string& key, const std::string& defaultValue) const override;
-  void SubscribeCompleted(CompletionHandler handler) override;
+  int SubscribeCompleted(CompletionHandler handler) override;
+  void UnsubscribeCompleted(int id) override;
   void Update() override;
   bool HasCompleted() const override { return completed_; }
   // For tests and tools: set a value as if the service had delivered it.
@@ -37,7 +41,8 @@ class LocalRemoteSettings : public RemoteSettings {
  private:
   std::filesystem::path folder_;
   std::map<std::string, std::string> values_;
-  std::vector<CompletionHandler> handlers_;
+  std::vector<std::pair<int, CompletionHandler>> handlers_;
+  int nextId_ = 1;
   bool loadedFromFile_ = false;
   bool completed_ = false;
 };

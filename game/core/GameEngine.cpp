@@ -135,6 +135,9 @@ GameEngine::GameEngine(engine::GameObject* root) {
 }
 
 GameEngine::~GameEngine() {
+  // The platform may outlive the engine: its remote settings must not call a gone one.
+  if (remoteSubscription_ && engine::Platform().remoteSettings == remoteSubscribed_)
+    remoteSubscribed_->UnsubscribeCompleted(remoteSubscription_);
   if (_instance == this) _instance = nullptr;
 }
 
@@ -258,7 +261,8 @@ bool GameEngine::AfterInitialise() {
 
   // 13. Remote settings completion.
   if (remote) {
-    remote->SubscribeCompleted([this](bool updated, bool changed, int response) {
+    remoteSubscribed_ = remote;
+    remoteSubscription_ = remote->SubscribeCompleted([this](bool updated, bool changed, int response) {
       HandleRemoteSettingsUpdate(updated, changed, response);
     });
   }

@@ -20,6 +20,7 @@
 
 namespace engine {
 class GameObject;
+class RemoteSettings;
 }
 
 namespace ug {
@@ -242,6 +243,9 @@ class GameEngine {
   GDAssetAnimCurveData theGDAAnimCurveData;
   std::optional<std::vector<uint8_t>> randomChanceCSIAB;
   std::string startupError_;
+  // The completion subscription ended with the engine (the platform may live on).
+  engine::RemoteSettings* remoteSubscribed_ = nullptr;
+  int remoteSubscription_ = 0;
 };
 
 // Holds the game's engine object for whoever boots the game (the app, the benchmarks,

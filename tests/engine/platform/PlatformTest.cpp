@@ -38,6 +38,22 @@ TEST(RemoteSettings, OfflineStillCompletes) {
   EXPECT_EQ(rs.GetString("AppVerA", "1.0.0"), "1.0.0");
 }
 
+// A subscriber that goes (ended before completion, or by another handler) is not called.
+TEST(RemoteSettings, AnEndedSubscriptionIsNotCalled) {
+  ugtest::TempDir dir;
+  LocalRemoteSettings rs(dir.Path());
+  int first = 0, ended = 0, second = 0;
+  rs.SubscribeCompleted([&](bool, bool, int) {
+    ++first;
+    rs.UnsubscribeCompleted(second);
+  });
+  second = rs.SubscribeCompleted([&](bool, bool, int) { ++ended; });
+  rs.UnsubscribeCompleted(rs.SubscribeCompleted([&](bool, bool, int) { ++ended; }));
+  rs.Update();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(ended, 0);
+}
+
 TEST(Notifications, ScheduleSurvivesRestartAndFiresWhenDue) {
   ugtest::TempDir dir;
   {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -15,6 +17,7 @@ using namespace ug;
 namespace {
 
 using ugtest::BootedGame;
+using ugtest::BootedGameOptions;
 
 class GameEngineBoot : public ::testing::Test {
  protected:
@@ -113,6 +116,25 @@ TEST_F(GameEngineBoot, TheStartUpSceneLoadedAgainKeepsTheEngineAndDropsItsNewRoo
   EXPECT_EQ(roots, 1);
   EXPECT_EQ(game.world.activeScene()->name(), GameBoot::SplashScene);
   for (engine::GameObject* r : game.world.activeScene()->GetRootObjects()) EXPECT_NE(r->name(), "GameEngine");
+}
+
+// The platform may outlive the engine (a test's own, a boot after a boot): the remote
+// settings completing reach the engine while it lives and nothing once it has gone.
+TEST_F(GameEngineBoot, RemoteSettingsCompletionReachesTheEngineOnlyWhileItLives) {
+  ugtest::WriteText(data / "remote-settings.json", "{}");  // completes as updated
+  for (const bool engineLives : {true, false}) {
+    DesktopPlatform platform({.dataDir = data.Path(), .packageDir = BootedGame::PackageDir()});
+    std::optional<BootedGame> game;
+    game.emplace(BootedGameOptions{.dataDir = data.Path(), .attachToLoop = false, .platform = &platform});
+    ASSERT_TRUE(game->ok) << game->error;
+    const GameEngine* ge = game->Engine();
+    if (!engineLives) game.reset();
+    ASSERT_FALSE(platform.RemoteSettings().HasCompleted());
+    platform.RemoteSettings().Update();  // a handler of a gone engine: use after free
+    if (engineLives) {
+      EXPECT_TRUE(ge->RemoteSettingUpdated());
+    }
+  }
 }
 
 // The engine lives while its owner does; a second one meanwhile is a wiring mistake.
